@@ -1,0 +1,47 @@
+# One test executable per library: tests/<layer>/*.cpp. The shared mains are
+# compiled once each (plain, Qt Core event loop, Qt Widgets application).
+
+add_library(veyra_test_main STATIC "${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp")
+target_link_libraries(veyra_test_main PUBLIC GTest::gtest GTest::gmock)
+
+add_library(veyra_test_main_qt STATIC "${PROJECT_SOURCE_DIR}/tests/common/test_main_qt.cpp")
+target_link_libraries(veyra_test_main_qt PUBLIC GTest::gtest GTest::gmock Qt6::Core)
+
+if(VEYRA_BUILD_GUI)
+  add_library(veyra_test_main_gui STATIC "${PROJECT_SOURCE_DIR}/tests/common/test_main_gui.cpp")
+  target_link_libraries(veyra_test_main_gui PUBLIC GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
+endif()
+
+# Layers whose tests need no Qt event loop.
+set(VEYRA_PLAIN_TEST_LAYERS base model rules)
+
+foreach(layer IN LISTS VEYRA_LAYERS)
+  if(NOT TARGET veyra_${layer})
+    continue()
+  endif()
+  file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${layer}/*.cpp")
+  if(NOT tsrcs)
+    continue()
+  endif()
+  add_executable(${layer}_tests ${tsrcs})
+  if(layer IN_LIST VEYRA_GUI_LAYERS)
+    set(main veyra_test_main_gui)
+    set(labels gui)
+  elseif(layer IN_LIST VEYRA_PLAIN_TEST_LAYERS)
+    set(main veyra_test_main)
+    set(labels engine)
+  else()
+    set(main veyra_test_main_qt)
+    set(labels engine)
+  endif()
+  target_link_libraries(${layer}_tests PRIVATE veyra_${layer} ${main})
+  if(NOT layer IN_LIST VEYRA_PLAIN_TEST_LAYERS)
+    set_target_properties(${layer}_tests PROPERTIES AUTOMOC ON)
+  endif()
+  target_include_directories(${layer}_tests PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_definitions(${layer}_tests PRIVATE VEYRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_options(${layer}_tests PRIVATE -Wall -Wextra)
+  gtest_discover_tests(${layer}_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endforeach()
