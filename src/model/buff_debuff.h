@@ -19,45 +19,46 @@ std::string generateBuffDebuffId(IdGenerator& ids = IdGenerator::global());
 using StatModifierMap = OrderedMap<std::string, std::int64_t>;
 
 // One buff or debuff on one unit. Build it with designated initializers; the
-// defaults are those of an instance whose optional fields were not given. After
+// defaults are those of an instance whose optional fields were not given (every
+// member has an initializer, so any may be left out without a warning). After
 // it is built only `remainingDuration` and `stacks` change.
 struct BuffDebuffInstance {
     std::string id = generateBuffDebuffId();
     BuffDebuffType type = BuffDebuffType::buff;
     BuffDebuffCategory category = BuffDebuffCategory::physical;
     // Display name; equal buffs stack under it.
-    std::string name;
-    std::optional<std::string> description;
+    std::string name{};
+    std::optional<std::string> description{};
     // Aura instances use a source id beginning "aura:".
-    std::optional<std::string> sourceCardId;
-    std::string sourceName;
-    std::optional<std::string> iconId;
+    std::optional<std::string> sourceCardId{};
+    std::string sourceName{};
+    std::optional<std::string> iconId{};
     DurationMode durationMode = DurationMode::permanent;
-    std::optional<std::int64_t> remainingDuration;
+    std::optional<std::int64_t> remainingDuration{};
     // Restored on refresh; normally the starting remainingDuration.
-    std::optional<std::int64_t> maxDuration;
+    std::optional<std::int64_t> maxDuration{};
     std::int64_t stacks = 1;
     // Stack ceiling (at least 1 when given); none means no limit.
-    std::optional<std::int64_t> maxStacks;
+    std::optional<std::int64_t> maxStacks{};
     bool canBeDispelled = true;
     // Per-stack changes keyed "atk", "def", "speed", "move", "visionRange".
-    StatModifierMap statModifiers;
+    StatModifierMap statModifiers{};
     // Per-stack ATK and DEF changes per damage type.
-    StatModifierMap manifestAtkModifiers;
-    StatModifierMap manifestDefModifiers;
-    std::vector<std::string> grantedAbilities;
-    std::vector<std::string> removedAbilities;
+    StatModifierMap manifestAtkModifiers{};
+    StatModifierMap manifestDefModifiers{};
+    std::vector<std::string> grantedAbilities{};
+    std::vector<std::string> removedAbilities{};
     // Damage per tick per stack, of type dotManifest.
-    std::optional<std::int64_t> dotDamage;
-    std::optional<std::string> dotManifest;
+    std::optional<std::int64_t> dotDamage{};
+    std::optional<std::string> dotManifest{};
     bool visibleToEnemy = true;
     // Against a target meeting it, the damage-type ATK modifiers count once more.
-    std::optional<CombatCondition> combatCondition;
+    std::optional<CombatCondition> combatCondition{};
     std::int64_t appliedTurn = 0;
     std::int64_t appliedBattlePhase = 0;
-    std::optional<std::string> applyVfxId;
-    std::optional<std::string> tickVfxId;
-    std::optional<std::string> expireVfxId;
+    std::optional<std::string> applyVfxId{};
+    std::optional<std::string> tickVfxId{};
+    std::optional<std::string> expireVfxId{};
 
     // Each modifier times stacks, in the maps' order.
     StatModifierMap getEffectiveStatModifiers() const;

@@ -14,24 +14,24 @@ namespace veyra {
 // it in (card karma and subtype, its category, hit points and statuses), so
 // this record stays free of the unit type.
 struct CombatTargetInfo {
-    std::optional<std::string> karma;
+    std::optional<std::string> karma{};
     UnitCategory category = UnitCategory::unit;
-    std::optional<std::string> subtype;
+    std::optional<std::string> subtype{};
     std::int64_t currentHp = 0;
     std::int64_t maxHp = 0;
-    std::vector<std::string> statuses;
+    std::vector<std::string> statuses{};
 };
 
 // Target filter limiting a buff's damage-type ATK bonus. Unset fields do not
 // filter; the two hit-point bounds are fractions from 0 to 1.
 struct CombatCondition {
-    std::optional<std::string> targetKarma;
-    std::optional<std::string> targetType;
-    std::optional<std::string> targetSubtype;
-    std::optional<double> targetMinHpPercent;
-    std::optional<double> targetMaxHpPercent;
-    std::optional<std::string> targetHasStatus;
-    std::optional<std::string> targetNotStatus;
+    std::optional<std::string> targetKarma{};
+    std::optional<std::string> targetType{};
+    std::optional<std::string> targetSubtype{};
+    std::optional<double> targetMinHpPercent{};
+    std::optional<double> targetMaxHpPercent{};
+    std::optional<std::string> targetHasStatus{};
+    std::optional<std::string> targetNotStatus{};
 
     // Every test of a set field must pass; text comparisons are exact. A target
     // with a maximum HP of 0 or less fails any hit-point bound.

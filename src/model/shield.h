@@ -26,13 +26,13 @@ std::string generateShieldId(IdGenerator& ids = IdGenerator::global());
 
 // The optional parts of a shield handed to the factories.
 struct ShieldOptions {
-    std::optional<std::string> displayName;
-    std::optional<std::string> sourceCardId;
-    std::optional<std::vector<std::string>> manifestFilter;
-    OrderedMap<std::string, std::int64_t> grantedStats;
-    OrderedMap<std::string, std::int64_t> grantedManifestAtk;
-    OrderedMap<std::string, std::int64_t> grantedManifestDef;
-    std::vector<std::string> grantedAbilities;
+    std::optional<std::string> displayName{};
+    std::optional<std::string> sourceCardId{};
+    std::optional<std::vector<std::string>> manifestFilter{};
+    OrderedMap<std::string, std::int64_t> grantedStats{};
+    OrderedMap<std::string, std::int64_t> grantedManifestAtk{};
+    OrderedMap<std::string, std::int64_t> grantedManifestDef{};
+    std::vector<std::string> grantedAbilities{};
 };
 
 // A pool of hit points on one unit that soaks up damage before the unit's own.
@@ -43,17 +43,17 @@ struct ShieldInstance {
     std::int64_t currentValue = 0;
     std::int64_t maxValue = 0;
     // Battle phases left for a timed shield; a timed shield without one never times out.
-    std::optional<std::int64_t> remainingDuration;
+    std::optional<std::int64_t> remainingDuration{};
     // Damage types absorbed; none means every type, "physical" included.
-    std::optional<std::vector<std::string>> manifestFilter;
+    std::optional<std::vector<std::string>> manifestFilter{};
     std::int64_t appliedBattlePhase = 0;
-    std::optional<std::string> sourceCardId;
-    std::optional<std::string> displayName;
+    std::optional<std::string> sourceCardId{};
+    std::optional<std::string> displayName{};
     // Bonuses while the shield stands; stats keyed "atk", "def", "speed", "move", "visionRange".
-    OrderedMap<std::string, std::int64_t> grantedStats;
-    OrderedMap<std::string, std::int64_t> grantedManifestAtk;
-    OrderedMap<std::string, std::int64_t> grantedManifestDef;
-    std::vector<std::string> grantedAbilities;
+    OrderedMap<std::string, std::int64_t> grantedStats{};
+    OrderedMap<std::string, std::int64_t> grantedManifestAtk{};
+    OrderedMap<std::string, std::int64_t> grantedManifestDef{};
+    std::vector<std::string> grantedAbilities{};
 
     // Factories: a fresh id, currentValue and maxValue both `value`.
     static ShieldInstance createDecayingShield(std::int64_t value, std::int64_t appliedBattlePhase,

@@ -10,10 +10,10 @@ namespace veyra {
 
 // One board cell's terrain record, owned by the match state's tile map.
 struct Tile {
-    Position position;
+    Position position{};
     TileType type = TileType::grass;
     // Names of effects lying on the tile, in the order they were put there.
-    std::vector<std::string> effects;
+    std::vector<std::string> effects{};
 
     // River, water, ocean, riverOcean and coast waterlog a unit ending a step there.
     bool causesWaterlogged() const;
