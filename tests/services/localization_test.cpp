@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "services/localization.h"
+
+namespace veyra {
+namespace {
+
+TEST(LocalizationTest, LoadsTheBundledEnglishFile) {
+    Localization l10n;
+    l10n.initialize(QStringLiteral(VEYRA_SOURCE_DIR "/assets/i18n"));
+    EXPECT_TRUE(l10n.isInitialized());
+    EXPECT_EQ(l10n.language(), "en");
+    EXPECT_EQ(l10n.tr("app.title"), "Veyra Quellum");
+    EXPECT_EQ(l10n.tr("no.such.key"), "no.such.key");
+}
+
+TEST(LocalizationTest, FlattensNestedKeysInOrder) {
+    const auto texts = Localization::flatten(parseJson(R"({"a":{"b":"1","c":{"d":"2"}},"e":"3"})"));
+    std::vector<std::pair<std::string, std::string>> items(texts.begin(), texts.end());
+    EXPECT_EQ(items, (std::vector<std::pair<std::string, std::string>>{{"a.b", "1"}, {"a.c.d", "2"}, {"e", "3"}}));
+}
+
+TEST(LocalizationTest, ReportsMissingAndBrokenFiles) {
+    QTemporaryDir dir;
+    Localization l10n;
+    try {
+        l10n.initialize(dir.path());
+        FAIL() << "expected an error";
+    } catch (const LocalizationError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot open translation file"), std::string::npos);
+    }
+    QFile file(dir.filePath("en.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"app": {"title": 5}})");
+    file.close();
+    try {
+        l10n.initialize(dir.path());
+        FAIL() << "expected an error";
+    } catch (const LocalizationError& e) {
+        EXPECT_NE(std::string(e.what()).find("$.app.title: expected string or object, got integer"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(l10n.isInitialized());
+}
+
+}  // namespace
+}  // namespace veyra
