@@ -1,7 +1,5 @@
 #include "services/localization.h"
 
-#include <QFile>
-
 namespace veyra {
 namespace {
 
@@ -32,18 +30,18 @@ OrderedMap<std::string, std::string> Localization::flatten(const Json& document)
     return out;
 }
 
-void Localization::initialize(const QString& folder) {
-    const QString path = folder + "/" + QString::fromLatin1(kFallbackLanguage) + ".json";
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw LocalizationError("cannot open translation file " + path.toStdString() + ": " +
-                                file.errorString().toStdString());
-    }
-    const QByteArray bytes = file.readAll();
+void Localization::initialize(const AssetBundle& bundle, const std::string& folder) {
+    const std::string path = folder + "/" + kFallbackLanguage + ".json";
+    std::string text;
     try {
-        texts_ = flatten(parseJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        text = bundle.readText(path);
+    } catch (const AssetError& e) {
+        throw LocalizationError("cannot read translation file " + path + ": " + e.what());
+    }
+    try {
+        texts_ = flatten(parseJson(text));
     } catch (const JsonFormatError& e) {
-        throw LocalizationError("translation file " + path.toStdString() + ": " + e.what());
+        throw LocalizationError("translation file " + path + ": " + e.what());
     }
     language_ = kFallbackLanguage;
     initialized_ = true;

@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include <QString>
-
 #include "base/json.h"
 #include "base/ordered.h"
+#include "services/asset_bundle.h"
 
 namespace veyra {
 
@@ -22,15 +21,15 @@ public:
 // "app.title". English is the only language and the fallback.
 class Localization {
 public:
-    static constexpr const char* kDefaultFolder = ":/assets/i18n";
+    static constexpr const char* kDefaultFolder = "assets/i18n";
     static constexpr const char* kFallbackLanguage = "en";
 
     // The process-wide instance.
     static Localization& instance();
 
-    // Loads the fallback language's file; throws LocalizationError naming the
-    // file and what was wrong with it.
-    void initialize(const QString& folder = kDefaultFolder);
+    // Loads the fallback language's file from a folder of the bundle; throws
+    // LocalizationError naming the file and what was wrong with it.
+    void initialize(const AssetBundle& bundle, const std::string& folder = kDefaultFolder);
 
     bool isInitialized() const { return initialized_; }
     const std::string& language() const { return language_; }

@@ -7,6 +7,7 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
+#include "async/detach.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
 #include "services/local_timestamp.h"
@@ -87,8 +88,8 @@ ManagementLogClient::ManagementLogClient(std::string serviceId, std::string serv
     QObject::connect(&reconnectTimer_, &QTimer::timeout, &context_, [this] {
         if (!autoReconnect_ || isConnected_) return;
         print(kAttemptingReconnect);
-        // Not awaited: connect() never throws and keeps its own retry going.
-        auto attempt = connect();
+        // Not awaited: connect() keeps its own retry going.
+        detach(connect(), kComponent);
     });
     QObject::connect(&pingTimer_, &QTimer::timeout, &context_, [this] {
         if (!isConnected_ || !socket_) return;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 
-#include <qcoro/qcorotimer.h>
 
 #include "base/log.h"
 #include "base/numeric.h"
@@ -31,11 +30,9 @@ constexpr double kHorizontalTolerance = 1;
 // Absent from the store, board width and height read 50 (unlike the creation default 62).
 constexpr double kAbsentBoardSize = 50;
 
-QCoro::Task<> timerSleep(std::chrono::milliseconds delay) { co_await QCoro::sleepFor(delay); }
-
 }  // namespace
 
-UISettings::UISettings() : sleeper_(timerSleep) {}
+UISettings::UISettings() : pacer_(&Pacer::global()) {}
 
 UISettings& UISettings::instance() {
     static UISettings settings;
@@ -219,7 +216,7 @@ QCoro::Task<> UISettings::setFullscreen(bool fullscreen) {
         Log::write(kComponent, std::string(kStackTrace) + currentStackTrace());
         co_return;
     }
-    co_await sleeper_(kFullscreenSettleDelay);
+    co_await pacer_->sleep(kFullscreenSettleDelay);
     Q_EMIT changed();
 }
 

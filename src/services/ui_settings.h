@@ -7,6 +7,7 @@
 #include <QObject>
 #include <qcoro/qcorotask.h>
 
+#include "async/pacer.h"
 #include "services/preferences_store.h"
 #include "services/ui_preset.h"
 
@@ -25,7 +26,6 @@ public:
     using StoreOpener = std::function<std::unique_ptr<PreferencesStore>()>;
     // Asks the window to enter (true) or leave (false) fullscreen; may throw.
     using WindowSwitch = std::function<void(bool fullscreen)>;
-    using Sleeper = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
 
     // Preference keys.
     static constexpr const char* kInfoPanelKey = "ui_info_panel_percent";
@@ -48,10 +48,11 @@ public:
     static UISettings& instance();
 
     // Where the settings are stored (default: the platform's store), how the
-    // window is switched (default: nothing to switch) and how setFullscreen waits.
+    // window is switched (default: nothing to switch) and what paces the wait of
+    // setFullscreen (default: the game's pacer).
     void setStoreOpener(StoreOpener opener) { storeOpener_ = std::move(opener); }
     void setWindowSwitch(WindowSwitch windowSwitch) { windowSwitch_ = std::move(windowSwitch); }
-    void setSleeper(Sleeper sleeper) { sleeper_ = std::move(sleeper); }
+    void setPacer(const Pacer& pacer) { pacer_ = &pacer; }
 
     // Reads every key; stored values are taken as they are. A failure stops the
     // read where it happened, prints a line and notifies nobody; load never throws.
@@ -120,7 +121,7 @@ private:
 
     StoreOpener storeOpener_;
     WindowSwitch windowSwitch_;
-    Sleeper sleeper_;
+    const Pacer* pacer_;
 };
 
 }  // namespace veyra

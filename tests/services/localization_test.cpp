@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "services/directory_asset_bundle.h"
 #include "services/localization.h"
 
 namespace veyra {
@@ -10,7 +11,7 @@ namespace {
 
 TEST(LocalizationTest, LoadsTheBundledEnglishFile) {
     Localization l10n;
-    l10n.initialize(QStringLiteral(VEYRA_SOURCE_DIR "/assets/i18n"));
+    l10n.initialize(DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR));
     EXPECT_TRUE(l10n.isInitialized());
     EXPECT_EQ(l10n.language(), "en");
     EXPECT_EQ(l10n.tr("app.title"), "Veyra Quellum");
@@ -25,19 +26,21 @@ TEST(LocalizationTest, FlattensNestedKeysInOrder) {
 
 TEST(LocalizationTest, ReportsMissingAndBrokenFiles) {
     QTemporaryDir dir;
+    DirectoryAssetBundle bundle;
+    bundle.mount("assets/", dir.path().toStdString());
     Localization l10n;
     try {
-        l10n.initialize(dir.path());
+        l10n.initialize(bundle);
         FAIL() << "expected an error";
     } catch (const LocalizationError& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot open translation file"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()).rfind("cannot read translation file assets/i18n/en.json: ", 0), 0u) << e.what();
     }
     QFile file(dir.filePath("en.json"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"({"app": {"title": 5}})");
     file.close();
     try {
-        l10n.initialize(dir.path());
+        l10n.initialize(bundle, "assets");
         FAIL() << "expected an error";
     } catch (const LocalizationError& e) {
         EXPECT_NE(std::string(e.what()).find("$.app.title: expected string or object, got integer"),

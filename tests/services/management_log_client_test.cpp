@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <qcoro/qcorotask.h>
 
+#include "async/run_task.h"
 #include "base/log.h"
 #include "services/local_timestamp.h"
 #include "services/management_log_client.h"
@@ -43,7 +44,7 @@ protected:
 
     void connectClient() {
         client = makeClient(console.port());
-        QCoro::waitFor(client->connect());
+        runTask(client->connect());
         ASSERT_TRUE(client->isConnected());
         ASSERT_TRUE(spinUntil([&] { return !console.ofType("register").empty(); }));
     }
@@ -79,7 +80,7 @@ TEST_F(ManagementLogClientTest, RegistersAndReportsRunningOnAcknowledgement) {
                                  std::to_string(QCoreApplication::applicationPid()) + "}");
 
     capture.clear();
-    QCoro::waitFor(client->connect());
+    runTask(client->connect());
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"[ManagementLogClient] Already connected"});
     EXPECT_EQ(console.connections, 1);
 }
@@ -114,7 +115,7 @@ TEST(LocalTimestampTest, MillisecondsAlwaysMicrosecondsWhenNotZero) {
 TEST_F(ManagementLogClientTest, PingsWhileConnected) {
     client = makeClient(console.port());
     client->setTimings(40ms, 100ms);
-    QCoro::waitFor(client->connect());
+    runTask(client->connect());
     ASSERT_TRUE(spinUntil([&] { return console.ofType("ping").size() >= 2; }));
     EXPECT_EQ(console.ofType("ping").at(0).dump(), R"({"type":"ping"})");
 }
@@ -123,7 +124,7 @@ TEST_F(ManagementLogClientTest, WithoutAConsoleItRetriesAndDropsLogs) {
     const quint16 port = freePort();
     client = makeClient(port);
     LogCapture capture;
-    QCoro::waitFor(client->connect());  // completes normally
+    runTask(client->connect());  // completes normally
     EXPECT_FALSE(client->isConnected());
     EXPECT_FALSE(client->hasSocket());
     EXPECT_TRUE(client->reconnectPending());
@@ -198,7 +199,7 @@ TEST_F(ManagementLogClientTest, HandsCommandsOverAndSurvivesMalformedInput) {
 TEST_F(ManagementLogClientTest, DisconnectSendsStoppedAndNeverReconnects) {
     connectClient();
     LogCapture capture;
-    QCoro::waitFor(client->disconnect());
+    runTask(client->disconnect());
     EXPECT_FALSE(client->isConnected());
     EXPECT_FALSE(client->autoReconnect());
     EXPECT_TRUE(capture.contains("[ManagementLogClient] Disconnected"));
@@ -215,11 +216,11 @@ TEST_F(ManagementLogClientTest, AConsoleThatNeverAnswersTheHandshakeIsGivenUp) {
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     client = makeClient(silent.serverPort());
     LogCapture capture;
-    QCoro::waitFor(client->connect());
+    runTask(client->connect());
     EXPECT_FALSE(client->isConnected());
     EXPECT_TRUE(client->reconnectPending());
     EXPECT_TRUE(capture.containsSubstring("[ManagementLogClient] Failed to connect: "));
-    QCoro::waitFor(client->disconnect());
+    runTask(client->disconnect());
 }
 
 }  // namespace

@@ -3,13 +3,12 @@
 #include <QTemporaryDir>
 #include <qcoro/qcorotask.h>
 
+#include "async/run_task.h"
 #include "base/log.h"
 #include "services/ui_settings.h"
 
 namespace veyra {
 namespace {
-
-QCoro::Task<> noWait(std::chrono::milliseconds) { co_return; }
 
 class UISettingsTest : public ::testing::Test {
 protected:
@@ -17,7 +16,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("prefs.ini");
         settings.setStoreOpener([this] { return std::make_unique<PreferencesStore>(path); });
-        settings.setSleeper(noWait);
+        settings.setPacer(pacer);
         QObject::connect(&settings, &UISettings::changed, [this] { ++notified; });
     }
 
@@ -27,6 +26,7 @@ protected:
         EXPECT_NEAR(settings.playerPanelPercent(), player, 1e-3);
     }
 
+    Pacer pacer{Pacer::Mode::instant};
     QTemporaryDir dir;
     QString path;
     UISettings settings;
@@ -246,25 +246,22 @@ TEST_F(UISettingsTest, StoredFullscreenSwitchesTheWindowOnLoad) {
 
 TEST_F(UISettingsTest, SetFullscreenSwitchesSavesWaitsAndNotifies) {
     std::vector<bool> switches;
-    std::vector<std::chrono::milliseconds> waits;
     settings.setWindowSwitch([&](bool on) { switches.push_back(on); });
-    settings.setSleeper([&](std::chrono::milliseconds d) -> QCoro::Task<> {
-        waits.push_back(d);
-        co_return;
-    });
     settings.setBoardPercent(60);  // unsaved layout change, saved along with the flag
     notified = 0;
 
-    QCoro::waitFor(settings.toggleFullscreen());
+    auto toggle = settings.toggleFullscreen();
+    // Switched and saved at once; the notification waits for the pacer.
     EXPECT_TRUE(settings.isFullscreen());
     EXPECT_EQ(switches, std::vector<bool>{true});
-    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(200)});
+    EXPECT_EQ(notified, 0);
+    runTask(std::move(toggle));
     EXPECT_EQ(notified, 1);
     PreferencesStore store(path);
     EXPECT_EQ(store.readBool(UISettings::kFullscreenKey), true);
     EXPECT_EQ(store.readReal(UISettings::kBoardKey), 60.0);
 
-    QCoro::waitFor(settings.setFullscreen(true));  // same value: nothing
+    runTask(settings.setFullscreen(true));  // same value: nothing
     EXPECT_EQ(switches.size(), 1u);
     EXPECT_EQ(notified, 1);
 }
@@ -272,7 +269,7 @@ TEST_F(UISettingsTest, SetFullscreenSwitchesSavesWaitsAndNotifies) {
 TEST_F(UISettingsTest, FailedWindowSwitchKeepsTheFlag) {
     settings.setWindowSwitch([](bool) { throw std::runtime_error("no window"); });
     LogCapture capture;
-    QCoro::waitFor(settings.setFullscreen(true));
+    runTask(settings.setFullscreen(true));
     EXPECT_FALSE(settings.isFullscreen());
     EXPECT_EQ(notified, 0);
     ASSERT_EQ(capture.lines().size(), 2u);
