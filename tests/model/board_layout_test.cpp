@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/log.h"
 #include "model/board_layout.h"
 #include "model/board_queries.h"
 #include "model/game_state.h"
@@ -9,17 +10,8 @@
 using namespace veyra;
 using veyra::testing::makeCard;
 
-namespace {
-
-std::shared_ptr<GameState> newGame(PlayerState::CardPtr castle1 = nullptr) {
-    auto p1 = std::make_shared<PlayerState>(Player::player1, "Alice", makeCard("c1"), castle1,
-                                            std::vector<PlayerState::CardPtr>{});
-    auto p2 = std::make_shared<PlayerState>(Player::player2, "Bob", makeCard("c2"), nullptr,
-                                            std::vector<PlayerState::CardPtr>{});
-    return std::make_shared<GameState>(p1, p2);
-}
-
-}  // namespace
+using veyra::testing::makeUnit;
+using veyra::testing::newGame;
 
 TEST(BoardLayoutTest, TerrainAtNamedCells) {
     struct Case { std::int64_t row, col; TileType type; };
@@ -152,7 +144,8 @@ TEST(BoardLayoutTest, DefaultCastlesCarryTheirExactValues) {
 
 TEST(BoardLayoutTest, CastleCardIsTheSidesOwnElseAFreshDefault) {
     auto own = makeCard("my_castle");
-    auto game = newGame(own);
+    auto game = newGame();
+    game->player1->castleCard = own;
     EXPECT_EQ(game->getCastleCardForPlayer(Player::player1), own);
     auto first = game->getCastleCardForPlayer(Player::player2);
     auto second = game->getCastleCardForPlayer(Player::player2);
@@ -168,8 +161,8 @@ TEST(BoardQueriesTest, DeploymentZonesAndSetupCells) {
 
     auto game = newGame();
     EXPECT_TRUE(game->isValidSetupPosition(Position(13, 7), Player::player1));
-    game->placeUnit(std::make_shared<UnitOnBoard>(makeCard("u"), "u", Player::player1, Position(0, 0)),
-                    Position(13, 7));
+    LogCapture quiet;
+    game->placeUnit(makeUnit("u", Player::player1, Position(0, 0)), Position(13, 7));
     EXPECT_FALSE(game->isValidSetupPosition(Position(13, 7), Player::player1));
     game->tiles.erase(Position(13, 8));
     EXPECT_FALSE(game->isValidSetupPosition(Position(13, 8), Player::player1));

@@ -2,7 +2,6 @@
 
 #include "base/random_source.h"
 #include "model/player_state.h"
-#include "model/unit_on_board.h"
 #include "model/match_test_support.h"
 
 using namespace veyra;
@@ -200,8 +199,8 @@ TEST(PlayerStateTest, DeadAndDestroyedNeedAUnitBelowOneHp) {
     PlayerState p = makePlayer();
     EXPECT_FALSE(p.isDead());
     EXPECT_FALSE(p.castleDestroyed());
-    p.championUnit = std::make_shared<UnitOnBoard>(makeCard("champ"), "c", Player::player1, Position(12, 7));
-    p.castleUnit = std::make_shared<UnitOnBoard>(makeCard("castle"), "k", Player::player1, Position(13, 7));
+    p.championUnit = veyra::testing::makeUnit("c", Player::player1, Position(12, 7));
+    p.castleUnit = veyra::testing::makeUnit("k", Player::player1, Position(13, 7));
     p.championUnit->currentHp = 1;
     EXPECT_FALSE(p.isDead());
     p.championUnit->currentHp = 0;
