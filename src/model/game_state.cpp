@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "model/board_layout.h"
-#include "model/combat_formulas.h"
+#include "model/combat_system.h"
 #include "model/movement_rules.h"
 #include "model/unit_on_board.h"
 #include "model/win_conditions.h"
@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kComponent = "GameState";
 constexpr const char* kFirstStrike = "first_strike";
-constexpr const char* kPhysical = "physical";
 constexpr std::int64_t kWallZIndex = 5;
 constexpr std::int64_t kWallVisionRange = 1;
 // Three sun cycles, then three moon cycles.
@@ -130,19 +129,20 @@ bool GameState::attack(const UnitPtr& attacker, const UnitPtr& defender) {
 
     const std::int64_t damage = calculateBasicAttackDamage(*attacker, *defender);
     auto breakdown = getBasicAttackDamageBreakdown(*attacker, *defender);
-    const std::string damageType = breakdown.empty() ? kPhysical : breakdown.begin()->first;
+    const std::string damageType = breakdown.empty() ? kPhysicalDamage : breakdown.begin()->first;
     const std::int64_t shieldedDamage = defender->processShieldedDamage(damage, damageType);
 
-    std::int64_t shieldedCounter = 0;
-    const std::int64_t counter = calculateCounterDamage(*defender, *attacker);
-    if (counter >= 1) {
-        const bool typed = !defender->manifestAtk.empty() && !defender->basicAttackManifests.empty();
-        const std::string counterType = typed ? defender->basicAttackManifests.front() : kPhysical;
-        shieldedCounter = attacker->processShieldedDamage(counter, counterType);
-    }
-
     defender->applyDamage(shieldedDamage);
-    if (shieldedCounter > 0 && (!firstStrike || defender->currentHp > 0)) attacker->applyDamage(shieldedCounter);
+
+    // The counter reaches the attacker's shields only when it lands: a first
+    // strike that kills leaves the attacker untouched, its shields included.
+    const std::int64_t counter = calculateCounterDamage(*defender, *attacker);
+    if (counter >= 1 && (!firstStrike || defender->currentHp > 0)) {
+        const bool typed = !defender->manifestAtk.empty() && !defender->basicAttackManifests.empty();
+        const std::string counterType = typed ? defender->basicAttackManifests.front() : kPhysicalDamage;
+        const std::int64_t shieldedCounter = attacker->processShieldedDamage(counter, counterType);
+        if (shieldedCounter > 0) attacker->applyDamage(shieldedCounter);
+    }
     attacker->hasAttacked = true;
 
     if (defender->currentHp < 1) removeUnit(defender);
@@ -161,7 +161,7 @@ void GameState::recalculateAllUnitBonuses() {
 bool GameState::isPossessedItemEquipped(const std::string& cardId, Player player) const {
     for (const auto& unit : getPlayerUnits(player)) {
         for (const auto& item : unit->getAllEquippedItems()) {
-            const auto& card = item.card;
+            const auto& card = item->card;
             if (card->id == cardId && card->itemConfig && card->itemConfig->possessed) return true;
         }
     }
@@ -172,7 +172,7 @@ void GameState::placeStartingWalls() {
     std::int64_t n = 0;
     for (Player side : {Player::player1, Player::player2}) {
         for (const Position& position : getWallPositions(side)) {
-            UnitOnBoardOptions options;
+            UnitOptions options;
             options.category = UnitCategory::building;
             options.zIndex = kWallZIndex;
             options.blocksMovement = true;

@@ -1,7 +1,7 @@
 #include "model/movement_rules.h"
 
 #include "model/board_layout.h"
-#include "model/passive_abilities.h"
+#include "model/passive_ability_system.h"
 #include "model/unit_on_board.h"
 
 namespace veyra {
@@ -16,9 +16,9 @@ MoveValidation validateMoveToTile(const Tile& target, const UnitOnBoard* occupan
 StatusUpdate getStatusUpdateAfterMove(const UnitOnBoard& mover, const Tile& tile) {
     StatusUpdate update;
     if (tile.causesWaterlogged() && !PassiveAbilitySystem::hasFlying(mover))
-        update.statusesToAdd.push_back(kWaterloggedStatus);
+        update.statusesToAdd.push_back(kStatusWaterlogged);
     else
-        update.statusesToRemove.push_back(kWaterloggedStatus);
+        update.statusesToRemove.push_back(kStatusWaterlogged);
     return update;
 }
 

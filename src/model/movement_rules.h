@@ -9,8 +9,6 @@ namespace veyra {
 
 class UnitOnBoard;
 
-inline constexpr const char* kWaterloggedStatus = "waterlogged";
-
 // The answer of the tile rule.
 struct MoveValidation {
     bool isValid = false;

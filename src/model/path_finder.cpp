@@ -7,7 +7,7 @@
 
 #include "model/board_layout.h"
 #include "model/game_state.h"
-#include "model/passive_abilities.h"
+#include "model/passive_ability_system.h"
 #include "model/unit_on_board.h"
 
 namespace veyra {

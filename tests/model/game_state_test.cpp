@@ -180,11 +180,13 @@ TEST(GameStateTest, AttackWithFirstStrikeThatKillsTakesNoCounter) {
     LogCapture quiet;
     auto attacker = makeUnit("A", Player::player1, {}, {{"hp", 5}, {"atk", 4}});
     attacker->statuses.push_back("first_strike");
+    attacker->addShield(ShieldInstance::createPermanentShield(5, 1));
     auto defender = makeUnit("D", Player::player2, {}, {{"hp", 3}, {"atk", 9}});
     game->placeUnit(attacker, Position(8, 8));
     game->placeUnit(defender, Position(8, 9));
     ASSERT_TRUE(game->attack(attacker, defender));
     EXPECT_EQ(attacker->currentHp, 5);
+    EXPECT_EQ(attacker->shields.at(0).currentValue, 5);  // no counter soaked up either
     EXPECT_TRUE(attacker->hasAttacked);
     EXPECT_FALSE(game->units.contains(Position(8, 9)));
     EXPECT_EQ(game->player2->graveyard, std::vector<PlayerState::CardPtr>{defender->card});
