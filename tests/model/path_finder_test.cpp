@@ -85,15 +85,17 @@ TEST_F(PathFinderTest, ReachableCellsComeInDiscoveryOrderWithinTheLimit) {
 }
 
 TEST_F(PathFinderTest, WalkerStartingInRiverMayOnlyStepOntoDryLand) {
-    auto wader = put("R", Player::player1, {7, 4}, 3);
+    auto wader = put("R", Player::player1, {7, 4}, 1);
     Pathfinder finder(*game);
+    std::vector<Position> cells;
+    for (const auto& [cell, result] : finder.getReachablePositions(*wader)) cells.push_back(cell);
+    EXPECT_EQ(cells, (Path{{6, 4}, {8, 4}}));  // never river to river
+
+    wader->move = 3;
     auto reach = finder.getReachablePositions(*wader);
-    EXPECT_FALSE(reach.contains(Position(7, 3)));  // river to river
-    EXPECT_FALSE(reach.contains(Position(7, 5)));
-    ASSERT_TRUE(reach.contains(Position(6, 4)));
-    EXPECT_TRUE(reach.contains(Position(5, 4)));  // goes on from dry land
-    EXPECT_EQ(reach.at(Position(4, 4)).cost, 3);
-    // The direct river step is refused, so the path goes round over dry land.
+    EXPECT_EQ(reach.at(Position(4, 4)).cost, 3);  // goes on from dry land
+    // The neighbouring river cell is only reached round over the bank.
+    EXPECT_EQ(reach.at(Position(7, 3)).path, (Path{{7, 4}, {6, 4}, {6, 3}, {7, 3}}));
     EXPECT_EQ(finder.findPath(*wader, {7, 3}).cost, 3);
 }
 

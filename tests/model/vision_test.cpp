@@ -94,7 +94,7 @@ TEST(GameVisionTest, WallsBlockSightAndEnemyWallsAreRemembered) {
     game->placeUnit(scout("In", Player::player1, 5), Position(13, 7));
     game->calculateVision(Player::player1);
     EXPECT_TRUE(game->isVisibleTo(Position(13, 4), Player::player1));   // the wall itself
-    EXPECT_FALSE(game->isVisibleTo(Position(13, 3), Player::player1));  // behind it
+    EXPECT_FALSE(game->isVisibleTo(Position(13, 2), Player::player1));  // behind it, beyond the wall's own sight
     EXPECT_TRUE(game->isVisibleTo(Position(9, 7), Player::player1));    // out through the gate
     EXPECT_TRUE(game->lastKnownBuildings.empty());                      // own walls are not recorded
 
@@ -131,7 +131,7 @@ TEST(GameVisionTest, EnemyOutOfSightKeepsItsFogRecord) {
     game->turnNumber = 5;
     game->calculateVision(Player::player1);
     EXPECT_EQ(game->getUnitVisibilityState(*enemy, Player::player1), "fogged");
-    EXPECT_EQ(game->getUnitVisibilityState(*watcher, Player::player2), "visible");  // own piece
+    EXPECT_EQ(game->getUnitVisibilityState(*enemy, Player::player2), "visible");  // own piece, wherever
     auto copy = game->getLastKnownUnitState("E");
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, enemy);

@@ -10,15 +10,16 @@ using veyra::testing::newGame;
 
 namespace {
 
-// Hit points of a side's champion and castle; -1 leaves the piece off the board.
+// Hit points of a side's champion and castle; kOff leaves the piece off the board.
+constexpr std::int64_t kOff = INT64_MIN;
 struct Side { std::int64_t champion, castle; };
 
 void setUp(PlayerState& p, Side side) {
-    if (side.champion >= 0) {
+    if (side.champion != kOff) {
         p.championUnit = makeUnit("champion", p.player, {});
         p.championUnit->currentHp = side.champion;
     }
-    if (side.castle >= 0) {
+    if (side.castle != kOff) {
         p.castleUnit = makeUnit("castle", p.player, {});
         p.castleUnit->currentHp = side.castle;
     }
@@ -35,7 +36,7 @@ TEST(WinConditionsTest, EveryOutcome) {
         std::optional<std::string> reason;
     };
     const Case cases[] = {
-        {"nothing placed yet", {-1, -1}, {-1, -1}, false, std::nullopt, std::nullopt},
+        {"nothing placed yet", {kOff, kOff}, {kOff, kOff}, false, std::nullopt, std::nullopt},
         {"all standing", {5, 25}, {1, 1}, false, std::nullopt, std::nullopt},
         {"alice's castle falls", {5, 0}, {5, 25}, true, Player::player2, "Alice's Castle was destroyed!"},
         {"bob's champion falls", {5, 25}, {0, 25}, true, Player::player1, "Bob's Champion was defeated!"},
