@@ -16,11 +16,9 @@
 #include "model/equipped_item.h"
 #include "model/position.h"
 #include "model/shield.h"
+#include "model/stat_maps.h"
 
 namespace veyra {
-
-// Damage-type name -> value (ATK, DEF, effectiveness); an absent key counts 0.
-using ManifestMap = OrderedMap<std::string, std::int64_t>;
 
 inline constexpr const char* kStatusWaterlogged = "waterlogged";
 inline constexpr const char* kStatusBerserk = "berserk";
