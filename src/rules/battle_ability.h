@@ -20,17 +20,17 @@ inline constexpr const char* kCostNone = "none";
 // by fromEffect.
 struct BattleAbility {
     // "summon_token", "heal_target" or "apply_debuff"; anything else fails on use.
-    std::string effect;
+    std::string effect{};
     // "discard_card", "pay_flow", "sacrifice_hp", "tap" or "none" (a
     // "cost_config" type is kept as written).
     std::string costType = kCostNone;
     std::int64_t costValue = 0;
     // The ability's parameters, a JSON object.
     Json effectValue = Json::object();
-    std::optional<std::int64_t> intValue;
-    std::optional<std::int64_t> range;
+    std::optional<std::int64_t> intValue{};
+    std::optional<std::int64_t> range{};
     // The target type, e.g. "target_ally".
-    std::optional<std::string> target;
+    std::optional<std::string> target{};
 
     // The entries read below throw JsonFormatError when of the wrong kind.
     std::int64_t abilityRange() const;
