@@ -114,6 +114,7 @@ public:
     bool databaseExists() const;
 
     const Clock& clock() const { return *clock_; }
+    const AssetBundle& bundle() const { return *bundle_; }
 
 private:
     std::unique_ptr<SQLite::Database> initDatabase();

@@ -15,6 +15,18 @@
 
 namespace veyra::testing {
 
+// A directory bundle whose manifest can be made to fail.
+class TestBundle : public DirectoryAssetBundle {
+public:
+    bool failManifest = false;
+
+protected:
+    std::vector<std::string> listFiles() const override {
+        if (failManifest) throw std::runtime_error("manifest unreadable");
+        return DirectoryAssetBundle::listFiles();
+    }
+};
+
 // A temporary bundle folder laid out like the game's bundle (the repository's
 // migration scripts under "lib/data/migrations/") and a temporary databases
 // folder, with a helper over both on a frozen clock.
@@ -29,7 +41,7 @@ protected:
              std::filesystem::directory_iterator(std::filesystem::path(VEYRA_SOURCE_DIR) / "data/migrations"))
             std::filesystem::copy_file(entry.path(), migrations / entry.path().filename());
         std::filesystem::create_directories(std::filesystem::path(bundleRoot_) / "assets");
-        bundle_ = std::make_unique<DirectoryAssetBundle>();
+        bundle_ = std::make_unique<TestBundle>();
         bundle_->mount("assets/", bundleRoot_ + "/assets");
         bundle_->mount("lib/data/migrations/", migrations.string());
         helper_ = std::make_unique<DatabaseHelper>(databaseDir_, *bundle_, clock_);
@@ -58,7 +70,7 @@ protected:
     std::string bundleRoot_;
     std::string databaseDir_;
     FakeClock clock_;
-    std::unique_ptr<DirectoryAssetBundle> bundle_;
+    std::unique_ptr<TestBundle> bundle_;
     std::unique_ptr<DatabaseHelper> helper_;
 };
 
