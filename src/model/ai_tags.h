@@ -64,14 +64,14 @@ AITargetPreference targetPreferenceFromText(std::string_view text);
 
 // Conditions that must hold before the AI plays a card ("conditions").
 struct AIConditions {
-    std::optional<std::int64_t> minEnemiesNearby;
-    std::optional<double> maxFriendlyHpPercent;
-    std::optional<double> enemyKingHpPercentBelow;  // a fraction of 1
-    std::optional<bool> hasAllyInRange;
-    std::optional<double> ownHpPercentBelow;
-    std::optional<std::int64_t> minFlow;
-    std::optional<std::int64_t> minAllies;
-    std::optional<std::int64_t> maxAllies;
+    std::optional<std::int64_t> minEnemiesNearby{};
+    std::optional<double> maxFriendlyHpPercent{};
+    std::optional<double> enemyKingHpPercentBelow{};  // a fraction of 1
+    std::optional<bool> hasAllyInRange{};
+    std::optional<double> ownHpPercentBelow{};
+    std::optional<std::int64_t> minFlow{};
+    std::optional<std::int64_t> minAllies{};
+    std::optional<std::int64_t> maxAllies{};
 
     static AIConditions fromJson(const Json& json);
     static AIConditions fromJson(const JsonReader& reader);
@@ -80,11 +80,11 @@ struct AIConditions {
 
 // Hints for an item card ("item_ai").
 struct AIItemConfig {
-    std::optional<std::vector<std::string>> equipPriorityTargets;
-    std::optional<Json> useWhen;  // a JSON object, carried unchanged
-    std::optional<bool> holdForCombat;
-    std::optional<bool> protectItem;
-    std::optional<std::int64_t> activatePriority;
+    std::optional<std::vector<std::string>> equipPriorityTargets{};
+    std::optional<Json> useWhen{};  // a JSON object, carried unchanged
+    std::optional<bool> holdForCombat{};
+    std::optional<bool> protectItem{};
+    std::optional<std::int64_t> activatePriority{};
 
     static AIItemConfig fromJson(const Json& json);
     static AIItemConfig fromJson(const JsonReader& reader);
@@ -94,19 +94,19 @@ struct AIItemConfig {
 // Hints for the AI opponents ("ai_tags"). The hint enumerations are held as
 // the texts of the card data and parsed on demand.
 struct AITags {
-    std::optional<std::string> role;
-    std::optional<std::int64_t> priority;
-    std::optional<std::vector<std::string>> targetPreference;  // in order of preference
-    std::optional<std::string> movement;
-    std::optional<std::int64_t> threatLevel;
-    std::optional<bool> mustRemove;
-    std::optional<std::vector<std::string>> synergies;
-    std::optional<std::string> comboWith;
-    std::optional<std::string> castTiming;
-    std::optional<AIConditions> conditions;
-    std::optional<std::int64_t> setPriority;
-    std::optional<Json> activationConditions;  // a JSON object, carried unchanged
-    std::optional<AIItemConfig> itemAi;
+    std::optional<std::string> role{};
+    std::optional<std::int64_t> priority{};
+    std::optional<std::vector<std::string>> targetPreference{};  // in order of preference
+    std::optional<std::string> movement{};
+    std::optional<std::int64_t> threatLevel{};
+    std::optional<bool> mustRemove{};
+    std::optional<std::vector<std::string>> synergies{};
+    std::optional<std::string> comboWith{};
+    std::optional<std::string> castTiming{};
+    std::optional<AIConditions> conditions{};
+    std::optional<std::int64_t> setPriority{};
+    std::optional<Json> activationConditions{};  // a JSON object, carried unchanged
+    std::optional<AIItemConfig> itemAi{};
 
     AIRole roleEnum() const;
     AIMovementStyle movementEnum() const;

@@ -9,10 +9,10 @@ namespace veyra {
 
 // The picture of a card.
 struct CardArt {
-    std::string imagePath;  // asset path
+    std::string imagePath{};  // asset path
     bool isTemp = false;    // a temporary placeholder
-    std::optional<std::string> artist;
-    std::optional<std::string> variant;
+    std::optional<std::string> artist{};
+    std::optional<std::string> variant{};
 
     static CardArt fromJson(const Json& json);
     static CardArt fromJson(const JsonReader& reader);

@@ -33,34 +33,34 @@ inline constexpr const char* kRarityToken = "token";
 // cards across objects compares `id`. Fields typed Json hold the card data's
 // JSON unchanged.
 struct CardModel {
-    std::string id;
-    std::string name;
-    std::string type;
-    std::optional<std::string> subtype;
-    std::optional<std::vector<std::string>> unitSubtypes;
-    std::string karma;  // "white", "black", "neutral"
+    std::string id{};
+    std::string name{};
+    std::string type{};
+    std::optional<std::string> subtype{};
+    std::optional<std::vector<std::string>> unitSubtypes{};
+    std::string karma{};  // "white", "black", "neutral"
     std::int64_t cost = 0;
-    std::string rarity;
-    std::optional<std::string> suit;
-    std::optional<CardStats> stats;
-    std::vector<CardEffect> effects;
-    std::string description;
-    std::optional<std::string> flavorText;
-    std::optional<std::string> artist;
-    std::string cardNumber;
-    std::optional<bool> isMajorArcana;     // absent counts as false
-    std::optional<Json> specialCondition;  // a JSON object
-    std::optional<std::string> lore;
-    std::optional<std::vector<std::string>> strategyNotes;
-    std::optional<std::int64_t> deckLimit;
-    std::optional<bool> isStartingUnit;
-    std::optional<AITags> aiTags;
-    std::optional<Json> vfxConfig;  // a JSON object
-    std::optional<CardArt> art;
-    std::optional<VeyraSocketConfig> socketConfig;
-    std::optional<ItemConfig> itemConfig;
-    std::optional<CastCost> castCost;
-    std::optional<std::vector<std::string>> basicAttackManifests;
+    std::string rarity{};
+    std::optional<std::string> suit{};
+    std::optional<CardStats> stats{};
+    std::vector<CardEffect> effects{};
+    std::string description{};
+    std::optional<std::string> flavorText{};
+    std::optional<std::string> artist{};
+    std::string cardNumber{};
+    std::optional<bool> isMajorArcana{};     // absent counts as false
+    std::optional<Json> specialCondition{};  // a JSON object
+    std::optional<std::string> lore{};
+    std::optional<std::vector<std::string>> strategyNotes{};
+    std::optional<std::int64_t> deckLimit{};
+    std::optional<bool> isStartingUnit{};
+    std::optional<AITags> aiTags{};
+    std::optional<Json> vfxConfig{};  // a JSON object
+    std::optional<CardArt> art{};
+    std::optional<VeyraSocketConfig> socketConfig{};
+    std::optional<ItemConfig> itemConfig{};
+    std::optional<CastCost> castCost{};
+    std::optional<std::vector<std::string>> basicAttackManifests{};
 
     bool isUnit() const;
     bool isItem() const;

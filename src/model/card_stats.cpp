@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "model/manifest.h"
 #include "model/record_json.h"
 
 namespace veyra {
@@ -55,6 +56,19 @@ constexpr std::array<NamedField, 11> kEffectivenessFields = {{
     {"void", &CardStats::voidEffectiveness},
     {"poison", &CardStats::poisonEffectiveness},
 }};
+
+template <std::size_t N, std::size_t M>
+constexpr bool namesFollow(const std::array<NamedField, N>& fields, const std::array<std::string_view, M>& names) {
+    if (N != M) return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (std::string_view(fields[i].name) != names[i]) return false;
+    }
+    return true;
+}
+
+static_assert(namesFollow(kAtkFields, kManifests));
+static_assert(namesFollow(kDefFields, kManifests));
+static_assert(namesFollow(kEffectivenessFields, kEffectivenessNames));
 
 template <std::size_t N>
 OrderedMap<std::string, std::int64_t> positiveValues(const CardStats& s, const std::array<NamedField, N>& fields) {

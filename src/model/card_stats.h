@@ -15,8 +15,8 @@ namespace veyra {
 struct ManifestAttackConfig {
     std::int64_t range = 1;
     bool isProjectile = false;
-    std::string gfxType;  // visual kind of the attack
-    std::optional<std::string> soundType;
+    std::string gfxType{};  // visual kind of the attack
+    std::optional<std::string> soundType{};
 
     static ManifestAttackConfig fromJson(const Json& json);
     static ManifestAttackConfig fromJson(const JsonReader& reader);
@@ -25,60 +25,60 @@ struct ManifestAttackConfig {
 
 // Statistics of the unit, building, champion or castle a card puts on the board.
 struct CardStats {
-    std::optional<std::int64_t> atk;
-    std::optional<std::int64_t> def;
+    std::optional<std::int64_t> atk{};
+    std::optional<std::int64_t> def{};
 
-    std::optional<std::int64_t> slashAtk;
-    std::optional<std::int64_t> stabAtk;
-    std::optional<std::int64_t> crushAtk;
-    std::optional<std::int64_t> fireAtk;
-    std::optional<std::int64_t> shockAtk;
-    std::optional<std::int64_t> magicAtk;
-    std::optional<std::int64_t> psychicAtk;
-    std::optional<std::int64_t> voidAtk;
-    std::optional<std::int64_t> poisonAtk;
+    std::optional<std::int64_t> slashAtk{};
+    std::optional<std::int64_t> stabAtk{};
+    std::optional<std::int64_t> crushAtk{};
+    std::optional<std::int64_t> fireAtk{};
+    std::optional<std::int64_t> shockAtk{};
+    std::optional<std::int64_t> magicAtk{};
+    std::optional<std::int64_t> psychicAtk{};
+    std::optional<std::int64_t> voidAtk{};
+    std::optional<std::int64_t> poisonAtk{};
 
-    std::optional<std::int64_t> slashDef;
-    std::optional<std::int64_t> stabDef;
-    std::optional<std::int64_t> crushDef;
-    std::optional<std::int64_t> fireDef;
-    std::optional<std::int64_t> shockDef;
-    std::optional<std::int64_t> magicDef;
-    std::optional<std::int64_t> psychicDef;
-    std::optional<std::int64_t> voidDef;
-    std::optional<std::int64_t> poisonDef;
+    std::optional<std::int64_t> slashDef{};
+    std::optional<std::int64_t> stabDef{};
+    std::optional<std::int64_t> crushDef{};
+    std::optional<std::int64_t> fireDef{};
+    std::optional<std::int64_t> shockDef{};
+    std::optional<std::int64_t> magicDef{};
+    std::optional<std::int64_t> psychicDef{};
+    std::optional<std::int64_t> voidDef{};
+    std::optional<std::int64_t> poisonDef{};
 
-    std::optional<std::int64_t> healingEffectiveness;
-    std::optional<std::int64_t> weaponEffectiveness;
-    std::optional<std::int64_t> slashEffectiveness;
-    std::optional<std::int64_t> stabEffectiveness;
-    std::optional<std::int64_t> crushEffectiveness;
-    std::optional<std::int64_t> fireEffectiveness;
-    std::optional<std::int64_t> shockEffectiveness;
-    std::optional<std::int64_t> magicEffectiveness;
-    std::optional<std::int64_t> psychicEffectiveness;
-    std::optional<std::int64_t> voidEffectiveness;
-    std::optional<std::int64_t> poisonEffectiveness;
+    std::optional<std::int64_t> healingEffectiveness{};
+    std::optional<std::int64_t> weaponEffectiveness{};
+    std::optional<std::int64_t> slashEffectiveness{};
+    std::optional<std::int64_t> stabEffectiveness{};
+    std::optional<std::int64_t> crushEffectiveness{};
+    std::optional<std::int64_t> fireEffectiveness{};
+    std::optional<std::int64_t> shockEffectiveness{};
+    std::optional<std::int64_t> magicEffectiveness{};
+    std::optional<std::int64_t> psychicEffectiveness{};
+    std::optional<std::int64_t> voidEffectiveness{};
+    std::optional<std::int64_t> poisonEffectiveness{};
 
     std::int64_t hp = 0;  // required in card data
-    std::optional<std::int64_t> speed;
-    std::optional<std::int64_t> move;
-    std::optional<std::int64_t> visionRange;
-    std::optional<std::int64_t> attackRange;
-    std::optional<std::int64_t> level;
+    std::optional<std::int64_t> speed{};
+    std::optional<std::int64_t> move{};
+    std::optional<std::int64_t> visionRange{};
+    std::optional<std::int64_t> attackRange{};
+    std::optional<std::int64_t> level{};
     bool isStructure = false;
     bool isCastle = false;
     bool isHeroUnit = false;
-    std::optional<std::string> heroRank;  // "king", "queen", "jack"
-    std::optional<std::string> zodiacSign;
-    std::optional<std::string> suit;
-    std::vector<std::string> basicAttackManifests;
+    std::optional<std::string> heroRank{};  // "king", "queen", "jack"
+    std::optional<std::string> zodiacSign{};
+    std::optional<std::string> suit{};
+    std::vector<std::string> basicAttackManifests{};
     std::int64_t itemSlots = 0;
-    std::vector<std::string> itemSlotTypes;
+    std::vector<std::string> itemSlotTypes{};
     bool usesProjectile = false;
-    std::optional<std::string> meleeAttackType;
-    std::optional<std::string> projectileAttackType;
-    std::optional<OrderedMap<std::string, ManifestAttackConfig>> manifestAttackConfigs;
+    std::optional<std::string> meleeAttackType{};
+    std::optional<std::string> projectileAttackType{};
+    std::optional<OrderedMap<std::string, ManifestAttackConfig>> manifestAttackConfigs{};
 
     // Attack per damage type: present values above 0, in damage type order.
     OrderedMap<std::string, std::int64_t> manifestAtk() const;

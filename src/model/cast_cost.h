@@ -21,10 +21,10 @@ struct CastCostFilter {
     bool excludeChampion = false;
     bool excludeStructure = false;
     std::string owner = "self";
-    std::optional<std::vector<std::string>> requiredSubtypes;  // any one of them; empty sets no condition
-    std::optional<std::vector<std::string>> excludedSubtypes;
-    std::optional<std::int64_t> minHp;
-    std::optional<std::int64_t> maxHp;
+    std::optional<std::vector<std::string>> requiredSubtypes{};  // any one of them; empty sets no condition
+    std::optional<std::vector<std::string>> excludedSubtypes{};
+    std::optional<std::int64_t> minHp{};
+    std::optional<std::int64_t> maxHp{};
 
     static CastCostFilter fromJson(const Json& json);
     static CastCostFilter fromJson(const JsonReader& reader);
@@ -33,10 +33,10 @@ struct CastCostFilter {
 
 // A cost paid on top of a card's flow cost ("cast_cost").
 struct CastCost {
-    std::string type;
+    std::string type{};
     std::int64_t count = 1;
-    std::optional<CastCostFilter> filter;
-    std::optional<std::string> description;  // shown instead of the built text
+    std::optional<CastCostFilter> filter{};
+    std::optional<std::string> description{};  // shown instead of the built text
 
     bool requiresHpPayment() const;
     bool requiresDiscard() const;

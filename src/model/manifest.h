@@ -17,12 +17,4 @@ inline constexpr std::array<std::string_view, 11> kEffectivenessNames = {
     "healing", "weapon", "slash", "stab", "crush", "fire", "shock", "magic", "psychic", "void", "poison",
 };
 
-// True for one of the nine damage type names (exact, lower case).
-constexpr bool isManifest(std::string_view name) {
-    for (std::string_view m : kManifests) {
-        if (m == name) return true;
-    }
-    return false;
-}
-
 }  // namespace veyra

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veyra {
+
+// The screen the program opens on. Order matters: it is the enumeration's order.
+enum class LaunchSetting {
+    defaultFlow,
+    mainMenu,
+    deckBuilder,
+    gameplay,
+    debugGameplay,
+    aiVsAi,
+    scenarioTest,
+    onlineMode,
+    storyMode,
+    settings,
+};
+
+// "LaunchSetting.defaultFlow" and so on.
+std::string launchSettingText(LaunchSetting setting);
+
+// The build-time launch settings (LAUNCH_SETTING, FULLSCREEN). Holds no state:
+// every getter works the answer out afresh from the build's texts.
+class LaunchConfig {
+public:
+    static LaunchSetting current();
+    static std::string initialRoute();
+
+    // Case-insensitive whole-text match; anything unknown (the empty text, a
+    // route name, text with spaces) gives defaultFlow.
+    static LaunchSetting parse(std::string_view text);
+    static std::string routeFor(LaunchSetting setting);
+
+    // Whether the build asks for a fullscreen window at start: the text lower-cased
+    // equals "true".
+    static bool fullscreenAtStart();
+    static bool parseFullscreen(std::string_view text);
+};
+
+}  // namespace veyra

@@ -1,0 +1,229 @@
+#include "services/ui_settings.h"
+
+#include <cmath>
+#include <exception>
+
+
+#include "base/log.h"
+#include "base/numeric.h"
+#include "base/stack_trace.h"
+
+namespace veyra {
+namespace {
+
+constexpr const char* kComponent = "UISettings";
+constexpr const char* kLoadFailed = "Failed to load: ";
+constexpr const char* kSaveFailed = "Failed to save: ";
+constexpr const char* kToggleFailed = "Failed to toggle fullscreen: ";
+constexpr const char* kStackTrace = "Stack trace: ";
+
+constexpr double kSideMin = 8, kSideMax = 25;
+constexpr double kBoardMin = 40, kBoardMax = 80;
+constexpr double kGameAreaMin = 60, kGameAreaMax = 85;
+constexpr double kHandAreaMin = 15, kHandAreaMax = 40;
+constexpr double kActionMin = 120, kActionMax = 300;
+constexpr double kPercentThreshold = 0.1;
+constexpr double kPixelThreshold = 1;
+constexpr double kHorizontalSum = 85;
+constexpr double kHorizontalTolerance = 1;
+
+// Absent from the store, board width and height read 50 (unlike the creation default 62).
+constexpr double kAbsentBoardSize = 50;
+
+}  // namespace
+
+UISettings::UISettings() : pacer_(&Pacer::global()) {}
+
+UISettings& UISettings::instance() {
+    static UISettings settings;
+    return settings;
+}
+
+std::unique_ptr<PreferencesStore> UISettings::openStore() const {
+    if (storeOpener_) return storeOpener_();
+    return std::make_unique<PreferencesStore>();
+}
+
+void UISettings::load() {
+    try {
+        auto store = openStore();
+        infoPanelPercent_ = store->readReal(kInfoPanelKey).value_or(17.5);
+        boardPercent_ = store->readReal(kBoardKey).value_or(50);
+        playerPanelPercent_ = store->readReal(kPlayerPanelKey).value_or(17.5);
+        actionPanelWidth_ = store->readReal(kActionPanelKey).value_or(200);
+        gameAreaPercent_ = store->readReal(kGameAreaKey).value_or(84);
+        handAreaPercent_ = store->readReal(kHandAreaKey).value_or(16);
+        lockAspectRatio_ = store->readBool(kLockKey).value_or(true);
+        boardWidthPercent_ = store->readReal(kBoardWidthKey).value_or(kAbsentBoardSize);
+        boardHeightPercent_ = store->readReal(kBoardHeightKey).value_or(kAbsentBoardSize);
+        const std::int64_t index = clampSafe(store->readInt(kPresetKey).value_or(0), std::int64_t{0},
+                                             std::int64_t{kUIPresetCount - 1});
+        currentPreset_ = static_cast<UIPreset>(index);
+        isFullscreen_ = store->readBool(kFullscreenKey).value_or(false);
+        if (isFullscreen_ && windowSwitch_) windowSwitch_(true);
+    } catch (...) {
+        Log::write(kComponent, std::string(kLoadFailed) + describeError(std::current_exception()));
+        return;
+    }
+    Q_EMIT changed();
+}
+
+void UISettings::save() {
+    try {
+        auto store = openStore();
+        store->writeReal(kInfoPanelKey, infoPanelPercent_);
+        store->writeReal(kBoardKey, boardPercent_);
+        store->writeReal(kPlayerPanelKey, playerPanelPercent_);
+        store->writeReal(kActionPanelKey, actionPanelWidth_);
+        store->writeReal(kGameAreaKey, gameAreaPercent_);
+        store->writeReal(kHandAreaKey, handAreaPercent_);
+        store->writeBool(kLockKey, lockAspectRatio_);
+        store->writeReal(kBoardWidthKey, boardWidthPercent_);
+        store->writeReal(kBoardHeightKey, boardHeightPercent_);
+        store->writeInt(kPresetKey, static_cast<std::int64_t>(currentPreset_));
+        store->writeBool(kFullscreenKey, isFullscreen_);
+        store->sync();
+    } catch (...) {
+        Log::write(kComponent, std::string(kSaveFailed) + describeError(std::current_exception()));
+    }
+}
+
+void UISettings::applyPreset(UIPreset preset) {
+    if (preset == UIPreset::custom) return;
+    const UIPresetValues v = presetValues(preset);
+    infoPanelPercent_ = v.infoPanelPercent;
+    boardPercent_ = v.boardPercent;
+    playerPanelPercent_ = v.playerPanelPercent;
+    actionPanelWidth_ = v.actionPanelWidth;
+    gameAreaPercent_ = v.gameAreaPercent;
+    handAreaPercent_ = v.handAreaPercent;
+    lockAspectRatio_ = true;
+    boardWidthPercent_ = v.boardPercent;
+    boardHeightPercent_ = v.boardPercent;
+    currentPreset_ = preset;
+    Q_EMIT changed();
+}
+
+void UISettings::markCustom() {
+    currentPreset_ = UIPreset::custom;
+    Q_EMIT changed();
+}
+
+void UISettings::normaliseHorizontal() {
+    const double total = infoPanelPercent_ + boardPercent_ + playerPanelPercent_;
+    if (std::abs(total - kHorizontalSum) <= kHorizontalTolerance) return;
+    const double factor = kHorizontalSum / total;
+    infoPanelPercent_ = clampSafe(infoPanelPercent_ * factor, kSideMin, kSideMax);
+    boardPercent_ = clampSafe(boardPercent_ * factor, kBoardMin, kBoardMax);
+    playerPanelPercent_ = clampSafe(playerPanelPercent_ * factor, kSideMin, kSideMax);
+}
+
+void UISettings::setHorizontal(Horizontal which, double value) {
+    struct Slot {
+        double* field;
+        double lo, hi;
+    };
+    Slot info{&infoPanelPercent_, kSideMin, kSideMax};
+    Slot board{&boardPercent_, kBoardMin, kBoardMax};
+    Slot player{&playerPanelPercent_, kSideMin, kSideMax};
+    Slot x = info, a = board, b = player;
+    if (which == Horizontal::board) x = board, a = info, b = player;
+    if (which == Horizontal::player) x = player, a = info, b = board;
+
+    const double v = clampSafe(value, x.lo, x.hi);
+    const double d = v - *x.field;
+    if (std::abs(d) < kPercentThreshold) return;
+    const double oldA = *a.field, oldB = *b.field;
+    const double s = oldA + oldB;
+    if (s > 0) {
+        *a.field = clampSafe(oldA - d * oldA / s, a.lo, a.hi);
+        *b.field = clampSafe(oldB - d * oldB / s, b.lo, b.hi);
+    }
+    *x.field = v;
+    if (which == Horizontal::board && lockAspectRatio_) {
+        boardWidthPercent_ = v;
+        boardHeightPercent_ = v;
+    }
+    normaliseHorizontal();
+    markCustom();
+}
+
+void UISettings::setInfoPanelPercent(double value) { setHorizontal(Horizontal::info, value); }
+void UISettings::setBoardPercent(double value) { setHorizontal(Horizontal::board, value); }
+void UISettings::setPlayerPanelPercent(double value) { setHorizontal(Horizontal::player, value); }
+
+void UISettings::setVertical(bool gameArea, double value) {
+    double& field = gameArea ? gameAreaPercent_ : handAreaPercent_;
+    double& other = gameArea ? handAreaPercent_ : gameAreaPercent_;
+    const double v = gameArea ? clampSafe(value, kGameAreaMin, kGameAreaMax)
+                              : clampSafe(value, kHandAreaMin, kHandAreaMax);
+    if (std::abs(v - field) < kPercentThreshold) return;
+    field = v;
+    other = 100 - v;
+    markCustom();
+}
+
+void UISettings::setGameAreaPercent(double value) { setVertical(true, value); }
+void UISettings::setHandAreaPercent(double value) { setVertical(false, value); }
+
+void UISettings::setActionPanelWidth(double value) {
+    const double v = clampSafe(value, kActionMin, kActionMax);
+    if (std::abs(v - actionPanelWidth_) < kPixelThreshold) return;
+    actionPanelWidth_ = v;
+    markCustom();
+}
+
+void UISettings::setLockAspectRatio(bool locked) {
+    if (locked == lockAspectRatio_) return;
+    lockAspectRatio_ = locked;
+    if (locked) {
+        boardWidthPercent_ = boardPercent_;
+        boardHeightPercent_ = boardPercent_;
+    }
+    markCustom();
+}
+
+void UISettings::setBoardWidthPercent(double value) {
+    if (lockAspectRatio_) return;
+    const double v = clampSafe(value, kBoardMin, kBoardMax);
+    if (std::abs(v - boardWidthPercent_) < kPercentThreshold) return;
+    boardWidthPercent_ = v;
+    boardPercent_ = v;
+    normaliseHorizontal();
+    markCustom();
+}
+
+void UISettings::setBoardHeightPercent(double value) {
+    if (lockAspectRatio_) return;
+    const double v = clampSafe(value, kBoardMin, kBoardMax);
+    if (std::abs(v - boardHeightPercent_) < kPercentThreshold) return;
+    boardHeightPercent_ = v;
+    markCustom();
+}
+
+QCoro::Task<> UISettings::setFullscreen(bool fullscreen) {
+    if (fullscreen == isFullscreen_) co_return;
+    std::exception_ptr failure;
+    try {
+        if (windowSwitch_) windowSwitch_(fullscreen);
+        isFullscreen_ = fullscreen;
+        save();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        Log::write(kComponent, std::string(kToggleFailed) + describeError(failure));
+        Log::write(kComponent, std::string(kStackTrace) + currentStackTrace());
+        co_return;
+    }
+    co_await pacer_->sleep(kFullscreenSettleDelay);
+    Q_EMIT changed();
+}
+
+int UISettings::infoPanelFlex() const { return static_cast<int>(roundHalfAway(infoPanelPercent_ * 10)); }
+int UISettings::boardFlex() const { return static_cast<int>(roundHalfAway(boardPercent_ * 10)); }
+int UISettings::playerPanelFlex() const { return static_cast<int>(roundHalfAway(playerPanelPercent_ * 10)); }
+int UISettings::gameAreaFlex() const { return static_cast<int>(roundHalfAway(gameAreaPercent_ * 10)); }
+int UISettings::handAreaFlex() const { return static_cast<int>(roundHalfAway(handAreaPercent_ * 10)); }
+
+}  // namespace veyra

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include "base/json.h"
+
+namespace veyra::testing {
+
+// Runs the event loop until the condition holds or the time is up.
+inline bool spinUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeout.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+inline void spinFor(std::chrono::milliseconds duration) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < duration.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A management console on the loopback host that records what it receives.
+class FakeConsole {
+public:
+    FakeConsole() : server_(QStringLiteral("console"), QWebSocketServer::NonSecureMode) {
+        QObject::connect(&server_, &QWebSocketServer::newConnection, [this] {
+            while (QWebSocket* client = server_.nextPendingConnection()) {
+                clients_.push_back(client);
+                ++connections;
+                QObject::connect(client, &QWebSocket::textMessageReceived,
+                                 [this](const QString& text) { received.push_back(parseJson(text.toStdString())); });
+            }
+        });
+    }
+    ~FakeConsole() { stop(); }
+
+    bool listen(quint16 port = 0) { return server_.listen(QHostAddress::LocalHost, port); }
+    quint16 port() const { return server_.serverPort(); }
+
+    void sendText(const QString& text) {
+        for (QWebSocket* c : clients_) c->sendTextMessage(text);
+    }
+    void sendBinary(const QByteArray& bytes) {
+        for (QWebSocket* c : clients_) c->sendBinaryMessage(bytes);
+    }
+    void dropClients() {
+        for (QWebSocket* c : clients_) {
+            c->close();
+            c->deleteLater();
+        }
+        clients_.clear();
+    }
+    void stop() {
+        dropClients();
+        server_.close();
+    }
+
+    std::vector<Json> ofType(const std::string& type) const {
+        std::vector<Json> out;
+        for (const Json& m : received)
+            if (m.is_object() && m.value("type", "") == type) out.push_back(m);
+        return out;
+    }
+
+    std::vector<Json> received;
+    int connections = 0;
+
+private:
+    QWebSocketServer server_;
+    std::vector<QWebSocket*> clients_;
+};
+
+}  // namespace veyra::testing

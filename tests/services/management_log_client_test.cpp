@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include <QTcpServer>
+#include <qcoro/qcorotask.h>
+
+#include "async/run_task.h"
+#include "base/log.h"
+#include "services/local_timestamp.h"
+#include "services/management_log_client.h"
+#include "services/fake_console.h"
+
+namespace veyra {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::spinFor;
+using testing::spinUntil;
+
+std::vector<std::string> keysOf(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& item : object.items()) keys.push_back(item.key());
+    return keys;
+}
+
+// A port nothing listens on.
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class ManagementLogClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(console.listen()); }
+
+    std::unique_ptr<ManagementLogClient> makeClient(quint16 port) {
+        auto client = std::make_unique<ManagementLogClient>("desktop_game_client", "Desktop Game Client", 0, port, clock);
+        client->setTimings(30s, 100ms, 500ms);
+        client->setOnCommand([this](const std::string& c) { commands.push_back(c); });
+        return client;
+    }
+
+    void connectClient() {
+        client = makeClient(console.port());
+        runTask(client->connect());
+        ASSERT_TRUE(client->isConnected());
+        ASSERT_TRUE(spinUntil([&] { return !console.ofType("register").empty(); }));
+    }
+
+    FakeClock clock{1'765'000'000'123'456};
+    testing::FakeConsole console;
+    std::unique_ptr<ManagementLogClient> client;
+    std::vector<std::string> commands;
+};
+
+TEST_F(ManagementLogClientTest, RegistersAndReportsRunningOnAcknowledgement) {
+    LogCapture capture;
+    connectClient();
+    const std::string port = std::to_string(console.port());
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+                                   "[ManagementLogClient] Connecting to ws://127.0.0.1:" + port + "...",
+                                   "[ManagementLogClient] ✓ Connected to Management GUI",
+                                   "[ManagementLogClient] Registration sent",
+                               }));
+    const Json reg = console.ofType("register").at(0);
+    EXPECT_EQ(keysOf(reg), (std::vector<std::string>{"type", "service_id", "service_name", "pid", "port"}));
+    EXPECT_EQ(reg["service_id"], "desktop_game_client");
+    EXPECT_EQ(reg["service_name"], "Desktop Game Client");
+    EXPECT_EQ(reg["pid"], QCoreApplication::applicationPid());
+    EXPECT_EQ(reg["port"], 0);
+    EXPECT_TRUE(client->pinging());
+
+    console.sendText(R"({"type":"register_ack"})");
+    ASSERT_TRUE(spinUntil([&] { return !console.ofType("status").empty(); }));
+    EXPECT_TRUE(capture.contains("[ManagementLogClient] ✓ Registration acknowledged"));
+    const Json status = console.ofType("status").at(0);
+    EXPECT_EQ(status.dump(), R"({"type":"status","service_id":"desktop_game_client","status":"running","pid":)" +
+                                 std::to_string(QCoreApplication::applicationPid()) + "}");
+
+    capture.clear();
+    runTask(client->connect());
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[ManagementLogClient] Already connected"});
+    EXPECT_EQ(console.connections, 1);
+}
+
+TEST_F(ManagementLogClientTest, LogsCarryALocalTimestampWithoutZone) {
+    connectClient();
+    client->log("error", "Desktop error: boom");
+    ASSERT_TRUE(spinUntil([&] { return !console.ofType("log").empty(); }));
+    const Json log = console.ofType("log").at(0);
+    EXPECT_EQ(keysOf(log), (std::vector<std::string>{"type", "service_id", "level", "message", "timestamp"}));
+    EXPECT_EQ(log["level"], "error");
+    EXPECT_EQ(log["message"], "Desktop error: boom");
+    EXPECT_EQ(log["timestamp"], localIsoTimestamp(clock.nowMicros()));
+    EXPECT_TRUE(std::regex_match(log["timestamp"].get<std::string>(),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.123456)")));
+}
+
+TEST(LocalTimestampTest, MillisecondsAlwaysMicrosecondsWhenNotZero) {
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "UTC");
+    tzset();
+    EXPECT_EQ(localIsoTimestamp(1'765'000'000'123'000), "2025-12-06T05:46:40.123");
+    EXPECT_EQ(localIsoTimestamp(1'765'000'000'000'007), "2025-12-06T05:46:40.000007");
+    qputenv("TZ", "Asia/Kolkata");
+    tzset();
+    EXPECT_EQ(localIsoTimestamp(1'765'000'000'123'000), "2025-12-06T11:16:40.123");
+    if (savedTz.isEmpty()) qunsetenv("TZ");
+    else qputenv("TZ", savedTz);
+    tzset();
+}
+
+TEST_F(ManagementLogClientTest, PingsWhileConnected) {
+    client = makeClient(console.port());
+    client->setTimings(40ms, 100ms);
+    runTask(client->connect());
+    ASSERT_TRUE(spinUntil([&] { return console.ofType("ping").size() >= 2; }));
+    EXPECT_EQ(console.ofType("ping").at(0).dump(), R"({"type":"ping"})");
+}
+
+TEST_F(ManagementLogClientTest, WithoutAConsoleItRetriesAndDropsLogs) {
+    const quint16 port = freePort();
+    client = makeClient(port);
+    LogCapture capture;
+    runTask(client->connect());  // completes normally
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_FALSE(client->hasSocket());
+    EXPECT_TRUE(client->reconnectPending());
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.lines()[1], "[ManagementLogClient] Failed to connect: Connection refused");
+    client->log("info", "lost");  // dropped silently
+    client->sendStatus("running");
+
+    ASSERT_TRUE(spinUntil([&] { return capture.contains("[ManagementLogClient] Attempting to reconnect..."); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return std::count(capture.lines().begin(), capture.lines().end(),
+                          "[ManagementLogClient] Failed to connect: Connection refused") >= 2;
+    }));
+
+    // A console that starts later is found by the next attempt.
+    testing::FakeConsole late;
+    ASSERT_TRUE(late.listen(port));
+    ASSERT_TRUE(spinUntil([&] { return !late.ofType("register").empty(); }));
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_TRUE(late.ofType("log").empty());
+}
+
+TEST_F(ManagementLogClientTest, ReconnectsAfterTheConsoleGoesAway) {
+    connectClient();
+    LogCapture capture;
+    console.dropClients();
+    ASSERT_TRUE(spinUntil([&] { return !client->isConnected(); }));
+    EXPECT_TRUE(capture.contains("[ManagementLogClient] WebSocket connection closed") ||
+                capture.containsSubstring("[ManagementLogClient] WebSocket error: "));
+    EXPECT_FALSE(client->pinging());
+    EXPECT_FALSE(client->hasSocket());
+    EXPECT_TRUE(client->reconnectPending());
+    ASSERT_TRUE(spinUntil([&] { return console.ofType("register").size() == 2; }));
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_EQ(console.connections, 2);
+}
+
+TEST_F(ManagementLogClientTest, HandsCommandsOverAndSurvivesMalformedInput) {
+    connectClient();
+    LogCapture capture;
+    console.sendText(R"({"type":"command","command":"stop"})");
+    console.sendText(R"({"type":"command"})");
+    console.sendText(R"({"type":"command","command":null})");
+    console.sendText(R"({"type":"pong"})");
+    console.sendBinary("{\"type\":\"command\",\"command\":\"binary\"}");
+    console.sendText(R"({"type":"telemetry"})");
+    console.sendText(R"({"hello":1})");
+    console.sendText("not json");
+    console.sendText("[1,2]");
+    console.sendText(R"({"type":5})");
+    console.sendText(R"({"type":"command","command":["stop"]})");
+    console.sendText(R"({"type":"command","command":"hot_reload"})");
+    ASSERT_TRUE(spinUntil([&] { return commands.size() == 2; }));
+    EXPECT_EQ(commands, (std::vector<std::string>{"stop", "hot_reload"}));
+
+    const auto& lines = capture.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "[ManagementLogClient] Received command: stop");
+    EXPECT_EQ(lines[1], "[ManagementLogClient] Unknown message type: telemetry");
+    EXPECT_EQ(lines[2], "[ManagementLogClient] Unknown message type: null");
+    EXPECT_EQ(lines[3].rfind("[ManagementLogClient] Failed to handle message: ", 0), 0u);
+    EXPECT_EQ(lines[4], "[ManagementLogClient] Failed to handle message: $: expected object, got array");
+    EXPECT_EQ(lines[5], "[ManagementLogClient] Failed to handle message: $.type: expected string, got integer");
+    EXPECT_EQ(lines[6], "[ManagementLogClient] Failed to handle message: $.command: expected string, got array");
+    EXPECT_EQ(lines[7], "[ManagementLogClient] Received command: hot_reload");
+
+    EXPECT_TRUE(client->isConnected());
+    client->log("info", "still here");
+    ASSERT_TRUE(spinUntil([&] { return !console.ofType("log").empty(); }));
+}
+
+TEST_F(ManagementLogClientTest, DisconnectSendsStoppedAndNeverReconnects) {
+    connectClient();
+    LogCapture capture;
+    runTask(client->disconnect());
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_FALSE(client->autoReconnect());
+    EXPECT_TRUE(capture.contains("[ManagementLogClient] Disconnected"));
+    ASSERT_TRUE(spinUntil([&] { return !console.ofType("status").empty(); }));
+    EXPECT_EQ(console.ofType("status").at(0)["status"], "stopped");
+    spinFor(300ms);
+    EXPECT_FALSE(client->reconnectPending());
+    EXPECT_EQ(console.connections, 1);
+    EXPECT_FALSE(capture.contains("[ManagementLogClient] Attempting to reconnect..."));
+}
+
+TEST_F(ManagementLogClientTest, AConsoleThatNeverAnswersTheHandshakeIsGivenUp) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    client = makeClient(silent.serverPort());
+    LogCapture capture;
+    runTask(client->connect());
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_TRUE(client->reconnectPending());
+    EXPECT_TRUE(capture.containsSubstring("[ManagementLogClient] Failed to connect: "));
+    runTask(client->disconnect());
+}
+
+}  // namespace
+}  // namespace veyra
