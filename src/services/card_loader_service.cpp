@@ -1,13 +1,14 @@
 #include "services/card_loader_service.h"
 
-#include <QCoreApplication>
-#include <QSettings>
+#include <algorithm>
+
 #include <SQLiteCpp/Database.h>
 
 #include "base/log.h"
 #include "services/asset_bundle.h"
 #include "services/database_helper.h"
-#include "services/local_time_stamp.h"
+#include "services/local_timestamp.h"
+#include "services/preferences_store.h"
 
 namespace veyra {
 namespace {
@@ -46,19 +47,23 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-CardLoaderService::CardLoaderService(DatabaseHelper& databaseHelper, QSettings* preferences)
+CardLoaderService::CardLoaderService(DatabaseHelper& databaseHelper, PreferencesStore* preferences)
     : databaseHelper_(&databaseHelper), preferences_(preferences) {}
 
 CardLoaderService::~CardLoaderService() = default;
 
-QSettings& CardLoaderService::preferences() {
+PreferencesStore& CardLoaderService::preferences() {
     if (preferences_) return *preferences_;
-    if (!ownPreferences_)
-        ownPreferences_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                      QCoreApplication::organizationName(),
-                                                      QCoreApplication::applicationName());
+    if (!ownPreferences_) ownPreferences_ = std::make_unique<PreferencesStore>();
     return *ownPreferences_;
 }
+
+namespace {
+QString versionKey() {
+    return QString::fromUtf8(CardLoaderService::kVersionKey.data(),
+                             static_cast<qsizetype>(CardLoaderService::kVersionKey.size()));
+}
+}  // namespace
 
 std::int64_t CardLoaderService::loadAllCards(bool clearExisting) {
     say("Starting card loading... (web: false)");
@@ -117,11 +122,8 @@ std::int64_t CardLoaderService::loadAllCards(bool clearExisting) {
 bool CardLoaderService::needsRefresh() {
     try {
         const std::string shipped = trimmed(databaseHelper_->bundle().readText(kVersionAsset));
-        QSettings& prefs = preferences();
-        const QVariant value = prefs.value(QString::fromUtf8(kVersionKey.data(), kVersionKey.size()));
-        if (prefs.status() != QSettings::NoError) throw std::runtime_error("preferences cannot be read");
-        const std::optional<std::string> stored =
-            value.isValid() ? std::optional(value.toString().toStdString()) : std::nullopt;
+        const std::optional<QString> value = preferences().readText(versionKey());
+        const std::optional<std::string> stored = value ? std::optional(value->toStdString()) : std::nullopt;
         if (stored == shipped) return false;
         say("Version changed: " + stored.value_or("null") + " -> " + shipped);
         return true;
@@ -134,10 +136,9 @@ bool CardLoaderService::needsRefresh() {
 void CardLoaderService::updateStoredVersion() {
     try {
         const std::string shipped = trimmed(databaseHelper_->bundle().readText(kVersionAsset));
-        QSettings& prefs = preferences();
-        prefs.setValue(QString::fromUtf8(kVersionKey.data(), kVersionKey.size()), QString::fromStdString(shipped));
+        PreferencesStore& prefs = preferences();
+        prefs.writeText(versionKey(), QString::fromStdString(shipped));
         prefs.sync();
-        if (prefs.status() != QSettings::NoError) return;
         say("Stored version updated: " + shipped);
     } catch (const std::exception&) {
         // Without a stored version the next load simply refreshes again.
@@ -167,7 +168,7 @@ bool CardLoaderService::loadCardFromFile(const std::string& assetPath) {
         return false;
     }
     const Clock& clock = databaseHelper_->clock();
-    const std::string createdAt = localTimeStamp(clock);
+    const std::string createdAt = localIsoTimestamp(clock.nowMicros());
     databaseHelper_->insert(kCardTable, {
                                             {"card_id", card.id},
                                             {"card_name", card.name},
@@ -179,7 +180,7 @@ bool CardLoaderService::loadCardFromFile(const std::string& assetPath) {
                                             {"is_major_arcana", card.isMajorArcana.value_or(false) ? 1 : 0},
                                             {"is_available", 1},
                                             {"created_at", createdAt},
-                                            {"updated_at", localTimeStamp(clock)},
+                                            {"updated_at", localIsoTimestamp(clock.nowMicros())},
                                         });
     say("Loaded: " + card.id + " - " + card.name);
     return true;

@@ -11,12 +11,11 @@
 #include "model/card_model.h"
 #include "services/sql_access.h"
 
-class QSettings;
-
 namespace veyra {
 
 class AssetBundle;
 class DatabaseHelper;
+class PreferencesStore;
 
 // Counts over the stored catalogue, each map in order of first occurrence.
 struct CardStatistics {
@@ -48,7 +47,7 @@ public:
 
     // Reads the card files from the helper's bundle. preferences null: the
     // application's preferences store.
-    explicit CardLoaderService(DatabaseHelper& databaseHelper, QSettings* preferences = nullptr);
+    explicit CardLoaderService(DatabaseHelper& databaseHelper, PreferencesStore* preferences = nullptr);
     ~CardLoaderService();
 
     // Loads the card files (all of them after clearing, else only ids not yet
@@ -72,11 +71,11 @@ private:
     bool loadCardFromFile(const std::string& assetPath);
     void updateStoredVersion();
     std::vector<CardPtr> parseCardRows(const std::vector<SqlRow>& rows);
-    QSettings& preferences();
+    PreferencesStore& preferences();
 
     DatabaseHelper* databaseHelper_;
-    QSettings* preferences_;
-    std::unique_ptr<QSettings> ownPreferences_;
+    PreferencesStore* preferences_;
+    std::unique_ptr<PreferencesStore> ownPreferences_;
 };
 
 }  // namespace veyra

@@ -5,7 +5,7 @@
 #include "base/log.h"
 #include "services/card_loader_service.h"
 #include "services/database_helper.h"
-#include "services/local_time_stamp.h"
+#include "services/local_timestamp.h"
 
 namespace veyra {
 namespace {
@@ -31,7 +31,7 @@ std::string braces(const Map& counts) {
 
 }  // namespace
 
-DatabaseInitializer::DatabaseInitializer(DatabaseHelper& databaseHelper, QSettings* preferences)
+DatabaseInitializer::DatabaseInitializer(DatabaseHelper& databaseHelper, PreferencesStore* preferences)
     : databaseHelper_(&databaseHelper), preferences_(preferences) {}
 
 void DatabaseInitializer::initialize() {
@@ -75,7 +75,7 @@ void DatabaseInitializer::ensureLocalPlayerExists() {
     databaseHelper_->upsertLocalPlayer({
         {"player_id", kLocalPlayerId},
         {"player_name", kDefaultPlayerName},
-        {"created_at", localTimeStamp(databaseHelper_->clock())},
+        {"created_at", localIsoTimestamp(databaseHelper_->clock().nowMicros())},
         {"story_chapter_completed", 0},
         {"total_story_wins", 0},
         {"practice_wins", 0},

@@ -3,11 +3,10 @@
 #include <array>
 #include <string_view>
 
-class QSettings;
-
 namespace veyra {
 
 class DatabaseHelper;
+class PreferencesStore;
 
 // The start-up step that brings the local database into a usable state: opens
 // (creating or migrating) the file, checks the expected tables, makes sure the
@@ -23,7 +22,7 @@ public:
     static constexpr std::string_view kDefaultPlayerName = "Player";
 
     // preferences: passed to the card loader (null: the application's store).
-    explicit DatabaseInitializer(DatabaseHelper& databaseHelper, QSettings* preferences = nullptr);
+    explicit DatabaseInitializer(DatabaseHelper& databaseHelper, PreferencesStore* preferences = nullptr);
 
     // Throws the first error of any step, after printing it.
     void initialize();
@@ -35,7 +34,7 @@ private:
     void loadCardsIfNeeded();
 
     DatabaseHelper* databaseHelper_;
-    QSettings* preferences_;
+    PreferencesStore* preferences_;
 };
 
 }  // namespace veyra

@@ -7,7 +7,7 @@
 #include "base/numeric.h"
 #include "services/database_helper.h"
 #include "services/database_helper_io.h"
-#include "services/local_time_stamp.h"
+#include "services/local_timestamp.h"
 
 namespace veyra {
 namespace {
@@ -84,7 +84,7 @@ std::int64_t DatabaseHelper::saveDeck(const OrderedMap<std::string, std::int64_t
         contents.push_back(Json{{"card_id", cardId}, {"quantity", quantity}});
         total += quantity;
     }
-    const std::string now = localTimeStamp(*clock_);
+    const std::string now = localIsoTimestamp(clock_->nowMicros());
     SqlRow row = {
         {"deck_name", deckName},
         {"king_card_id", kingCardId},

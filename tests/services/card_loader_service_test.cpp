@@ -1,7 +1,7 @@
-#include <QSettings>
 
 #include "services/card_loader_service.h"
 #include "services/database_fixture.h"
+#include "services/preferences_store.h"
 
 namespace veyra {
 namespace {
@@ -29,7 +29,7 @@ std::string cardText(const std::string& id, const std::string& name, const Json&
 
 class CardLoaderTest : public testing::DatabaseFixture {
 protected:
-    CardLoaderTest() : preferences_(QString::fromStdString(tempPath("prefs.ini")), QSettings::IniFormat) {
+    CardLoaderTest() : preferences_(QString::fromStdString(tempPath("prefs.ini"))) {
         writeAsset("assets/cards/.card_version", "1.0.0\n");
         writeAsset("assets/cards/major_arcana/arcana_b.json", cardText("fool", "The Fool", {{"cost", 0}}));
         writeAsset("assets/cards/major_arcana/arcana_a.json", cardText("magician", "The Magician"));
@@ -39,14 +39,14 @@ protected:
     }
 
     CardLoaderService loader() { return CardLoaderService(helper(), &preferences_); }
-    QVariant storedVersion() { return preferences_.value("card_version"); }
+    std::optional<QString> storedVersion() { return preferences_.readText("card_version"); }
     std::vector<std::string> storedIds() {
         std::vector<std::string> ids;
         for (const auto& card : loader().getAllCards()) ids.push_back(card->id);
         return ids;
     }
 
-    QSettings preferences_;
+    PreferencesStore preferences_;
 };
 
 std::vector<std::string> summary(int discovered, int loaded, int skipped) {
@@ -85,7 +85,7 @@ TEST_F(CardLoaderTest, FirstLoadRefreshesEverythingThenASecondLoadOnlySkips) {
                                summary(4, 4, 0),
                                {"[CardLoader] Stored version updated: 1.0.0"},
                            }));
-    EXPECT_EQ(storedVersion().toString(), "1.0.0");
+    EXPECT_EQ(storedVersion(), "1.0.0");
 
     const auto row = *helper().getCardById("fool");
     EXPECT_EQ(row["card_data"], cardText("fool", "The Fool", {{"cost", 0}}));
@@ -123,7 +123,7 @@ TEST_F(CardLoaderTest, UnchangedVersionAddsOnlyNewFilesAndAChangedOneReloadsAll)
     EXPECT_TRUE(log.contains("[CardLoader] Version changed: 1.0.0 -> 1.1.0"));
     EXPECT_TRUE(log.contains("[CardLoader] Stored version updated: 1.1.0"));
     EXPECT_EQ((*loader().getCardById("sword_1")).name, "Renamed Ace");
-    EXPECT_EQ(storedVersion().toString(), "1.1.0");
+    EXPECT_EQ(storedVersion(), "1.1.0");
 
     // Asked to clear with an unchanged marker: everything reloads too.
     log.clear();
@@ -139,7 +139,7 @@ TEST_F(CardLoaderTest, WithoutAVersionMarkerNothingIsForced) {
     EXPECT_TRUE(log.contains("[CardLoader] No version file found, skipping version check"));
     EXPECT_FALSE(log.containsSubstring("Clearing"));
     EXPECT_FALSE(loader().needsRefresh());
-    EXPECT_FALSE(storedVersion().isValid());
+    EXPECT_FALSE(storedVersion());
 }
 
 TEST_F(CardLoaderTest, FirstFileInSortedOrderWinsADuplicateId) {
@@ -183,7 +183,7 @@ TEST_F(CardLoaderTest, RefreshThatFailsAsAWholeLeavesTheCatalogueAsItWas) {
     bundle_->failManifest = true;
     EXPECT_THROW(loader().loadAllCards(), std::runtime_error);
     EXPECT_EQ(loader().getCardCount(), 4);
-    EXPECT_EQ(storedVersion().toString(), "1.0.0");
+    EXPECT_EQ(storedVersion(), "1.0.0");
     EXPECT_THROW(loader().loadAllCards(true), std::runtime_error);
     EXPECT_EQ(loader().getCardCount(), 4);
 }
@@ -274,7 +274,7 @@ TEST(ShippedCatalogueTest, EveryShippedCardFileLoads) {
     QTemporaryDir dir;
     const DirectoryAssetBundle bundle = DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR);
     DatabaseHelper helper(dir.filePath("databases").toStdString(), bundle);
-    QSettings preferences(dir.filePath("prefs.ini"), QSettings::IniFormat);
+    PreferencesStore preferences(dir.filePath("prefs.ini"));
     CardLoaderService loader(helper, &preferences);
 
     LogCapture log;

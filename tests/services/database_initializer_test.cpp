@@ -1,9 +1,9 @@
-#include <QSettings>
 #include <SQLiteCpp/Exception.h>
 
 #include "services/database_fixture.h"
+#include "services/preferences_store.h"
 #include "services/database_initializer.h"
-#include "services/local_time_stamp.h"
+#include "services/local_timestamp.h"
 #include "services/sql_access.h"
 
 namespace veyra {
@@ -14,7 +14,7 @@ constexpr const char* kCard = R"({"id": "c1", "name": "One", "type": "spell", "k
 
 class DatabaseInitializerTest : public testing::DatabaseFixture {
 protected:
-    DatabaseInitializerTest() : preferences_(QString::fromStdString(tempPath("prefs.ini")), QSettings::IniFormat) {
+    DatabaseInitializerTest() : preferences_(QString::fromStdString(tempPath("prefs.ini"))) {
         writeAsset("assets/cards/.card_version", "1");
         writeAsset("assets/cards/minor_arcana/c1.json", kCard);
     }
@@ -25,7 +25,7 @@ protected:
         script.erase(start, script.find(");", start) + 2 - start);
         writeAsset(migration(1), script);
     }
-    QSettings preferences_;
+    PreferencesStore preferences_;
 };
 
 TEST_F(DatabaseInitializerTest, FirstRunCreatesEverythingAndASecondRunReadsNoCardFile) {
@@ -57,7 +57,7 @@ TEST_F(DatabaseInitializerTest, FirstRunCreatesEverythingAndASecondRunReadsNoCar
     EXPECT_EQ(player["player_id"], "local_player_001");
     EXPECT_EQ(player["preferences"],
               R"({"theme":"dark","sound_enabled":true,"music_enabled":true,"animations_enabled":true})");
-    EXPECT_EQ(player["created_at"], localTimeStamp(clock_));
+    EXPECT_EQ(player["created_at"], localIsoTimestamp(clock_.nowMicros()));
 
     // Second start: the card files are not read again, even with a changed marker.
     writeAsset("assets/cards/.card_version", "2");

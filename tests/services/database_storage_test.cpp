@@ -1,7 +1,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include "services/database_fixture.h"
-#include "services/local_time_stamp.h"
+#include "services/local_timestamp.h"
 #include "services/sql_access.h"
 
 namespace veyra {
@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(DatabaseStorageTest, SavingUnderTheSameNameUpdatesTheDeckAndItsValidity) {
-    const std::string firstSave = localTimeStamp(clock_);
+    const std::string firstSave = localIsoTimestamp(clock_.nowMicros());
     const std::int64_t id = save("Main", 40);
     auto deck = helper().loadDeck("Main");
     ASSERT_TRUE(deck);
@@ -43,7 +43,7 @@ TEST_F(DatabaseStorageTest, SavingUnderTheSameNameUpdatesTheDeckAndItsValidity) 
         EXPECT_EQ((*deck)["total_cards"], c.copies);
         EXPECT_EQ((*deck)["is_valid"], c.valid);
         EXPECT_EQ((*deck)["created_at"], firstSave);
-        EXPECT_EQ((*deck)["updated_at"], localTimeStamp(clock_));
+        EXPECT_EQ((*deck)["updated_at"], localIsoTimestamp(clock_.nowMicros()));
     }
     EXPECT_EQ(helper().getAllDecks().size(), 1u);
 }
@@ -63,8 +63,8 @@ TEST_F(DatabaseStorageTest, DeckRoundTripKeepsEveryFieldAndOrder) {
         {"socket_slots", {"sock_b", "sock_a"}},
         {"total_cards", 5},
         {"is_valid", false},
-        {"created_at", localTimeStamp(clock_)},
-        {"updated_at", localTimeStamp(clock_)},
+        {"created_at", localIsoTimestamp(clock_.nowMicros())},
+        {"updated_at", localIsoTimestamp(clock_.nowMicros())},
     };
     EXPECT_EQ(helper().loadDeck("Plain"), expected);
     EXPECT_EQ(helper().loadDeckById(id), expected);
