@@ -1,30 +1,29 @@
 #include "rules/activated_ability.h"
 
-#include <array>
 #include <charconv>
 #include <regex>
 #include <string_view>
 
-#include "rules/effect_values.h"
+#include "rules/ability_cost_reading.h"
 
 namespace veyra {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kCostAmountKeys = {"count", "amount", "value"};
 constexpr std::int64_t kUnlimitedUses = 999;
 
-AbilityCostType normalisedCostType(std::string_view type) {
-    if (type == "discard_card" || type == "discard") return AbilityCostType::discardCard;
-    if (type == "pay_flow" || type == "flow") return AbilityCostType::payFlow;
-    if (type == "sacrifice_hp" || type == "hp") return AbilityCostType::sacrificeHp;
-    if (type == "tap") return AbilityCostType::tap;
+AbilityCostType costTypeOf(std::string_view type) {
+    const std::string canonical = normalisedCostType(type);
+    if (canonical == kCostDiscardCard) return AbilityCostType::discardCard;
+    if (canonical == kCostPayFlow) return AbilityCostType::payFlow;
+    if (canonical == kCostSacrificeHp) return AbilityCostType::sacrificeHp;
+    if (canonical == kCostTap) return AbilityCostType::tap;
     return AbilityCostType::none;
 }
 
 void readCost(const CardEffect& effect, ActivatedAbility& ability) {
     if (effect.costConfig) {
-        ability.costType = normalisedCostType(effect.costConfig->type);
+        ability.costType = costTypeOf(effect.costConfig->type);
         ability.costAmount = effect.costConfig->amount;
         return;
     }
@@ -32,18 +31,9 @@ void readCost(const CardEffect& effect, ActivatedAbility& ability) {
     const Json& cost = *effect.cost;
     if (cost.is_object()) {
         auto type = cost.find("type");
-        ability.costType = normalisedCostType(type != cost.end() && type->is_string()
-                                                  ? type->get_ref<const std::string&>()
-                                                  : std::string_view());
-        ability.costAmount = 1;
-        for (std::string_view key : kCostAmountKeys) {
-            auto it = cost.find(key);
-            if (it == cost.end()) continue;
-            if (auto n = numericAmount(*it)) {
-                ability.costAmount = *n;
-                break;
-            }
-        }
+        ability.costType = costTypeOf(type != cost.end() && type->is_string() ? type->get_ref<const std::string&>()
+                                                                              : std::string_view());
+        ability.costAmount = costMapAmount(cost);
     } else if (cost.is_string()) {
         const auto& text = cost.get_ref<const std::string&>();
         if (text == "discard_card" || text == "discard") {

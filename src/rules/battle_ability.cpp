@@ -1,10 +1,8 @@
 #include "rules/battle_ability.h"
 
-#include <array>
 #include <string_view>
 
 #include "base/log.h"
-#include "rules/effect_values.h"
 
 namespace veyra {
 
@@ -18,25 +16,11 @@ constexpr const char* kExcludeStructures = "exclude_structures";
 constexpr const char* kValuePath = "$.effects[battle_ability].value";
 constexpr const char* kConditionPath = "$.effects[battle_ability].effect_condition.params";
 
-constexpr std::array<std::string_view, 3> kCostAmountKeys = {"count", "amount", "value"};
-
-std::string normalisedCostType(const Json& type) {
-    if (!type.is_string()) return kCostNone;
-    const auto& text = type.get_ref<const std::string&>();
-    if (text == "discard_card" || text == "discard") return kCostDiscardCard;
-    if (text == "pay_flow" || text == "flow") return kCostPayFlow;
-    if (text == "sacrifice_hp" || text == "hp") return kCostSacrificeHp;
-    if (text == "tap") return kCostTap;
-    return kCostNone;
-}
-
-std::int64_t costAmount(const Json& cost) {
-    for (std::string_view key : kCostAmountKeys) {
-        auto it = cost.find(key);
-        if (it == cost.end()) continue;
-        if (auto n = numericAmount(*it)) return *n;
-    }
-    return 1;
+// The cost type of a cost map; a type that is no text names no cost.
+std::string costMapType(const Json& cost) {
+    auto type = cost.find("type");
+    if (type == cost.end() || !type->is_string()) return kCostNone;
+    return normalisedCostType(type->get_ref<const std::string&>());
 }
 
 template <class T>
@@ -83,8 +67,8 @@ BattleAbility BattleAbility::fromEffect(const CardEffect& effect) {
         ability.costType = effect.costConfig->type;
         ability.costValue = effect.costConfig->amount;
     } else if (effect.cost && effect.cost->is_object()) {
-        ability.costType = normalisedCostType(effect.cost->value("type", Json()));
-        ability.costValue = costAmount(*effect.cost);
+        ability.costType = costMapType(*effect.cost);
+        ability.costValue = costMapAmount(*effect.cost);
     }
 
     if (effect.value && effect.value->is_object()) ability.effectValue = *effect.value;

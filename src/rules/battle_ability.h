@@ -6,15 +6,11 @@
 
 #include "base/json.h"
 #include "model/card_effect.h"
+#include "rules/ability_cost_reading.h"
 
 namespace veyra {
 
 inline constexpr const char* kTriggerBattleAbility = "battle_ability";
-inline constexpr const char* kCostDiscardCard = "discard_card";
-inline constexpr const char* kCostPayFlow = "pay_flow";
-inline constexpr const char* kCostSacrificeHp = "sacrifice_hp";
-inline constexpr const char* kCostTap = "tap";
-inline constexpr const char* kCostNone = "none";
 
 // A unit's battle-phase special action as its card describes it. Built only
 // by fromEffect.

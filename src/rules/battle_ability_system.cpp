@@ -52,18 +52,47 @@ Side sideOf(const std::optional<std::string>& target, bool acceptUnitSpellings) 
     return Side::any;
 }
 
-// Logs and answers whether `unit` is on the side the target type allows.
-bool passesSide(Side side, const UnitOnBoard& caster, const UnitOnBoard& unit, const char* component) {
-    const bool isAlly = unit.owner == caster.owner;
-    if (side == Side::allies && !isAlly) {
-        Log::write(component, unit.card->name + " is enemy, skipping (target_ally)");
-        return false;
+struct TargetFilter {
+    const char* component;
+    std::int64_t range;
+    Side side;
+    bool includeCaster;
+};
+
+// The living units of the board, in board order, within the Manhattan range
+// of the caster and on the allowed side, that `skip` has no objection to
+// (it answers the line explaining a refusal). Every living unit other than
+// an excluded caster gets one console line.
+template <class Skip>
+std::vector<std::shared_ptr<UnitOnBoard>> collectTargets(const UnitOnBoard& caster, const GameState& state,
+                                                         const TargetFilter& filter, Skip skip) {
+    const char* component = filter.component;
+    std::vector<std::shared_ptr<UnitOnBoard>> out;
+    for (const auto& [cell, unit] : state.units) {
+        if (unit->currentHp < 1 || (!filter.includeCaster && unit->id == caster.id)) continue;
+        const std::string& name = unit->card->name;
+        const std::int64_t distance = caster.position.distanceTo(cell);
+        const bool isAlly = unit->owner == caster.owner;
+        std::optional<std::string> refusal;
+        if (distance > filter.range) {
+            refusal = name + " out of range (distance=" + std::to_string(distance) + ", range=" +
+                      std::to_string(filter.range) + ")";
+        } else if (filter.side == Side::allies && !isAlly) {
+            refusal = name + " is enemy, skipping (target_ally)";
+        } else if (filter.side == Side::enemies && isAlly) {
+            refusal = name + " is ally, skipping (target_enemy)";
+        } else {
+            refusal = skip(*unit);
+        }
+        if (refusal) {
+            Log::write(component, *refusal);
+            continue;
+        }
+        Log::write(component, name + " is valid target (distance=" + std::to_string(distance) + ")");
+        out.push_back(unit);
     }
-    if (side == Side::enemies && isAlly) {
-        Log::write(component, unit.card->name + " is ally, skipping (target_enemy)");
-        return false;
-    }
-    return true;
+    Log::write(component, "Found " + std::to_string(out.size()) + " valid targets");
+    return out;
 }
 
 bool inHand(const PlayerState& player, const CardPtr& card) {
@@ -177,60 +206,28 @@ std::vector<std::shared_ptr<UnitOnBoard>> BattleAbilitySystem::getValidHealTarge
                                                                                   const GameState& state,
                                                                                   const BattleAbility& ability) {
     const std::int64_t range = ability.abilityRange();
-    const Side side = sideOf(ability.target, false);
     Log::write(kHealListComponent, "caster=" + caster.card->name + ", range=" + std::to_string(range) +
                                        ", targetType=" + ability.target.value_or("null"));
-    std::vector<std::shared_ptr<UnitOnBoard>> out;
-    for (const auto& [cell, unit] : state.units) {
-        if (unit->currentHp < 1) continue;
-        const std::string& name = unit->card->name;
-        const std::int64_t distance = caster.position.distanceTo(cell);
-        if (distance > range) {
-            Log::write(kHealListComponent, name + " out of range (distance=" + std::to_string(distance) +
-                                               ", range=" + std::to_string(range) + ")");
-            continue;
-        }
-        if (!passesSide(side, caster, *unit, kHealListComponent)) continue;
-        if (unit->currentHp >= unit->maxHp()) {
-            Log::write(kHealListComponent, name + " at full HP, skipping");
-            continue;
-        }
-        Log::write(kHealListComponent, name + " is valid target (distance=" + std::to_string(distance) + ")");
-        out.push_back(unit);
-    }
-    Log::write(kHealListComponent, "Found " + std::to_string(out.size()) + " valid targets");
-    return out;
+    const TargetFilter filter{kHealListComponent, range, sideOf(ability.target, false), true};
+    return collectTargets(caster, state, filter, [](const UnitOnBoard& unit) -> std::optional<std::string> {
+        if (unit.currentHp >= unit.maxHp()) return unit.card->name + " at full HP, skipping";
+        return std::nullopt;
+    });
 }
 
 std::vector<std::shared_ptr<UnitOnBoard>> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoard& caster,
                                                                                     const GameState& state,
                                                                                     const BattleAbility& ability) {
     const std::int64_t range = ability.abilityRange();
-    const Side side = sideOf(ability.target, true);
     const bool excludeStructures = excludesStructures(ability);
     Log::write(kDebuffListComponent, "caster=" + caster.card->name + ", range=" + std::to_string(range) +
                                          ", targetType=" + ability.target.value_or("null") +
                                          ", excludeStructures=" + boolText(excludeStructures));
-    std::vector<std::shared_ptr<UnitOnBoard>> out;
-    for (const auto& [cell, unit] : state.units) {
-        if (unit->currentHp < 1 || unit->id == caster.id) continue;
-        const std::string& name = unit->card->name;
-        const std::int64_t distance = caster.position.distanceTo(cell);
-        if (distance > range) {
-            Log::write(kDebuffListComponent, name + " out of range (distance=" + std::to_string(distance) +
-                                                 ", range=" + std::to_string(range) + ")");
-            continue;
-        }
-        if (!passesSide(side, caster, *unit, kDebuffListComponent)) continue;
-        if (excludeStructures && isStructure(*unit)) {
-            Log::write(kDebuffListComponent, name + " is structure, skipping");
-            continue;
-        }
-        Log::write(kDebuffListComponent, name + " is valid target (distance=" + std::to_string(distance) + ")");
-        out.push_back(unit);
-    }
-    Log::write(kDebuffListComponent, "Found " + std::to_string(out.size()) + " valid targets");
-    return out;
+    const TargetFilter filter{kDebuffListComponent, range, sideOf(ability.target, true), false};
+    return collectTargets(caster, state, filter, [&](const UnitOnBoard& unit) -> std::optional<std::string> {
+        if (excludeStructures && isStructure(unit)) return unit.card->name + " is structure, skipping";
+        return std::nullopt;
+    });
 }
 
 BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, GameState& state,

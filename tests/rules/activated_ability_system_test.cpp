@@ -26,13 +26,7 @@ protected:
                                       Player owner = Player::player1) {
         return test::put(*state, {.name = "Adept", .effects = "[" + effects + "]", .currentHp = hp, .owner = owner});
     }
-    std::vector<CardPtr> deal(int count) {
-        for (int i = 0; i < count; ++i) {
-            alice().hand.push_back(test::makeCard(R"({"id": "c)" + std::to_string(i) + R"(", "name": "Card )" +
-                                                  std::to_string(i) + R"("})"));
-        }
-        return alice().hand;
-    }
+    std::vector<CardPtr> deal(int count) { return test::deal(alice(), count); }
     std::optional<std::string> refusal(const UnitOnBoard& u, std::int64_t index = 0,
                                        GamePhase phase = GamePhase::mainPhase) {
         auto check = system.canUseAbility(u, index, *state, phase);

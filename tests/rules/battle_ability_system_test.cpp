@@ -37,13 +37,7 @@ protected:
                                         std::optional<std::int64_t> hp = std::nullopt) {
         return test::put(*state, {.name = "Caster", .effects = "[" + effects + "]", .currentHp = hp, .at = at});
     }
-    std::vector<CardPtr> deal(int count) {
-        for (int i = 0; i < count; ++i) {
-            alice().hand.push_back(test::makeCard(R"({"id": "c)" + std::to_string(i) + R"(", "name": "Card )" +
-                                                  std::to_string(i) + R"("})"));
-        }
-        return alice().hand;
-    }
+    std::vector<CardPtr> deal(int count) { return test::deal(alice(), count); }
     BattleAbilityResult use(UnitOnBoard& unit, std::optional<Position> target, CardPtr discard = nullptr) {
         return BattleAbilitySystem::useBattleAbility(unit, *state, discard, target, lookup, ids);
     }

@@ -4,6 +4,7 @@
 // fixed board, and pieces put straight onto it.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/game_state.h"
@@ -25,6 +26,15 @@ inline std::shared_ptr<UnitOnBoard> put(GameState& state, const UnitSetup& spec)
     auto unit = makeUnit(spec);
     state.units.insert_or_assign(unit->position, unit);
     return unit;
+}
+
+// Puts `count` new cards ("Card 0", "Card 1", ...) into the hand; returns the hand.
+inline std::vector<CardPtr> deal(PlayerState& player, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        player.hand.push_back(makeCard(R"({"id": "c)" + n + R"(", "name": "Card )" + n + R"("})"));
+    }
+    return player.hand;
 }
 
 }  // namespace veyra::test
