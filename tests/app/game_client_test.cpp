@@ -38,6 +38,8 @@ std::vector<std::string> linesOf(const LogCapture& capture, const std::string& p
     return out;
 }
 
+QCoro::Task<> readyDatabase() { co_return; }
+
 QCoro::Task<> failingDatabase() {
     throw std::runtime_error("disk full");
     co_return;
@@ -57,6 +59,7 @@ protected:
         options.pacer = &pacer;
         options.managementPort = freePort();
         options.reconnectDelay = 100ms;
+        options.initializeDatabase = readyDatabase;
         options.exitApp = [this](int code) {
             BeforeExit::runAll();
             exitCodes.push_back(code);
