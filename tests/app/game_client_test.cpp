@@ -103,6 +103,11 @@ TEST_F(GameClientTest, StartsUpInOrderWithoutAConsole) {
     ASSERT_NE(client.app(), nullptr);
     EXPECT_EQ(client.app()->navigator()->currentRoute(), "/splash");
     EXPECT_NE(dynamic_cast<SplashScreen*>(client.app()->navigator()->currentWidget()), nullptr);
+
+    capture.clear();
+    client.app()->build();  // a rebuild logs again and opens the launch route afresh
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[GameClient] Building MyApp widget"});
+    EXPECT_EQ(client.app()->navigator()->routes(), std::vector<std::string>{"/splash"});
 }
 
 TEST_F(GameClientTest, AFailingDatabaseLetsStartUpGoOn) {
