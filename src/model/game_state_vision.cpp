@@ -1,6 +1,8 @@
 // GameState: the vision update, what each side sees, and its fog memory.
+#include <array>
 #include <cstdint>
 
+#include "model/board_layout.h"
 #include "model/game_state.h"
 #include "model/unit_on_board.h"
 #include "model/vision_system.h"
@@ -42,8 +44,16 @@ void GameState::calculateVision(Player viewer) {
     PositionSet visible;
     if (phase == GamePhase::mulligan || phase == GamePhase::setup)
         visible = getSetupPhaseVisibility(viewer, &GameState::isInStartingBase);
-    auto seen = calculatePlayerVision(getPlayerUnits(viewer),
-                                      [this](const Position& cell) { return cellBlocksVision(cell); });
+    // The board does not change during one update, so each cell's blocking
+    // is looked up once rather than on every line that crosses it.
+    std::array<bool, kBoardSize * kBoardSize> blocking{};
+    for (std::int64_t row = 0; row < kBoardSize; ++row)
+        for (std::int64_t col = 0; col < kBoardSize; ++col)
+            blocking[row * kBoardSize + col] = cellBlocksVision(Position(row, col));
+    auto blocks = [&](const Position& cell) {
+        return !isOnBoard(cell) || blocking[cell.row * kBoardSize + cell.col];
+    };
+    auto seen = calculatePlayerVision(getPlayerUnits(viewer), blocks);
     visible.insert(seen.begin(), seen.end());
 
     visiblePositions.insert_or_assign(viewer, visible);
