@@ -1,13 +1,34 @@
-#include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+#include <qcoro/qcorotask.h>
+
+#include "app/game_application.h"
+#include "app/game_client.h"
+#include "async/detach.h"
+#include "base/log.h"
+#include "base/stack_trace.h"
+
+namespace {
+
+constexpr const char* kStartupFailed = "Start-up failed: ";
+
+QCoro::Task<> startUp(veyra::GameClient& client) {
+    try {
+        co_await client.main();
+    } catch (...) {
+        veyra::Log::write(veyra::GameClient::kComponent,
+                          kStartupFailed + veyra::describeError(std::current_exception()));
+        QCoreApplication::exit(1);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName("VeyraQuellum");
-    QApplication::setApplicationName("Veyra Quellum");
-    QMainWindow window;
-    window.setWindowTitle("Veyra Quellum");
-    window.resize(1280, 800);
-    window.show();
+    veyra::GameApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("VeyraQuellum"));
+    QApplication::setApplicationName(QStringLiteral("Veyra Quellum"));
+    veyra::GameClient client;
+    // Start-up runs on the event loop, so a failure can end it.
+    QTimer::singleShot(0, [&client] { veyra::detach(startUp(client), veyra::GameClient::kComponent); });
     return app.exec();
 }

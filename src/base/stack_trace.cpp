@@ -11,10 +11,13 @@
 
 namespace veyra {
 
+// Deep enough to reach the game code behind a toolkit message.
+constexpr int kMaxFrames = 24;
+
 std::string currentStackTrace() {
 #ifdef VEYRA_HAVE_EXECINFO
-    void* frames[48];
-    const int count = backtrace(frames, 48);
+    void* frames[kMaxFrames];
+    const int count = backtrace(frames, kMaxFrames);
     char** names = backtrace_symbols(frames, count);
     if (!names) return "(no stack trace)";
     std::string out;

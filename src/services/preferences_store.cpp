@@ -84,6 +84,11 @@ std::optional<std::int64_t> PreferencesStore::readInt(const QString& key) const 
     return value;
 }
 
+std::optional<QString> PreferencesStore::readText(const QString& key) const {
+    if (!settings_->contains(key)) return std::nullopt;
+    return textOf(key, "a text");
+}
+
 QString PreferencesStore::realText(double value) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -39,6 +39,7 @@ public:
     std::optional<double> readReal(const QString& key) const;
     std::optional<bool> readBool(const QString& key) const;
     std::optional<std::int64_t> readInt(const QString& key) const;
+    std::optional<QString> readText(const QString& key) const;
 
     void writeReal(const QString& key, double value);
     void writeBool(const QString& key, bool value);

@@ -1,0 +1,249 @@
+#include "app/game_client.h"
+
+#include <QCoreApplication>
+
+#include "app/error_hook.h"
+#include "app/my_app.h"
+#include "app/window_fullscreen.h"
+#include "async/detach.h"
+#include "async/pacer.h"
+#include "base/log.h"
+#include "base/stack_trace.h"
+#include "services/app_mode_config.h"
+#include "services/asset_bundle.h"
+#include "services/before_exit.h"
+#include "services/database_helper.h"
+#include "services/database_initializer.h"
+#include "services/launch_config.h"
+#include "services/localization.h"
+#include "services/management_log_client.h"
+#include "services/ui_settings.h"
+
+namespace veyra {
+namespace {
+
+// Console lines.
+constexpr const char* kAppModeLine = "App mode: ";
+constexpr const char* kFullscreenEnabled = "Fullscreen mode enabled";
+constexpr const char* kFailedToConnect = "Failed to connect to Management GUI: ";
+constexpr const char* kInitializingDatabase = "Initializing database...";
+constexpr const char* kDatabaseComplete = "Database initialization complete";
+constexpr const char* kDatabaseFailed = "ERROR: Database initialization failed: ";
+constexpr const char* kLoadingUiSettings = "Loading UI settings...";
+constexpr const char* kUiSettingsLoaded = "UI settings loaded";
+constexpr const char* kUiSettingsFailed = "ERROR: Failed to load UI settings: ";
+constexpr const char* kInitializingVfx = "Initializing VFX database...";
+constexpr const char* kVfxInitialized = "VFX database initialized: ";
+constexpr const char* kVfxEffects = " effects";
+constexpr const char* kVfxFailed = "ERROR: VFX database initialization failed: ";
+constexpr const char* kStartingApp = "Starting Desktop app...";
+constexpr const char* kAppStarted = "Desktop app started";
+constexpr const char* kFatalStartingApp = "FATAL ERROR starting app: ";
+constexpr const char* kStackTrace = "Stack trace: ";
+constexpr const char* kReceivedCommand = "Received command from Management GUI: ";
+constexpr const char* kExecutingStop = "Executing stop command...";
+constexpr const char* kExitingGracefully = "Exiting gracefully...";
+constexpr const char* kHotReload = "Hot reload triggered via Management GUI";
+constexpr const char* kHotRestart = "Hot restart requested via Management GUI";
+
+// Messages logged to the management console.
+constexpr const char* kLogStarted = "Desktop Game Client started";
+constexpr const char* kLogDatabaseInitialized = "Database initialized successfully";
+constexpr const char* kLogDatabaseFailed = "Database initialization failed: ";
+constexpr const char* kLogUiSettingsLoaded = "UI settings loaded";
+constexpr const char* kLogUiSettingsFailed = "Failed to load UI settings: ";
+constexpr const char* kLogVfxInitialized = "VFX database initialized: ";
+constexpr const char* kLogVfxEffectsLoaded = " effects loaded";
+constexpr const char* kLogVfxFailed = "VFX database initialization failed: ";
+constexpr const char* kLogStartingUi = "Starting Desktop UI";
+constexpr const char* kLogUiStarted = "Desktop UI started successfully";
+constexpr const char* kLogFatal = "FATAL: Failed to start app: ";
+constexpr const char* kLogReceivedCommand = "Received command: ";
+constexpr const char* kLogShuttingDown = "Shutting down via Management GUI command";
+constexpr const char* kLogHotReload = "Hot reload triggered";
+constexpr const char* kLogHotRestart = "Hot restart requested";
+constexpr const char* kLogRestart = "Full restart requested via Management GUI";
+
+// Commands.
+constexpr const char* kStop = "stop";
+constexpr const char* kHotReloadCommand = "hot_reload";
+constexpr const char* kHotRestartCommand = "hot_restart";
+constexpr const char* kRestartCommand = "restart";
+
+constexpr std::chrono::milliseconds kStopExitDelay{100};
+
+void print(const std::string& message) { Log::write(GameClient::kComponent, message); }
+void logInfo(const std::string& message) { Log::forward(LogLevel::info, message); }
+void logError(const std::string& message) { Log::forward(LogLevel::error, message); }
+
+// Prints a guarded step's failure with its trace and logs it at "error".
+void reportStepFailure(const char* printed, const char* logged, const std::exception_ptr& error) {
+    const std::string text = describeError(error);
+    print(printed + text);
+    print(kStackTrace + currentStackTrace());
+    logError(logged + text);
+}
+
+QCoro::Task<std::size_t> noVisualEffects() { co_return std::size_t{0}; }
+// Opens, migrates and fills the local database.
+QCoro::Task<> initializeLocalDatabase() {
+    DatabaseInitializer initializer(DatabaseHelper::instance());
+    initializer.initialize();
+    co_return;
+}
+
+}  // namespace
+
+GameClient::Options::Options()
+    : fullscreenAtStart(LaunchConfig::fullscreenAtStart()),
+      initialRoute(LaunchConfig::initialRoute()),
+      initializeDatabase(initializeLocalDatabase),
+      initializeVfx(noVisualEffects),
+      exitApp(&GameClient::exitAfterSaving) {}
+
+GameClient::GameClient(Options options) : options_(std::move(options)) {
+    if (!options_.settings) options_.settings = &UISettings::instance();
+    if (!options_.pacer) options_.pacer = &Pacer::global();
+    if (!options_.bundle) options_.bundle = &AssetBundle::game();
+}
+
+GameClient::~GameClient() {
+    *alive_ = false;
+    if (client_) Log::clearForwarder();
+    options_.settings->setWindowSwitch(nullptr);
+}
+
+void GameClient::exitAfterSaving(int code) {
+    BeforeExit::runAll();
+    QCoreApplication::exit(code);
+}
+
+QCoro::Task<> GameClient::main() {
+    // Steps 1 to 5 have no handler of their own: a failure ends start-up.
+    if (options_.installErrorHook) ErrorHook::install();
+    if (!QCoreApplication::instance()) throw std::runtime_error("the application object does not exist");
+    AppModeConfig::initialize();
+    print(kAppModeLine + AppModeConfig::displayName());
+    co_await initializeWindowManager();
+    if (options_.fullscreenAtStart) {
+        print(kFullscreenEnabled);
+        setFullScreen();
+    }
+    Localization::instance().initialize(*options_.bundle);
+
+    co_await connectManagementConsole();
+    co_await initializeDatabaseStep();
+    loadUiSettingsStep();
+    co_await initializeVfxStep();
+    startApp();
+}
+
+QCoro::Task<> GameClient::initializeWindowManager() {
+    window_ = std::make_unique<QWidget>();
+    window_->resize(1280, 800);
+    co_return;
+}
+
+void GameClient::setFullScreen() { setWindowFullScreen(window_.get(), true); }
+
+QCoro::Task<> GameClient::connectManagementConsole() {
+    client_ = std::make_unique<ManagementLogClient>(kServiceId, kServiceName, 0, options_.managementPort);
+    client_->setTimings(ManagementLogClient::kPingInterval, options_.reconnectDelay);
+    client_->setOnCommand([this](const std::string& command) { handleCommand(command); });
+    ManagementLogClient* client = client_.get();
+    Log::setForwarder([client](LogLevel level, const std::string& message) {
+        client->log(level == LogLevel::error ? "error" : "info", message);
+    });
+    std::exception_ptr failure;
+    try {
+        co_await client_->connect();
+        logInfo(kLogStarted);
+        logInfo(kAppModeLine + AppModeConfig::displayName());
+        if (options_.fullscreenAtStart) logInfo(kFullscreenEnabled);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) print(kFailedToConnect + describeError(failure));
+}
+
+QCoro::Task<> GameClient::initializeDatabaseStep() {
+    std::exception_ptr failure;
+    try {
+        print(kInitializingDatabase);
+        co_await options_.initializeDatabase();
+        logInfo(kLogDatabaseInitialized);
+        print(kDatabaseComplete);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) reportStepFailure(kDatabaseFailed, kLogDatabaseFailed, failure);
+}
+
+void GameClient::loadUiSettingsStep() {
+    try {
+        print(kLoadingUiSettings);
+        QWidget* window = window_.get();
+        options_.settings->setWindowSwitch([window](bool on) { setWindowFullScreen(window, on); });
+        options_.settings->load();
+        logInfo(kLogUiSettingsLoaded);
+        print(kUiSettingsLoaded);
+    } catch (...) {
+        reportStepFailure(kUiSettingsFailed, kLogUiSettingsFailed, std::current_exception());
+    }
+}
+
+QCoro::Task<> GameClient::initializeVfxStep() {
+    std::exception_ptr failure;
+    try {
+        print(kInitializingVfx);
+        const std::size_t count = co_await options_.initializeVfx();
+        logInfo(kLogVfxInitialized + std::to_string(count) + kLogVfxEffectsLoaded);
+        print(kVfxInitialized + std::to_string(count) + kVfxEffects);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) reportStepFailure(kVfxFailed, kLogVfxFailed, failure);
+}
+
+void GameClient::startApp() {
+    try {
+        print(kStartingApp);
+        logInfo(kLogStartingUi);
+        app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, options_.initialRoute);
+        window_->show();
+        print(kAppStarted);
+        logInfo(kLogUiStarted);
+    } catch (...) {
+        reportStepFailure(kFatalStartingApp, kLogFatal, std::current_exception());
+        throw;
+    }
+}
+
+void GameClient::handleCommand(const std::string& command) {
+    print(kReceivedCommand + command);
+    logInfo(kLogReceivedCommand + command);
+    if (command == kStop) {
+        print(kExecutingStop);
+        logInfo(kLogShuttingDown);
+        if (client_) {
+            client_->sendStatus("stopped");
+            detach(client_->disconnect(), kComponent);
+        }
+        auto alive = alive_;
+        options_.pacer->schedule(kStopExitDelay, [this, alive] {
+            if (!*alive) return;
+            print(kExitingGracefully);
+            options_.exitApp(0);
+        });
+    } else if (command == kHotReloadCommand) {
+        print(kHotReload);
+        logInfo(kLogHotReload);
+    } else if (command == kHotRestartCommand) {
+        print(kHotRestart);
+        logInfo(kLogHotRestart);
+    } else if (command == kRestartCommand) {
+        logInfo(kLogRestart);
+    }
+}
+
+}  // namespace veyra

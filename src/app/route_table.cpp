@@ -1,0 +1,77 @@
+#include "app/route_table.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "ui/ai_vs_ai_unified_screen.h"
+#include "ui/debug_gameplay_screen.h"
+#include "ui/deck_builder_screen.h"
+#include "ui/gameplay_screen.h"
+#include "ui/main_menu_screen.h"
+#include "ui/online_mode_screen.h"
+#include "ui/scenario_test_screen.h"
+#include "ui/settings_screen.h"
+#include "ui/splash_screen.h"
+#include "ui/story_mode_screen.h"
+
+namespace veyra {
+namespace {
+
+using Builder = std::function<QWidget*()>;
+
+template <class Screen>
+Builder make() {
+    return [] { return new Screen(); };
+}
+
+const std::vector<std::pair<std::string, Builder>>& fixedTable() {
+    static const std::vector<std::pair<std::string, Builder>> table = {
+        {routes::kSplash, make<SplashScreen>()},
+        {routes::kMainMenu, make<MainMenuScreen>()},
+        {routes::kOnlineMode, make<OnlineModeScreen>()},
+        {routes::kStoryMode, make<StoryModeScreen>()},
+        {routes::kDeckBuilder, make<DeckBuilderScreen>()},
+        {routes::kSettings, make<SettingsScreen>()},
+        {routes::kGameplay, make<GameplayScreen>()},
+        {routes::kAiVsAi, make<AIvsAIUnifiedScreen>()},
+        {routes::kScenarioTest, make<ScenarioTestScreen>()},
+    };
+    return table;
+}
+
+std::optional<GameModeSelection> selectionOf(const std::any& argument) {
+    if (const auto* selection = std::any_cast<GameModeSelection>(&argument)) return *selection;
+    if (const auto* optional = std::any_cast<std::optional<GameModeSelection>>(&argument)) return *optional;
+    return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<std::string>& RouteTable::fixedRoutes() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& entry : fixedTable()) out.push_back(entry.first);
+        return out;
+    }();
+    return names;
+}
+
+QWidget* RouteTable::buildFixed(const std::string& name) {
+    for (const auto& [route, builder] : fixedTable()) {
+        if (route == name) return builder();
+    }
+    return nullptr;
+}
+
+QWidget* RouteTable::generate(const std::string& name, const std::any& argument) {
+    if (name != routes::kDebugGameplay) return nullptr;
+    return new DebugGameplayScreen(selectionOf(argument));
+}
+
+QWidget* RouteTable::build(const std::string& name, const std::any& argument) {
+    if (QWidget* screen = buildFixed(name)) return screen;
+    return generate(name, argument);
+}
+
+}  // namespace veyra

@@ -1,0 +1,250 @@
+#include "services/card_loader_service.h"
+
+#include <algorithm>
+
+#include <SQLiteCpp/Database.h>
+
+#include "base/log.h"
+#include "services/asset_bundle.h"
+#include "services/database_helper.h"
+#include "services/local_timestamp.h"
+#include "services/preferences_store.h"
+
+namespace veyra {
+namespace {
+
+constexpr std::string_view kComponent = "CardLoader";
+constexpr const char* kCardTable = "local_card_definitions";
+constexpr std::string_view kRule = "====================================";
+constexpr std::int64_t kMinCost = 0;
+constexpr std::int64_t kMaxCost = 5;
+
+std::string trimmed(std::string_view s) {
+    constexpr std::string_view ws = " \t\n\v\f\r";
+    const auto first = s.find_first_not_of(ws);
+    if (first == std::string_view::npos) return {};
+    return std::string(s.substr(first, s.find_last_not_of(ws) - first + 1));
+}
+
+void say(const std::string& message) { Log::write(kComponent, message); }
+
+CardModel cardFromJsonText(const std::string& text) {
+    const Json json = parseJson(text);
+    if (!json.is_object()) throw JsonFormatError("$", "expected object, got " + jsonKindName(json));
+    return CardModel::fromJson(json);
+}
+
+CardPtr cardFromRow(const SqlRow& row) {
+    const Json data = row.contains("card_data") ? row.at("card_data") : Json();
+    if (!data.is_string()) throw JsonFormatError("card_data", "expected JSON text, got " + jsonKindName(data));
+    return std::make_shared<const CardModel>(cardFromJsonText(data.get<std::string>()));
+}
+
+std::string fileNameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+CardLoaderService::CardLoaderService(DatabaseHelper& databaseHelper, PreferencesStore* preferences)
+    : databaseHelper_(&databaseHelper), preferences_(preferences) {}
+
+CardLoaderService::~CardLoaderService() = default;
+
+PreferencesStore& CardLoaderService::preferences() {
+    if (preferences_) return *preferences_;
+    if (!ownPreferences_) ownPreferences_ = std::make_unique<PreferencesStore>();
+    return *ownPreferences_;
+}
+
+namespace {
+QString versionKey() {
+    return QString::fromUtf8(CardLoaderService::kVersionKey.data(),
+                             static_cast<qsizetype>(CardLoaderService::kVersionKey.size()));
+}
+}  // namespace
+
+std::int64_t CardLoaderService::loadAllCards(bool clearExisting) {
+    say("Starting card loading... (web: false)");
+    say("Using auto-discovery from the asset manifest");
+
+    bool clear = clearExisting;
+    if (!clear && needsRefresh()) {
+        say("Card version changed, forcing refresh");
+        clear = true;
+    }
+
+    // One transaction for the whole load: a load that fails as a whole leaves
+    // the stored catalogue as it was (a refresh never leaves it half empty),
+    // and the inserts are not committed one by one.
+    SqlSavepoint transaction(databaseHelper_->database(), "card_load");
+    if (clear) clearExistingCards();
+
+    std::vector<std::string> errors;
+    std::int64_t loaded = 0;
+    std::int64_t skipped = 0;
+    std::size_t discovered = 0;
+    for (const CardFolder& folder : kCardFolders) {
+        const std::string label(folder.label);
+        say("Loading " + label + " cards...");
+        const std::vector<std::string> files = discoverCardFiles(folder.path);
+        discovered += files.size();
+        say("Discovered " + std::to_string(files.size()) + " " + label + " files");
+        for (const std::string& file : files) {
+            try {
+                if (loadCardFromFile(file)) ++loaded;
+                else ++skipped;
+            } catch (const std::exception& e) {
+                const std::string entry = fileNameOf(file) + ": " + e.what();
+                errors.push_back(entry);
+                say("ERROR loading " + entry);
+            }
+        }
+    }
+    transaction.release();
+
+    say(std::string(kRule));
+    say("Card loading complete!");
+    say("Discovered: " + std::to_string(discovered) + " card files");
+    say("Loaded: " + std::to_string(loaded) + " cards");
+    say("Skipped: " + std::to_string(skipped) + " cards (already exist)");
+    if (!errors.empty()) {
+        say("Errors: " + std::to_string(errors.size()));
+        for (const auto& entry : errors) say("  - " + entry);
+    }
+    say(std::string(kRule));
+
+    if (clear) updateStoredVersion();
+    return loaded;
+}
+
+bool CardLoaderService::needsRefresh() {
+    try {
+        const std::string shipped = trimmed(databaseHelper_->bundle().readText(kVersionAsset));
+        const std::optional<QString> value = preferences().readText(versionKey());
+        const std::optional<std::string> stored = value ? std::optional(value->toStdString()) : std::nullopt;
+        if (stored == shipped) return false;
+        say("Version changed: " + stored.value_or("null") + " -> " + shipped);
+        return true;
+    } catch (const std::exception&) {
+        say("No version file found, skipping version check");
+        return false;
+    }
+}
+
+void CardLoaderService::updateStoredVersion() {
+    try {
+        const std::string shipped = trimmed(databaseHelper_->bundle().readText(kVersionAsset));
+        PreferencesStore& prefs = preferences();
+        prefs.writeText(versionKey(), QString::fromStdString(shipped));
+        prefs.sync();
+        say("Stored version updated: " + shipped);
+    } catch (const std::exception&) {
+        // Without a stored version the next load simply refreshes again.
+    }
+}
+
+void CardLoaderService::clearExistingCards() {
+    say("Clearing existing cards...");
+    databaseHelper_->deleteAllCards();
+    say("All cards cleared");
+}
+
+std::vector<std::string> CardLoaderService::discoverCardFiles(std::string_view folder) const {
+    std::vector<std::string> files;
+    for (const std::string& key : databaseHelper_->bundle().manifest())
+        if (key.starts_with(folder) && key.ends_with(".json") && key.find(".card_version") == std::string::npos)
+            files.push_back(key);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool CardLoaderService::loadCardFromFile(const std::string& assetPath) {
+    const std::string text = databaseHelper_->bundle().readText(assetPath);
+    const CardModel card = cardFromJsonText(text);
+    if (databaseHelper_->getCardById(card.id)) {
+        say("Skipping " + card.id + " (already exists)");
+        return false;
+    }
+    const Clock& clock = databaseHelper_->clock();
+    const std::string createdAt = localIsoTimestamp(clock.nowMicros());
+    databaseHelper_->insert(kCardTable, {
+                                            {"card_id", card.id},
+                                            {"card_name", card.name},
+                                            {"card_type", card.type},
+                                            {"karma", card.karma},
+                                            {"flow_cost", card.cost},
+                                            {"rarity", card.rarity},
+                                            {"card_data", text},
+                                            {"is_major_arcana", card.isMajorArcana.value_or(false) ? 1 : 0},
+                                            {"is_available", 1},
+                                            {"created_at", createdAt},
+                                            {"updated_at", localIsoTimestamp(clock.nowMicros())},
+                                        });
+    say("Loaded: " + card.id + " - " + card.name);
+    return true;
+}
+
+std::vector<CardPtr> CardLoaderService::parseCardRows(const std::vector<SqlRow>& rows) {
+    std::vector<CardPtr> cards;
+    cards.reserve(rows.size());
+    for (const SqlRow& row : rows) {
+        try {
+            cards.push_back(cardFromRow(row));
+        } catch (const std::exception& e) {
+            const Json id = row.contains("card_id") ? row.at("card_id") : Json();
+            say("ERROR parsing card " + (id.is_string() ? id.get<std::string>() : id.dump()) + ": " + e.what());
+        }
+    }
+    return cards;
+}
+
+std::vector<CardPtr> CardLoaderService::getAllCards() { return parseCardRows(databaseHelper_->getAllCards()); }
+
+CardPtr CardLoaderService::getCardById(const std::string& cardId) {
+    const auto row = databaseHelper_->getCardById(cardId);
+    if (!row) return nullptr;
+    return cardFromRow(*row);
+}
+
+std::int64_t CardLoaderService::getCardCount() {
+    return sqlFirstInt(databaseHelper_->database(),
+                       std::string("SELECT COUNT(*) FROM ") + kCardTable + " WHERE is_available = 1");
+}
+
+CardStatistics CardLoaderService::getCardStatistics() {
+    CardStatistics stats;
+    const auto cards = getAllCards();
+    stats.totalCards = static_cast<std::int64_t>(cards.size());
+    for (const CardPtr& card : cards) {
+        ++stats.byType[card->type];
+        ++stats.byKarma[card->karma];
+        ++stats.byRarity[card->rarity];
+        ++stats.byCost[card->cost];
+    }
+    return stats;
+}
+
+std::vector<std::string> CardLoaderService::validateCards() {
+    say("Validating cards...");
+    std::vector<std::string> problems;
+    for (const CardPtr& card : getAllCards()) {
+        if (card->name.empty()) problems.push_back(card->id + ": Missing name");
+        if (card->cost < kMinCost || card->cost > kMaxCost)
+            problems.push_back(card->id + ": Invalid cost " + std::to_string(card->cost));
+        if (card->isUnit() && !card->stats) problems.push_back(card->id + ": Unit missing stats");
+        if (card->effects.empty()) problems.push_back(card->id + ": No effects defined");
+        if (card->isMajorArcana.value_or(false) && !card->specialCondition)
+            problems.push_back(card->id + ": Major Arcana missing special condition");
+    }
+    if (problems.empty()) {
+        say("✓ All cards valid");
+    } else {
+        say("✗ Found " + std::to_string(problems.size()) + " validation errors");
+        for (const auto& p : problems) say("  - " + p);
+    }
+    return problems;
+}
+
+}  // namespace veyra

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ordered.h"
+#include "model/card_model.h"
+#include "services/sql_access.h"
+
+namespace veyra {
+
+class AssetBundle;
+class DatabaseHelper;
+class PreferencesStore;
+
+// Counts over the stored catalogue, each map in order of first occurrence.
+struct CardStatistics {
+    std::int64_t totalCards = 0;
+    OrderedMap<std::string, std::int64_t> byType;
+    OrderedMap<std::string, std::int64_t> byKarma;
+    OrderedMap<std::string, std::int64_t> byRarity;
+    OrderedMap<std::int64_t, std::int64_t> byCost;
+};
+
+// Copies the card files of the asset bundle into the database's card table and
+// serves the catalogue back from there. A version marker beside the cards
+// tells when the stored copy is stale: the version of the last full load is
+// kept in the preferences under "card_version", and a different marker makes
+// the next load clear the table and load every card again. Keeps no cache.
+class CardLoaderService {
+public:
+    struct CardFolder {
+        std::string_view path;
+        std::string_view label;
+    };
+    static constexpr std::array<CardFolder, 3> kCardFolders = {{
+        {"assets/cards/major_arcana", "Major Arcana"},
+        {"assets/cards/minor_arcana", "Minor Arcana"},
+        {"assets/cards/tokens", "Token"},
+    }};
+    static constexpr std::string_view kVersionAsset = "assets/cards/.card_version";
+    static constexpr std::string_view kVersionKey = "card_version";
+
+    // Reads the card files from the helper's bundle. preferences null: the
+    // application's preferences store.
+    explicit CardLoaderService(DatabaseHelper& databaseHelper, PreferencesStore* preferences = nullptr);
+    ~CardLoaderService();
+
+    // Loads the card files (all of them after clearing, else only ids not yet
+    // stored) and returns the number stored. Throws only when the load as a
+    // whole fails, and then leaves the stored catalogue as it was.
+    std::int64_t loadAllCards(bool clearExisting = false);
+    bool needsRefresh();
+
+    // Available cards by name; rows that cannot be read are left out.
+    std::vector<CardPtr> getAllCards();
+    // nullptr when no row has the id; a row that cannot be read throws.
+    CardPtr getCardById(const std::string& cardId);
+    std::int64_t getCardCount();
+    CardStatistics getCardStatistics();
+    // One message per problem found; nothing is changed.
+    std::vector<std::string> validateCards();
+
+private:
+    void clearExistingCards();
+    std::vector<std::string> discoverCardFiles(std::string_view folder) const;
+    bool loadCardFromFile(const std::string& assetPath);
+    void updateStoredVersion();
+    std::vector<CardPtr> parseCardRows(const std::vector<SqlRow>& rows);
+    PreferencesStore& preferences();
+
+    DatabaseHelper* databaseHelper_;
+    PreferencesStore* preferences_;
+    std::unique_ptr<PreferencesStore> ownPreferences_;
+};
+
+}  // namespace veyra

@@ -1,0 +1,181 @@
+#include "services/database_helper.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QStandardPaths>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include "base/log.h"
+#include "services/asset_bundle.h"
+#include "services/database_helper_io.h"
+
+namespace veyra {
+namespace {
+
+constexpr std::string_view kComponent = "DatabaseHelper";
+constexpr std::string_view kWhitespace = " \t\n\v\f\r";
+
+std::string_view trimmed(std::string_view s) {
+    auto first = s.find_first_not_of(kWhitespace);
+    if (first == std::string_view::npos) return {};
+    auto last = s.find_last_not_of(kWhitespace);
+    return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool DatabaseHelper::factoryInitialized_ = false;
+
+DatabaseHelper::DatabaseHelper(std::string databasesDirectory, const AssetBundle& bundle, const Clock& clock)
+    : directory_(std::move(databasesDirectory)), bundle_(&bundle), clock_(&clock) {}
+
+DatabaseHelper::~DatabaseHelper() = default;
+
+DatabaseHelper& DatabaseHelper::instance() {
+    static DatabaseHelper helper(defaultDatabasesDirectory(), AssetBundle::game());
+    return helper;
+}
+
+std::string DatabaseHelper::defaultDatabasesDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/databases";
+}
+
+void DatabaseHelper::initializeDatabaseFactory() {
+    if (factoryInitialized_) return;
+    initializeFfiDatabase();
+    factoryInitialized_ = true;
+}
+
+std::string DatabaseHelper::databasePath() const {
+    return (std::filesystem::path(directory_) / std::string(kDatabaseName)).string();
+}
+
+SQLite::Database& DatabaseHelper::database() {
+    if (!database_) database_ = initDatabase();
+    return *database_;
+}
+
+std::unique_ptr<SQLite::Database> DatabaseHelper::initDatabase() {
+    const std::string path = databasePath();
+    Log::write(kComponent, "Initializing database at: " + path);
+
+    std::unique_ptr<SQLite::Database> db;
+    std::int64_t stored = 0;
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(directory_, ec);
+        if (ec) throw DatabaseOpenError("Cannot create the databases folder " + directory_ + ": " + ec.message());
+        db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // The first read of the file is where SQLite notices a file that is not
+        // a database at all.
+        stored = sqlUserVersion(*db);
+    } catch (const SQLite::Exception& e) {
+        throw DatabaseOpenError("Cannot open database " + path + ": " + e.what());
+    }
+
+    // A file written by a newer program (version above ours) is left as it is:
+    // recording our lower version would make that program re-run its own
+    // migrations on a schema that already has them.
+    if (stored >= 0 && stored < kDatabaseVersion) {
+        // All migrations of this open and the new version commit together or
+        // not at all. On an error the transaction rolls back and the connection
+        // closes as the exception leaves this function.
+        SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::EXCLUSIVE);
+        if (stored == 0) onCreate(*db, kDatabaseVersion);
+        else onUpgrade(*db, static_cast<int>(stored), kDatabaseVersion);
+        db->exec("PRAGMA user_version = " + std::to_string(kDatabaseVersion));
+        transaction.commit();
+    }
+    onOpen(*db);
+    return db;
+}
+
+std::string DatabaseHelper::readMigrationScript(std::string_view scriptPath) const {
+    return bundle_->readText(scriptPath);
+}
+
+void DatabaseHelper::onCreate(SQLite::Database& db, int version) {
+    Log::write(kComponent, "Creating database (version " + std::to_string(version) + ")");
+    for (int n = 1; n <= static_cast<int>(kMigrationScripts.size()) && n <= version; ++n)
+        runMigration(db, kMigrationScripts[n - 1], n);
+    Log::write(kComponent, "Database created successfully");
+}
+
+void DatabaseHelper::onUpgrade(SQLite::Database& db, int oldVersion, int newVersion) {
+    Log::write(kComponent,
+               "Upgrading database from v" + std::to_string(oldVersion) + " to v" + std::to_string(newVersion));
+    for (int n = oldVersion + 1; n <= newVersion && n <= static_cast<int>(kMigrationScripts.size()); ++n)
+        runMigration(db, kMigrationScripts[n - 1], n);
+    Log::write(kComponent, "Database upgraded successfully");
+}
+
+void DatabaseHelper::onOpen(SQLite::Database& db) {
+    Log::write(kComponent, "Database opened");
+    db.exec("PRAGMA foreign_keys = ON");
+    Log::write(kComponent, "Database version: " + std::to_string(sqlUserVersion(db)));
+}
+
+void DatabaseHelper::runMigration(SQLite::Database& db, std::string_view scriptPath, int number) {
+    const std::string n = std::to_string(number);
+    Log::write(kComponent, "Running migration " + n + ": " + std::string(scriptPath));
+    try {
+        const std::string script = readMigrationScript(scriptPath);
+        const std::vector<std::string> statements = splitSqlStatements(script);
+        // Joins the version-change transaction: nothing commits before the
+        // new version is recorded.
+        SqlSavepoint savepoint(db, "migration_" + n);
+        for (const std::string& statement : statements) db.exec(std::string(trimmed(statement)));
+        savepoint.release();
+    } catch (const std::exception& e) {
+        Log::write(kComponent, "ERROR: Migration " + n + " failed: " + e.what());
+        throw;
+    }
+    Log::write(kComponent, "Migration " + n + " completed successfully");
+}
+
+// Statements end at a line whose trimmed text ends with ";". Lines whose
+// trimmed text is empty or begins with "--" are left out, and so is every line
+// from one beginning with "/*" up to and including the first that ends with
+// "*/" (comments elsewhere in a line stay in the statement for SQLite). Kept
+// lines keep their indentation. A last statement without a closing ";" is
+// still a statement, and a block comment that never closes is an error, so no
+// text of a script is ever skipped without a word.
+std::vector<std::string> DatabaseHelper::splitSqlStatements(std::string_view script) {
+    std::vector<std::string> statements;
+    std::string current;
+    bool inBlockComment = false;
+    int lineNumber = 0;
+    int blockStart = 0;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t end = script.find('\n', pos);
+        const std::string_view line = script.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        const std::string_view t = trimmed(line);
+        ++lineNumber;
+        if (t.starts_with("/*") && !inBlockComment) {
+            inBlockComment = true;
+            blockStart = lineNumber;
+        }
+        if (inBlockComment) {
+            if (t.ends_with("*/")) inBlockComment = false;
+        } else if (!t.empty() && !t.starts_with("--")) {
+            current += line;
+            current += '\n';
+            if (t.ends_with(";")) {
+                statements.push_back(std::move(current));
+                current.clear();
+            }
+        }
+        if (end == std::string_view::npos) break;
+        pos = end + 1;
+    }
+    if (inBlockComment)
+        throw SqlScriptError("Unterminated block comment starting at line " + std::to_string(blockStart));
+    if (!current.empty()) statements.push_back(std::move(current));
+    return statements;
+}
+
+}  // namespace veyra

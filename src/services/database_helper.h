@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/json.h"
+#include "base/ordered.h"
+#include "services/sql_access.h"
+
+namespace SQLite {
+class Database;
+}
+
+namespace veyra {
+
+class AssetBundle;
+
+// The database file could not be opened or is not a usable SQLite database.
+class DatabaseOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The migration script cannot be split into statements as written.
+class SqlScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Owner of the program's local SQLite database "veyra_quellum.db". The file is
+// opened on first use of database(), created or upgraded to schema version 4 by
+// the migration scripts of the asset bundle, and kept open for the rest of the
+// run. Also holds the row operations on decks, cards and the local player.
+// All calls are synchronous: the file is local and each call answers quickly;
+// keep them off per-frame paths.
+class DatabaseHelper {
+public:
+    static constexpr std::string_view kDatabaseName = "veyra_quellum.db";
+    static constexpr int kDatabaseVersion = 4;
+    static constexpr std::array<std::string_view, 4> kMigrationScripts = {
+        "lib/data/migrations/001_initial_schema.sql",
+        "lib/data/migrations/002_add_socket_slots.sql",
+        "lib/data/migrations/003_story_state.sql",
+        "lib/data/migrations/004_fix_deck_schema.sql",
+    };
+
+    // databasesDirectory holds the file (created when missing); the scripts are
+    // read from bundle.
+    DatabaseHelper(std::string databasesDirectory, const AssetBundle& bundle, const Clock& clock = Clock::system());
+    ~DatabaseHelper();
+    DatabaseHelper(const DatabaseHelper&) = delete;
+    DatabaseHelper& operator=(const DatabaseHelper&) = delete;
+
+    // The process-wide helper over the platform's app-data folder and the
+    // game's bundle.
+    static DatabaseHelper& instance();
+    // QStandardPaths::AppDataLocation + "/databases".
+    static std::string defaultDatabasesDirectory();
+
+    // Sets the SQL layer up once per process.
+    static void initializeDatabaseFactory();
+
+    // The open database, opened (and migrated) first when needed. A failed open
+    // throws and leaves nothing open; the next call tries again.
+    SQLite::Database& database();
+    std::string databasePath() const;
+
+    // Statement texts of a migration script (see the .cpp for the rules).
+    static std::vector<std::string> splitSqlStatements(std::string_view script);
+
+    // --- General wrappers -------------------------------------------------
+    std::vector<SqlRow> query(const std::string& table, const SqlQuery& options = {});
+    // Insert with conflict rule "replace"; returns the new row id.
+    std::int64_t insert(const std::string& table, const SqlRow& row);
+    // Updates the local_player rows whose player_id equals args[0].
+    std::int64_t update(const SqlRow& values, const SqlArgs& args);
+    // Deletes every stored card definition; returns the number of rows deleted.
+    std::int64_t deleteAllCards();
+
+    // --- Cards --------------------------------------------------------------
+    std::optional<SqlRow> getCardById(const std::string& cardId);
+    // Rows with is_available 1, by card_name ascending.
+    std::vector<SqlRow> getAllCards();
+
+    // --- Decks --------------------------------------------------------------
+    // Stores the deck under its name (updating a row of that name) and returns its id.
+    std::int64_t saveDeck(const OrderedMap<std::string, std::int64_t>& cardCounts,
+                          const std::optional<std::string>& castleCardId, const std::string& deckName,
+                          const std::string& kingCardId, const std::vector<std::string>& socketSlotCardIds);
+    // The deck map ("deck_id", "deck_name", "king_card_id", "castle_card_id",
+    // "card_counts", "socket_slots", "total_cards", "is_valid", "created_at",
+    // "updated_at"), or nullopt. Throws JsonFormatError on malformed stored JSON.
+    std::optional<Json> loadDeck(const std::string& deckName);
+    std::optional<Json> loadDeckById(std::int64_t deckId);
+    // Raw rows, most recently saved first.
+    std::vector<SqlRow> getAllDecks();
+    std::int64_t deleteDeck(const std::string& deckName);
+
+    // --- Local player ---------------------------------------------------------
+    std::optional<SqlRow> getLocalPlayer();
+    void upsertLocalPlayer(const SqlRow& row);
+
+    // --- Statistics and file ------------------------------------------------
+    Json getDatabaseStats();
+    std::int64_t getDatabaseSize() const;
+    std::vector<std::string> listTables();
+    bool databaseExists() const;
+
+    const Clock& clock() const { return *clock_; }
+    const AssetBundle& bundle() const { return *bundle_; }
+
+private:
+    std::unique_ptr<SQLite::Database> initDatabase();
+    void onCreate(SQLite::Database& db, int version);
+    void onUpgrade(SQLite::Database& db, int oldVersion, int newVersion);
+    void onOpen(SQLite::Database& db);
+    void runMigration(SQLite::Database& db, std::string_view scriptPath, int number);
+    std::string readMigrationScript(std::string_view scriptPath) const;
+    static Json parseDeckRow(const SqlRow& row);
+
+    std::string directory_;
+    const AssetBundle* bundle_;
+    const Clock* clock_;
+    std::unique_ptr<SQLite::Database> database_;
+    static bool factoryInitialized_;
+};
+
+}  // namespace veyra

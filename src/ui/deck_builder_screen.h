@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/placeholder_screen.h"
+
+namespace veyra {
+
+// Stands in for the screen until it is built.
+class DeckBuilderScreen : public PlaceholderScreen {
+    Q_OBJECT
+public:
+    explicit DeckBuilderScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Deck builder"), QStringLiteral("/deck-builder"), parent) {}
+};
+
+}  // namespace veyra

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/placeholder_screen.h"
+
+namespace veyra {
+
+// Stands in for the screen until it is built.
+class MainMenuScreen : public PlaceholderScreen {
+    Q_OBJECT
+public:
+    explicit MainMenuScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Main menu"), QStringLiteral("/main-menu"), parent) {}
+};
+
+}  // namespace veyra

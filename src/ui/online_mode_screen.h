@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/placeholder_screen.h"
+
+namespace veyra {
+
+// Stands in for the screen until it is built.
+class OnlineModeScreen : public PlaceholderScreen {
+    Q_OBJECT
+public:
+    explicit OnlineModeScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Online mode"), QStringLiteral("/online-mode"), parent) {}
+};
+
+}  // namespace veyra

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/placeholder_screen.h"
+
+namespace veyra {
+
+// Stands in for the screen until it is built.
+class SettingsScreen : public PlaceholderScreen {
+    Q_OBJECT
+public:
+    explicit SettingsScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Settings"), QStringLiteral("/settings"), parent) {}
+};
+
+}  // namespace veyra

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/placeholder_screen.h"
+
+namespace veyra {
+
+// Stands in for the screen until it is built.
+class SplashScreen : public PlaceholderScreen {
+    Q_OBJECT
+public:
+    explicit SplashScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Splash"), QStringLiteral("/splash"), parent) {}
+};
+
+}  // namespace veyra

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/fullscreen_handler.h"
+#include "app/window_fullscreen.h"
+#include "async/pacer.h"
+#include "async/run_task.h"
+#include "services/ui_settings.h"
+
+namespace veyra {
+namespace {
+
+class FullscreenHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString path = dir.filePath("prefs.ini");
+        settings.setStoreOpener([path] { return std::make_unique<PreferencesStore>(path); });
+        settings.setPacer(pacer);
+        settings.setWindowSwitch([this](bool on) { setWindowFullScreen(&window, on); });
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Lets the detached toggle and the pacer's zero-delay waits finish.
+    void settle() { QTest::qWait(20); }
+
+    bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        return handler.handleKeyEvent(event);
+    }
+
+    Pacer pacer{Pacer::Mode::instant};
+    QTemporaryDir dir;
+    UISettings settings;
+    QWidget window;
+    FullscreenHandler handler{&window, settings, pacer};
+};
+
+TEST_F(FullscreenHandlerTest, F11TogglesTheWindowFromAnyWidget) {
+    auto* child = new QWidget(&window);
+    child->setFocusPolicy(Qt::StrongFocus);
+    child->show();
+    child->setFocus();
+
+    QTest::keyClick(child, Qt::Key_F11);
+    settle();
+    EXPECT_TRUE(settings.isFullscreen());
+    EXPECT_TRUE(window.isFullScreen());
+
+    QTest::keyClick(&window, Qt::Key_F11, Qt::ShiftModifier);
+    settle();
+    EXPECT_FALSE(settings.isFullscreen());
+    EXPECT_FALSE(window.isFullScreen());
+}
+
+TEST_F(FullscreenHandlerTest, TakesOnlyF11AndAltWithTheMainEnterKey) {
+    EXPECT_FALSE(press(Qt::Key_Return));
+    EXPECT_FALSE(press(Qt::Key_Return, Qt::ControlModifier));
+    EXPECT_FALSE(press(Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier));
+    EXPECT_FALSE(press(Qt::Key_F11, Qt::NoModifier, /*autoRepeat=*/true));
+    EXPECT_FALSE(press(Qt::Key_F10));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier);
+    EXPECT_FALSE(handler.handleKeyEvent(release));
+    settle();
+    EXPECT_FALSE(settings.isFullscreen());
+
+    EXPECT_TRUE(press(Qt::Key_Return, Qt::AltModifier));
+    settle();
+    EXPECT_TRUE(settings.isFullscreen());
+}
+
+TEST_F(FullscreenHandlerTest, AsksForThreeFramesPerWindowChangeAfterTheFirstFrame) {
+    QTest::qWait(20);
+    ASSERT_TRUE(handler.firstFrameRendered());
+    setWindowFullScreen(&window, true);
+    settle();
+    EXPECT_EQ(handler.frameRequests(), 3);
+    setWindowFullScreen(&window, false);
+    settle();
+    EXPECT_EQ(handler.frameRequests(), 6);
+    window.showMaximized();  // not a fullscreen change
+    settle();
+    EXPECT_EQ(handler.frameRequests(), 6);
+}
+
+TEST(FullscreenHandlerEarlyTest, WindowChangesBeforeTheFirstFrameAskForNothing) {
+    Pacer pacer{Pacer::Mode::instant};
+    UISettings settings;
+    QWidget window;
+    FullscreenHandler handler(&window, settings, pacer);
+    setWindowFullScreen(&window, true);  // not shown yet: no frame drawn
+    QTest::qWait(20);
+    EXPECT_FALSE(handler.firstFrameRendered());
+    EXPECT_EQ(handler.frameRequests(), 0);
+}
+
+}  // namespace
+}  // namespace veyra

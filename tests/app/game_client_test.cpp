@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/error_hook.h"
+#include "app/game_client.h"
+#include "app/my_app.h"
+#include "async/pacer.h"
+#include "async/run_task.h"
+#include "base/log.h"
+#include "services/before_exit.h"
+#include "services/directory_asset_bundle.h"
+#include "services/fake_console.h"
+#include "services/management_log_client.h"
+#include "services/ui_settings.h"
+#include "ui/debug_gameplay_screen.h"
+#include "ui/navigator.h"
+#include "ui/splash_screen.h"
+
+namespace veyra {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::spinUntil;
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+std::vector<std::string> linesOf(const LogCapture& capture, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& line : capture.lines())
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+QCoro::Task<> readyDatabase() { co_return; }
+
+QCoro::Task<> failingDatabase() {
+    throw std::runtime_error("disk full");
+    co_return;
+}
+
+class GameClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString path = dir.filePath("prefs.ini");
+        settings.setStoreOpener([path] { return std::make_unique<PreferencesStore>(path); });
+        settings.setPacer(pacer);
+        options.fullscreenAtStart = false;
+        options.installErrorHook = false;
+        options.initialRoute = "/splash";
+        options.bundle = &bundle;
+        options.settings = &settings;
+        options.pacer = &pacer;
+        options.managementPort = freePort();
+        options.reconnectDelay = 100ms;
+        options.initializeDatabase = readyDatabase;
+        options.exitApp = [this](int code) {
+            BeforeExit::runAll();
+            exitCodes.push_back(code);
+        };
+    }
+
+    Pacer pacer{Pacer::Mode::instant};
+    QTemporaryDir dir;
+    DirectoryAssetBundle bundle = DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR);
+    UISettings settings;
+    GameClient::Options options;
+    std::vector<int> exitCodes;
+};
+
+TEST_F(GameClientTest, StartsUpInOrderWithoutAConsole) {
+    LogCapture capture;
+    GameClient client(options);
+    runTask(client.main());
+    EXPECT_EQ(linesOf(capture, "[GameClient]"), (std::vector<std::string>{
+                                                    "[GameClient] App mode: Demo",
+                                                    "[GameClient] Initializing database...",
+                                                    "[GameClient] Database initialization complete",
+                                                    "[GameClient] Loading UI settings...",
+                                                    "[GameClient] UI settings loaded",
+                                                    "[GameClient] Initializing VFX database...",
+                                                    "[GameClient] VFX database initialized: 0 effects",
+                                                    "[GameClient] Starting Desktop app...",
+                                                    "[GameClient] Building MyApp widget",
+                                                    "[GameClient] Desktop app started",
+                                                }));
+    EXPECT_TRUE(capture.containsSubstring("[ManagementLogClient] Failed to connect: "));
+    ASSERT_NE(client.managementLogClient(), nullptr);
+    EXPECT_TRUE(client.managementLogClient()->reconnectPending());
+    EXPECT_EQ(client.managementLogClient()->managementPort(), options.managementPort);
+    EXPECT_EQ(client.managementLogClient()->host(), "127.0.0.1");
+
+    ASSERT_NE(client.window(), nullptr);
+    EXPECT_TRUE(client.window()->isVisible());
+    EXPECT_EQ(client.window()->windowTitle(), "Veyra Quellum");
+    EXPECT_FALSE(client.window()->isFullScreen());
+    ASSERT_NE(client.app(), nullptr);
+    EXPECT_EQ(client.app()->navigator()->currentRoute(), "/splash");
+    EXPECT_NE(dynamic_cast<SplashScreen*>(client.app()->navigator()->currentWidget()), nullptr);
+
+    capture.clear();
+    client.app()->build();  // a rebuild logs again and opens the launch route afresh
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[GameClient] Building MyApp widget"});
+    EXPECT_EQ(client.app()->navigator()->routes(), std::vector<std::string>{"/splash"});
+}
+
+TEST_F(GameClientTest, AFailingDatabaseLetsStartUpGoOn) {
+    options.initializeDatabase = failingDatabase;
+    std::vector<std::string> logged;
+    LogCapture capture;
+    GameClient client(options);
+    runTask(client.main());
+    const auto lines = linesOf(capture, "[GameClient]");
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "[GameClient] Initializing database...");
+    EXPECT_EQ(lines[2], "[GameClient] ERROR: Database initialization failed: disk full");
+    EXPECT_EQ(lines[3].rfind("[GameClient] Stack trace: ", 0), 0u);
+    EXPECT_EQ(lines[4], "[GameClient] Loading UI settings...");
+    EXPECT_EQ(lines.back(), "[GameClient] Desktop app started");
+}
+
+TEST_F(GameClientTest, StoredFullscreenAndTheBuildSettingSwitchTheWindow) {
+    {
+        PreferencesStore store(dir.filePath("prefs.ini"));
+        store.writeBool(UISettings::kFullscreenKey, true);
+        store.sync();
+    }
+    GameClient client(options);
+    runTask(client.main());
+    EXPECT_TRUE(client.window()->isFullScreen());
+
+    options.fullscreenAtStart = true;
+    UISettings fresh;
+    fresh.setStoreOpener([this] { return std::make_unique<PreferencesStore>(dir.filePath("none.ini")); });
+    options.settings = &fresh;
+    LogCapture capture;
+    GameClient other(options);
+    runTask(other.main());
+    EXPECT_EQ(linesOf(capture, "[GameClient]").at(1), "[GameClient] Fullscreen mode enabled");
+    EXPECT_TRUE(other.window()->isFullScreen());
+}
+
+TEST_F(GameClientTest, DebugLaunchRouteOpensWithoutASelection) {
+    options.initialRoute = "/debug-gameplay";
+    GameClient client(options);
+    runTask(client.main());
+    auto* screen = dynamic_cast<DebugGameplayScreen*>(client.app()->navigator()->currentWidget());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->selection().has_value());
+}
+
+class GameClientConsoleTest : public GameClientTest {
+protected:
+    void SetUp() override {
+        GameClientTest::SetUp();
+        ASSERT_TRUE(console.listen());
+        options.managementPort = console.port();
+    }
+
+    std::vector<std::string> loggedMessages() const {
+        std::vector<std::string> out;
+        for (const Json& m : console.ofType("log")) out.push_back(m["message"].get<std::string>());
+        return out;
+    }
+
+    testing::FakeConsole console;
+};
+
+TEST_F(GameClientConsoleTest, RegistersAndLogsEveryStep) {
+    GameClient client(options);
+    runTask(client.main());
+    ASSERT_TRUE(spinUntil([&] { return loggedMessages().size() >= 10; }));
+    EXPECT_EQ(console.ofType("register").at(0)["service_id"], "desktop_game_client");
+    EXPECT_EQ(loggedMessages(), (std::vector<std::string>{
+                                    "Desktop Game Client started",
+                                    "App mode: Demo",
+                                    "Database initialized successfully",
+                                    "UI settings loaded",
+                                    "VFX database initialized: 0 effects loaded",
+                                    "Starting Desktop UI",
+                                    "Building app UI with routes",
+                                    "Launch setting: LaunchSetting.defaultFlow",
+                                    "App mode: Demo",
+                                    "Desktop UI started successfully",
+                                }));
+    for (const Json& m : console.ofType("log")) EXPECT_EQ(m["level"], "info");
+}
+
+TEST_F(GameClientConsoleTest, StopSavesPendingWorkAndExits) {
+    std::vector<std::string> saved;
+    BeforeExit::add("test_progress", [&] { saved.push_back("progress"); });
+    GameClient client(options);
+    runTask(client.main());
+    LogCapture capture;
+    console.sendText(R"({"type":"command","command":"stop"})");
+    ASSERT_TRUE(spinUntil([&] { return !exitCodes.empty(); }));
+    BeforeExit::remove("test_progress");
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(saved, std::vector<std::string>{"progress"});
+    EXPECT_EQ(linesOf(capture, "[GameClient]"), (std::vector<std::string>{
+                                                    "[GameClient] Received command from Management GUI: stop",
+                                                    "[GameClient] Executing stop command...",
+                                                    "[GameClient] Exiting gracefully...",
+                                                }));
+    ASSERT_TRUE(spinUntil([&] { return console.ofType("status").size() >= 2; }));
+    for (const Json& status : console.ofType("status")) EXPECT_EQ(status["status"], "stopped");
+    const auto logged = loggedMessages();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Shutting down via Management GUI command"), logged.end());
+    EXPECT_FALSE(client.managementLogClient()->autoReconnect());
+}
+
+TEST_F(GameClientTest, OtherCommandsOnlyPrintAndLog) {
+    GameClient client(options);
+    std::vector<std::string> logged;
+    Log::setForwarder([&](LogLevel, const std::string& m) { logged.push_back(m); });
+    const struct {
+        const char* command;
+        std::vector<std::string> lines;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"hot_reload",
+         {"[GameClient] Received command from Management GUI: hot_reload",
+          "[GameClient] Hot reload triggered via Management GUI"},
+         {"Received command: hot_reload", "Hot reload triggered"}},
+        {"hot_restart",
+         {"[GameClient] Received command from Management GUI: hot_restart",
+          "[GameClient] Hot restart requested via Management GUI"},
+         {"Received command: hot_restart", "Hot restart requested"}},
+        {"restart",
+         {"[GameClient] Received command from Management GUI: restart"},
+         {"Received command: restart", "Full restart requested via Management GUI"}},
+        {"STOP", {"[GameClient] Received command from Management GUI: STOP"}, {"Received command: STOP"}},
+    };
+    for (const auto& c : cases) {
+        LogCapture capture;
+        logged.clear();
+        client.handleCommand(c.command);
+        EXPECT_EQ(capture.lines(), c.lines) << c.command;
+        EXPECT_EQ(logged, c.logged) << c.command;
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(exitCodes.empty());
+    Log::clearForwarder();
+}
+
+TEST(ErrorHookTest, ReportsToolkitWarningsAndPassesThemOn) {
+    std::vector<std::string> logged;
+    Log::setForwarder([&](LogLevel level, const std::string& m) {
+        if (level == LogLevel::error) logged.push_back(m);
+    });
+    ErrorHook::install();
+    LogCapture capture;
+    qWarning("layout overflow");
+    qDebug("just chatter");
+    ErrorHook::uninstall();
+    Log::clearForwarder();
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.lines()[0], "[GameClient] DESKTOP ERROR: layout overflow");
+    EXPECT_EQ(capture.lines()[1].rfind("[GameClient] Stack trace: ", 0), 0u);
+    EXPECT_EQ(logged, std::vector<std::string>{"Desktop error: layout overflow"});
+}
+
+}  // namespace
+}  // namespace veyra
