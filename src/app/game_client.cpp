@@ -12,6 +12,8 @@
 #include "services/app_mode_config.h"
 #include "services/asset_bundle.h"
 #include "services/before_exit.h"
+#include "services/database_helper.h"
+#include "services/database_initializer.h"
 #include "services/launch_config.h"
 #include "services/localization.h"
 #include "services/management_log_client.h"
@@ -83,14 +85,19 @@ void reportStepFailure(const char* printed, const char* logged, const std::excep
 }
 
 QCoro::Task<std::size_t> noVisualEffects() { co_return std::size_t{0}; }
-QCoro::Task<> noDatabase() { co_return; }
+// Opens, migrates and fills the local database.
+QCoro::Task<> initializeLocalDatabase() {
+    DatabaseInitializer initializer(DatabaseHelper::instance());
+    initializer.initialize();
+    co_return;
+}
 
 }  // namespace
 
 GameClient::Options::Options()
     : fullscreenAtStart(LaunchConfig::fullscreenAtStart()),
       initialRoute(LaunchConfig::initialRoute()),
-      initializeDatabase(noDatabase),
+      initializeDatabase(initializeLocalDatabase),
       initializeVfx(noVisualEffects),
       exitApp(&GameClient::exitAfterSaving) {}
 

@@ -123,12 +123,13 @@ void UISettings::setHorizontal(Horizontal which, double value) {
         double* field;
         double lo, hi;
     };
-    Slot info{&infoPanelPercent_, kSideMin, kSideMax};
-    Slot board{&boardPercent_, kBoardMin, kBoardMax};
-    Slot player{&playerPanelPercent_, kSideMin, kSideMax};
-    Slot x = info, a = board, b = player;
-    if (which == Horizontal::board) x = board, a = info, b = player;
-    if (which == Horizontal::player) x = player, a = info, b = board;
+    const Slot info{&infoPanelPercent_, kSideMin, kSideMax};
+    const Slot board{&boardPercent_, kBoardMin, kBoardMax};
+    const Slot player{&playerPanelPercent_, kSideMin, kSideMax};
+    // x is the value being set; a and b give up or take its change.
+    const Slot x = which == Horizontal::info ? info : which == Horizontal::board ? board : player;
+    const Slot a = which == Horizontal::info ? board : info;
+    const Slot b = which == Horizontal::player ? board : player;
 
     const double v = clampSafe(value, x.lo, x.hi);
     const double d = v - *x.field;

@@ -38,6 +38,8 @@ std::vector<std::string> linesOf(const LogCapture& capture, const std::string& p
     return out;
 }
 
+QCoro::Task<> readyDatabase() { co_return; }
+
 QCoro::Task<> failingDatabase() {
     throw std::runtime_error("disk full");
     co_return;
@@ -57,6 +59,7 @@ protected:
         options.pacer = &pacer;
         options.managementPort = freePort();
         options.reconnectDelay = 100ms;
+        options.initializeDatabase = readyDatabase;
         options.exitApp = [this](int code) {
             BeforeExit::runAll();
             exitCodes.push_back(code);
@@ -100,6 +103,11 @@ TEST_F(GameClientTest, StartsUpInOrderWithoutAConsole) {
     ASSERT_NE(client.app(), nullptr);
     EXPECT_EQ(client.app()->navigator()->currentRoute(), "/splash");
     EXPECT_NE(dynamic_cast<SplashScreen*>(client.app()->navigator()->currentWidget()), nullptr);
+
+    capture.clear();
+    client.app()->build();  // a rebuild logs again and opens the launch route afresh
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[GameClient] Building MyApp widget"});
+    EXPECT_EQ(client.app()->navigator()->routes(), std::vector<std::string>{"/splash"});
 }
 
 TEST_F(GameClientTest, AFailingDatabaseLetsStartUpGoOn) {

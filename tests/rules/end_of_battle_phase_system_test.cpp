@@ -23,7 +23,9 @@ auto entries(const Map& map) {
     return std::vector<std::pair<std::string, typename Map::mapped_type>>(map.begin(), map.end());
 }
 
-std::string healEffect(const char* value) { return "[" + effect("end_of_battle_phase", "heal_lowest_hp_ally", value) + "]"; }
+std::string healEffect(const char* value) {
+    return "[" + effect("end_of_battle_phase", "heal_lowest_hp_ally", value) + "]";
+}
 std::string damageEffect(const char* value) {
     return "[" + effect("end_of_battle_phase", "damage_all_enemies", value) + "]";
 }
@@ -54,6 +56,13 @@ TEST(EndOfBattlePhaseSystemTest, HealsTheLowestAllyAndBreaksTiesWithTheRandomSou
         EXPECT_EQ(units[2]->currentHp, target == "B" ? 3 : 1);
         EXPECT_EQ(units[3]->currentHp, target == "C" ? 3 : 1);
         EXPECT_EQ(units[1]->currentHp, 3);
+
+        // Without the draw the first tied ally in unit order is healed, whatever the seed.
+        EndOfBattlePhaseSystem noDraw(random);
+        auto firstOnly =
+            makeUnit({.name = "Cleric", .effects = healEffect(R"({"heal_amount": 2, "random_on_tie": false})")});
+        Units again = {firstOnly, ally("A", {6, 7}, 3), ally("B", {8, 8}, 1), ally("C", {7, 6}, 1)};
+        EXPECT_EQ(entries(noDraw.processEndOfBattlePhaseEffects(again).heals), (Amounts{{"B", 2}}));
     }
     EXPECT_EQ(chosen, (std::set<std::string>{"B", "C"}));
 }
@@ -67,8 +76,6 @@ TEST(EndOfBattlePhaseSystemTest, HealTargetingTable) {
         std::vector<std::string> messages;
     };
     const std::vector<Case> cases = {
-        {"no tie-break draw: first tied", healEffect(R"({"heal_amount": 2, "random_on_tie": false})"),
-         {ally("A", {6, 7}, 3), ally("B", {8, 8}, 1), ally("C", {7, 6}, 1)}, {{"B", 2}}, {"Cleric healed B for 2 HP"}},
         {"two cells away is out of range", healEffect("2"), {ally("Far", {9, 9}, 1)}, {}, {}},
         {"in range 2", healEffect(R"({"heal_amount": 2, "aura_range": 2.5})"), {ally("Far", {9, 9}, 1)},
          {{"Far", 2}}, {"Cleric healed Far for 2 HP"}},

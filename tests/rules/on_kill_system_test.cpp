@@ -151,13 +151,13 @@ TEST(OnKillSystemTest, CappedStatLogsItsPresentBonus) {
     test::LogLines log;
     OnKillSystem system(log.callback());
     auto killer = makeUnit({.name = "Wolf", .effects = "[" + permanentBuff(R"({"atk": 1, "slashAtk": 1})", 2) + "]"});
-    killer->permanentAtkBonus = 3;
+    killer->permanentAtkBonus = 2;
     auto killed = makeUnit({.name = "Sheep", .owner = Player::player2});
     auto result = system.processOnKillEffects(*killer, *killed);
     EXPECT_EQ(gainsOf(result), (Gains{{"slashAtk", 1}}));
-    EXPECT_TRUE(log.contains("[OnKillSystem]       Stat atk at max stacks (3 >= 2)"));
+    EXPECT_TRUE(log.contains("[OnKillSystem]       Stat atk at max stacks (2 >= 2)"));
     EXPECT_TRUE(log.contains("[OnKillSystem]     -> Permanent buff: +1 Slash ATK"));
-    EXPECT_EQ(killer->permanentAtkBonus, 3);
+    EXPECT_EQ(killer->permanentAtkBonus, 2);
 }
 
 TEST(OnKillSystemTest, PermanentBuffStatKeysLandInTheirBonus) {

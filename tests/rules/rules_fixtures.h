@@ -31,7 +31,7 @@ inline CardPtr makeCard(std::string_view overrides = "{}") {
     return std::make_shared<const CardModel>(CardModel::fromJson(card));
 }
 
-struct UnitSpec {
+struct UnitSetup {
     // Card name; also the card id and, unless `id` is given, the unit id.
     std::string name = "Unit";
     // The card's effect list as JSON text.
@@ -46,16 +46,16 @@ struct UnitSpec {
     std::string card = "{}";
 };
 
-inline std::shared_ptr<UnitOnBoard> makeUnit(const UnitSpec& spec) {
+inline std::shared_ptr<UnitOnBoard> makeUnit(const UnitSetup& setup) {
     Json overrides = Json::object();
-    overrides["id"] = spec.name;
-    overrides["name"] = spec.name;
-    overrides["effects"] = parseJson(spec.effects);
-    overrides["stats"] = Json{{"hp", spec.hp}};
-    overrides.update(parseJson(spec.card));
-    auto unit = std::make_shared<UnitOnBoard>(makeCard(overrides.dump()), spec.id.empty() ? spec.name : spec.id,
-                                              spec.owner, spec.at);
-    if (spec.currentHp) unit->currentHp = *spec.currentHp;
+    overrides["id"] = setup.name;
+    overrides["name"] = setup.name;
+    overrides["effects"] = parseJson(setup.effects);
+    overrides["stats"] = Json{{"hp", setup.hp}};
+    overrides.update(parseJson(setup.card));
+    auto unit = std::make_shared<UnitOnBoard>(makeCard(overrides.dump()), setup.id.empty() ? setup.name : setup.id,
+                                              setup.owner, setup.at);
+    if (setup.currentHp) unit->currentHp = *setup.currentHp;
     return unit;
 }
 

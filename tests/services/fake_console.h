@@ -37,8 +37,13 @@ public:
     FakeConsole() : server_(QStringLiteral("console"), QWebSocketServer::NonSecureMode) {
         QObject::connect(&server_, &QWebSocketServer::newConnection, [this] {
             while (QWebSocket* client = server_.nextPendingConnection()) {
-                clients_.push_back(client);
                 ++connections;
+                if (dropOnArrival) {
+                    client->abort();
+                    client->deleteLater();
+                    continue;
+                }
+                clients_.push_back(client);
                 QObject::connect(client, &QWebSocket::textMessageReceived,
                                  [this](const QString& text) { received.push_back(parseJson(text.toStdString())); });
             }
@@ -76,6 +81,8 @@ public:
 
     std::vector<Json> received;
     int connections = 0;
+    // Hangs up on every client as soon as its handshake is done.
+    bool dropOnArrival = false;
 
 private:
     QWebSocketServer server_;

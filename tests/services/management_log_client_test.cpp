@@ -162,6 +162,16 @@ TEST_F(ManagementLogClientTest, ReconnectsAfterTheConsoleGoesAway) {
     EXPECT_EQ(console.connections, 2);
 }
 
+TEST_F(ManagementLogClientTest, AConsoleThatHangsUpAtOnceLeavesNoHalfOpenConnection) {
+    console.dropOnArrival = true;
+    client = makeClient(console.port());
+    runTask(client->connect());
+    ASSERT_TRUE(spinUntil([&] { return console.connections >= 2; }));  // it keeps trying
+    ASSERT_TRUE(spinUntil([&] { return !client->isConnected() && client->reconnectPending(); }));
+    EXPECT_FALSE(client->hasSocket());
+    EXPECT_FALSE(client->pinging());
+}
+
 TEST_F(ManagementLogClientTest, HandsCommandsOverAndSurvivesMalformedInput) {
     connectClient();
     LogCapture capture;

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/log.h"
+
+using veyra::Log;
+using veyra::LogCapture;
+using veyra::LogLevel;
+
+TEST(LogTest, CapturesLinesInTheBracketedShape) {
+    LogCapture outer;
+    Log::write("GameClient", "Starting");
+    {
+        LogCapture inner;
+        Log::write("CardLoader", "Loaded 3 cards");
+        EXPECT_EQ(inner.lines(), std::vector<std::string>{"[CardLoader] Loaded 3 cards"});
+        EXPECT_TRUE(inner.contains("[CardLoader] Loaded 3 cards"));
+        EXPECT_FALSE(inner.contains("[CardLoader] Loaded 3"));
+        EXPECT_TRUE(inner.containsSubstring("3 cards"));
+    }
+    Log::print("plain line");
+    EXPECT_EQ(outer.lines(), (std::vector<std::string>{"[GameClient] Starting", "[CardLoader] Loaded 3 cards",
+                                                       "plain line"}));
+    outer.clear();
+    EXPECT_TRUE(outer.lines().empty());
+}
+
+TEST(LogTest, ReportPrintsAndForwardsOnlyTheMessage) {
+    LogCapture capture;
+    std::vector<std::pair<LogLevel, std::string>> forwarded;
+    Log::write("Early", "not forwarded");
+    Log::setForwarder([&](LogLevel level, const std::string& m) { forwarded.emplace_back(level, m); });
+    EXPECT_TRUE(Log::hasForwarder());
+    Log::write("GameClient", "only printed");
+    Log::report(LogLevel::error, "GameClient", "ERROR: boom");
+    Log::report(LogLevel::info, "GameClient", "ready");
+    Log::clearForwarder();
+    Log::report(LogLevel::error, "GameClient", "after clear");
+    EXPECT_FALSE(Log::hasForwarder());
+
+    EXPECT_EQ(forwarded, (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::error, "ERROR: boom"},
+                                                                         {LogLevel::info, "ready"}}));
+    EXPECT_EQ(capture.lines().size(), 5u);
+    EXPECT_EQ(capture.lines()[2], "[GameClient] ERROR: boom");
+}
+
+TEST(LogTest, LoudCaptureStillPrints) {
+    testing::internal::CaptureStdout();
+    {
+        LogCapture loud(false);
+        Log::write("X", "shown");
+        EXPECT_EQ(loud.lines(), std::vector<std::string>{"[X] shown"});
+    }
+    {
+        LogCapture quiet;
+        Log::write("X", "hidden");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[X] shown\n");
+}
