@@ -1,0 +1,165 @@
+#include "rules/activated_ability_system.h"
+
+#include <algorithm>
+#include <array>
+
+#include "rules/effect_values.h"
+
+namespace veyra {
+
+namespace {
+
+constexpr const char* kInvalidIndex = "Invalid ability index";
+constexpr const char* kMainPhaseOnly = "Can only use during Main Phase";
+constexpr const char* kAlreadyUsed = "Already used this ability this turn";
+constexpr const char* kWouldKill = "Not enough HP to sacrifice (would kill unit)";
+constexpr const char* kAlreadyTapped = "Unit is already tapped";
+constexpr const char* kUnitDead = "Unit is dead";
+constexpr const char* kNotYourUnit = "Not your unit";
+constexpr const char* kMustSelectCard = "Must select a card to discard";
+constexpr const char* kCardNotInHand = "Card not in hand";
+
+constexpr std::string_view kDiscardForFlow = "discard_for_flow";
+constexpr std::string_view kSacrificeForDamage = "sacrifice_for_damage";
+constexpr std::string_view kTapForBuff = "tap_for_buff";
+
+// The first of `keys` in the parameters that holds a number, truncated.
+std::optional<std::int64_t> firstNumber(const Json& parameters, std::array<const char*, 2> keys) {
+    for (const char* key : keys) {
+        auto it = parameters.find(key);
+        if (it == parameters.end()) continue;
+        if (auto n = numericAmount(*it)) return n;
+    }
+    return std::nullopt;
+}
+
+std::optional<ActivatedAbility> abilityAt(const UnitOnBoard& unit, std::int64_t index) {
+    auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
+    if (index < 0 || index >= static_cast<std::int64_t>(abilities.size())) return std::nullopt;
+    return abilities[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+AbilityUseResult AbilityUseResult::failure(std::string message) {
+    AbilityUseResult result;
+    result.message = std::move(message);
+    return result;
+}
+
+std::vector<ActivatedAbility> ActivatedAbilitySystem::getActivatedAbilities(const UnitOnBoard& unit) {
+    std::vector<ActivatedAbility> out;
+    for (const CardEffect& effect : unit.card->effects) {
+        if (effect.trigger == kTriggerActivatedAbility) out.push_back(ActivatedAbility::fromEffect(effect));
+    }
+    return out;
+}
+
+bool ActivatedAbilitySystem::hasActivatedAbilities(const UnitOnBoard& unit) {
+    return std::any_of(unit.card->effects.begin(), unit.card->effects.end(),
+                       [](const CardEffect& e) { return e.trigger == kTriggerActivatedAbility; });
+}
+
+AbilityCheckResult ActivatedAbilitySystem::canUseAbility(const UnitOnBoard& unit, std::int64_t abilityIndex,
+                                                         const GameState& state, GamePhase phase) const {
+    auto refuse = [](std::string reason) { return AbilityCheckResult{false, std::move(reason)}; };
+    const auto ability = abilityAt(unit, abilityIndex);
+    if (!ability) return refuse(kInvalidIndex);
+    if (ability->frequency == AbilityFrequency::oncePerMainPhase && phase != GamePhase::mainPhase) {
+        return refuse(kMainPhaseOnly);
+    }
+    if (tracker_.getUsageCount(unit.id, abilityIndex) >= ability->maxUsesPerTurn) return refuse(kAlreadyUsed);
+
+    const PlayerState& player = state.playerState(unit.owner);
+    const std::int64_t cost = ability->costAmount;
+    switch (ability->costType) {
+        case AbilityCostType::discardCard:
+            if (static_cast<std::int64_t>(player.hand.size()) < cost) {
+                return refuse("Need " + std::to_string(cost) + " card(s) to discard");
+            }
+            break;
+        case AbilityCostType::payFlow:
+            if (player.flow < cost) {
+                return refuse("Need " + std::to_string(cost) + " flow (have " + std::to_string(player.flow) + ")");
+            }
+            break;
+        case AbilityCostType::sacrificeHp:
+            // The unit must keep at least 1 HP.
+            if (cost >= unit.currentHp) return refuse(kWouldKill);
+            break;
+        case AbilityCostType::tap:
+            if (unit.isTapped) return refuse(kAlreadyTapped);
+            break;
+        case AbilityCostType::none:
+            break;
+    }
+    if (unit.currentHp < 1) return refuse(kUnitDead);
+    if (unit.owner != state.currentPlayer) return refuse(kNotYourUnit);
+    return AbilityCheckResult{true, std::nullopt};
+}
+
+AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int64_t abilityIndex, GameState& state,
+                                                    const CardPtr& cardToDiscard) {
+    const auto ability = abilityAt(unit, abilityIndex);
+    if (!ability) return AbilityUseResult::failure(kInvalidIndex);
+    const std::string& name = unit.card->name;
+    log(name + " using ability: " + ability->effect);
+
+    PlayerState& player = state.playerState(unit.owner);
+    const std::int64_t cost = ability->costAmount;
+    switch (ability->costType) {
+        case AbilityCostType::sacrificeHp:
+            unit.currentHp -= cost;
+            log("  Sacrificed " + std::to_string(cost) + " HP");
+            break;
+        case AbilityCostType::payFlow:
+            player.spendFlow(cost);
+            log("  Paid " + std::to_string(cost) + " flow");
+            break;
+        case AbilityCostType::discardCard: {
+            if (!cardToDiscard) return AbilityUseResult::failure(kMustSelectCard);
+            if (std::find(player.hand.begin(), player.hand.end(), cardToDiscard) == player.hand.end()) {
+                return AbilityUseResult::failure(kCardNotInHand);
+            }
+            // One card, whatever the cost names; the count only gates the check.
+            player.discardCard(cardToDiscard);
+            log("  Discarded: " + cardToDiscard->name);
+            break;
+        }
+        case AbilityCostType::tap:
+            unit.isTapped = true;
+            log("  Unit tapped");
+            break;
+        case AbilityCostType::none:
+            break;
+    }
+    tracker_.recordUsage(unit.id, abilityIndex);
+
+    AbilityUseResult result;
+    result.success = true;
+    result.hpSacrificed = ability->costType == AbilityCostType::sacrificeHp ? cost : 0;
+    const Json& parameters = ability->parameters;
+    if (ability->effect == kDiscardForFlow) {
+        const std::int64_t gain = firstNumber(parameters, {"flow_gain", "value"}).value_or(1);
+        // Not capped: the gain may lift flow above its maximum.
+        player.flow += gain;
+        result.flowGained = gain;
+        log("  Gained " + std::to_string(gain) + " flow");
+    } else if (ability->effect == kSacrificeForDamage) {
+        const std::int64_t damage = firstNumber(parameters, {"damage", "value"}).value_or(0);
+        log("  Would deal " + std::to_string(damage) + " damage (needs target selection)");
+    } else if (ability->effect == kTapForBuff) {
+        log("  Would apply buff (needs buff system)");
+    } else {
+        log("  Unknown effect type: " + ability->effect);
+    }
+    result.message = name + ": " + ability->description;
+    return result;
+}
+
+void ActivatedAbilitySystem::resetTurnUsage() {
+    tracker_.resetAll();
+    log("Reset all ability usage for new turn");
+}
+
+}  // namespace veyra

@@ -1,0 +1,249 @@
+#include "rules/aura_system.h"
+
+#include <optional>
+#include <string_view>
+
+#include "base/numeric.h"
+#include "rules/effect_values.h"
+#include "rules/whole_number_text.h"
+
+namespace veyra {
+
+namespace {
+
+constexpr std::string_view kAuraPrefix = "aura_";
+constexpr std::string_view kEnemyDefReduction = "enemy_def_reduction";
+constexpr std::string_view kEnemyAtkReduction = "enemy_atk_reduction";
+constexpr std::string_view kAuraHeal = "aura_heal";
+constexpr std::string_view kAuraDamageReduction = "aura_damage_reduction";
+
+constexpr const char* kDefaultTarget = "adjacent_allies";
+constexpr std::int64_t kDefaultRadius = 1;
+
+constexpr const char* kBuffIcon = "buff_power";
+constexpr const char* kDebuffIcon = "debuff_weak";
+constexpr const char* kHealIcon = "buff_regen";
+constexpr const char* kProtectionIcon = "buff_shield";
+constexpr const char* kHealName = "Healing Aura";
+constexpr const char* kProtectionName = "Protection Aura";
+
+bool isAuraEffect(const CardEffect& effect) {
+    return effect.trigger == kTriggerPassive &&
+           (effect.effect.starts_with(kAuraPrefix) || effect.effect == kEnemyDefReduction ||
+            effect.effect == kEnemyAtkReduction);
+}
+
+bool isEnemyReduction(std::string_view kind) { return kind == kEnemyDefReduction || kind == kEnemyAtkReduction; }
+
+// An integer, or a text holding one; anything else (a real number included)
+// gives the default.
+std::int64_t parseRadius(const std::optional<Json>& radius) {
+    if (!radius) return kDefaultRadius;
+    if (radius->is_number_integer()) return numericAmount(*radius).value_or(kDefaultRadius);
+    if (radius->is_string()) return wholeNumberFromText(radius->get<std::string>()).value_or(kDefaultRadius);
+    return kDefaultRadius;
+}
+
+// The numeric entries of `map` whose key ends in `suffix`, keyed by the rest
+// of the key ("slashAtk" -> "slash"). An empty suffix keeps every key.
+StatModifierMap manifestEntries(const Json& map, std::string_view suffix) {
+    StatModifierMap out;
+    if (!map.is_object()) return out;
+    for (const auto& [key, value] : map.items()) {
+        auto amount = numericAmount(value);
+        if (!amount || !std::string_view(key).ends_with(suffix)) continue;
+        out[key.substr(0, key.size() - suffix.size())] = *amount;
+    }
+    return out;
+}
+
+// What one aura kind puts on a target, before the fields every aura shares.
+struct AuraShape {
+    const char* name;
+    StatModifierMap stats{};
+    StatModifierMap manifestAtk{};
+    StatModifierMap manifestDef{};
+};
+
+// Nothing for an unrecognised kind and for a map-valued kind without a map.
+std::optional<AuraShape> shapeOf(const std::string& kind, std::int64_t n, const std::optional<Json>& value,
+                                 const std::string& valuePath) {
+    const bool isMap = value && value->is_object();
+    if (kind == kAuraHeal) return AuraShape{kHealName};
+    if (kind == kAuraDamageReduction) return AuraShape{kProtectionName};
+    if (kind == "aura_def_boost" || kind == "aura_def") return AuraShape{"Defensive Aura", {{"def", n}}};
+    if (kind == "aura_atk_boost" || kind == "aura_atk") return AuraShape{"Offensive Aura", {{"atk", n}}};
+    if (kind == "aura_speed_boost" || kind == "aura_speed") return AuraShape{"Haste Aura", {{"speed", n}}};
+    if (kind == "aura_buff_all" || kind == "aura_buff_all_white" || kind == "aura_buff_all_black") {
+        std::int64_t atk = n;
+        std::int64_t def = n;
+        if (isMap) {
+            const JsonReader reader(*value, valuePath);
+            atk = reader.getInt("atk", 0);
+            def = reader.getInt("def", 0);
+        }
+        return AuraShape{"Commander Aura", {{"atk", atk}, {"def", def}}};
+    }
+    if (!isMap) {
+        if (kind == "aura_manifest_atk" || kind == "aura_manifest_def" || kind == "aura_manifest_all") {
+            return std::nullopt;
+        }
+    } else if (kind == "aura_manifest_atk") {
+        return AuraShape{"War Banner", {}, manifestEntries(*value, "Atk")};
+    } else if (kind == "aura_manifest_def") {
+        return AuraShape{"Protective Aura", {}, {}, manifestEntries(*value, "Def")};
+    } else if (kind == "aura_manifest_all") {
+        const Json& atk = value->contains("manifest_atk") ? value->at("manifest_atk") : Json();
+        const Json& def = value->contains("manifest_def") ? value->at("manifest_def") : Json();
+        return AuraShape{"Commander Aura", {}, manifestEntries(atk, ""), manifestEntries(def, "")};
+    }
+    if (kind == kEnemyDefReduction) return AuraShape{"Weakening Aura", {{"def", -n}}};
+    if (kind == kEnemyAtkReduction) return AuraShape{"Suppression Aura", {{"atk", -n}}};
+    return std::nullopt;
+}
+
+// Clears the re-entrancy flag on every way out, errors included.
+class RecalculationScope {
+public:
+    explicit RecalculationScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RecalculationScope() { flag_ = false; }
+    RecalculationScope(const RecalculationScope&) = delete;
+    RecalculationScope& operator=(const RecalculationScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
+    if (recalculating_) return;
+    RecalculationScope scope(recalculating_);
+
+    for (const auto& unit : units) unit->clearAuraBonuses();
+    for (const auto& source : units) processAurasFromUnit(*source, units, appliedTurn, appliedBattlePhase);
+    for (const auto& unit : units) unit->recalculateBuffDebuffBonuses();
+    // The consistency check only matters to someone debugging; its answer
+    // changes nothing here.
+    for (const auto& unit : units) (void)unit->debugVerifyBuffState();
+}
+
+void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
+                                      std::int64_t appliedBattlePhase) {
+    for (const CardEffect& effect : source.card->effects) {
+        if (!isAuraEffect(effect)) continue;
+        const std::string keyword = effect.target.value_or(kDefaultTarget);
+        for (const auto& target : getAuraTargets(source, units, keyword, parseRadius(effect.radius))) {
+            applyAuraEffect(source, *target, effect, appliedTurn, appliedBattlePhase);
+        }
+    }
+}
+
+AuraSystem::Units AuraSystem::getAuraTargets(const UnitOnBoard& source, const Units& units,
+                                             const std::string& keyword, std::int64_t radius) {
+    Units out;
+    for (const auto& unit : units) {
+        const bool isSelf = unit->id == source.id;
+        const bool isAlly = unit->owner == source.owner;
+        const std::int64_t distance = source.position.chebyshevDistanceTo(unit->position);
+        bool keep = false;
+        if (keyword == "adjacent_allies" || keyword == "allies_in_range") {
+            keep = isAlly && !isSelf && distance <= radius;
+        } else if (keyword == "nearby_allies_range_2") {
+            keep = isAlly && !isSelf && distance <= 2;
+        } else if (keyword == "adjacent_units") {
+            keep = !isSelf && distance <= 1;
+        } else if (keyword == "adjacent_enemies") {
+            keep = !isAlly && distance <= 1;
+        } else if (keyword == "all_allies") {
+            keep = isAlly && !isSelf;
+        } else if (keyword == "all_allies_including_self") {
+            keep = isAlly || isSelf;
+        } else if (keyword == "all_non_structure_allies") {
+            keep = isAlly && !isSelf && unit->isNonStructure();
+        } else if (keyword == "all_white_units") {
+            keep = (isAlly || isSelf) && unit->card->karma == "white";
+        } else if (keyword == "all_black_units") {
+            keep = (isAlly || isSelf) && unit->card->karma == "black";
+        } else if (keyword == "all_enemies") {
+            keep = !isAlly;
+        }
+        if (keep) out.push_back(unit);
+    }
+    return out;
+}
+
+void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& effect,
+                                 std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
+    const std::int64_t n = parseIntValue(effect.value.value_or(Json()));
+    const std::string& kind = effect.effect;
+    const auto& effects = source.card->effects;
+    const std::string valuePath =
+        source.card->id + ".effects[" + std::to_string(&effect - effects.data()) + "].value";
+    std::optional<AuraShape> shape = shapeOf(kind, n, effect.value, valuePath);
+    if (!shape) return;
+
+    const std::string& sourceName = source.card->name;
+    const std::string pair = source.id + "_" + target.id;
+    const bool isDebuff = isEnemyReduction(kind);
+    BuffDebuffInstance instance{
+        .id = "aura_" + kind + "_" + pair,
+        .type = isDebuff ? BuffDebuffType::debuff : BuffDebuffType::buff,
+        .category = isDebuff ? BuffDebuffCategory::curse : BuffDebuffCategory::physical,
+        .name = shape->name,
+        .description = "From " + sourceName,
+        .sourceCardId = kAuraSourcePrefix + source.card->id,
+        .sourceName = sourceName,
+        .iconId = isDebuff ? kDebuffIcon : kBuffIcon,
+        .durationMode = DurationMode::permanent,
+        .stacks = 1,
+        .canBeDispelled = true,
+        .statModifiers = std::move(shape->stats),
+        .manifestAtkModifiers = std::move(shape->manifestAtk),
+        .manifestDefModifiers = std::move(shape->manifestDef),
+        .visibleToEnemy = true,
+        .appliedTurn = appliedTurn,
+        .appliedBattlePhase = appliedBattlePhase,
+    };
+    if (kind == kAuraHeal) {
+        target.auraHealPerTurn += n;
+        instance.id = "aura_heal_" + pair;
+        instance.category = BuffDebuffCategory::spiritual;
+        instance.description = "+" + std::to_string(n) + " HP per turn from " + sourceName;
+        instance.iconId = kHealIcon;
+    } else if (kind == kAuraDamageReduction) {
+        target.auraDamageReduction += n;
+        instance.id = "aura_dr_" + pair;
+        instance.description = "-" + std::to_string(n) + " damage taken from " + sourceName;
+        instance.iconId = kProtectionIcon;
+    }
+    // Appended directly: every source and target pair keeps its own instance,
+    // so equal auras add up instead of merging.
+    (isDebuff ? target.debuffs : target.buffs).push_back(std::move(instance));
+    target.recalculateBuffDebuffBonuses();
+}
+
+std::int64_t AuraSystem::parseIntValue(const Json& value) {
+    if (auto n = numericAmount(value)) return *n;
+    if (value.is_object() && value.contains("amount")) return parseIntValue(value.at("amount"));
+    return 0;
+}
+
+AuraHealResult AuraSystem::processAuraHeals(const Units& units) {
+    AuraHealResult result;
+    for (const auto& unit : units) {
+        const std::int64_t perTurn = unit->auraHealPerTurn;
+        if (perTurn <= 0) continue;
+        const std::int64_t maximum = unit->maxHp();
+        const std::int64_t before = unit->currentHp;
+        if (before >= maximum) continue;
+        unit->currentHp = clampSafe(before + perTurn, 0, maximum);
+        const std::int64_t healed = unit->currentHp - before;
+        if (healed <= 0) continue;
+        result.healAmounts[unit->id] = healed;
+        result.messages.push_back(unit->card->name + " healed " + std::to_string(healed) + " HP from aura");
+    }
+    return result;
+}
+
+}  // namespace veyra

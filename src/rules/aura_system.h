@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "base/ordered.h"
+#include "model/card_effect.h"
+#include "model/unit_on_board.h"
+
+namespace veyra {
+
+// What the turn-start aura heals did.
+struct AuraHealResult {
+    // Unit id -> HP healed, only units healed by at least 1, in unit order.
+    OrderedMap<std::string, std::int64_t> healAmounts;
+    std::vector<std::string> messages;
+};
+
+// Turns the "passive" aura effects of the units on the board into aura
+// buffs, aura debuffs and aura-layer values on the units they reach. Every
+// recalculation throws the old aura state away and rebuilds it whole, so right
+// after it the aura state matches the board. One per match.
+class AuraSystem {
+public:
+    using Units = std::vector<std::shared_ptr<UnitOnBoard>>;
+
+    // `units`: every unit on the board, in board order. The two integers are
+    // stamped into the aura instances. A call made while a recalculation runs
+    // does nothing. A card value of the wrong kind inside an aura's value map
+    // throws JsonFormatError naming it.
+    void recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase);
+    // Heals each unit by its aura heal per turn, up to its maximum HP.
+    AuraHealResult processAuraHeals(const Units& units);
+
+private:
+    void processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
+                              std::int64_t appliedBattlePhase);
+    static Units getAuraTargets(const UnitOnBoard& source, const Units& units, const std::string& keyword,
+                                std::int64_t radius);
+    static void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& effect,
+                                std::int64_t appliedTurn, std::int64_t appliedBattlePhase);
+    // An integer, a real cut toward zero, or the same rule applied to a map's
+    // "amount" entry; anything else 0.
+    static std::int64_t parseIntValue(const Json& value);
+
+    bool recalculating_ = false;
+};
+
+}  // namespace veyra

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/id_generator.h"
+#include "model/card_model.h"
+#include "model/game_state.h"
+#include "model/position.h"
+#include "model/unit_on_board.h"
+#include "rules/battle_ability.h"
+
+namespace veyra {
+
+// Finds a token card by its id; null when there is none.
+using TokenCardLookup = std::function<CardPtr(const std::string& tokenId)>;
+
+struct BattleAbilityCheckResult {
+    bool canUse = false;
+    // Absent when the ability can be used.
+    std::optional<std::string> reason;
+    // The free cells for a usable token summon; empty otherwise.
+    std::vector<Position> validPlacements;
+};
+
+struct BattleAbilityResult {
+    bool success = false;
+    // The success message or the failure text.
+    std::string message;
+    std::vector<CardPtr> discardedCards;
+    std::int64_t flowPaid = 0;
+    std::int64_t hpSacrificed = 0;
+    std::shared_ptr<UnitOnBoard> summonedUnit;
+    std::int64_t hpHealed = 0;
+    std::optional<Position> targetPosition;
+    std::optional<std::string> targetUnitId;
+
+    // A failure before anything was paid.
+    static BattleAbilityResult failure(std::string message);
+};
+
+// Checks and uses a unit's battle ability (its first "battle_ability" card
+// effect): token summons, heals and debuffs, each for an optional cost.
+// Stateless; refusals and failures are results, never errors.
+class BattleAbilitySystem {
+public:
+    BattleAbilitySystem() = delete;
+
+    static std::optional<BattleAbility> getBattleAbility(const UnitOnBoard& unit);
+    static bool hasBattleAbility(const UnitOnBoard& unit);
+    static BattleAbilityCheckResult canUseBattleAbility(const UnitOnBoard& unit, const GameState& state);
+    // The free on-board orthogonal neighbours: left, right, up, down.
+    static std::vector<Position> getValidTokenPlacements(const UnitOnBoard& unit, const GameState& state);
+    static std::vector<std::shared_ptr<UnitOnBoard>> getValidHealTargets(const UnitOnBoard& caster,
+                                                                        const GameState& state,
+                                                                        const BattleAbility& ability);
+    static std::vector<std::shared_ptr<UnitOnBoard>> getValidDebuffTargets(const UnitOnBoard& caster,
+                                                                          const GameState& state,
+                                                                          const BattleAbility& ability);
+    // Checks, pays and carries out the ability. A failure after the payment
+    // keeps it; only a success marks the caster as having moved and attacked.
+    // Token and debuff ids come from `ids`.
+    static BattleAbilityResult useBattleAbility(UnitOnBoard& caster, GameState& state, const CardPtr& cardToDiscard,
+                                                const std::optional<Position>& target,
+                                                const TokenCardLookup& getTokenCard,
+                                                IdGenerator& ids = IdGenerator::global());
+};
+
+}  // namespace veyra
