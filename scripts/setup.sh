@@ -29,6 +29,8 @@ veyra_install_packages() {
   apt-get install -y -qq "${missing[@]}" || exit 1
 }
 
+# Parallel jobs for builds and tests; VEYRA_JOBS overrides (shared machines).
 veyra_jobs() {
+  if [ -n "${VEYRA_JOBS:-}" ]; then echo "$VEYRA_JOBS"; return; fi
   nproc 2>/dev/null || echo 2
 }

@@ -18,11 +18,12 @@ QCoro::Task<> sleepAndRecord(const Pacer& pacer, std::chrono::milliseconds delay
     order.push_back(static_cast<int>(delay.count()));
 }
 
-QCoro::Task<std::vector<int>> sleepThree(const Pacer& pacer) {
+// Sleeps of 3, 1 and 2 units, started in that order.
+QCoro::Task<std::vector<int>> sleepThree(const Pacer& pacer, std::chrono::milliseconds unit) {
     std::vector<int> order;
-    auto a = sleepAndRecord(pacer, 60ms, order);
-    auto b = sleepAndRecord(pacer, 20ms, order);
-    auto c = sleepAndRecord(pacer, 40ms, order);
+    auto a = sleepAndRecord(pacer, 3 * unit, order);
+    auto b = sleepAndRecord(pacer, 1 * unit, order);
+    auto c = sleepAndRecord(pacer, 2 * unit, order);
     co_await a;
     co_await b;
     co_await c;
@@ -35,15 +36,15 @@ TEST(PacerTest, InstantModeResumesInStartOrderWithoutWaiting) {
     Pacer pacer(Pacer::Mode::instant);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(runTask(sleepThree(pacer)), (std::vector<int>{60, 20, 40}));
-    EXPECT_LT(elapsed.elapsed(), 50);
+    EXPECT_EQ(runTask(sleepThree(pacer, 1000ms)), (std::vector<int>{3000, 1000, 2000}));
+    EXPECT_LT(elapsed.elapsed(), 900);
 }
 
 TEST(PacerTest, RealTimeModeResumesByDelay) {
     Pacer pacer(Pacer::Mode::realTime);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(runTask(sleepThree(pacer)), (std::vector<int>{20, 40, 60}));
+    EXPECT_EQ(runTask(sleepThree(pacer, 20ms)), (std::vector<int>{20, 40, 60}));
     EXPECT_GE(elapsed.elapsed(), 59);
 }
 
