@@ -40,6 +40,24 @@ set(VEYRA_EXTERNAL_app Qt6::Widgets)
 
 set(VEYRA_GUI_LAYERS ui app)
 
+# With Ninja, CMake 3.25 reruns moc only when a file it already knew changes:
+# a header added to an existing target (a new file, a merge) is never moc'ed
+# and its signals are undefined at link time. So when the target's source set
+# differs from the last configure, the moc step's stamp is removed to force a
+# fresh run (adding a file re-runs configure through the globs).
+function(veyra_automoc_track_sources target sources)
+  set(list_file "${CMAKE_BINARY_DIR}/CMakeFiles/${target}_automoc_sources.txt")
+  string(REPLACE ";" "\n" content "${sources}")
+  set(old "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" old)
+  endif()
+  if(NOT old STREQUAL content)
+    file(REMOVE "${CMAKE_BINARY_DIR}/${target}_autogen/timestamp")
+    file(WRITE "${list_file}" "${content}")
+  endif()
+endfunction()
+
 function(veyra_layer_sources layer out)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp"
@@ -91,6 +109,7 @@ foreach(layer IN LISTS VEYRA_LAYERS)
   # Only layers that use Qt need the meta-object compiler.
   if(VEYRA_EXTERNAL_${layer} MATCHES "Qt6::")
     set_target_properties(veyra_${layer} PROPERTIES AUTOMOC ON)
+    veyra_automoc_track_sources(veyra_${layer} "${srcs}")
   endif()
 endforeach()
 

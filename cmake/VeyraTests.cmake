@@ -7,6 +7,14 @@ target_link_libraries(veyra_test_main PUBLIC GTest::gtest GTest::gmock)
 add_library(veyra_test_main_qt STATIC "${PROJECT_SOURCE_DIR}/tests/common/test_main_qt.cpp")
 target_link_libraries(veyra_test_main_qt PUBLIC GTest::gtest GTest::gmock Qt6::Core)
 
+if(VEYRA_SANITIZE)
+  # Test programs halt on the first sanitizer report and know the suppressions
+  # themselves, so they behave the same under ctest and when run by hand.
+  foreach(main veyra_test_main veyra_test_main_qt)
+    target_compile_definitions(${main} PRIVATE VEYRA_UBSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/ubsan.supp")
+  endforeach()
+endif()
+
 if(VEYRA_BUILD_GUI)
   add_library(veyra_test_main_gui STATIC "${PROJECT_SOURCE_DIR}/tests/common/test_main_gui.cpp")
   target_link_libraries(veyra_test_main_gui PUBLIC GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
@@ -37,6 +45,7 @@ foreach(layer IN LISTS VEYRA_LAYERS)
   target_link_libraries(${layer}_tests PRIVATE veyra_${layer} ${main})
   if(NOT layer IN_LIST VEYRA_PLAIN_TEST_LAYERS)
     set_target_properties(${layer}_tests PROPERTIES AUTOMOC ON)
+    veyra_automoc_track_sources(${layer}_tests "${tsrcs}")
   endif()
   target_include_directories(${layer}_tests PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${layer}_tests PRIVATE VEYRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -4,8 +4,10 @@
 #include "app/game_application.h"
 #include "app/game_client.h"
 #include "async/detach.h"
+#include "async/pacer.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
+#include "services/animation_config.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     veyra::GameApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VeyraQuellum"));
     QApplication::setApplicationName(QStringLiteral("Veyra Quellum"));
+    // Scaled waits of the game follow the animation speed setting.
+    veyra::Pacer::global().setSpeedFactor([] { return veyra::AnimationConfig::instance().speedMultiplier(); });
     veyra::GameClient client;
     // Start-up runs on the event loop, so a failure can end it.
     QTimer::singleShot(0, [&client] { veyra::detach(startUp(client), veyra::GameClient::kComponent); });

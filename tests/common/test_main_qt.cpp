@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "sanitizer_options.h"
+
 // Tests of layers that wait on timers or events get one Qt event loop for the
 // whole run; helpers such as runTask spin it.
 int main(int argc, char** argv) {
