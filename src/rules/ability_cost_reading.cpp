@@ -14,6 +14,12 @@ std::string normalisedCostType(std::string_view type) {
     return kCostNone;
 }
 
+std::string costMapType(const Json& cost) {
+    auto type = cost.find("type");
+    if (type == cost.end() || !type->is_string()) return kCostNone;
+    return normalisedCostType(type->get_ref<const std::string&>());
+}
+
 std::int64_t costMapAmount(const Json& cost) {
     static constexpr std::array<std::string_view, 3> kAmountKeys = {"count", "amount", "value"};
     for (std::string_view key : kAmountKeys) {

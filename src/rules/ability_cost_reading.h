@@ -20,6 +20,9 @@ inline constexpr const char* kCostNone = "none";
 // text; anything else is "none".
 std::string normalisedCostType(std::string_view type);
 
+// The normalised "type" of a cost map; a type that is no text names no cost.
+std::string costMapType(const Json& cost);
+
 // The amount of a cost map: the first of "count", "amount" and "value" that
 // holds a number, cut toward zero; 1 when none does.
 std::int64_t costMapAmount(const Json& cost);

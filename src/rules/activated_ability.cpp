@@ -30,9 +30,7 @@ void readCost(const CardEffect& effect, ActivatedAbility& ability) {
     if (!effect.cost) return;
     const Json& cost = *effect.cost;
     if (cost.is_object()) {
-        auto type = cost.find("type");
-        ability.costType = costTypeOf(type != cost.end() && type->is_string() ? type->get_ref<const std::string&>()
-                                                                              : std::string_view());
+        ability.costType = costTypeOf(costMapType(cost));
         ability.costAmount = costMapAmount(cost);
     } else if (cost.is_string()) {
         const auto& text = cost.get_ref<const std::string&>();

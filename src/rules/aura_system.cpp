@@ -84,15 +84,17 @@ std::optional<AuraShape> shapeOf(const std::string& kind, std::int64_t n, const 
         }
         return AuraShape{"Commander Aura", {{"atk", atk}, {"def", def}}};
     }
-    if (!isMap) {
-        if (kind == "aura_manifest_atk" || kind == "aura_manifest_def" || kind == "aura_manifest_all") {
-            return std::nullopt;
-        }
-    } else if (kind == "aura_manifest_atk") {
+    // The manifest kinds read their amounts from a map only.
+    if (kind == "aura_manifest_atk") {
+        if (!isMap) return std::nullopt;
         return AuraShape{"War Banner", {}, manifestEntries(*value, "Atk")};
-    } else if (kind == "aura_manifest_def") {
+    }
+    if (kind == "aura_manifest_def") {
+        if (!isMap) return std::nullopt;
         return AuraShape{"Protective Aura", {}, {}, manifestEntries(*value, "Def")};
-    } else if (kind == "aura_manifest_all") {
+    }
+    if (kind == "aura_manifest_all") {
+        if (!isMap) return std::nullopt;
         const Json& atk = value->contains("manifest_atk") ? value->at("manifest_atk") : Json();
         const Json& def = value->contains("manifest_def") ? value->at("manifest_def") : Json();
         return AuraShape{"Commander Aura", {}, manifestEntries(atk, ""), manifestEntries(def, "")};

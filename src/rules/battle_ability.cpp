@@ -16,13 +16,6 @@ constexpr const char* kExcludeStructures = "exclude_structures";
 constexpr const char* kValuePath = "$.effects[battle_ability].value";
 constexpr const char* kConditionPath = "$.effects[battle_ability].effect_condition.params";
 
-// The cost type of a cost map; a type that is no text names no cost.
-std::string costMapType(const Json& cost) {
-    auto type = cost.find("type");
-    if (type == cost.end() || !type->is_string()) return kCostNone;
-    return normalisedCostType(type->get_ref<const std::string&>());
-}
-
 template <class T>
 std::string optionalText(const std::optional<T>& value) {
     if (!value) return "null";
