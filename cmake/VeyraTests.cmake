@@ -54,3 +54,9 @@ foreach(layer IN LISTS VEYRA_LAYERS)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
+
+# The app's tests see the compiled-in asset bundle, as the game does.
+if(TARGET app_tests AND VEYRA_BUNDLE_QRC)
+  target_sources(app_tests PRIVATE "${VEYRA_BUNDLE_QRC}")
+  set_target_properties(app_tests PROPERTIES AUTORCC ON)
+endif()
