@@ -4,10 +4,11 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWebSocket>
-#include <qcoro/qcorosignal.h>
+#include <QTimer>
 #include <qcoro/qcorotimer.h>
 
 #include "async/detach.h"
+#include "async/one_shot.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
 #include "services/local_timestamp.h"
@@ -44,22 +45,29 @@ std::int64_t processId() { return static_cast<std::int64_t>(QCoreApplication::ap
 // Gives the error text on failure.
 QCoro::Task<std::optional<std::string>> openSocket(QWebSocket* socket, const QUrl& url,
                                                    std::chrono::milliseconds timeout) {
-    QTimer settled;
-    settled.setSingleShot(true);
+    // Settled by the first of: handshake done, socket error, disconnect, timeout.
+    // (Awaiting QTimer::timeout through qCoro trips UBSan on Qt's private-signal
+    // argument, so the wait goes through our own one-shot signal.)
+    OneShot<> settled;
     enum class Outcome { pending, opened, failed } outcome = Outcome::pending;
-    auto settle = [&](Outcome o) {
+    auto settle = [&outcome, &settled](Outcome o) {
         if (outcome != Outcome::pending) return;
         outcome = o;
-        settled.start(0);
+        settled.complete();
     };
-    QObject::connect(socket, &QWebSocket::connected, &settled, [&] { settle(Outcome::opened); });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &settled,
+    QObject context;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &context, [&settled] { settled.complete(); });
+    QObject::connect(socket, &QWebSocket::connected, &context, [&] { settle(Outcome::opened); });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &context,
                      [&](QAbstractSocket::SocketError) { settle(Outcome::failed); });
-    QObject::connect(socket, &QWebSocket::disconnected, &settled, [&] { settle(Outcome::failed); });
-    settled.start(timeout);
+    QObject::connect(socket, &QWebSocket::disconnected, &context, [&] { settle(Outcome::failed); });
+    deadline.start(timeout);
     socket->open(url);
-    co_await qCoro(&settled, &QTimer::timeout);
-    QObject::disconnect(socket, nullptr, &settled, nullptr);
+    co_await settled.wait();
+    QObject::disconnect(socket, nullptr, &context, nullptr);
+    deadline.stop();
     if (outcome == Outcome::opened) co_return std::nullopt;
     if (outcome == Outcome::pending) {
         socket->abort();
