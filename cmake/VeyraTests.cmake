@@ -20,6 +20,12 @@ if(VEYRA_BUILD_GUI)
   target_link_libraries(veyra_test_main_gui PUBLIC GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
 endif()
 
+# Each test executable compiles its folder as one unit (a unity build): the test
+# files share their heavy headers (gtest, json, Qt) once instead of per file,
+# which cuts the test build several times over. The price: helper names in
+# anonymous namespaces must be unique within a test folder.
+option(VEYRA_UNITY_TESTS "Compile each test folder as one unit" ON)
+
 # Layers whose tests need no Qt event loop.
 set(VEYRA_PLAIN_TEST_LAYERS base model rules)
 
@@ -43,6 +49,11 @@ foreach(layer IN LISTS VEYRA_LAYERS)
     set(labels engine)
   endif()
   target_link_libraries(${layer}_tests PRIVATE veyra_${layer} ${main})
+  if(VEYRA_UNITY_TESTS)
+    set_target_properties(${layer}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    # Fixtures in anonymous namespaces are fine: the unit is still one file.
+    target_compile_options(${layer}_tests PRIVATE -Wno-subobject-linkage)
+  endif()
   if(NOT layer IN_LIST VEYRA_PLAIN_TEST_LAYERS)
     set_target_properties(${layer}_tests PROPERTIES AUTOMOC ON)
     veyra_automoc_track_sources(${layer}_tests "${tsrcs}")

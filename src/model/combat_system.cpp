@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/passive_ability_system.h"
+#include "base/text.h"
 
 namespace veyra {
 
@@ -23,7 +24,6 @@ std::int64_t reduceBy(std::int64_t damage, std::int64_t reduction) {
     return reduction > 0 ? atLeastOne(damage - reduction) : damage;
 }
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
 
 // The exchange once the attacker's single-strike damage and its damage type are known.
 CombatResult predictExchange(const UnitOnBoard& attacker, const UnitOnBoard& defender, std::int64_t base,

@@ -10,6 +10,7 @@
 #include "model/movement_rules.h"
 #include "model/unit_on_board.h"
 #include "model/win_conditions.h"
+#include "base/text.h"
 
 namespace veyra {
 
@@ -23,7 +24,6 @@ constexpr std::int64_t kWallVisionRange = 1;
 constexpr std::int64_t kCyclePeriod = 6;
 constexpr std::int64_t kSunCycles = 3;
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
 
 std::string listText(const std::vector<std::string>& items) {
     std::string out = "[";

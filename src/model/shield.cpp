@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kPermanentText = "Permanent";
 constexpr std::string_view kDecaysSuffix = " (decays)";
 constexpr std::string_view kPhasesSuffix = " phases";
-constexpr std::string_view kInfinity = "∞";
+constexpr std::string_view kShieldInfinity = "∞";
 constexpr std::string_view kUniversal = "universal";
 
 ShieldInstance makeShield(ShieldType type, std::int64_t value, std::int64_t appliedBattlePhase,
@@ -118,7 +118,7 @@ std::string ShieldInstance::durationDisplay() const {
         case ShieldType::permanent: return std::string(kPermanentText);
         case ShieldType::decaying: return std::to_string(currentValue) + std::string(kDecaysSuffix);
         case ShieldType::timed:
-            if (!remainingDuration) return std::string(kInfinity);
+            if (!remainingDuration) return std::string(kShieldInfinity);
             return std::to_string(*remainingDuration) + std::string(kPhasesSuffix);
     }
     return std::string(kPermanentText);

@@ -1,4 +1,5 @@
 #include "model/socketed_card.h"
+#include "base/text.h"
 
 #include <utility>
 
@@ -10,7 +11,6 @@ constexpr const char* kLabelContinuous = "Continuous";
 constexpr const char* kLabelUnknown = "Unknown";
 constexpr const char* kLabelTrigger = "Trigger (One-Shot)";
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
 }  // namespace
 
 SocketedCard::SocketedCard(std::string instanceId, std::shared_ptr<const CardModel> card, Player owner,

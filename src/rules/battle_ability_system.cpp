@@ -14,11 +14,11 @@ namespace {
 constexpr const char* kComponent = "BattleAbility";
 constexpr const char* kHealListComponent = "BattleAbility.getValidHealTargets";
 constexpr const char* kDebuffListComponent = "BattleAbility.getValidDebuffTargets";
-constexpr const char* kValuePath = "$.effects[battle_ability].value";
+constexpr const char* kSystemValuePath = "$.effects[battle_ability].value";
 
-constexpr const char* kSummonToken = "summon_token";
+constexpr const char* kBattleSummonToken = "summon_token";
 constexpr const char* kHealTarget = "heal_target";
-constexpr const char* kApplyDebuff = "apply_debuff";
+constexpr const char* kBattleApplyDebuff = "apply_debuff";
 constexpr const char* kStructureSubtype = "structure";
 
 constexpr const char* kNoAbility = "Unit has no battle ability";
@@ -27,10 +27,10 @@ constexpr const char* kNoCardsToDiscard = "No cards in hand to discard";
 constexpr const char* kNoPlacements = "No valid placement positions";
 constexpr const char* kNoHealTargets = "No valid heal targets in range";
 constexpr const char* kNoDebuffTargets = "No valid targets in range";
-constexpr const char* kMustSelectCard = "Must select a card to discard";
-constexpr const char* kCardNotInHand = "Card not in hand";
+constexpr const char* kBattleMustSelectCard = "Must select a card to discard";
+constexpr const char* kBattleCardNotInHand = "Card not in hand";
 constexpr const char* kNotEnoughFlow = "Not enough Flow";
-constexpr const char* kWouldKill = "Would kill unit";
+constexpr const char* kBattleWouldKill = "Would kill unit";
 constexpr const char* kNoPosition = "No target position selected (cost was still paid)";
 constexpr const char* kInvalidPlacement = "Invalid placement position (cost was still paid)";
 constexpr const char* kNoTokenId = "No token ID specified in ability";
@@ -38,7 +38,7 @@ constexpr const char* kNoTarget = "No target selected (cost was still paid)";
 constexpr const char* kNoUnitAtTarget = "No unit at target position (cost was still paid)";
 constexpr const char* kOutOfRange = "Target out of range (cost was still paid)";
 
-constexpr const char* kDefaultDebuffName = "Debuff";
+constexpr const char* kBattleDefaultDebuffName = "Debuff";
 
 enum class Side { any, allies, enemies };
 
@@ -110,7 +110,7 @@ bool isStructure(const UnitOnBoard& unit) {
 
 BuffDebuffInstance buildDebuff(const BattleAbility& ability, const UnitOnBoard& caster, std::int64_t turn,
                                IdGenerator& ids) {
-    const JsonReader value(ability.effectValue, kValuePath);
+    const JsonReader value(ability.effectValue, kSystemValuePath);
     const std::int64_t duration = value.getInt("duration", 1);
     StatModifierMap stats;
     for (const auto& [stat, amount] : value.getIntMap("stats")) stats[stat] = amount;
@@ -118,7 +118,7 @@ BuffDebuffInstance buildDebuff(const BattleAbility& ability, const UnitOnBoard& 
         .id = ids.millis("debuff_" + caster.id + "_"),
         .type = BuffDebuffType::debuff,
         .category = parseBuffDebuffCategory(value.getString("category")).value_or(BuffDebuffCategory::magical),
-        .name = value.getString("name", kDefaultDebuffName),
+        .name = value.getString("name", kBattleDefaultDebuffName),
         .sourceCardId = caster.card->id,
         .sourceName = caster.card->name,
         .iconId = value.optString("icon_id"),
@@ -178,7 +178,7 @@ BattleAbilityCheckResult BattleAbilitySystem::canUseBattleAbility(const UnitOnBo
         }
     }
 
-    if (ability->effect == kSummonToken) {
+    if (ability->effect == kBattleSummonToken) {
         auto placements = getValidTokenPlacements(unit, state);
         if (placements.empty()) return refuse(kNoPlacements);
         return BattleAbilityCheckResult{true, std::nullopt, std::move(placements)};
@@ -186,7 +186,7 @@ BattleAbilityCheckResult BattleAbilitySystem::canUseBattleAbility(const UnitOnBo
     if (ability->effect == kHealTarget && getValidHealTargets(unit, state, *ability).empty()) {
         return refuse(kNoHealTargets);
     }
-    if (ability->effect == kApplyDebuff && getValidDebuffTargets(unit, state, *ability).empty()) {
+    if (ability->effect == kBattleApplyDebuff && getValidDebuffTargets(unit, state, *ability).empty()) {
         return refuse(kNoDebuffTargets);
     }
     return BattleAbilityCheckResult{true, std::nullopt, {}};
@@ -244,8 +244,8 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, G
     PlayerState& player = state.playerState(caster.owner);
     const std::int64_t cost = ability->costValue;
     if (ability->costType == kCostDiscardCard) {
-        if (!cardToDiscard) return BattleAbilityResult::failure(kMustSelectCard);
-        if (!inHand(player, cardToDiscard)) return BattleAbilityResult::failure(kCardNotInHand);
+        if (!cardToDiscard) return BattleAbilityResult::failure(kBattleMustSelectCard);
+        if (!inHand(player, cardToDiscard)) return BattleAbilityResult::failure(kBattleCardNotInHand);
         // One card, whatever the cost names; the count only gates the check.
         player.discardCard(cardToDiscard);
         paid.discardedCards.push_back(cardToDiscard);
@@ -254,7 +254,7 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, G
         player.flow -= cost;
         paid.flowPaid = cost;
     } else if (ability->costType == kCostSacrificeHp) {
-        if (cost >= caster.currentHp) return BattleAbilityResult::failure(kWouldKill);
+        if (cost >= caster.currentHp) return BattleAbilityResult::failure(kBattleWouldKill);
         caster.currentHp -= cost;
         paid.hpSacrificed = cost;
     }
@@ -272,7 +272,7 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, G
     };
 
     const std::string& casterName = caster.card->name;
-    if (ability->effect == kSummonToken) {
+    if (ability->effect == kBattleSummonToken) {
         if (!target) return fail(kNoPosition);
         const auto& valid = check.validPlacements;
         if (std::find(valid.begin(), valid.end(), *target) == valid.end()) return fail(kInvalidPlacement);
@@ -289,7 +289,7 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, G
         return succeed(casterName + " summoned " + tokenCard->name + " at " + target->toString());
     }
 
-    if (ability->effect == kHealTarget || ability->effect == kApplyDebuff) {
+    if (ability->effect == kHealTarget || ability->effect == kBattleApplyDebuff) {
         if (!target) return fail(kNoTarget);
         auto it = state.units.find(*target);
         if (it == state.units.end()) return fail(kNoUnitAtTarget);

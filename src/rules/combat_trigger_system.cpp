@@ -15,7 +15,7 @@ constexpr std::string_view kPushBack = "push_back";
 constexpr std::string_view kCurse = "curse";
 constexpr std::string_view kThorns = "thorns";
 constexpr std::string_view kCounterDamage = "counter_damage";
-constexpr std::string_view kApplyDebuff = "apply_debuff";
+constexpr std::string_view kTriggerApplyDebuff = "apply_debuff";
 constexpr std::string_view kPoison = "poison";
 
 constexpr const char* kCursedName = "Cursed";
@@ -31,7 +31,7 @@ constexpr const char* kPoisonedName = "Poisoned";
 constexpr const char* kPoisonIcon = "debuff_poison";
 constexpr const char* kPoisonTickVfx = "poison_tick";
 
-constexpr const char* kDefaultDebuffName = "Debuff";
+constexpr const char* kTriggerDefaultDebuffName = "Debuff";
 
 // Map entries that may carry an amount, in order of preference.
 constexpr std::array<std::string_view, 4> kAmountKeys = {"amount", "value", "damage", "distance"};
@@ -106,7 +106,7 @@ BuffDebuffInstance CombatTriggerSystem::createDebuffFromValue(std::int64_t battl
                                                               const std::string& sourceCardId,
                                                               const std::string& sourceName, const Json& value,
                                                               IdGenerator& ids) {
-    JsonReader r(value, sourceCardId + "." + std::string(kApplyDebuff));
+    JsonReader r(value, sourceCardId + "." + std::string(kTriggerApplyDebuff));
     const Json& raw = r.json();
 
     auto category = BuffDebuffCategory::magical;
@@ -127,7 +127,7 @@ BuffDebuffInstance CombatTriggerSystem::createDebuffFromValue(std::int64_t battl
         .id = generateBuffDebuffId(ids),
         .type = BuffDebuffType::debuff,
         .category = category,
-        .name = r.getString("name", kDefaultDebuffName),
+        .name = r.getString("name", kTriggerDefaultDebuffName),
         .description = r.optString("description"),
         .sourceCardId = sourceCardId,
         .sourceName = sourceName,
@@ -224,7 +224,7 @@ OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker
     const std::string& defenderName = defender.card->name;
     for (const CardEffect& effect : card.effects) {
         if (effect.trigger != kTriggerOnHit && effect.trigger != kTriggerPassive) continue;
-        if (effect.effect == kApplyDebuff) {
+        if (effect.effect == kTriggerApplyDebuff) {
             if (!effect.value || !effect.value->is_object()) continue;
             auto debuff = createDebuffFromValue(battlePhase, turn, card.id, card.name, *effect.value, ids);
             result.messages.push_back(card.name + " applied " + debuff.name + " to " + defenderName);

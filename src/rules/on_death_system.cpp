@@ -6,12 +6,12 @@ namespace veyra {
 
 namespace {
 
-constexpr std::string_view kReturnToHand = "return_to_hand";
-constexpr std::string_view kDamageAllEnemies = "damage_all_enemies";
+constexpr std::string_view kDeathReturnToHand = "return_to_hand";
+constexpr std::string_view kDeathDamageAllEnemies = "damage_all_enemies";
 constexpr std::string_view kDamageKiller = "damage_killer";
-constexpr std::string_view kDrawCard = "draw_card";
-constexpr std::string_view kDrawCards = "draw_cards";
-constexpr std::string_view kSummonToken = "summon_token";
+constexpr std::string_view kDeathDrawCard = "draw_card";
+constexpr std::string_view kDeathDrawCards = "draw_cards";
+constexpr std::string_view kDeathSummonToken = "summon_token";
 constexpr std::string_view kExplode = "explode";
 
 constexpr std::string_view kByDamage = "by_damage";
@@ -69,11 +69,11 @@ OnDeathResult OnDeathSystem::processOnDeathEffects(const UnitOnBoard& deadUnit, 
             continue;
         }
 
-        if (keyword == kReturnToHand) {
+        if (keyword == kDeathReturnToHand) {
             result.returnToHand = true;
             result.messages.push_back(name + " returns to hand instead of being destroyed");
             log("    -> Return to hand");
-        } else if (keyword == kDamageAllEnemies) {
+        } else if (keyword == kDeathDamageAllEnemies) {
             const auto n = amountOr(effect.value, 1);
             result.damageToAllEnemies += n;
             result.messages.push_back(name + " deals " + std::to_string(n) + " damage to all enemies on death");
@@ -85,12 +85,12 @@ OnDeathResult OnDeathSystem::processOnDeathEffects(const UnitOnBoard& deadUnit, 
             const std::string killerName = context.killer ? context.killer->card->name : std::string();
             result.messages.push_back(name + " deals " + std::to_string(n) + " damage to " + killerName);
             log("    -> Damage killer: " + std::to_string(n));
-        } else if (keyword == kDrawCard || keyword == kDrawCards) {
+        } else if (keyword == kDeathDrawCard || keyword == kDeathDrawCards) {
             const auto n = amountOr(effect.value, 1);
             result.cardsToDraw += n;
             result.messages.push_back("Owner draws " + std::to_string(n) + " card(s) from " + name + "'s death");
             log("    -> Draw " + std::to_string(n) + " card(s)");
-        } else if (keyword == kSummonToken) {
+        } else if (keyword == kDeathSummonToken) {
             if (!effect.value || effect.value->is_null()) continue;
             const std::string tokenId = jsonTextForm(*effect.value);
             result.tokenIds.push_back(tokenId);

@@ -13,9 +13,9 @@ constexpr std::string_view kRampage = "rampage";
 constexpr std::string_view kPermanentBuff = "permanent_buff";
 constexpr std::string_view kPermanentBuffAtk = "permanent_buff_atk";
 constexpr std::string_view kPermanentBuffDef = "permanent_buff_def";
-constexpr std::string_view kReturnToHand = "return_to_hand";
-constexpr std::string_view kDrawCard = "draw_card";
-constexpr std::string_view kDrawCards = "draw_cards";
+constexpr std::string_view kKillReturnToHand = "return_to_hand";
+constexpr std::string_view kKillDrawCard = "draw_card";
+constexpr std::string_view kKillDrawCards = "draw_cards";
 constexpr std::string_view kHealOnKill = "heal_on_kill";
 constexpr std::string_view kGainHpOnKill = "gain_hp_on_kill";
 constexpr std::string_view kGainFlow = "gain_flow";
@@ -60,11 +60,11 @@ OnKillResult OnKillSystem::processOnKillEffects(UnitOnBoard& killer, const UnitO
             result.statGains["def"] += n;
             result.messages.push_back(name + " gained +" + std::to_string(n) + " permanent DEF");
             log("    -> Permanent DEF buff: +" + std::to_string(n));
-        } else if (keyword == kReturnToHand) {
+        } else if (keyword == kKillReturnToHand) {
             result.returnToHand = true;
             result.messages.push_back(name + " returns to hand");
             log("    -> Return to hand");
-        } else if (keyword == kDrawCard || keyword == kDrawCards) {
+        } else if (keyword == kKillDrawCard || keyword == kKillDrawCards) {
             const auto n = amountOr(effect.value, 1);
             result.cardsToDraw += n;
             result.messages.push_back(name + " draws " + std::to_string(n) + " card(s)");

@@ -23,7 +23,7 @@ namespace veyra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::spinUntil;
+using test_support::spinUntil;
 
 quint16 freePort() {
     QTcpServer probe;
@@ -169,7 +169,7 @@ protected:
         return out;
     }
 
-    testing::FakeConsole console;
+    test_support::FakeConsole console;
 };
 
 TEST_F(GameClientConsoleTest, RegistersAndLogsEveryStep) {

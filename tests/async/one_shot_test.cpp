@@ -23,7 +23,7 @@ QCoro::Task<> waitAndRecord(const OneShot<int>& shot, int tag, std::vector<std::
     }
 }
 
-void drainEvents() {
+void drainOneShotEvents() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
@@ -38,7 +38,7 @@ TEST(OneShotTest, ResumesWaitersInOrderFromTheEventLoopNotInsideComplete) {
 
     EXPECT_TRUE(shot.complete(7));
     log.push_back("complete returned");
-    drainEvents();
+    drainOneShotEvents();
 
     EXPECT_EQ(log, (std::vector<std::string>{"complete returned", "1=7", "2=7", "3=7"}));
     EXPECT_TRUE(a.isReady() && b.isReady() && c.isReady());
@@ -72,7 +72,7 @@ TEST(OneShotTest, SettlesOnlyOnceWhicheverCallComesFirst) {
         std::vector<std::string> log;
         auto waiter = waitAndRecord(shot, 1, log);
         c.settle(shot);
-        drainEvents();
+        drainOneShotEvents();
         // A waiter arriving after settlement sees the same outcome.
         auto late = waitAndRecord(shot, 1, log);
         EXPECT_EQ(log, (std::vector<std::string>{c.expected, c.expected}));
@@ -90,7 +90,7 @@ TEST(OneShotTest, VoidSignalCompletesEveryWaiter) {
     auto b = wait();
     shot.complete();
     EXPECT_EQ(resumed, 0);
-    drainEvents();
+    drainOneShotEvents();
     EXPECT_EQ(resumed, 2);
 }
 
@@ -119,6 +119,6 @@ TEST(OneShotTest, DestroyedUnsettledSignalFailsItsWaiters) {
         OneShot<int> shot;
         waiter = waitAndRecord(shot, 1, log);
     }
-    drainEvents();
+    drainOneShotEvents();
     EXPECT_EQ(log, (std::vector<std::string>{"1!Completion was abandoned before it completed"}));
 }

@@ -8,10 +8,10 @@
 #include "model/match_test_support.h"
 
 using namespace veyra;
-using veyra::testing::makeCard;
+using veyra::test_support::makeCard;
 
-using veyra::testing::makeUnit;
-using veyra::testing::newGame;
+using veyra::test_support::makeUnit;
+using veyra::test_support::newGame;
 
 TEST(BoardLayoutTest, TerrainAtNamedCells) {
     struct Case { std::int64_t row, col; TileType type; };

@@ -10,7 +10,7 @@
 #include "model/player_state.h"
 #include "model/unit_on_board.h"
 
-namespace veyra::testing {
+namespace veyra::test_support {
 
 // A minimal card: a unit with the given id; `extra` keys replace or add to it.
 inline std::shared_ptr<const CardModel> makeCard(const std::string& id, const Json& extra = Json::object()) {
@@ -46,4 +46,4 @@ inline std::shared_ptr<GameState> newGame() {
     return std::make_shared<GameState>(p1, p2);
 }
 
-}  // namespace veyra::testing
+}  // namespace veyra::test_support

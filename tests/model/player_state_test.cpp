@@ -5,8 +5,8 @@
 #include "model/match_test_support.h"
 
 using namespace veyra;
-using veyra::testing::makeCard;
-using veyra::testing::makeSocketCard;
+using veyra::test_support::makeCard;
+using veyra::test_support::makeSocketCard;
 
 namespace {
 
@@ -199,8 +199,8 @@ TEST(PlayerStateTest, DeadAndDestroyedNeedAUnitBelowOneHp) {
     PlayerState p = makePlayer();
     EXPECT_FALSE(p.isDead());
     EXPECT_FALSE(p.castleDestroyed());
-    p.championUnit = veyra::testing::makeUnit("c", Player::player1, Position(12, 7));
-    p.castleUnit = veyra::testing::makeUnit("k", Player::player1, Position(13, 7));
+    p.championUnit = veyra::test_support::makeUnit("c", Player::player1, Position(12, 7));
+    p.castleUnit = veyra::test_support::makeUnit("k", Player::player1, Position(13, 7));
     p.championUnit->currentHp = 1;
     EXPECT_FALSE(p.isDead());
     p.championUnit->currentHp = 0;

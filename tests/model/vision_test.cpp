@@ -8,8 +8,8 @@
 #include "model/match_test_support.h"
 
 using namespace veyra;
-using veyra::testing::makeUnit;
-using veyra::testing::newGame;
+using veyra::test_support::makeUnit;
+using veyra::test_support::newGame;
 
 namespace {
 

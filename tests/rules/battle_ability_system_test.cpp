@@ -17,7 +17,7 @@ std::string ability(const std::string& effect, const std::string& keys = "") {
     return out + "}";
 }
 
-std::vector<std::string> idsOf(const std::vector<std::shared_ptr<UnitOnBoard>>& units) {
+std::vector<std::string> battleIdsOf(const std::vector<std::shared_ptr<UnitOnBoard>>& units) {
     std::vector<std::string> out;
     for (const auto& u : units) out.push_back(u->id);
     return out;
@@ -148,7 +148,7 @@ TEST_F(BattleAbilitySystemTest, HealAndDebuffTargetLists) {
         auto a = BattleAbility::fromEffect(CardEffect::fromJson(parseJson(ability(effect, c.keys))));
         auto found = c.heal ? BattleAbilitySystem::getValidHealTargets(*priest, *state, a)
                             : BattleAbilitySystem::getValidDebuffTargets(*priest, *state, a);
-        EXPECT_EQ(idsOf(found), c.expected);
+        EXPECT_EQ(battleIdsOf(found), c.expected);
     }
 
     console.clear();
@@ -169,7 +169,7 @@ TEST_F(BattleAbilitySystemTest, ExcludedStructuresAreNotOfferedButCanBeChosen) {
     test::put(*state, {.name = "Tower", .owner = Player::player2, .at = {7, 9}, .card = R"({"subtype": "structure"})"});
     test::put(*state, {.name = "Foe", .owner = Player::player2, .at = {8, 7}});
     auto a = BattleAbilitySystem::getBattleAbility(*hexer);
-    EXPECT_EQ(idsOf(BattleAbilitySystem::getValidDebuffTargets(*hexer, *state, *a)), std::vector<std::string>{"Foe"});
+    EXPECT_EQ(battleIdsOf(BattleAbilitySystem::getValidDebuffTargets(*hexer, *state, *a)), std::vector<std::string>{"Foe"});
 
     auto result = use(*hexer, Position{7, 8});
     EXPECT_TRUE(result.success);

@@ -9,7 +9,7 @@
 namespace veyra {
 namespace {
 
-BattleAbility parse(const std::string& keys) {
+BattleAbility parseBattle(const std::string& keys) {
     LogCapture console;
     std::string text = R"({"trigger": "battle_ability", "effect": "heal_target")";
     if (!keys.empty()) text += ", " + keys;
@@ -37,7 +37,7 @@ TEST(BattleAbilityTest, ReadsTheCost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        auto ability = parse(c.keys);
+        auto ability = parseBattle(c.keys);
         EXPECT_EQ(ability.costType, c.type);
         EXPECT_EQ(ability.costValue, c.value);
     }
@@ -68,7 +68,7 @@ TEST(BattleAbilityTest, ReadsParametersRangeAndDerivedValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        auto ability = parse(c.keys);
+        auto ability = parseBattle(c.keys);
         EXPECT_EQ(ability.effectValue, parseJson(c.effectValue));
         EXPECT_EQ(ability.range, c.range);
         EXPECT_EQ(ability.abilityRange(), c.abilityRange);
@@ -110,7 +110,7 @@ TEST(BattleAbilityTest, WhatTheAbilityAsksOfThePlayer) {
 
 TEST(BattleAbilityTest, ParameterOfTheWrongKindIsACardDataError) {
     try {
-        parse(R"("value": {"range": "far"})");
+        parseBattle(R"("value": {"range": "far"})");
         FAIL() << "expected a card-data error";
     } catch (const JsonFormatError& e) {
         EXPECT_EQ(e.path(), "$.effects[battle_ability].value.range");

@@ -27,7 +27,7 @@ std::string cardText(const std::string& id, const std::string& name, const Json&
     return card.dump(2);
 }
 
-class CardLoaderTest : public testing::DatabaseFixture {
+class CardLoaderTest : public test_support::DatabaseFixture {
 protected:
     CardLoaderTest() : preferences_(QString::fromStdString(tempPath("prefs.ini"))) {
         writeAsset("assets/cards/.card_version", "1.0.0\n");

@@ -13,7 +13,7 @@
 #include "services/directory_asset_bundle.h"
 #include "services/database_helper.h"
 
-namespace veyra::testing {
+namespace veyra::test_support {
 
 // A directory bundle whose manifest can be made to fail.
 class TestBundle : public DirectoryAssetBundle {
@@ -74,4 +74,4 @@ protected:
     std::unique_ptr<DatabaseHelper> helper_;
 };
 
-}  // namespace veyra::testing
+}  // namespace veyra::test_support

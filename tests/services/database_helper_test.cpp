@@ -6,7 +6,7 @@
 namespace veyra {
 namespace {
 
-using testing::DatabaseFixture;
+using test_support::DatabaseFixture;
 
 struct SplitCase {
     const char* name;

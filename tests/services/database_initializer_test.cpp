@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kCard = R"({"id": "c1", "name": "One", "type": "spell", "karma": "white", "cost": 1,
   "rarity": "common", "effects": [{"trigger": "on_cast", "effect": "heal"}], "description": "d", "card_number": "1"})";
 
-class DatabaseInitializerTest : public testing::DatabaseFixture {
+class DatabaseInitializerTest : public test_support::DatabaseFixture {
 protected:
     DatabaseInitializerTest() : preferences_(QString::fromStdString(tempPath("prefs.ini"))) {
         writeAsset("assets/cards/.card_version", "1");

@@ -7,7 +7,7 @@
 namespace veyra {
 namespace {
 
-class DatabaseStorageTest : public testing::DatabaseFixture {
+class DatabaseStorageTest : public test_support::DatabaseFixture {
 protected:
     DatabaseStorageTest() { log_ = std::make_unique<LogCapture>(); }
 

@@ -11,7 +11,7 @@
 
 #include "base/json.h"
 
-namespace veyra::testing {
+namespace veyra::test_support {
 
 // Runs the event loop until the condition holds or the time is up.
 inline bool spinUntil(const std::function<bool()>& condition,
@@ -89,4 +89,4 @@ private:
     std::vector<QWebSocket*> clients_;
 };
 
-}  // namespace veyra::testing
+}  // namespace veyra::test_support

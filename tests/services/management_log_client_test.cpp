@@ -15,8 +15,8 @@ namespace veyra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::spinFor;
-using testing::spinUntil;
+using test_support::spinFor;
+using test_support::spinUntil;
 
 std::vector<std::string> keysOf(const Json& object) {
     std::vector<std::string> keys;
@@ -50,7 +50,7 @@ protected:
     }
 
     FakeClock clock{1'765'000'000'123'456};
-    testing::FakeConsole console;
+    test_support::FakeConsole console;
     std::unique_ptr<ManagementLogClient> client;
     std::vector<std::string> commands;
 };
@@ -140,7 +140,7 @@ TEST_F(ManagementLogClientTest, WithoutAConsoleItRetriesAndDropsLogs) {
     }));
 
     // A console that starts later is found by the next attempt.
-    testing::FakeConsole late;
+    test_support::FakeConsole late;
     ASSERT_TRUE(late.listen(port));
     ASSERT_TRUE(spinUntil([&] { return !late.ofType("register").empty(); }));
     EXPECT_TRUE(client->isConnected());
