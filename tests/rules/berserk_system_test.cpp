@@ -23,7 +23,7 @@ std::string fighterStats(std::int64_t hp, std::int64_t atk, std::int64_t move, s
            std::to_string(move) + R"(, "attackRange": )" + std::to_string(range) + "}}";
 }
 
-struct EnemySpec {
+struct EnemySetup {
     std::string name;
     Position at;
     std::int64_t hp = 3;
@@ -44,9 +44,9 @@ protected:
         unit->statuses.push_back(kStatusBerserk);
         return unit;
     }
-    std::shared_ptr<UnitOnBoard> enemy(const EnemySpec& spec, Player owner = Player::player2) {
-        auto unit = test::put(*state, {.name = spec.name, .hp = spec.hp, .owner = owner, .at = spec.at});
-        if (spec.visible) state->visiblePositions[opponentOf(owner)].insert(spec.at);
+    std::shared_ptr<UnitOnBoard> enemy(const EnemySetup& foe, Player owner = Player::player2) {
+        auto unit = test::put(*state, {.name = foe.name, .hp = foe.hp, .owner = owner, .at = foe.at});
+        if (foe.visible) state->visiblePositions[opponentOf(owner)].insert(foe.at);
         return unit;
     }
     // A friendly piece that only takes up room.
@@ -69,7 +69,7 @@ TEST_F(BerserkSystemTest, DecisionsInTheirOrder) {
         Position at;
         std::int64_t move, range;
         bool hasAttacked, hasMoved;
-        std::vector<EnemySpec> enemies;
+        std::vector<EnemySetup> enemies;
         std::vector<Position> blockers;
         BerserkActionType type;
         std::optional<Position> destination;

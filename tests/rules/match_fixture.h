@@ -22,8 +22,8 @@ inline std::shared_ptr<GameState> newMatch() {
 }
 
 // Builds the unit and puts it on its cell without the placement log.
-inline std::shared_ptr<UnitOnBoard> put(GameState& state, const UnitSetup& spec) {
-    auto unit = makeUnit(spec);
+inline std::shared_ptr<UnitOnBoard> put(GameState& state, const UnitSetup& setup) {
+    auto unit = makeUnit(setup);
     state.units.insert_or_assign(unit->position, unit);
     return unit;
 }
