@@ -1,8 +1,17 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace veyra {
 
 // "true"/"false", as the game's debug and text forms print flags.
 inline const char* boolText(bool value) { return value ? "true" : "false"; }
+
+// ASCII lower case; other bytes (UTF-8 included) are left as they are.
+std::string lowerAscii(std::string_view text);
+
+// The text without leading and trailing blanks (space, tab, line breaks).
+std::string_view trimmed(std::string_view text);
 
 }  // namespace veyra

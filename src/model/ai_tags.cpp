@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "model/record_json.h"
+#include "base/text.h"
 
 namespace veyra {
 
@@ -88,8 +89,7 @@ AICastTiming AICastTimingExtension::fromString(std::string_view text) {
 }
 
 AITargetPreference targetPreferenceFromText(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = lowerAscii(text);
     if (lower == "champion" || lower == "king") return AITargetPreference::champion;
     if (lower == "castle") return AITargetPreference::castle;
     if (lower == "unit") return AITargetPreference::unit;

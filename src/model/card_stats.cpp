@@ -5,6 +5,7 @@
 
 #include "model/manifest.h"
 #include "model/record_json.h"
+#include "base/text.h"
 
 namespace veyra {
 
@@ -90,12 +91,6 @@ void writeFields(Json& out, const CardStats& s, const std::array<NamedField, N>&
     for (const auto& f : fields) putOptional(out, (std::string(f.name) + suffix).c_str(), s.*(f.field));
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 ManifestAttackConfig ManifestAttackConfig::fromJson(const Json& json) { return fromJson(JsonReader(json)); }
@@ -153,7 +148,7 @@ ManifestAttackConfig CardStats::inferAttackConfig(std::string_view manifest) con
     c.range = attackRange.value_or(1);
     c.isProjectile = usesProjectile || c.range > 1;
     const auto& kind = c.isProjectile ? projectileAttackType : meleeAttackType;
-    c.gfxType = kind ? *kind : lowerCase(manifest);
+    c.gfxType = kind ? *kind : lowerAscii(manifest);
     return c;
 }
 

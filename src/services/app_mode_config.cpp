@@ -1,4 +1,5 @@
 #include "services/app_mode_config.h"
+#include "base/text.h"
 
 #include <cctype>
 
@@ -15,12 +16,6 @@ AppMode& currentMode() {
 }
 
 }  // namespace
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string appModeText(AppMode mode) {
     switch (mode) {

@@ -34,6 +34,5 @@ public:
 };
 
 // ASCII lower case of a build setting text.
-std::string lowerAscii(std::string_view text);
 
 }  // namespace veyra

@@ -9,6 +9,7 @@
 #include "services/database_helper.h"
 #include "services/local_timestamp.h"
 #include "services/preferences_store.h"
+#include "base/text.h"
 
 namespace veyra {
 namespace {
@@ -18,13 +19,6 @@ constexpr const char* kCardTable = "local_card_definitions";
 constexpr std::string_view kRule = "====================================";
 constexpr std::int64_t kMinCost = 0;
 constexpr std::int64_t kMaxCost = 5;
-
-std::string trimmed(std::string_view s) {
-    constexpr std::string_view ws = " \t\n\v\f\r";
-    const auto first = s.find_first_not_of(ws);
-    if (first == std::string_view::npos) return {};
-    return std::string(s.substr(first, s.find_last_not_of(ws) - first + 1));
-}
 
 void say(const std::string& message) { Log::write(kComponent, message); }
 
@@ -121,7 +115,7 @@ std::int64_t CardLoaderService::loadAllCards(bool clearExisting) {
 
 bool CardLoaderService::needsRefresh() {
     try {
-        const std::string shipped = trimmed(databaseHelper_->bundle().readText(kVersionAsset));
+        const std::string shipped(trimmed(databaseHelper_->bundle().readText(kVersionAsset)));
         const std::optional<QString> value = preferences().readText(versionKey());
         const std::optional<std::string> stored = value ? std::optional(value->toStdString()) : std::nullopt;
         if (stored == shipped) return false;
@@ -135,7 +129,7 @@ bool CardLoaderService::needsRefresh() {
 
 void CardLoaderService::updateStoredVersion() {
     try {
-        const std::string shipped = trimmed(databaseHelper_->bundle().readText(kVersionAsset));
+        const std::string shipped(trimmed(databaseHelper_->bundle().readText(kVersionAsset)));
         PreferencesStore& prefs = preferences();
         prefs.writeText(versionKey(), QString::fromStdString(shipped));
         prefs.sync();

@@ -11,19 +11,12 @@
 #include "base/log.h"
 #include "services/asset_bundle.h"
 #include "services/database_helper_io.h"
+#include "base/text.h"
 
 namespace veyra {
 namespace {
 
 constexpr std::string_view kComponent = "DatabaseHelper";
-constexpr std::string_view kWhitespace = " \t\n\v\f\r";
-
-std::string_view trimmed(std::string_view s) {
-    auto first = s.find_first_not_of(kWhitespace);
-    if (first == std::string_view::npos) return {};
-    auto last = s.find_last_not_of(kWhitespace);
-    return s.substr(first, last - first + 1);
-}
 
 }  // namespace
 

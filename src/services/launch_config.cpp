@@ -3,6 +3,7 @@
 #include <array>
 
 #include "services/app_mode_config.h"
+#include "base/text.h"
 
 #ifndef VEYRA_LAUNCH_SETTING
 #define VEYRA_LAUNCH_SETTING ""
