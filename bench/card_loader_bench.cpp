@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "base/log.h"
-#include "model/card_model.h"
+#include "model/card/card_model.h"
 #include "services/card_loader_service.h"
 #include "services/database_helper.h"
 #include "services/directory_asset_bundle.h"

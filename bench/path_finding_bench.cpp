@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "model/board_layout.h"
-#include "model/game_state.h"
-#include "model/path_finder.h"
-#include "model/unit_on_board.h"
+#include "model/board/board_layout.h"
+#include "model/match/game_state.h"
+#include "model/board/path_finder.h"
+#include "model/unit/unit_on_board.h"
 
 namespace veyra {
 namespace {

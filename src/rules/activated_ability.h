@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/json.h"
-#include "model/card_effect.h"
+#include "model/card/card_effect.h"
 
 namespace veyra {
 

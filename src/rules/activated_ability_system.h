@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/board_enums.h"
-#include "model/card_model.h"
-#include "model/game_state.h"
-#include "model/unit_on_board.h"
+#include "model/board/board_enums.h"
+#include "model/card/card_model.h"
+#include "model/match/game_state.h"
+#include "model/unit/unit_on_board.h"
 #include "rules/ability_usage_tracker.h"
 #include "rules/activated_ability.h"
 #include "rules/log_callback.h"

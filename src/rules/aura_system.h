@@ -7,8 +7,8 @@
 
 #include "base/json.h"
 #include "base/ordered.h"
-#include "model/card_effect.h"
-#include "model/unit_on_board.h"
+#include "model/card/card_effect.h"
+#include "model/unit/unit_on_board.h"
 
 namespace veyra {
 

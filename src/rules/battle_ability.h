@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/json.h"
-#include "model/card_effect.h"
+#include "model/card/card_effect.h"
 #include "rules/ability_cost_reading.h"
 
 namespace veyra {

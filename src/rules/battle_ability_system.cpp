@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "model/board_layout.h"
-#include "model/buff_debuff_enums.h"
+#include "model/board/board_layout.h"
+#include "model/unit/buff_debuff_enums.h"
 #include "rules/effect_values.h"
 
 namespace veyra {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/id_generator.h"
-#include "model/card_model.h"
-#include "model/game_state.h"
-#include "model/position.h"
-#include "model/unit_on_board.h"
+#include "model/card/card_model.h"
+#include "model/match/game_state.h"
+#include "model/board/position.h"
+#include "model/unit/unit_on_board.h"
 #include "rules/battle_ability.h"
 
 namespace veyra {

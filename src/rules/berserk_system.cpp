@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "model/board_layout.h"
+#include "model/board/board_layout.h"
 
 namespace veyra {
 

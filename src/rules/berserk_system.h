@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/random_source.h"
-#include "model/game_state.h"
-#include "model/position.h"
-#include "model/unit_on_board.h"
+#include "model/match/game_state.h"
+#include "model/board/position.h"
+#include "model/unit/unit_on_board.h"
 #include "rules/log_callback.h"
 
 namespace veyra {

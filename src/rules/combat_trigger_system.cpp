@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "model/buff_debuff_enums.h"
+#include "model/unit/buff_debuff_enums.h"
 #include "rules/effect_values.h"
 
 namespace veyra {

@@ -8,9 +8,9 @@
 
 #include "base/id_generator.h"
 #include "base/json.h"
-#include "model/buff_debuff.h"
-#include "model/position.h"
-#include "model/unit_on_board.h"
+#include "model/unit/buff_debuff.h"
+#include "model/board/position.h"
+#include "model/unit/unit_on_board.h"
 
 namespace veyra {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "model/board_enums.h"
-#include "model/board_queries.h"
-#include "model/card_effect.h"
-#include "model/position.h"
-#include "model/unit_on_board.h"
+#include "model/board/board_enums.h"
+#include "model/board/board_queries.h"
+#include "model/card/card_effect.h"
+#include "model/board/position.h"
+#include "model/unit/unit_on_board.h"
 
 namespace veyra {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "model/unit_on_board.h"
+#include "model/unit/unit_on_board.h"
 #include "rules/log_callback.h"
 
 namespace veyra {

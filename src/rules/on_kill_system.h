@@ -7,7 +7,7 @@
 
 #include "base/json.h"
 #include "base/ordered.h"
-#include "model/unit_on_board.h"
+#include "model/unit/unit_on_board.h"
 #include "rules/log_callback.h"
 
 namespace veyra {

@@ -1,6 +1,6 @@
 #include "rules/whole_number_text.h"
 
-#include "model/card_effect.h"
+#include "model/card/card_effect.h"
 
 namespace veyra {
 

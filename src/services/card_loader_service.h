@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/ordered.h"
-#include "model/card_model.h"
+#include "model/card/card_model.h"
 #include "services/sql_access.h"
 
 namespace veyra {

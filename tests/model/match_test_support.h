@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "model/card_model.h"
-#include "model/game_state.h"
-#include "model/player_state.h"
-#include "model/unit_on_board.h"
+#include "model/card/card_model.h"
+#include "model/match/game_state.h"
+#include "model/match/player_state.h"
+#include "model/unit/unit_on_board.h"
 
 namespace veyra::test_support {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/json.h"
-#include "model/card_model.h"
-#include "model/unit_on_board.h"
+#include "model/card/card_model.h"
+#include "model/unit/unit_on_board.h"
 
 namespace veyra::test {
 

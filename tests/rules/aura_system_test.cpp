@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/board_layout.h"
+#include "model/board/board_layout.h"
 #include "rules/aura_system.h"
 #include "rules_fixtures.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/board_layout.h"
+#include "model/board/board_layout.h"
 #include "rules/game_start_system.h"
 #include "rules_fixtures.h"
 

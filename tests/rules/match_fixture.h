@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/game_state.h"
-#include "model/player_state.h"
+#include "model/match/game_state.h"
+#include "model/match/player_state.h"
 #include "rules_fixtures.h"
 
 namespace veyra::test {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "model/board_enums.h"
-#include "model/card_model.h"
-#include "model/position.h"
-#include "model/unit_on_board.h"
+#include "model/board/board_enums.h"
+#include "model/card/card_model.h"
+#include "model/board/position.h"
+#include "model/unit/unit_on_board.h"
 #include "rules/log_callback.h"
 
 namespace veyra::test {

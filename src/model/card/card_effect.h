@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "model/card/effect_records.h"
+#include "model/card/effect_visuals.h"
+
+namespace veyra {
+
+// One effect entry of a card. An effect is data: the rule systems each react
+// to the trigger, effect and target texts they know. Fields typed Json hold
+// any JSON value of the card data unchanged.
+struct CardEffect {
+    std::string trigger{};  // e.g. "passive", "on_attack"
+    std::string effect{};   // e.g. "draw_cards"
+    std::string description{};
+    std::optional<std::string> target{};
+    std::optional<Json> radius{};  // an integer or a text holding one
+    std::optional<Json> value{};   // an integer, a text or a map
+    std::optional<std::int64_t> intValue{};
+    std::optional<Json> valueMap{};  // a JSON object
+    std::optional<StatModTemplate> statMods{};
+    std::optional<std::vector<ConditionalValue>> conditionalValues{};
+    std::optional<Json> condition{};
+    std::optional<EffectCondition> effectCondition{};
+    std::optional<std::string> phaseCondition{};  // "sun" or "moon"
+    std::optional<std::string> duration{};
+    std::optional<std::string> frequency{};
+    std::optional<std::int64_t> maxStacks{};
+    std::optional<Json> cost{};  // a text, or a map with "type" and "count"
+    std::optional<EffectCost> costConfig{};
+    std::optional<EffectVFXConfig> vfx{};
+    std::optional<EffectSFXConfig> sfx{};
+    std::optional<ProjectileConfig> projectile{};
+    std::optional<AbilityVFXConfig> abilityVfxConfig{};
+    std::optional<std::vector<CardEffect>> chainedEffects{};  // any depth
+    std::optional<std::string> chainCondition{};
+    std::optional<std::vector<std::string>> tags{};
+    std::optional<std::string> iconId{};
+    std::optional<std::string> devNotes{};
+    std::optional<std::vector<std::string>> abilities{};
+    std::optional<std::string> stat{};
+
+    // `intValue`, else an integer `value`, else a `value` text that parses as
+    // a whole number; absent otherwise (reals and maps included).
+    std::optional<std::int64_t> effectiveIntValue() const;
+
+    static CardEffect fromJson(const Json& json);
+    static CardEffect fromJson(const JsonReader& reader);
+    Json toJson() const;
+};
+
+}  // namespace veyra

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ordered.h"
+#include "model/match/ai_unit_memory.h"
+#include "model/board/board_queries.h"
+#include "model/card/card_model.h"
+#include "model/match/player_state.h"
+#include "model/board/position.h"
+#include "model/board/tile.h"
+
+namespace veyra {
+
+class GameActionLog;
+class UnitOnBoard;
+
+// The whole state of one match: both sides, whose turn it is, the phase and
+// cycle, the terrain, every piece on the board, the logs, and what each side
+// sees now and remembers of the enemy under the fog of war. Refused actions
+// answer false or null; nothing throws for them.
+class GameState {
+public:
+    using UnitPtr = std::shared_ptr<UnitOnBoard>;
+    using PositionSet = OrderedSet<Position>;
+
+    static constexpr const char* kVisible = "visible";
+    static constexpr const char* kFogged = "fogged";
+    static constexpr const char* kUnknown = "unknown";
+
+    GameState(std::shared_ptr<PlayerState> player1, std::shared_ptr<PlayerState> player2);
+
+    std::shared_ptr<PlayerState> player1;
+    std::shared_ptr<PlayerState> player2;
+    Player currentPlayer = Player::player1;
+    TileMap tiles;
+    // Insertion order is behaviour: placing appends, moving re-inserts at the
+    // end, removing deletes.
+    UnitMap units;
+    GamePhase phase = GamePhase::mulligan;
+    std::int64_t turnNumber = 1;
+    std::vector<std::string> gameLog;
+    // Attached by the match controller; not owned and never called here.
+    GameActionLog* actionLog = nullptr;
+    OrderedMap<Player, PositionSet> visiblePositions;
+    OrderedMap<Player, PositionSet> exploredPositions;
+    // The piece itself, as last recorded under its cell.
+    OrderedMap<Position, UnitPtr> lastKnownBuildings;
+    // Fog copies by unit id.
+    OrderedMap<std::string, UnitPtr> lastKnownUnitStates;
+    OrderedMap<Player, OrderedMap<std::string, std::int64_t>> lastSeenTurns;
+    OrderedMap<std::string, Position> lastKnownPositions;
+
+    // Board and pieces.
+    const Tile* getTile(const Position& position) const;
+    std::vector<UnitPtr> getPlayerUnits(Player player) const;
+    PlayerState& getCurrentPlayerState() const;
+    PlayerState& playerState(Player player) const;
+    bool placeUnit(const UnitPtr& unit, const Position& position);
+    // Non-buildings leave their card on their owner's scrap pile.
+    void removeUnit(const UnitPtr& unit);
+    // Applies a move without checking distance or path; does not recompute
+    // vision.
+    bool moveUnit(const UnitPtr& unit, const Position& target);
+    // The plain, unanimated attack.
+    bool attack(const UnitPtr& attacker, const UnitPtr& defender);
+
+    // Cycles 1-3 are sun, 4-6 moon, and so on (turn 0 counts as moon).
+    bool isSunPhase() const;
+    bool isMoonPhase() const { return !isSunPhase(); }
+    void recalculateAllUnitBonuses();
+    bool isPossessedItemEquipped(const std::string& cardId, Player player) const;
+
+    // Set-up.
+    void placeStartingWalls();
+    std::shared_ptr<const CardModel> getCastleCardForPlayer(Player player) const;
+    bool isValidSetupPosition(const Position& position, Player player) const;
+    static bool isInStartingBase(std::int64_t row, std::int64_t col, Player player);
+
+    // Vision (both sides are updated by the callers, player 1 first).
+    void calculateVision(Player viewer);
+    bool isVisibleTo(const Position& position, Player viewer) const;
+    const PositionSet& getVisiblePositions(Player viewer) const;
+    std::vector<UnitPtr> getVisibleEnemyUnits(Player viewer) const;
+    UnitPtr getVisibleEnemyChampion(Player viewer) const;
+    UnitPtr getVisibleEnemyCastle(Player viewer) const;
+    std::string getUnitVisibilityState(const UnitOnBoard& unit, Player viewer) const;
+
+    // Fog memory.
+    UnitPtr getLastKnownUnitState(const std::string& unitId) const;
+    bool hasLastKnownState(const std::string& unitId) const;
+    UnitPtr getLastKnownEnemyChampion(Player viewer) const;
+    UnitPtr getLastKnownEnemyCastle(Player viewer) const;
+    UnitPtr getLastKnownBuilding(const Position& position) const;
+    bool isBuildingFogged(const Position& position, Player viewer) const;
+    std::optional<std::int64_t> getUnitLastSeenTurn(const std::string& unitId, Player viewer) const;
+    std::optional<Position> getLastKnownPosition(const std::string& unitId) const;
+    double getFoggedUnitConfidence(const std::string& unitId, Player viewer) const;
+    std::vector<AIUnitMemory> getKnownEnemyUnitsForAI(Player viewer) const;
+
+    // Game over.
+    bool isGameOver() const;
+    std::optional<Player> getWinner() const;
+    std::optional<std::string> getGameOverReason() const;
+
+private:
+    bool cellBlocksVision(const Position& position) const;
+    void updateLastKnownUnitState(const UnitPtr& unit, Player viewer);
+    UnitPtr visibleIfAlive(const UnitPtr& unit, Player viewer) const;
+    UnitPtr lastKnownIfOutOfSight(const UnitPtr& unit, const UnitPtr& visible) const;
+    void logPlacement(const UnitOnBoard& unit) const;
+};
+
+}  // namespace veyra

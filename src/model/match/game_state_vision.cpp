@@ -1,0 +1,181 @@
+// GameState: the vision update, what each side sees, and its fog memory.
+#include <array>
+#include <cstdint>
+
+#include "model/board/board_layout.h"
+#include "model/match/game_state.h"
+#include "model/unit/unit_on_board.h"
+#include "model/board/vision_system.h"
+
+namespace veyra {
+
+namespace {
+
+const OrderedSet<Position> kNoCells;
+
+// Confidence in a fogged unit's record by cycles since it was last seen.
+double confidenceForAge(std::int64_t age) {
+    if (age <= 0) return 1.0;
+    if (age == 1) return 0.9;
+    if (age == 2) return 0.8;
+    if (age == 3) return 0.7;
+    if (age <= 5) return 0.5;
+    if (age <= 7) return 0.3;
+    if (age <= 10) return 0.2;
+    return 0.1;
+}
+
+}  // namespace
+
+std::string AIUnitMemory::toString() const {
+    std::string head = "AIUnitMemory(" + unit->card->name + " @ " + position.toString();
+    if (isVisible) return head + ", VISIBLE)";
+    return head + ", FOGGED, " + std::to_string(static_cast<std::int64_t>(confidence * 100)) + "% conf)";
+}
+
+bool GameState::cellBlocksVision(const Position& position) const {
+    const Tile* tile = getTile(position);
+    if (!tile || tile->type == TileType::bush) return true;
+    auto it = units.find(position);
+    return it != units.end() && it->second->blocksVision;
+}
+
+void GameState::calculateVision(Player viewer) {
+    PositionSet visible;
+    if (phase == GamePhase::mulligan || phase == GamePhase::setup)
+        visible = getSetupPhaseVisibility(viewer, &GameState::isInStartingBase);
+    // The board does not change during one update, so each cell's blocking
+    // is looked up once rather than on every line that crosses it.
+    std::array<bool, kBoardSize * kBoardSize> blocking{};
+    for (std::int64_t row = 0; row < kBoardSize; ++row)
+        for (std::int64_t col = 0; col < kBoardSize; ++col)
+            blocking[row * kBoardSize + col] = cellBlocksVision(Position(row, col));
+    auto blocks = [&](const Position& cell) {
+        return !isOnBoard(cell) || blocking[cell.row * kBoardSize + cell.col];
+    };
+    auto seen = calculatePlayerVision(getPlayerUnits(viewer), blocks);
+    visible.insert(seen.begin(), seen.end());
+
+    visiblePositions.insert_or_assign(viewer, visible);
+    exploredPositions[viewer].insert(visible.begin(), visible.end());
+
+    for (const Position& cell : visible) {
+        auto it = units.find(cell);
+        if (it == units.end() || it->second->owner == viewer) continue;
+        const UnitPtr& piece = it->second;
+        if (piece->category == UnitCategory::building) lastKnownBuildings.insert_or_assign(cell, piece);
+        updateLastKnownUnitState(piece, viewer);
+    }
+}
+
+void GameState::updateLastKnownUnitState(const UnitPtr& unit, Player viewer) {
+    lastKnownUnitStates.insert_or_assign(unit->id, unit->copyForFog());
+    lastSeenTurns[viewer].insert_or_assign(unit->id, turnNumber);
+    lastKnownPositions.insert_or_assign(unit->id, unit->position);
+}
+
+bool GameState::isVisibleTo(const Position& position, Player viewer) const {
+    auto it = visiblePositions.find(viewer);
+    return it != visiblePositions.end() && it->second.contains(position);
+}
+
+const GameState::PositionSet& GameState::getVisiblePositions(Player viewer) const {
+    auto it = visiblePositions.find(viewer);
+    return it == visiblePositions.end() ? kNoCells : it->second;
+}
+
+std::vector<GameState::UnitPtr> GameState::getVisibleEnemyUnits(Player viewer) const {
+    std::vector<UnitPtr> out;
+    for (const auto& unit : getPlayerUnits(opponentOf(viewer)))
+        if (isVisibleTo(unit->position, viewer)) out.push_back(unit);
+    return out;
+}
+
+GameState::UnitPtr GameState::visibleIfAlive(const UnitPtr& unit, Player viewer) const {
+    if (unit && unit->currentHp > 0 && isVisibleTo(unit->position, viewer)) return unit;
+    return nullptr;
+}
+
+GameState::UnitPtr GameState::getVisibleEnemyChampion(Player viewer) const {
+    return visibleIfAlive(playerState(opponentOf(viewer)).championUnit, viewer);
+}
+
+GameState::UnitPtr GameState::getVisibleEnemyCastle(Player viewer) const {
+    return visibleIfAlive(playerState(opponentOf(viewer)).castleUnit, viewer);
+}
+
+std::string GameState::getUnitVisibilityState(const UnitOnBoard& unit, Player viewer) const {
+    if (unit.owner == viewer || isVisibleTo(unit.position, viewer)) return kVisible;
+    if (hasLastKnownState(unit.id)) return kFogged;
+    return kUnknown;
+}
+
+GameState::UnitPtr GameState::getLastKnownUnitState(const std::string& unitId) const {
+    auto it = lastKnownUnitStates.find(unitId);
+    return it == lastKnownUnitStates.end() ? nullptr : it->second;
+}
+
+bool GameState::hasLastKnownState(const std::string& unitId) const { return lastKnownUnitStates.contains(unitId); }
+
+GameState::UnitPtr GameState::lastKnownIfOutOfSight(const UnitPtr& unit, const UnitPtr& visible) const {
+    if (!unit || visible) return nullptr;
+    return getLastKnownUnitState(unit->id);
+}
+
+GameState::UnitPtr GameState::getLastKnownEnemyChampion(Player viewer) const {
+    return lastKnownIfOutOfSight(playerState(opponentOf(viewer)).championUnit, getVisibleEnemyChampion(viewer));
+}
+
+GameState::UnitPtr GameState::getLastKnownEnemyCastle(Player viewer) const {
+    return lastKnownIfOutOfSight(playerState(opponentOf(viewer)).castleUnit, getVisibleEnemyCastle(viewer));
+}
+
+GameState::UnitPtr GameState::getLastKnownBuilding(const Position& position) const {
+    auto it = lastKnownBuildings.find(position);
+    return it == lastKnownBuildings.end() ? nullptr : it->second;
+}
+
+bool GameState::isBuildingFogged(const Position& position, Player viewer) const {
+    auto building = getLastKnownBuilding(position);
+    return building && building->owner != viewer && !isVisibleTo(position, viewer);
+}
+
+std::optional<std::int64_t> GameState::getUnitLastSeenTurn(const std::string& unitId, Player viewer) const {
+    auto side = lastSeenTurns.find(viewer);
+    if (side == lastSeenTurns.end()) return std::nullopt;
+    auto it = side->second.find(unitId);
+    if (it == side->second.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Position> GameState::getLastKnownPosition(const std::string& unitId) const {
+    auto it = lastKnownPositions.find(unitId);
+    if (it == lastKnownPositions.end()) return std::nullopt;
+    return it->second;
+}
+
+double GameState::getFoggedUnitConfidence(const std::string& unitId, Player viewer) const {
+    auto lastSeen = getUnitLastSeenTurn(unitId, viewer);
+    if (!lastSeen) return 0.0;
+    return confidenceForAge(turnNumber - *lastSeen);
+}
+
+std::vector<AIUnitMemory> GameState::getKnownEnemyUnitsForAI(Player viewer) const {
+    std::vector<AIUnitMemory> known;
+    auto visible = getVisibleEnemyUnits(viewer);
+    for (const auto& unit : visible) known.push_back({unit, true, unit->position, 1.0});
+
+    for (const auto& unit : getPlayerUnits(opponentOf(viewer))) {
+        if (unit->currentHp <= 0) continue;
+        bool inView = false;
+        for (const auto& v : visible) inView = inView || v->id == unit->id;
+        if (inView || !getUnitLastSeenTurn(unit->id, viewer)) continue;
+        auto copy = getLastKnownUnitState(unit->id);
+        auto lastPosition = getLastKnownPosition(unit->id);
+        if (!copy || !lastPosition) continue;
+        known.push_back({copy, false, *lastPosition, getFoggedUnitConfidence(unit->id, viewer)});
+    }
+    return known;
+}
+
+}  // namespace veyra

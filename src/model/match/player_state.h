@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/random_source.h"
+#include "model/card/card_model.h"
+#include "model/board/position.h"
+#include "model/match/socketed_card.h"
+
+namespace veyra {
+
+class UnitOnBoard;
+
+// The answer of PlayerState::startVeyraTurn; it carries nothing yet.
+struct VeyraTurnResult {};
+
+// Everything one side owns in a match apart from its pieces on the board.
+// Cards are found by identity (the same CardModel object); where one object
+// stands in a list more than once, the first occurrence is taken.
+class PlayerState {
+public:
+    using CardPtr = std::shared_ptr<const CardModel>;
+    using SocketPtr = std::shared_ptr<SocketedCard>;
+    static constexpr std::int64_t kSocketSlotCount = 5;
+    static constexpr std::int64_t kMulliganDrawCount = 4;
+    static constexpr const char* kAlreadyUsedMulligan = "Already used mulligan";
+    static constexpr const char* kMulliganNeedsFlow = "Not enough Flow (need 1)";
+
+    PlayerState(Player player, std::string name, CardPtr championCard, CardPtr castleCard,
+                std::vector<CardPtr> deck);
+
+    Player player;
+    std::string name;
+    CardPtr championCard;
+    CardPtr castleCard;  // may be null
+    std::vector<CardPtr> deck;       // the first element is the top
+    std::vector<CardPtr> hand;       // in order of arrival
+    std::vector<CardPtr> graveyard;  // the scrap pile, newest last
+    std::shared_ptr<UnitOnBoard> championUnit;
+    std::shared_ptr<UnitOnBoard> castleUnit;
+    std::int64_t flow = 0;
+    std::int64_t maxFlow = 0;
+    std::int64_t cardsDrawnThisTurn = 0;
+    bool hasUsedMulligan = false;
+    std::array<SocketPtr, kSocketSlotCount> socketSlots{};
+
+    // Null when the deck is empty.
+    CardPtr drawCard();
+    // Clamped to 0..maxFlow; spending more than there is leaves 0.
+    void spendFlow(std::int64_t amount);
+    // Moves the card from the hand to the scrap pile; a card that is not in
+    // the hand is left alone, so no card object is ever duplicated.
+    void discardCard(const CardPtr& card);
+    // Null on success, else the refusal text. The unseeded overload shuffles
+    // with a fresh random source.
+    std::optional<std::string> mulligan();
+    std::optional<std::string> mulligan(RandomSource& random);
+    VeyraTurnResult startVeyraTurn(std::int64_t turnNumber);
+
+    bool socketCard(const CardPtr& card, std::int64_t slotIndex, std::int64_t turnNumber, bool faceUp = false);
+    // False for an empty slot and for an index outside 0..4.
+    bool toggleSocketEnabled(std::int64_t slotIndex);
+    void exitAllSocketCooldowns();
+    void resetSocketsTurnState();
+    std::vector<SocketPtr> getSocketedCards() const;
+    std::vector<SocketPtr> getReadyTriggers() const;
+    std::vector<SocketPtr> getActiveContinuousSockets() const;
+    std::int64_t occupiedSocketCount() const;
+    std::int64_t emptySocketCount() const { return kSocketSlotCount - occupiedSocketCount(); }
+    bool hasEmptySocketSlot() const { return occupiedSocketCount() < kSocketSlotCount; }
+    std::int64_t firstEmptySlotIndex() const;
+
+    bool isDead() const;
+    bool castleDestroyed() const;
+
+    static bool isValidSlotIndex(std::int64_t slotIndex) { return slotIndex >= 0 && slotIndex < kSocketSlotCount; }
+};
+
+}  // namespace veyra

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "base/log.h"
+#include "model/match/game_state.h"
+#include "model/board/vision_system.h"
+#include "model/match_test_support.h"
+
+using namespace veyra;
+using veyra::test_support::makeUnit;
+using veyra::test_support::newGame;
+
+namespace {
+
+VisionBlockingTest blockingAt(std::set<std::pair<std::int64_t, std::int64_t>> cells) {
+    return [cells](const Position& p) { return cells.contains({p.row, p.col}); };
+}
+
+const VisionBlockingTest kOpen = [](const Position&) { return false; };
+
+std::shared_ptr<UnitOnBoard> scout(const std::string& id, Player owner, std::int64_t vision) {
+    return makeUnit(id, owner, {}, {{"hp", 5}, {"visionRange", vision}});
+}
+
+}  // namespace
+
+TEST(VisionSystemTest, OpenBoardGivesTheClippedSquareOriginFirst) {
+    auto seen = calculateVisionFromPoint(Position(7, 7), 2, kOpen);
+    EXPECT_EQ(seen.size(), 25u);
+    EXPECT_EQ(*seen.begin(), Position(7, 7));
+    EXPECT_EQ(*std::next(seen.begin()), Position(5, 5));
+    EXPECT_TRUE(seen.contains(Position(5, 9)));
+    EXPECT_TRUE(seen.contains(Position(9, 9)));
+    EXPECT_FALSE(seen.contains(Position(4, 7)));
+
+    EXPECT_EQ(calculateVisionFromPoint(Position(0, 0), 2, kOpen).size(), 9u);
+    for (std::int64_t range : {0, -1}) {
+        auto own = calculateVisionFromPoint(Position(3, 3), range, kOpen);
+        ASSERT_EQ(own.size(), 1u) << range;
+        EXPECT_EQ(*own.begin(), Position(3, 3));
+    }
+}
+
+TEST(VisionSystemTest, BlockerHidesTheCellBehindButIsItselfSeen) {
+    auto blocks = blockingAt({{5, 7}});
+    EXPECT_TRUE(hasLineOfSight(Position(5, 5), Position(5, 7), blocks));
+    EXPECT_FALSE(hasLineOfSight(Position(5, 5), Position(5, 9), blocks));
+    // The viewer's own blocking cell does not stop it seeing out.
+    EXPECT_TRUE(hasLineOfSight(Position(5, 7), Position(5, 9), blocks));
+}
+
+TEST(VisionSystemTest, DiagonalStepCannotSqueezeBetweenTwoBlockers) {
+    auto both = blockingAt({{0, 1}, {1, 0}});
+    EXPECT_TRUE(hasLineOfSight(Position(0, 0), Position(1, 1), both));  // the target step is exempt
+    EXPECT_FALSE(hasLineOfSight(Position(0, 0), Position(2, 2), both));
+    auto one = blockingAt({{0, 1}});
+    EXPECT_TRUE(hasLineOfSight(Position(0, 0), Position(2, 2), one));
+}
+
+TEST(VisionSystemTest, SetupVisibilityIsTheStartingBaseRowByRow) {
+    auto zone = getSetupPhaseVisibility(Player::player1, &GameState::isInStartingBase);
+    ASSERT_EQ(zone.size(), 15u);
+    EXPECT_EQ(*zone.begin(), Position(12, 5));
+    EXPECT_EQ(*std::prev(zone.end()), Position(14, 9));
+}
+
+TEST(GameVisionTest, SetupPhaseAddsTheDeploymentZoneUntilTheGameStarts) {
+    auto game = newGame();
+    LogCapture quiet;
+    game->placeUnit(scout("S", Player::player1, 1), Position(9, 0));
+    game->phase = GamePhase::setup;
+    game->calculateVision(Player::player1);
+    const auto& during = game->getVisiblePositions(Player::player1);
+    EXPECT_TRUE(during.contains(Position(12, 5)));
+    EXPECT_TRUE(during.contains(Position(14, 9)));
+    EXPECT_TRUE(during.contains(Position(8, 1)));
+    EXPECT_EQ(during.size(), 15u + 6u);
+
+    game->phase = GamePhase::mainPhase;
+    game->calculateVision(Player::player1);
+    EXPECT_FALSE(game->isVisibleTo(Position(12, 5), Player::player1));
+    EXPECT_TRUE(game->isVisibleTo(Position(8, 1), Player::player1));
+    EXPECT_EQ(game->getVisiblePositions(Player::player1).size(), 6u);
+    // Explored cells only grow.
+    EXPECT_TRUE(game->exploredPositions.at(Player::player1).contains(Position(12, 5)));
+}
+
+TEST(GameVisionTest, WallsBlockSightAndEnemyWallsAreRemembered) {
+    auto game = newGame();
+    game->placeStartingWalls();
+    game->phase = GamePhase::mainPhase;
+    LogCapture quiet;
+    game->placeUnit(scout("In", Player::player1, 5), Position(13, 7));
+    game->calculateVision(Player::player1);
+    EXPECT_TRUE(game->isVisibleTo(Position(13, 4), Player::player1));   // the wall itself
+    EXPECT_FALSE(game->isVisibleTo(Position(13, 2), Player::player1));  // behind it, beyond the wall's own sight
+    EXPECT_TRUE(game->isVisibleTo(Position(9, 7), Player::player1));    // out through the gate
+    EXPECT_TRUE(game->lastKnownBuildings.empty());                      // own walls are not recorded
+
+    game->placeUnit(scout("Spy", Player::player1, 2), Position(4, 7));
+    game->calculateVision(Player::player1);
+    auto seenWall = game->getLastKnownBuilding(Position(3, 6));
+    ASSERT_NE(seenWall, nullptr);
+    EXPECT_EQ(seenWall, game->units.at(Position(3, 6)));  // the piece itself, not a copy
+    EXPECT_FALSE(game->isBuildingFogged(Position(3, 6), Player::player1));
+
+    game->removeUnit(game->units.at(Position(3, 6)));
+    game->units.erase(Position(4, 7));
+    game->calculateVision(Player::player1);
+    EXPECT_TRUE(game->isBuildingFogged(Position(3, 6), Player::player1));
+    EXPECT_FALSE(game->isBuildingFogged(Position(3, 6), Player::player2));
+}
+
+TEST(GameVisionTest, EnemyOutOfSightKeepsItsFogRecord) {
+    auto game = newGame();
+    game->phase = GamePhase::mainPhase;
+    LogCapture quiet;
+    auto watcher = scout("W", Player::player1, 2);
+    auto enemy = scout("E", Player::player2, 1);
+    game->placeUnit(watcher, Position(8, 0));
+    game->placeUnit(enemy, Position(8, 2));
+    EXPECT_EQ(game->getUnitVisibilityState(*enemy, Player::player1), "unknown");
+    game->turnNumber = 3;
+    game->calculateVision(Player::player1);
+    EXPECT_EQ(game->getUnitVisibilityState(*enemy, Player::player1), "visible");
+
+    enemy->hasMoved = false;
+    enemy->move = 5;
+    ASSERT_TRUE(game->moveUnit(enemy, Position(8, 5)));
+    game->turnNumber = 5;
+    game->calculateVision(Player::player1);
+    EXPECT_EQ(game->getUnitVisibilityState(*enemy, Player::player1), "fogged");
+    EXPECT_EQ(game->getUnitVisibilityState(*enemy, Player::player2), "visible");  // own piece, wherever
+    auto copy = game->getLastKnownUnitState("E");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, enemy);
+    EXPECT_EQ(copy->position, Position(8, 2));
+    EXPECT_EQ(game->getUnitLastSeenTurn("E", Player::player1), std::optional<std::int64_t>(3));
+    EXPECT_EQ(game->getUnitLastSeenTurn("E", Player::player2), std::nullopt);
+    EXPECT_EQ(game->getLastKnownPosition("E"), std::optional<Position>(Position(8, 2)));
+    EXPECT_DOUBLE_EQ(game->getFoggedUnitConfidence("E", Player::player1), 0.8);
+}
+
+TEST(GameVisionTest, FogConfidenceFadesByCyclesSinceSeen) {
+    auto game = newGame();
+    game->lastSeenTurns[Player::player1]["E"] = 20;
+    struct Case { std::int64_t turn; double confidence; };
+    for (const Case& c : {Case{19, 1.0}, Case{20, 1.0}, Case{21, 0.9}, Case{22, 0.8}, Case{23, 0.7}, Case{24, 0.5},
+                          Case{25, 0.5}, Case{26, 0.3}, Case{27, 0.3}, Case{28, 0.2}, Case{30, 0.2}, Case{31, 0.1}}) {
+        game->turnNumber = c.turn;
+        EXPECT_DOUBLE_EQ(game->getFoggedUnitConfidence("E", Player::player1), c.confidence) << c.turn;
+    }
+    EXPECT_DOUBLE_EQ(game->getFoggedUnitConfidence("E", Player::player2), 0.0);
+}
+
+TEST(GameVisionTest, ChampionMemoryAndTheAIsKnownEnemies) {
+    auto game = newGame();
+    game->phase = GamePhase::mainPhase;
+    LogCapture quiet;
+    auto watcher = scout("W", Player::player1, 2);
+    auto champion = scout("Queen", Player::player2, 1);
+    champion->category = UnitCategory::champion;
+    game->player2->championUnit = champion;
+    auto near = scout("Near", Player::player2, 1);
+    auto hidden = scout("Hidden", Player::player2, 1);
+    game->placeUnit(champion, Position(8, 2));
+    game->placeUnit(hidden, Position(1, 1));
+    game->placeUnit(watcher, Position(8, 0));
+    game->placeUnit(near, Position(9, 1));
+    game->calculateVision(Player::player1);
+    EXPECT_EQ(game->getVisibleEnemyChampion(Player::player1), champion);
+    EXPECT_EQ(game->getLastKnownEnemyChampion(Player::player1), nullptr);
+    EXPECT_EQ(game->getVisibleEnemyCastle(Player::player1), nullptr);
+    EXPECT_EQ(game->getLastKnownEnemyCastle(Player::player1), nullptr);
+
+    champion->move = 5;
+    ASSERT_TRUE(game->moveUnit(champion, Position(8, 6)));
+    game->turnNumber = 2;
+    game->calculateVision(Player::player1);
+    EXPECT_EQ(game->getVisibleEnemyChampion(Player::player1), nullptr);
+    EXPECT_EQ(game->getLastKnownEnemyChampion(Player::player1), game->getLastKnownUnitState("Queen"));
+
+    auto known = game->getKnownEnemyUnitsForAI(Player::player1);
+    ASSERT_EQ(known.size(), 2u);  // the never-seen piece is not listed
+    EXPECT_EQ(known[0].unit, near);
+    EXPECT_TRUE(known[0].isVisible);
+    EXPECT_DOUBLE_EQ(known[0].confidence, 1.0);
+    EXPECT_EQ(known[0].toString(), "AIUnitMemory(Near @ Position(9, 1), VISIBLE)");
+    EXPECT_FALSE(known[1].isVisible);
+    EXPECT_EQ(known[1].position, Position(8, 2));
+    EXPECT_EQ(known[1].toString(), "AIUnitMemory(Queen @ Position(8, 2), FOGGED, 90% conf)");
+
+    champion->currentHp = 0;  // the dead are not remembered for the AI
+    EXPECT_EQ(game->getKnownEnemyUnitsForAI(Player::player1).size(), 1u);
+}
