@@ -49,6 +49,11 @@ bool hasFraction(const Json& v) {
 
 }  // namespace
 
+std::optional<std::int64_t> jsonStrictInteger(const Json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    return numberToInt(value);
+}
+
 JsonReader::JsonReader(const Json& value, std::string path) : json_(&value), path_(std::move(path)) {
     if (value.is_null()) {
         json_ = &emptyObject();
@@ -105,6 +110,23 @@ std::optional<std::int64_t> JsonReader::optIntegerOnly(std::string_view key) con
 
 std::int64_t JsonReader::getIntegerOnly(std::string_view key, std::int64_t def) const {
     return optIntegerOnly(key).value_or(def);
+}
+
+std::optional<std::int64_t> JsonReader::optStrictInt(std::string_view key) const {
+    const Json* v = find(key);
+    if (!v) return std::nullopt;
+    auto n = jsonStrictInteger(*v);
+    if (!n) wrongKind(key, "integer", *v);
+    return n;
+}
+
+std::int64_t JsonReader::getStrictInt(std::string_view key, std::int64_t def) const {
+    return optStrictInt(key).value_or(def);
+}
+
+std::int64_t JsonReader::requireStrictInt(std::string_view key) const {
+    requirePresent(key);
+    return *optStrictInt(key);
 }
 
 std::optional<double> JsonReader::optDouble(std::string_view key) const {

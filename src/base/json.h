@@ -32,6 +32,10 @@ private:
 // Name of a JSON value's kind as used in error messages.
 std::string jsonKindName(const Json& value);
 
+// The strict integer rule: a JSON integer (unsigned values above INT64_MAX
+// saturate) gives its value; every other kind, reals included, gives nullopt.
+std::optional<std::int64_t> jsonStrictInteger(const Json& value);
+
 // Strict reader over one JSON object, following the card format's rules:
 // an absent key or null gives the default; a value of another kind throws
 // JsonFormatError naming the key path; integer fields accept any number and cut
@@ -55,6 +59,11 @@ public:
     std::int64_t requireInt(std::string_view key) const;
     std::int64_t getIntegerOnly(std::string_view key, std::int64_t def = 0) const;
     std::optional<std::int64_t> optIntegerOnly(std::string_view key) const;
+    // Strict: only a JSON integer is accepted; any real (10.0 included) is an
+    // error. For formats whose integer fields must be written as integers.
+    std::int64_t getStrictInt(std::string_view key, std::int64_t def = 0) const;
+    std::optional<std::int64_t> optStrictInt(std::string_view key) const;
+    std::int64_t requireStrictInt(std::string_view key) const;
 
     double getDouble(std::string_view key, double def = 0.0) const;
     std::optional<double> optDouble(std::string_view key) const;

@@ -196,6 +196,24 @@ std::vector<CardPtr> CardLoaderService::parseCardRows(const std::vector<SqlRow>&
 
 std::vector<CardPtr> CardLoaderService::getAllCards() { return parseCardRows(databaseHelper_->getAllCards()); }
 
+CardCatalogue CardLoaderService::catalogue() { return CardCatalogue(getAllCards()); }
+
+CardCatalogue readCardCatalogue(const AssetBundle& bundle) {
+    std::vector<std::string> files;
+    for (const std::string& key : bundle.manifest())
+        if (key.starts_with("assets/cards/") && key.ends_with(".json")) files.push_back(key);
+    std::sort(files.begin(), files.end());
+    CardCatalogue catalogue;
+    for (const auto& file : files) {
+        try {
+            catalogue.add(std::make_shared<const CardModel>(cardFromJsonText(bundle.readText(file))));
+        } catch (const JsonFormatError& e) {
+            throw JsonFormatError(file, e.what());
+        }
+    }
+    return catalogue;
+}
+
 CardPtr CardLoaderService::getCardById(const std::string& cardId) {
     const auto row = databaseHelper_->getCardById(cardId);
     if (!row) return nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ordered.h"
+#include "model/card/card_catalogue.h"
 #include "model/card/card_model.h"
 #include "services/sql_access.h"
 
@@ -31,6 +32,11 @@ struct CardStatistics {
 // tells when the stored copy is stale: the version of the last full load is
 // kept in the preferences under "card_version", and a different marker makes
 // the next load clear the table and load every card again. Keeps no cache.
+// Reads every card file of the bundle's card folders straight into a
+// catalogue, without a database (tools, tests, headless runs). A file that
+// cannot be read throws JsonFormatError naming the file.
+CardCatalogue readCardCatalogue(const AssetBundle& bundle);
+
 class CardLoaderService {
 public:
     struct CardFolder {
@@ -60,6 +66,9 @@ public:
     std::vector<CardPtr> getAllCards();
     // nullptr when no row has the id; a row that cannot be read throws.
     CardPtr getCardById(const std::string& cardId);
+    // Every available card, parsed once into one catalogue value: the match,
+    // the AI, scenarios and the deck builder share it by const reference.
+    CardCatalogue catalogue();
     std::int64_t getCardCount();
     CardStatistics getCardStatistics();
     // One message per problem found; nothing is changed.

@@ -1,0 +1,11 @@
+#include "base/log_sink.h"
+
+#include "base/log.h"
+
+namespace veyra {
+
+LogSink consoleSink(std::string component) {
+    return [component = std::move(component)](const std::string& line) { Log::write(component, line); };
+}
+
+}  // namespace veyra
