@@ -223,6 +223,10 @@ TEST_F(ShippedPersonalitiesTest, CharacterAndMetaDataAreWellFormed) {
         EXPECT_EQ(look.portraitPath, portrait);
         EXPECT_EQ(look.avatarPath, portrait);
         EXPECT_FALSE(look.isTemp);
+        ASSERT_TRUE(AssetBundle::game().contains(portrait));
+        const QByteArray jpeg = AssetBundle::game().readBytes(portrait);
+        EXPECT_TRUE(jpeg.startsWith("\xFF\xD8\xFF"));
+        EXPECT_LT(jpeg.size(), 20 * 1024);
         EXPECT_EQ(c.personality.traits.size(), 3u);
         EXPECT_EQ(c.personality.likes.size(), 2u);
         EXPECT_EQ(c.personality.dislikes.size(), 2u);
