@@ -1,37 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 #include "async/run_task.h"
 #include "base/log.h"
 #include "feedback/vfx_database.h"
-#include "services/directory_asset_bundle.h"
+#include "vfx_test_bundle.h"
 
 namespace veyra {
 namespace {
 
-// A bundle over a fresh folder; files are written below "assets/".
-class TempVfxBundle {
-public:
-    TempVfxBundle() { bundle_.mount("assets/", dir_.path().toStdString() + "/assets"); }
-
-    void write(const std::string& bundlePath, const std::string& text) {
-        const QString full = dir_.path() + "/" + QString::fromStdString(bundlePath);
-        QDir().mkpath(QFileInfo(full).path());
-        QFile file(full);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.data(), static_cast<qint64>(text.size()));
-    }
-    const AssetBundle& bundle() const { return bundle_; }
-
-private:
-    QTemporaryDir dir_;
-    DirectoryAssetBundle bundle_;
-};
+using vfxtest::TempVfxBundle;
 
 std::vector<std::string> idsOf(const VfxDatabase& db) {
     std::vector<std::string> ids;
