@@ -235,7 +235,11 @@ TEST_F(DeckBuilderTest, EachOperationNotifiesAsOftenAsItShould) {
         int notifications;
     };
     const auto add = [](const char* id) {
-        return [id](DeckBuilderController& c) { c.addCard(*c.allCards().find(id)); };
+        // Without a draft the catalogue is still empty: a card of that id stands in.
+        return [id](DeckBuilderController& c) {
+            const CardPtr card = c.allCards().find(id);
+            c.addCard(card ? *card : CardModel{.id = id});
+        };
     };
     const std::vector<Case> cases = {
         {"initialize", true, [](auto& c) { c.initialize(); }, 3},
