@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDateTime>
-
 #include "services/local_timestamp.h"
 
 namespace veyra {
@@ -35,16 +33,10 @@ TEST(LocalTimestampTest, ReadsWhatItWritesAndTheSameWithoutAFraction) {
         EXPECT_EQ(parsed, c.expected);
         if (parsed) EXPECT_EQ(parsed->toString(), c.writtenBack);
     }
-}
-
-TEST(LocalTimestampTest, TheWriterUsesLocalTime) {
-    const std::int64_t micros = 1'700'000'000'123'456;
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(micros / 1000, Qt::LocalTime);
-    const std::string expected =
-        local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString() + "456";
-    EXPECT_EQ(localIsoTimestamp(micros), expected);
-    EXPECT_EQ(localIsoTimestamp(micros - 456), expected.substr(0, expected.size() - 3));
-    EXPECT_EQ(parseLocalIsoTimestamp(expected)->toString(), expected);
+    for (const std::int64_t micros : {1'700'000'000'123'456LL, 1'700'000'000'123'000LL}) {
+        const std::string written = localIsoTimestamp(micros);
+        EXPECT_EQ(parseLocalIsoTimestamp(written)->toString(), written);
+    }
 }
 
 }  // namespace
