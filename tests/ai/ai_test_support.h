@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/log.h"
 #include "model/card/card_model.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
@@ -44,6 +45,13 @@ inline std::unique_ptr<GameState> emptyGame() {
     return std::make_unique<GameState>(p1, p2);
 }
 
+// Puts a piece on another cell without the move rules.
+inline void relocate(GameState& game, const UnitPtr& unit, Position to) {
+    game.units.erase(unit->position);
+    unit->position = to;
+    game.units.insert_or_assign(to, unit);
+}
+
 // Makes every cell visible to `viewer`.
 inline void seeAll(GameState& game, Player viewer) {
     auto& cells = game.visiblePositions[viewer];
@@ -57,5 +65,25 @@ inline void remember(GameState& game, const UnitPtr& unit, Player viewer, Positi
     game.lastSeenTurns[viewer].insert_or_assign(unit->id, game.turnNumber - age);
     game.lastKnownPositions.insert_or_assign(unit->id, at);
 }
+
+}  // namespace veyra::ai_test
+
+namespace veyra::ai_test {
+
+// The AI controller's console lines captured while alive, other components'
+// lines left out.
+class AILines {
+public:
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& line : capture_.lines())
+            if (line.rfind("[AIController] ", 0) == 0) out.push_back(line.substr(15));
+        return out;
+    }
+    void clear() { capture_.clear(); }
+
+private:
+    LogCapture capture_{true};
+};
 
 }  // namespace veyra::ai_test
