@@ -363,5 +363,114 @@ TEST_F(AIMoveScoring, ChampionDangerBands) {
     }
 }
 
+TEST_F(AIMoveScoring, TerritoryStagnationCrossingsAndDeployment) {
+    struct Case {
+        const char* label;
+        Player side;
+        std::int64_t turn;
+        Position from;
+        Position to;
+        double antiTurtle;
+        Terms expected;
+    };
+    const std::vector<Case> cases = {
+        {"out of the base early", Player::player1, 3, Position(13, 3), Position(10, 3), 1.0,
+         {{"territory_value", "+10.0"}, {"leave_base", "+25.0"}, {"first_advance", "+10.0"}}},
+        {"out of the base early, player2", Player::player2, 3, Position(1, 3), Position(4, 3), 1.0,
+         {{"territory_value", "+10.0"}, {"leave_base", "+25.0"}, {"first_advance", "+10.0"}}},
+        {"straight into the middle", Player::player1, 4, Position(12, 3), Position(8, 3), 1.0,
+         {{"territory_value", "+30.0"}, {"leave_base", "+25.0"}}},
+        {"out of the base on turn 5", Player::player1, 5, Position(13, 3), Position(10, 3), 1.0,
+         {{"territory_value", "+7.5"}}},
+        {"middle into enemy territory", Player::player1, 5, Position(7, 3), Position(4, 3), 1.0,
+         {{"territory_value", "-7.5"}}},
+        {"staying in the base, turn 1", Player::player1, 1, Position(13, 3), Position(12, 3), 1.0,
+         {{"base_stagnation", "-7.5"}}},
+        {"staying in the base, turn 7", Player::player2, 7, Position(1, 3), Position(2, 3), 1.0,
+         {{"base_stagnation", "-52.5"}}},
+        {"staying in the base, no anti-turtle weight", Player::player1, 1, Position(13, 3), Position(12, 3), 0.0, {}},
+        {"centre bridge early", Player::player1, 6, Position(8, 7), Position(7, 7), 1.0, {{"bridge_control", "+45.0"}}},
+        {"side bridge late", Player::player1, 7, Position(8, 2), Position(7, 2), 1.0, {{"bridge_control", "+30.0"}}},
+        // (7, 12) is river, yet scored as a crossing.
+        {"far crossing", Player::player2, 7, Position(6, 12), Position(7, 12), 1.0,
+         {{"waterlogged_penalty", "-25.0"}, {"bridge_control", "+30.0"}}},
+        {"centre column early", Player::player1, 6, Position(9, 6), Position(9, 7), 1.0, {{"center_control", "+15.6"}}},
+        {"centre column late", Player::player1, 7, Position(9, 6), Position(9, 7), 1.0, {{"center_control", "+12.0"}}},
+        {"river cell off the crossings", Player::player1, 7, Position(8, 3), Position(7, 3), 1.0,
+         {{"waterlogged_penalty", "-25.0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        game->turnNumber = c.turn;
+        AIPersonality p = AIPersonality::defaultPersonality();
+        p.territory.antiTurtleWeight = c.antiTurtle;
+        auto unit = piece("walker", c.side, c.from, plainStats());
+        EXPECT_EQ(terms(*unit, c.to, StrategicStance::advancing, &p), c.expected);
+    }
+}
+
+TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
+    auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
+    put(piece("left", Player::player1, Position(9, 2), plainStats()));
+    put(piece("right", Player::player1, Position(9, 4), plainStats()));
+    // (9, 3) is next to both: crowded, at clusterPenalty x -5.
+    for (const auto& [penalty, expected] : std::vector<std::pair<double, std::optional<Position>>>{
+             {2.0, Position(9, 3)}, {2.1, std::nullopt}}) {
+        SCOPED_TRACE(penalty);
+        quiet.positioning.clusterPenalty = penalty;
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(9, 3)},
+                                                    StrategicStance::advancing, *game, *scout),
+                  expected);
+        // The choice is logged either way.
+        EXPECT_EQ(log.lines().front().rfind("CHOSEN: Position(9, 3) (score: -10", 0), 0u);
+    }
+}
+
+TEST_F(AIMoveScoring, EqualScoresKeepTheFirstCandidate) {
+    auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
+    AILines log;
+    const std::vector<Position> cells = {Position(10, 2), Position(10, 4), Position(10, 3)};
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, cells, StrategicStance::advancing, *game,
+                                                *scout),
+              Position(10, 2));
+    const std::vector<Position> swapped = {Position(10, 4), Position(10, 2)};
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, swapped, StrategicStance::advancing, *game,
+                                                *scout),
+              Position(10, 4));
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {}, StrategicStance::advancing, *game, *scout),
+              std::nullopt);
+    EXPECT_EQ(log.lines(), (Lines{"CHOSEN: Position(10, 2) (score: 0.0)", "CHOSEN: Position(10, 4) (score: 0.0)"}));
+}
+
+TEST(TerritoryScoring, ZoneGainsBySideAndTurn) {
+    EXPECT_EQ(toString(BoardZone::enemyTerritory), "BoardZone.enemyTerritory");
+    struct Case {
+        std::int64_t fromRow;
+        std::int64_t toRow;
+        Player side;
+        std::int64_t turn;
+        double weight;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {13, 10, Player::player1, 4, 1.0, 10.0},   // own base 0.5 -> own territory 1.0, factor 2
+        {10, 7, Player::player1, 5, 1.0, 15.0},    // -> contested 2.0, factor 1.5
+        {7, 4, Player::player1, 8, 1.0, -7.5},     // -> enemy territory 1.5
+        {4, 1, Player::player1, 9, 1.0, 10.0},     // -> enemy base 2.5, factor 1
+        {14, 12, Player::player1, 1, 1.0, 0.0},    // same zone
+        {1, 4, Player::player2, 4, 1.0, 10.0},
+        {4, 7, Player::player2, 4, 0.5, 10.0},
+        {11, 13, Player::player2, 12, 2.0, 20.0},  // enemy territory -> enemy base
+        {12, 2, Player::player2, 2, 1.0, -40.0},   // from the enemy base back home
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fromRow) + " -> " + std::to_string(c.toRow) + " " + toString(c.side));
+        EXPECT_DOUBLE_EQ(TerritoryScoring::movementTerritoryBonus(Position(c.fromRow, 3), Position(c.toRow, 9), c.side,
+                                                                  c.turn, c.weight),
+                         c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace veyra
