@@ -1,5 +1,7 @@
 // Draws one picture per card of the catalogue and writes it to the card's
 // art.imagePath, plus the generic placeholder. Usage: card_art <repository root>
+// With "portraits" after the root it draws the AI opponents' portraits instead
+// (see portrait_art.cpp).
 //
 // The pictures are generated, not painted: karma sets the palette, the suit or
 // arcana numeral is the emblem, and the card's kind and number are lettered on
@@ -23,6 +25,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "portrait_art.h"
 
 namespace {
 
@@ -268,11 +273,18 @@ bool save(const QImage& image, const QString& path, const char* format, int qual
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: card_art <repository root>\n");
+    const bool portraits = argc == 3 && std::strcmp(argv[2], "portraits") == 0;
+    if (argc != 2 && !portraits) {
+        std::fprintf(stderr, "usage: card_art <repository root> [portraits]\n");
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
+    if (portraits) {
+        const int count = writePortraits(root);
+        if (count < 0) return 1;
+        std::printf("wrote %d portraits\n", count);
+        return 0;
+    }
     int written = 0;
     bool ok = true;
     for (const char* folder : kCardFolders) {
