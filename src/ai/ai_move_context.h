@@ -1,0 +1,82 @@
+#pragma once
+
+// What the move scorer works out once per call, before it scores the
+// candidate cells (shared by the move scorer's sources; not part of the
+// library's interface).
+
+#include <cstdint>
+#include <vector>
+
+#include "ai/ai_config.h"
+#include "ai/ai_objectives.h"
+#include "ai/ai_personality.h"
+#include "model/card/ai_tags.h"
+#include "model/match/ai_unit_memory.h"
+#include "model/unit/unit_on_board.h"
+
+namespace veyra {
+
+class GameState;
+struct ScoreBreakdown;
+
+namespace move_scoring {
+
+// A known enemy that can hit the moving unit, with the damage of its basic
+// attack against it worked out once.
+struct Threat {
+    Position cell;
+    std::int64_t attackRange = 0;
+    std::int64_t reach = 0;   // attack range + move
+    std::int64_t damage = 0;  // one basic attack on the moving unit
+    double confidence = 1.0;
+};
+
+struct MoveContext {
+    Player player;
+    const AIPersonality& personality;
+    const GameState& state;
+    const UnitOnBoard& unit;
+
+    AIMovementStyle style = AIMovementStyle::aggressive;
+    AIRole role = AIRole::attacker;
+    bool isChampion = false;
+    double hpRatio = 1.0;  // V
+    bool hurt = false;
+    StrategicStance stance = StrategicStance::advancing;  // the effective stance
+    double aggression = 1.0;                               // A
+    double urgency = 1.5;                                  // U
+
+    std::vector<AIUnitMemory> known;
+    std::vector<AIUnitMemory> fighters;  // known units and champions, alive
+    KnownObjective enemyChampion;
+    KnownObjective enemyCastle;
+    UnitPtr ownChampion;
+    UnitPtr ownCastle;
+    // The side's other living pieces (HP at least 1).
+    std::vector<UnitPtr> allies;
+
+    // Visible, living enemies that can attack: close-range and ranged ones.
+    std::vector<Threat> meleeThreats;
+    std::vector<Threat> rangedThreats;
+    // Enemies that endanger the champion (visible or not, confidence >= 0.5).
+    std::vector<Threat> championDangers;
+    std::int64_t ownReach = 0;
+    bool flying = false;
+    bool waterlogged = false;
+
+    MoveContext(Player player, const AIPersonality& personality, const GameState& state, const UnitOnBoard& unit)
+        : player(player), personality(personality), state(state), unit(unit) {}
+};
+
+// Terms 26 on: ranged spacing, terrain, enemy fire, danger to the champion,
+// territory, stagnation, bridge and centre, early deployment.
+void addSafetyAndTerritoryTerms(const MoveContext& context, const Position& cell, ScoreBreakdown& breakdown);
+// The threat lists of the context.
+void collectThreats(MoveContext& context);
+
+inline std::int64_t distance(const Position& a, const Position& b) {
+    return (a.row > b.row ? a.row - b.row : b.row - a.row) + (a.col > b.col ? a.col - b.col : b.col - a.col);
+}
+
+}  // namespace move_scoring
+}  // namespace veyra

@@ -1,0 +1,153 @@
+// The later terms of a move candidate's score: spacing of ranged units from
+// close-range enemies, water, enemy ranged fire, danger to the own champion,
+// territory, stagnation in the own base, the bridges and the centre column,
+// and leaving the base early.
+
+#include <algorithm>
+#include <cmath>
+
+#include "ai/ai_move_context.h"
+#include "ai/score_breakdown.h"
+#include "ai/territory_scoring.h"
+#include "base/numeric.h"
+#include "model/match/game_state.h"
+#include "model/unit/combat_system.h"
+
+namespace veyra::move_scoring {
+
+namespace {
+
+bool hasStatus(const UnitOnBoard& unit, const char* status) {
+    return std::find(unit.statuses.begin(), unit.statuses.end(), status) != unit.statuses.end();
+}
+
+double stagnationFactor(std::int64_t turn) {
+    if (turn <= 2) return 0.5;
+    if (turn <= 4) return 1.5;
+    if (turn <= 6) return 2.5;
+    return 3.5;
+}
+
+void addSpacingAndTerrain(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    const double safety = c.personality.positioning.safetyWeight;
+    if (c.unit.attackRange > 1) {
+        std::int64_t kiting = 0, adjacent = 0;
+        for (const Threat& t : c.meleeThreats) {
+            const auto d = distance(cell, t.cell);
+            if (d > 1 && d <= c.unit.attackRange) ++kiting;
+            if (d < 2) ++adjacent;
+        }
+        if (kiting > 0) b.add("ranged_kiting_bonus", double(kiting) * 35.0 * safety);
+        if (adjacent > 0) b.add("ranged_melee_adjacent_penalty", double(adjacent) * -25.0 * safety);
+    }
+    if (!c.flying) {
+        const Tile* tile = c.state.getTile(cell);
+        if (tile && tile->causesWaterlogged() && !c.waterlogged) b.add("waterlogged_penalty", safety * -25.0);
+        if (c.waterlogged && c.hurt && distance(cell, c.unit.position) > 1) b.add("waterlogged_unreachable", -100.0);
+    }
+}
+
+void addRangedFire(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    std::int64_t fire = 0;
+    bool counterable = false;
+    for (const Threat& t : c.rangedThreats) {
+        const auto d = distance(cell, t.cell);
+        if (t.attackRange < d) continue;
+        fire += t.damage;
+        if (c.ownReach >= d) counterable = true;
+    }
+    if (fire <= 0 || counterable) return;
+    // A real division: a unit at 0 HP makes every shot look deadly.
+    const double ratio = static_cast<double>(fire) / static_cast<double>(c.unit.currentHp);
+    const double weight = c.isChampion ? 2.5 : 1.0;
+    if (ratio > 0.5) {
+        b.add("fortified_kill_zone", ratio * -40.0 * weight);
+    } else if (ratio > 0.2) {
+        b.add("ranged_pressure", ratio * -15.0 * weight);
+    }
+}
+
+void addChampionDanger(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    if (!c.isChampion) return;
+    std::int64_t danger = 0, count = 0;
+    for (const Threat& t : c.championDangers) {
+        if (t.reach < distance(cell, t.cell)) continue;
+        danger += roundHalfAway(static_cast<double>(t.damage) * t.confidence);
+        ++count;
+    }
+    if (danger <= 0) return;
+    const double hp = static_cast<double>(c.unit.currentHp);
+    const double u = c.urgency;
+    if (danger >= c.unit.currentHp) {
+        b.add("champion_lethal_danger", -500.0 * u);
+    } else {
+        const double ratio = static_cast<double>(danger) / hp;
+        if (ratio > 0.6) {
+            b.add("champion_high_danger", ratio * -200.0 * u);
+        } else if (ratio > 0.3) {
+            b.add("champion_mod_danger", ratio * -50.0 * u);
+        }
+    }
+    if (count >= 2) b.add("champion_swarmed", double(count) * -30.0 * u);
+    if (c.hpRatio < 0.5) b.add("champion_low_hp_caution", (1.0 - c.hpRatio) * 2.0 * -100.0 * u);
+}
+
+void addTerritory(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    const TerritoryConfig& territory = c.personality.territory;
+    const std::int64_t turn = c.state.turnNumber;
+    const double bonus =
+        TerritoryScoring::movementTerritoryBonus(c.unit.position, cell, c.player, turn, territory.territoryWeight);
+    if (std::abs(bonus) > 0.1) b.add("territory_value", bonus);
+
+    const BoardZone here = TerritoryScoring::zoneForRow(c.unit.position.row, c.player);
+    const BoardZone there = TerritoryScoring::zoneForRow(cell.row, c.player);
+    if (there == BoardZone::ownBase) {
+        const double value = stagnationFactor(turn) * territory.antiTurtleWeight * -15.0;
+        if (value < -0.1) b.add("base_stagnation", value);
+    }
+
+    // The centre row's columns 2, 7 and 12 count as the crossings to hold.
+    if (cell.row == 7 && (cell.col == 2 || cell.col == 7 || cell.col == 12)) {
+        b.add("bridge_control", territory.centerControlWeight * 20.0 * (turn <= 6 ? 1.5 : 1.0));
+    } else if (cell.col == 7) {
+        b.add("center_control", territory.centerControlWeight * 8.0 * (turn <= 6 ? 1.3 : 1.0));
+    }
+
+    if (turn <= 4 && here == BoardZone::ownBase) {
+        if (there != BoardZone::ownBase) b.add("leave_base", territory.earlyDeploymentUrgency * 25.0);
+        if (there == BoardZone::ownTerritory) b.add("first_advance", territory.earlyDeploymentUrgency * 10.0);
+    }
+}
+
+}  // namespace
+
+void collectThreats(MoveContext& c) {
+    const UnitOnBoard& unit = c.unit;
+    c.ownReach = unit.attackRange + unit.effectiveMoveWithItems();
+    c.flying = hasStatus(unit, kAbilityFlying);
+    c.waterlogged = hasStatus(unit, kStatusWaterlogged);
+    for (const AIUnitMemory& m : c.known) {
+        const UnitOnBoard& enemy = *m.unit;
+        if (enemy.currentHp < 1 || !enemy.canDeclareAttacks()) continue;
+        // Damage is worked out only for the enemies that a term uses.
+        const bool melee = m.isVisible && enemy.attackRange < 2;
+        const bool ranged = m.isVisible && enemy.attackRange > 1;
+        const bool danger = c.isChampion && m.confidence >= 0.5;
+        if (!melee && !ranged && !danger) continue;
+        Threat threat{m.position, enemy.attackRange, enemy.attackRange + enemy.effectiveMoveWithItems(), 0,
+                      m.confidence};
+        if (ranged || danger) threat.damage = calculateBasicAttackDamage(enemy, unit);
+        if (melee) c.meleeThreats.push_back(threat);
+        if (ranged) c.rangedThreats.push_back(threat);
+        if (danger) c.championDangers.push_back(threat);
+    }
+}
+
+void addSafetyAndTerritoryTerms(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    addSpacingAndTerrain(c, cell, b);
+    addRangedFire(c, cell, b);
+    addChampionDanger(c, cell, b);
+    addTerritory(c, cell, b);
+}
+
+}  // namespace veyra::move_scoring

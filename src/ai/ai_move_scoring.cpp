@@ -1,0 +1,268 @@
+// Where an AI unit moves in its battle step: each reachable cell is scored by
+// approach to the enemy objectives, engagement, protection of the own
+// champion and castle, retreat when hurt, formation and aggression, then by
+// the safety, terrain and territory terms.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ai/ai_card_evaluator.h"
+#include "ai/ai_move_context.h"
+#include "ai/ai_scoring_support.h"
+#include "ai/ai_tactics.h"
+#include "model/match/game_state.h"
+
+namespace veyra {
+
+using move_scoring::distance;
+using move_scoring::MoveContext;
+
+namespace {
+
+bool inPlay(const KnownObjective& objective, double minConfidence) {
+    return objective.present() && objective.unit->currentHp > 0 && objective.confidence > minConfidence;
+}
+
+bool alive(const UnitPtr& piece) { return piece && piece->currentHp > 0; }
+
+double urgencyForTurn(std::int64_t turn) {
+    if (turn < 5) return 1.5;
+    if (turn < 10) return 3.0;
+    if (turn < 15) return 5.0;
+    return 8.0;
+}
+
+double retreatThreshold(const MoveContext& c) {
+    const double base = c.personality.strategy.retreatHealthThreshold;
+    if (c.isChampion) return std::max(base + 0.15, 0.4);
+    if (c.role == AIRole::defender || c.role == AIRole::support) return base + 0.1;
+    if (c.role == AIRole::finisher) return base - 0.1;
+    return base;
+}
+
+// A stationary piece stirs only when a visible enemy is close.
+bool enemyCloseInView(const MoveContext& c) {
+    return std::any_of(c.known.begin(), c.known.end(), [&](const AIUnitMemory& m) {
+        return m.isVisible && m.unit->currentHp > 0 && distance(m.position, c.unit.position) < 3;
+    });
+}
+
+void buildContext(MoveContext& c) {
+    const CardModel& card = *c.unit.card;
+    c.style = AICardEvaluator::getMovementStyle(card);
+    c.role = AICardEvaluator::getRole(card);
+    c.isChampion = c.unit.category == UnitCategory::champion;
+    const double maxHp = card.stats ? static_cast<double>(card.stats->hp) : 10.0;
+    c.hpRatio = static_cast<double>(c.unit.currentHp) / maxHp;
+    c.hurt = c.hpRatio < retreatThreshold(c);
+    c.known = c.state.getKnownEnemyUnitsForAI(c.player);
+}
+
+void finishContext(MoveContext& c, StrategicStance given) {
+    if (c.style == AIMovementStyle::aggressive) {
+        c.stance = StrategicStance::aggressive;
+    } else if (c.style == AIMovementStyle::defensive) {
+        c.stance = StrategicStance::defensive;
+    } else {
+        c.stance = given;
+    }
+    if (c.hurt) c.stance = StrategicStance::defensive;
+    c.aggression = c.personality.timing.getAggressionForTurn(c.state.turnNumber);
+    c.urgency = urgencyForTurn(c.state.turnNumber);
+    for (const AIUnitMemory& m : c.known) {
+        if (m.unit->currentHp > 0 &&
+            (m.unit->category == UnitCategory::unit || m.unit->category == UnitCategory::champion))
+            c.fighters.push_back(m);
+    }
+    c.enemyChampion = knownEnemyChampion(c.state, c.player);
+    c.enemyCastle = knownEnemyCastle(c.state, c.player);
+    const PlayerState& own = c.state.playerState(c.player);
+    c.ownChampion = own.championUnit;
+    c.ownCastle = own.castleUnit;
+    for (const UnitPtr& ally : c.state.getPlayerUnits(c.player))
+        if (ally.get() != &c.unit && ally->currentHp >= 1) c.allies.push_back(ally);
+    move_scoring::collectThreats(c);
+}
+
+// The nearest fighter from a cell, a fighter seen long ago counting as farther.
+double nearestFighter(const MoveContext& c, const Position& cell) {
+    double best = 99.0;
+    for (const AIUnitMemory& f : c.fighters)
+        best = std::min(best, scoring::weightedDistance(static_cast<double>(distance(cell, f.position)), f.confidence));
+    return best;
+}
+
+struct Centroid {
+    double row = 7.0;
+    double col = 7.0;
+};
+
+Centroid fighterCentroid(const MoveContext& c) {
+    double weight = 0.0, rows = 0.0, cols = 0.0;
+    for (const AIUnitMemory& f : c.fighters) {
+        weight += f.confidence;
+        rows += static_cast<double>(f.position.row) * f.confidence;
+        cols += static_cast<double>(f.position.col) * f.confidence;
+    }
+    if (weight == 0.0) return {};
+    return {rows / weight, cols / weight};
+}
+
+double straightLine(const Position& cell, const Centroid& point) {
+    return std::hypot(static_cast<double>(cell.row) - point.row, static_cast<double>(cell.col) - point.col);
+}
+
+// Own pieces other than the moving one, alive, within `limit` of the cell.
+std::int64_t alliesNear(const MoveContext& c, const Position& cell, std::int64_t limit, bool withBuildings) {
+    std::int64_t count = 0;
+    for (const UnitPtr& ally : c.allies) {
+        if (!withBuildings && ally->category == UnitCategory::building) continue;
+        if (distance(ally->position, cell) <= limit) ++count;
+    }
+    return count;
+}
+
+void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    const PositioningConfig& pos = c.personality.positioning;
+    const TargetingConfig& tgt = c.personality.targeting;
+    const double safety = pos.safetyWeight;
+    const double urgency = c.urgency;
+    const Position& here = c.unit.position;
+    const bool striker = c.role == AIRole::attacker || c.role == AIRole::finisher;
+
+    if (inPlay(c.enemyChampion, 0.1)) {
+        const auto dc = distance(cell, c.enemyChampion.cell);
+        const auto du = distance(here, c.enemyChampion.cell);
+        const double conf = c.enemyChampion.confidence;
+        if (dc < du) b.add("closer_to_champion", double(du - dc) * 30.0 * tgt.championPriority * urgency * conf);
+        if (dc == 1) {
+            b.add("champion_adjacent", tgt.championPriority * 100.0 * urgency * conf);
+        } else if (dc <= 2) {
+            b.add("champion_in_range", tgt.championPriority * 50.0 * urgency * conf);
+        } else if (dc <= 4) {
+            b.add("champion_nearby", tgt.championPriority * 20.0 * urgency * conf);
+        }
+    }
+    if (inPlay(c.enemyCastle, 0.1)) {
+        const auto dc = distance(cell, c.enemyCastle.cell);
+        const auto du = distance(here, c.enemyCastle.cell);
+        const double conf = c.enemyCastle.confidence;
+        if (dc < du) b.add("closer_to_castle", double(du - dc) * 15.0 * tgt.castlePriority * urgency * conf);
+        if (dc == 1) {
+            b.add("castle_adjacent", tgt.castlePriority * 40.0 * urgency * conf);
+        } else if (dc <= 2) {
+            b.add("castle_in_range", tgt.castlePriority * 25.0 * urgency * conf);
+        }
+    }
+
+    // Early on, units seek out or keep clear of enemy fighters by role.
+    if (c.state.turnNumber < 5 && !c.fighters.empty()) {
+        const double bestNew = nearestFighter(c, cell);
+        const double bestCur = nearestFighter(c, here);
+        if (striker && bestNew < bestCur) b.add("engaging_enemy", (bestCur - bestNew) * 1.5 * tgt.unitPriority);
+        if (striker && bestNew <= 2) b.add("enemy_in_attack_range", tgt.unitPriority * 4.0);
+        if ((c.role == AIRole::defender || c.role == AIRole::support) && bestNew >= 2)
+            b.add("safe_distance", bestNew * 0.5 * safety);
+    }
+
+    if (alive(c.ownChampion)) {
+        const auto dc = distance(cell, c.ownChampion->position);
+        const auto du = distance(here, c.ownChampion->position);
+        if (c.stance == StrategicStance::defensive) {
+            if (dc < du) b.add("protecting_champion", double(du - dc) * 8.0 * safety);
+            if (dc <= 2) b.add("champion_guardian", safety * 12.0);
+        } else if (c.role == AIRole::defender && dc <= 3) {
+            b.add("defender_proximity", double(4 - dc) * 2.0 * safety);
+        }
+    }
+
+    if (alive(c.ownCastle) && c.hurt) {
+        const auto dc = distance(cell, c.ownCastle->position);
+        const auto du = distance(here, c.ownCastle->position);
+        if (dc < du) b.add("retreating_to_castle", double(du - dc) * 6.0 * safety * (c.isChampion ? 3.0 : 1.0));
+        if (c.isChampion && dc <= 2) b.add("champion_castle_refuge", double(3 - dc) * 20.0 * safety);
+    }
+    if (c.isChampion && c.hurt) {
+        const bool towardHome = c.player == Player::player1 ? cell.row > here.row : cell.row < here.row;
+        if (towardHome) b.add("champion_retreat_to_base", double(std::llabs(here.row - cell.row)) * 15.0 * safety);
+        const std::int64_t m = alliesNear(c, cell, 2, false);
+        if (m > 0) b.add("champion_ally_protection", double(m) * 8.0 * safety);
+    }
+    if (c.isChampion && alive(c.ownCastle)) {
+        const Position& castle = c.ownCastle->position;
+        if (!c.fighters.empty()) {
+            const Centroid centroid = fighterCentroid(c);
+            const double distCell = straightLine(cell, centroid);
+            const double distCastle = straightLine(castle, centroid);
+            if (distCell > distCastle) b.add("castle_shield", (distCell - distCastle) * 5.0 * safety);
+            const bool homeSide = c.player == Player::player1 ? cell.row > castle.row : cell.row < castle.row;
+            if (std::llabs(cell.col - castle.col) <= 1 && homeSide) b.add("behind_castle", safety * 15.0);
+        }
+        const auto dc = distance(cell, castle);
+        if (dc <= 2) b.add("near_castle", double(3 - dc) * 4.0 * safety);
+    }
+
+    if (c.style == AIMovementStyle::flanking && c.enemyChampion.present() && c.enemyChampion.confidence > 0.3) {
+        const Position& target = c.enemyChampion.cell;
+        if (cell.row != target.row && cell.col != target.col && distance(cell, target) < distance(here, target))
+            b.add("flanking_approach", pos.flankingBonus * 8.0 * c.enemyChampion.confidence);
+    }
+    if (alliesNear(c, cell, 1, true) >= 2) b.add("crowded_position", pos.clusterPenalty * -5.0);
+
+    if (c.stance == StrategicStance::aggressive || striker) {
+        if (inPlay(c.enemyChampion, 0.2)) {
+            const double value = double(10 - distance(cell, c.enemyChampion.cell)) * 4.0 * c.aggression *
+                                 c.enemyChampion.confidence;
+            if (value > 0) b.add("aggro_champion_proximity", value);
+        }
+        const std::int64_t advanced = c.player == Player::player1 ? here.row - cell.row : cell.row - here.row;
+        const double value = double(advanced) * 3.0 * pos.forwardBias * c.aggression;
+        if (value > 0) b.add("aggressive_advance", value);
+    }
+    if (cell == here) b.add("stay_still", -1.0);
+}
+
+}  // namespace
+
+std::optional<Position> AITactics::chooseBestMovePosition(Player player, const AIPersonality* personality,
+                                                          const std::vector<Position>& candidates,
+                                                          StrategicStance stance, const GameState& state,
+                                                          const UnitOnBoard& unit) {
+    if (candidates.empty()) return std::nullopt;
+    try {
+        MoveContext context(player, scoring::personalityOr(personality), state, unit);
+        buildContext(context);
+        if (context.style == AIMovementStyle::stationary && !enemyCloseInView(context)) return std::nullopt;
+        finishContext(context, stance);
+
+        std::vector<ScoredOption> options;
+        options.reserve(candidates.size());
+        scoring::BestChoice best;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            ScoreBreakdown breakdown;
+            addApproachAndGuardTerms(context, candidates[i], breakdown);
+            move_scoring::addSafetyAndTerritoryTerms(context, candidates[i], breakdown);
+            options.push_back(scoring::toOption(candidates[i].toString(), breakdown));
+            best.consider(i, breakdown.total);
+        }
+
+        // The choice is logged before the no-move test below, so a logged
+        // cell may be one the unit then does not take.
+        const auto sorted = scoring::sortedForLog(options);
+        const ScoredOption* logged = nullptr;
+        if (best.index()) {
+            const std::string chosenText = candidates[*best.index()].toString();
+            logged = scoring::firstWhere(sorted, [&](const ScoredOption& o) { return o.description == chosenText; });
+        }
+        AIDecisionLogger::logPositionScores(logged, "MOVE " + unit.card->name, sorted);
+
+        if (!best.index() || best.score() < -10.0) return std::nullopt;
+        return candidates[*best.index()];
+    } catch (...) {
+        AIDecisionLogger::logError("Exception choosing move position", std::current_exception());
+        return candidates.front();
+    }
+}
+
+}  // namespace veyra

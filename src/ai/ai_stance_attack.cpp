@@ -1,0 +1,275 @@
+// Which stance the side plays, whether a unit attacks at all, whom it attacks
+// and with which damage type.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "ai/ai_card_evaluator.h"
+#include "ai/ai_scoring_support.h"
+#include "ai/ai_tactics.h"
+#include "model/match/game_state.h"
+#include "model/unit/combat_system.h"
+
+namespace veyra {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Current HP over the card's printed HP (`fallbackHp` when the card has no
+// stats), as a real division; 1.0 for a missing piece.
+double healthRatio(const UnitOnBoard* piece, double fallbackHp) {
+    if (!piece) return 1.0;
+    const double maxHp = piece->card->stats ? static_cast<double>(piece->card->stats->hp) : fallbackHp;
+    return static_cast<double>(piece->currentHp) / maxHp;
+}
+
+// The smaller ratio; a ratio that is not a number makes the answer not a
+// number, so no threshold test passes on it.
+double smaller(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return kNaN;
+    return std::min(a, b);
+}
+
+// Limits `value` to 1..upper. An empty range is a fault of the data (a unit
+// without attack) and is reported rather than quietly answered.
+std::int64_t limitFromOne(std::int64_t value, std::int64_t upper) {
+    if (upper < 1) {
+        throw std::invalid_argument("Invalid range: 1 to " + std::to_string(upper) + " (upper limit below 1)");
+    }
+    return std::min(upper, std::max<std::int64_t>(1, value));
+}
+
+bool holds(const std::vector<AITargetPreference>& list, AITargetPreference value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool isChampion(const UnitOnBoard& unit) { return unit.category == UnitCategory::champion; }
+bool isBuilding(const UnitOnBoard& unit) { return unit.category == UnitCategory::building; }
+
+bool isDangerous(const UnitOnBoard& unit) {
+    return AICardEvaluator::getMustRemove(*unit.card) || AICardEvaluator::getThreatLevel(*unit.card) > 7 ||
+           unit.atk > 5;
+}
+
+UnitPtr firstLiving(const std::vector<UnitPtr>& targets) {
+    for (const UnitPtr& target : targets)
+        if (target && target->currentHp > 0) return target;
+    return nullptr;
+}
+
+std::string optionalText(const std::optional<std::int64_t>& value) {
+    return value ? std::to_string(*value) : "none";
+}
+
+}  // namespace
+
+std::string CombatPrediction::toString() const {
+    return "CombatPrediction(" + attackerName + " -> " + targetName + ": ATK " + std::to_string(attackerAtk) +
+           " vs DEF " + std::to_string(targetDef) + ", HP " + std::to_string(targetHp) + ", damage " +
+           std::to_string(predictedDamage) + (willKill ? ", KILL" : "") + ", counter " +
+           optionalText(counterDamage) + ", HP after counter " + optionalText(attackerHpAfterCounter) + ")";
+}
+
+StrategicStance AITactics::evaluateStrategicStance(Player player, const AIPersonality* personality,
+                                                   const GameState& state) {
+    try {
+        const AIPersonality& p = scoring::personalityOr(personality);
+        if (!p.strategy.adaptiveStance) return p.strategy.preferredStanceEnum();
+
+        const PlayerState& own = state.playerState(player);
+        const double ownRatio = smaller(healthRatio(own.castleUnit.get(), 20.0), healthRatio(own.championUnit.get(), 10.0));
+
+        UnitPtr enemyCastle = state.getVisibleEnemyCastle(player);
+        if (!enemyCastle) enemyCastle = state.getLastKnownEnemyCastle(player);
+        UnitPtr enemyChampion = state.getVisibleEnemyChampion(player);
+        if (!enemyChampion) enemyChampion = state.getLastKnownEnemyChampion(player);
+        const double enemyRatio =
+            smaller(healthRatio(enemyCastle.get(), 20.0), healthRatio(enemyChampion.get(), 10.0));
+
+        if (ownRatio < p.strategy.structureHealthThreshold) return StrategicStance::defensive;
+        if (enemyRatio < 0.3) return StrategicStance::aggressive;
+        return StrategicStance::advancing;
+    } catch (...) {
+        AIDecisionLogger::logError("Exception evaluating stance", std::current_exception());
+        return StrategicStance::advancing;
+    }
+}
+
+bool AITactics::isAllyFocusedSupport(const CardModel& card) {
+    if (AICardEvaluator::getRole(card) != AIRole::support) return false;
+    using P = AITargetPreference;
+    const auto prefs = AICardEvaluator::getTargetPreferences(card);
+    const bool helpsAllies = holds(prefs, P::allyUnit) || holds(prefs, P::allyChampion);
+    const bool hitsEnemies =
+        holds(prefs, P::champion) || holds(prefs, P::castle) || holds(prefs, P::unit) || holds(prefs, P::building);
+    return helpsAllies && !hitsEnemies;
+}
+
+std::pair<std::optional<std::string>, UnitPtr> AITactics::chooseBestAttackWithManifest(
+    const UnitOnBoard& attacker, const AIPersonality* personality, const std::vector<UnitPtr>& targets) {
+    UnitPtr target = chooseBestAttackTarget(attacker, personality, targets);
+    if (!target) return {std::nullopt, nullptr};
+    return {chooseBestAttackManifest(attacker, *target), target};
+}
+
+UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIPersonality* personality,
+                                          const std::vector<UnitPtr>& targets) {
+    try {
+        if (targets.empty()) return nullptr;
+        std::vector<UnitPtr> living;
+        for (const UnitPtr& target : targets)
+            if (target && target->currentHp > 0) living.push_back(target);
+        if (living.empty()) return nullptr;
+
+        const AIPersonality& p = scoring::personalityOr(personality);
+        const TargetingConfig& targeting = p.targeting;
+
+        // The enemy champion first: any unit but our own champion strikes it
+        // at once; our champion only when the exchange cannot kill it.
+        auto champion = std::find_if(living.begin(), living.end(), [](const UnitPtr& t) { return isChampion(*t); });
+        if (champion != living.end()) {
+            const UnitOnBoard& enemy = **champion;
+            if (!isChampion(attacker)) return *champion;
+            if (calculateBasicAttackDamage(attacker, enemy) >= enemy.currentHp) return *champion;
+            if (calculateBasicAttackDamage(enemy, attacker) < attacker.currentHp) return *champion;
+            AIDecisionLogger::log("CHAMPION ATTACK BLOCKED: Attacking " + enemy.card->name +
+                                  " would kill our champion!");
+        }
+
+        auto castle = std::find_if(living.begin(), living.end(), [](const UnitPtr& t) { return isCastleCard(*t->card); });
+        if (castle != living.end() && targeting.castlePriority >= 0.5) return *castle;
+
+        // A structure-minded personality holds back against harmless units.
+        if (targeting.championPriority >= 2.0 || targeting.castlePriority >= 2.0) {
+            const bool onlyPlainUnits = std::none_of(living.begin(), living.end(), [](const UnitPtr& t) {
+                return isChampion(*t) || isCastleCard(*t->card);
+            });
+            const bool noneDangerous = std::none_of(living.begin(), living.end(), [](const UnitPtr& t) {
+                return isDangerous(*t);
+            });
+            if (onlyPlainUnits && noneDangerous && targeting.unitPriority < 0.8) return nullptr;
+        }
+
+        const RiskToleranceConfig& risk = p.riskTolerance;
+        const AIRole attackerRole = AICardEvaluator::getRole(*attacker.card);
+        const bool attackerIsChampion = isChampion(attacker);
+        const auto attackerPrefs = AICardEvaluator::getTargetPreferences(*attacker.card);
+
+        std::vector<ScoredOption> options;
+        options.reserve(living.size());
+        scoring::BestChoice best;
+        for (std::size_t i = 0; i < living.size(); ++i) {
+            const UnitOnBoard& target = *living[i];
+            const CardModel& targetCard = *target.card;
+
+            const std::int64_t damage = limitFromOne(attacker.atk - target.def, attacker.atk);
+            const bool willKill = damage >= target.currentHp;
+            std::optional<std::int64_t> counter;
+            std::optional<std::int64_t> hpAfterCounter;
+            if (!willKill && !isBuilding(target)) {
+                counter = limitFromOne(target.atk - attacker.def, target.atk);
+                hpAfterCounter = attacker.currentHp - *counter;
+            }
+            const double maxHp = targetCard.stats ? static_cast<double>(targetCard.stats->hp) : 10.0;
+            const double hpFraction = static_cast<double>(target.currentHp) / maxHp;
+            const std::int64_t threat = AICardEvaluator::getThreatLevel(targetCard);
+            const bool targetIsCastle = isCastleCard(targetCard);
+
+            if (AIDecisionLogger::isDebugEnabled()) {
+                const CombatPrediction prediction{attacker.card->name, targetCard.name, attacker.atk, target.def,
+                                                  target.currentHp,    damage,          willKill,     counter,
+                                                  hpAfterCounter};
+                AIDecisionLogger::logDebug(prediction.toString());
+            }
+
+            ScoreBreakdown b;
+            if (isChampion(target)) {
+                const bool striker = attackerRole == AIRole::finisher || attackerRole == AIRole::attacker;
+                b.add("is_champion", (striker ? 200.0 : 160.0) * targeting.championPriority);
+            }
+            if (targetIsCastle) {
+                b.add("is_castle",
+                      (holds(attackerPrefs, AITargetPreference::castle) ? 120.0 : 80.0) * targeting.castlePriority);
+            }
+            if (willKill) {
+                b.add("will_kill", 30.0 * targeting.killSecureBonus);
+                b.add("kill_value", static_cast<double>(targetCard.cost) * 2.0 * targeting.killSecureBonus);
+            }
+            b.add("threat_level", static_cast<double>(threat) * 3.0 * targeting.highThreatBonus);
+            if (AICardEvaluator::getMustRemove(targetCard)) b.add("must_remove", 50.0);
+            if (hpFraction < 0.5) b.add("low_hp_target", (1.0 - hpFraction) * 15.0 * targeting.lowHpBonus);
+            if (counter) {
+                const double hpAfter = static_cast<double>(*hpAfterCounter);
+                if (hpAfter > 0 && hpAfter < 0.3 * static_cast<double>(attacker.currentHp)) {
+                    b.add("risky_counter",
+                          (1.0 - risk.counterAttackTolerance) * -15.0 * (attackerIsChampion ? 5.0 : 1.0));
+                }
+                if (hpAfter <= 0 && !attackerIsChampion) {
+                    b.add("suicide_attack", (risk.suicideAttackThreshold > 0.5 ? -20.0 : -40.0) *
+                                                (1.0 - risk.suicideAttackThreshold));
+                }
+                if (hpAfter <= 0 && attackerIsChampion) b.add("champion_suicide_attack", -1000.0);
+            }
+            if (hpFraction < 0.4 && attackerRole == AIRole::finisher) b.add("finisher_low_hp", 10.0);
+            if (threat > 6 && attackerRole == AIRole::control) b.add("control_high_threat", 10.0);
+            if (AICardEvaluator::getRole(targetCard) == AIRole::support && !isChampion(target) && !isBuilding(target))
+                b.add("target_support", 8.0);
+            b.add("damage_efficiency", static_cast<double>(damage) / static_cast<double>(target.currentHp) * 5.0);
+            if (!isChampion(target) && !targetIsCastle && !isBuilding(target))
+                b.add("unit_priority", targeting.unitPriority * 5.0);
+
+            options.push_back(scoring::toOption(targetCard.name, b));
+            best.consider(i, b.total);
+        }
+
+        if (!best.index()) return nullptr;
+        const UnitPtr chosen = living[*best.index()];
+        const auto sorted = scoring::sortedForLog(options);
+        AIDecisionLogger::logPositionScores(
+            scoring::firstWhere(sorted, [&](const ScoredOption& o) { return o.description == chosen->card->name; }),
+            "ATTACK TARGET for " + attacker.card->name, sorted);
+        return chosen;
+    } catch (...) {
+        AIDecisionLogger::logError("Exception choosing attack target", std::current_exception());
+        return firstLiving(targets);
+    }
+}
+
+std::optional<std::string> AITactics::chooseBestAttackManifest(const UnitOnBoard& attacker,
+                                                               const UnitOnBoard& target) {
+    try {
+        if (!hasMultipleAttackOptions(attacker)) return std::nullopt;
+        const ManifestMap damages = getAttackDamageOptions(attacker, target);
+        if (damages.empty()) return std::nullopt;
+        if (damages.size() == 1) return damages.begin()->first;
+
+        std::vector<ScoredOption> options;
+        std::optional<std::string> chosen;
+        std::int64_t bestDamage = 0;
+        for (const auto& [manifest, damage] : damages) {
+            ScoreBreakdown b;
+            b.add("damage", static_cast<double>(damage) * 10.0);
+            if (damage >= target.currentHp) b.add("kill_bonus", 20.0);
+            options.push_back(scoring::toOption(manifest + " (dmg: " + std::to_string(damage) + ")", b));
+            // Raw damage decides; the kill bonus only explains the choice.
+            if (!chosen || damage > bestDamage) {
+                chosen = manifest;
+                bestDamage = damage;
+            }
+        }
+        const auto sorted = scoring::sortedForLog(options);
+        AIDecisionLogger::logPositionScores(
+            scoring::firstWhere(sorted,
+                                [&](const ScoredOption& o) { return o.description.rfind(*chosen, 0) == 0; }),
+            "MANIFEST SELECTION for " + attacker.card->name + " vs " + target.card->name, sorted);
+        return chosen;
+    } catch (...) {
+        AIDecisionLogger::logError("Exception choosing attack manifest", std::current_exception());
+        return std::nullopt;
+    }
+}
+
+}  // namespace veyra

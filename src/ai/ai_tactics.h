@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/ai_config.h"
+#include "model/board/board_enums.h"
+#include "model/board/position.h"
+#include "model/card/card_model.h"
+#include "model/unit/unit_on_board.h"
+
+namespace veyra {
+
+class GameState;
+struct AIPersonality;
+
+// The expected exchange of one attack, built for debug lines only.
+struct CombatPrediction {
+    std::string attackerName{};
+    std::string targetName{};
+    std::int64_t attackerAtk = 0;
+    std::int64_t targetDef = 0;
+    std::int64_t targetHp = 0;
+    std::int64_t predictedDamage = 0;
+    bool willKill = false;
+    std::optional<std::int64_t> counterDamage{};
+    std::optional<std::int64_t> attackerHpAfterCounter{};
+
+    std::string toString() const;
+};
+
+// The AI's tactical scoring: stance, attack target and damage type, the cell
+// to move to and the cell to summon on. Every function only reads the match;
+// each candidate's score is a sum of named terms kept for the decision log;
+// among equal scores the first candidate wins; every function catches its
+// errors, logs them and answers a fallback so that an AI fault never stops
+// the match. A null personality means the built-in one.
+class AITactics {
+public:
+    AITactics() = delete;
+
+    // ---- stance and attack ----
+    static StrategicStance evaluateStrategicStance(Player player, const AIPersonality* personality,
+                                                   const GameState& state);
+    // A support unit that only helps allies and so never attacks.
+    static bool isAllyFocusedSupport(const CardModel& card);
+    // (damage type or none for the default attack, target or null).
+    static std::pair<std::optional<std::string>, UnitPtr> chooseBestAttackWithManifest(
+        const UnitOnBoard& attacker, const AIPersonality* personality, const std::vector<UnitPtr>& targets);
+    // Null when the unit should not attack.
+    static UnitPtr chooseBestAttackTarget(const UnitOnBoard& attacker, const AIPersonality* personality,
+                                          const std::vector<UnitPtr>& targets);
+    // None means the default attack.
+    static std::optional<std::string> chooseBestAttackManifest(const UnitOnBoard& attacker,
+                                                               const UnitOnBoard& target);
+
+    // ---- movement ----
+    // None when the unit should stay where it is.
+    static std::optional<Position> chooseBestMovePosition(Player player, const AIPersonality* personality,
+                                                          const std::vector<Position>& candidates,
+                                                          StrategicStance stance, const GameState& state,
+                                                          const UnitOnBoard& unit);
+
+    // ---- summoning ----
+    // The free cells of the side's deployment zone, row by row.
+    static std::vector<Position> getValidSummonPositions(const GameState& state, Player player);
+    // None only for an empty candidate list.
+    static std::optional<Position> chooseBestSummonPosition(Player player, const CardModel& card,
+                                                            const AIPersonality* personality,
+                                                            const std::vector<Position>& candidates,
+                                                            const GameState& state);
+};
+
+}  // namespace veyra

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include "ai/ai_personality.h"
+#include "ai/ai_tactics.h"
+#include "ai/territory_scoring.h"
+#include "ai_test_support.h"
+
+namespace veyra {
+namespace {
+
+using ai_test::AILines;
+using ai_test::piece;
+using Terms = std::vector<std::pair<std::string, std::string>>;
+using Lines = std::vector<std::string>;
+
+// The printed terms of a "  Breakdown: a: +1.0, b: -2.0" line, in order.
+Terms parseBreakdown(const Lines& lines) {
+    Terms terms;
+    for (const auto& line : lines) {
+        const std::string head = "  Breakdown: ";
+        if (line.rfind(head, 0) != 0) continue;
+        std::string rest = line.substr(head.size());
+        std::size_t start = 0;
+        while (start < rest.size()) {
+            std::size_t end = rest.find(", ", start);
+            if (end == std::string::npos) end = rest.size();
+            const std::string term = rest.substr(start, end - start);
+            const std::size_t colon = term.find(": ");
+            terms.emplace_back(term.substr(0, colon), term.substr(colon + 2));
+            start = end + 2;
+        }
+    }
+    return terms;
+}
+
+// A utility piece (ATK 3, DEF 3, HP 10): cautious, so it keeps the stance given.
+Json plainStats(const Json& extra = Json::object()) {
+    Json stats = {{"hp", 10}, {"atk", 3}, {"def", 3}};
+    for (const auto& [key, value] : extra.items()) stats[key] = value;
+    return stats;
+}
+
+class AIMoveScoring : public ::testing::Test {
+protected:
+    std::unique_ptr<GameState> game = ai_test::emptyGame();
+    // Territory weights off, so each test sees only the terms it is about.
+    AIPersonality quiet = [] {
+        AIPersonality p = AIPersonality::defaultPersonality();
+        p.territory.territoryWeight = 0.0;
+        p.territory.antiTurtleWeight = 0.0;
+        p.territory.centerControlWeight = 0.0;
+        p.territory.earlyDeploymentUrgency = 0.0;
+        return p;
+    }();
+
+    void SetUp() override { game->turnNumber = 5; }
+
+    UnitPtr put(UnitPtr unit) {
+        EXPECT_TRUE(game->placeUnit(unit, unit->position));
+        return unit;
+    }
+    UnitPtr seen(UnitPtr unit) {
+        put(unit);
+        game->visiblePositions[Player::player1].insert(unit->position);
+        game->visiblePositions[Player::player2].insert(unit->position);
+        return unit;
+    }
+
+    Terms terms(const UnitOnBoard& unit, Position cell, StrategicStance stance = StrategicStance::advancing,
+                const AIPersonality* personality = nullptr) {
+        AILines log;
+        AITactics::chooseBestMovePosition(unit.owner, personality ? personality : &quiet, {cell}, stance, *game, unit);
+        return parseBreakdown(log.lines());
+    }
+};
+
+TEST_F(AIMoveScoring, EnemyChampionTermsByDistanceAndConfidence) {
+    auto scout = put(piece("scout", Player::player1, Position(10, 7), plainStats()));
+    auto boss = piece("boss", Player::player2, Position(5, 7), {{"hp", 10}}, UnitCategory::champion);
+    game->player2->championUnit = boss;
+    seen(boss);
+    const std::vector<std::pair<Position, Terms>> byCell = {
+        {Position(6, 7), {{"closer_to_champion", "+360.0"}, {"champion_adjacent", "+300.0"}}},
+        {Position(7, 7), {{"closer_to_champion", "+270.0"}, {"champion_in_range", "+150.0"}}},
+        {Position(8, 7), {{"closer_to_champion", "+180.0"}, {"champion_nearby", "+60.0"}}},
+        {Position(9, 7), {{"closer_to_champion", "+90.0"}, {"champion_nearby", "+60.0"}}},
+        {Position(11, 7), {}},
+    };
+    for (const auto& [cell, expected] : byCell) {
+        SCOPED_TRACE(cell.toString());
+        EXPECT_EQ(terms(*scout, cell), expected);
+    }
+
+    // Out of view: the fog copy at its last-known cell, weighed by confidence.
+    game->visiblePositions[Player::player1].clear();
+    ai_test::relocate(*game, boss, Position(0, 0));
+    const std::vector<std::tuple<std::int64_t, Terms>> byAge = {
+        {4, {{"closer_to_champion", "+90.0"}, {"champion_nearby", "+30.0"}}},   // confidence 0.5
+        {8, {{"closer_to_champion", "+36.0"}, {"champion_nearby", "+12.0"}}},   // 0.2
+        {11, {}},                                                                 // 0.1: not above the limit
+    };
+    for (const auto& [age, expected] : byAge) {
+        SCOPED_TRACE(age);
+        ai_test::remember(*game, boss, Player::player1, Position(5, 7), age);
+        EXPECT_EQ(terms(*scout, Position(8, 7)), expected);
+    }
+    boss->currentHp = 0;
+    game->lastKnownUnitStates.clear();
+    game->visiblePositions[Player::player1].insert(Position(0, 0));
+    EXPECT_EQ(terms(*scout, Position(8, 7)), Terms{}) << "a dead champion";
+}
+
+TEST_F(AIMoveScoring, EnemyCastleTerms) {
+    auto scout = put(piece("scout", Player::player1, Position(10, 7), plainStats()));
+    auto keep = piece("keep", Player::player2, Position(6, 5), {{"hp", 20}}, UnitCategory::building);
+    game->player2->castleUnit = keep;
+    seen(keep);
+    EXPECT_EQ(terms(*scout, Position(6, 6)), (Terms{{"closer_to_castle", "+225.0"}, {"castle_adjacent", "+120.0"}}));
+    EXPECT_EQ(terms(*scout, Position(8, 5)), (Terms{{"closer_to_castle", "+180.0"}, {"castle_in_range", "+75.0"}}));
+}
+
+TEST_F(AIMoveScoring, EngagementOnlyBeforeTurnFive) {
+    auto grunt = seen(piece("grunt", Player::player2, Position(6, 7), {{"hp", 6}, {"atk", 2}}));
+    auto striker = put(piece("striker", Player::player1, Position(10, 7), {{"hp", 10}, {"atk", 4}, {"def", 1}}));
+    auto medic = piece("medic", Player::player1, Position(10, 7), plainStats(), UnitCategory::unit,
+                       {{"ai_tags", {{"role", "support"}}}});
+
+    game->turnNumber = 4;
+    EXPECT_EQ(terms(*striker, Position(8, 7)),
+              (Terms{{"engaging_enemy", "+3.0"}, {"enemy_in_attack_range", "+4.0"}, {"aggressive_advance", "+6.0"}}));
+    EXPECT_EQ(terms(*medic, Position(8, 7)), (Terms{{"safe_distance", "+1.0"}}));
+    game->turnNumber = 5;
+    EXPECT_EQ(terms(*striker, Position(8, 7)), (Terms{{"aggressive_advance", "+6.0"}}));
+    EXPECT_EQ(terms(*medic, Position(8, 7)), Terms{});
+
+    // A fighter seen four turns ago counts as twice as far.
+    game->turnNumber = 4;
+    game->visiblePositions[Player::player1].clear();
+    ai_test::relocate(*game, grunt, Position(0, 0));
+    ai_test::remember(*game, grunt, Player::player1, Position(6, 7), 4);
+    EXPECT_EQ(terms(*striker, Position(8, 7)), (Terms{{"engaging_enemy", "+6.0"}, {"aggressive_advance", "+6.0"}}));
+}
+
+TEST_F(AIMoveScoring, OwnChampionProtection) {
+    auto king = put(piece("king", Player::player1, Position(13, 7), plainStats(), UnitCategory::champion));
+    game->player1->championUnit = king;
+    auto scout = put(piece("scout", Player::player1, Position(10, 7), plainStats()));
+    EXPECT_EQ(terms(*scout, Position(12, 7), StrategicStance::defensive),
+              (Terms{{"protecting_champion", "+16.0"}, {"champion_guardian", "+12.0"}}));
+    EXPECT_EQ(terms(*scout, Position(12, 7), StrategicStance::advancing), Terms{});
+    // The champion itself measures from its own cell.
+    EXPECT_EQ(terms(*king, Position(12, 7), StrategicStance::defensive), (Terms{{"champion_guardian", "+12.0"}}));
+
+    auto guard = piece("guard", Player::player1, Position(10, 7), plainStats(), UnitCategory::unit,
+                       {{"ai_tags", {{"role", "defender"}, {"movement", "cautious"}}}});
+    EXPECT_EQ(terms(*guard, Position(12, 7), StrategicStance::advancing), (Terms{{"defender_proximity", "+6.0"}}));
+    EXPECT_EQ(terms(*guard, Position(9, 7), StrategicStance::advancing), Terms{});
+}
+
+TEST_F(AIMoveScoring, HurtThresholdsByRoleAndTheCastleRetreat) {
+    auto keep = put(piece("keep", Player::player1, Position(13, 7), {{"hp", 20}}, UnitCategory::building));
+    game->player1->castleUnit = keep;
+    const Terms championRetreat = {{"retreating_to_castle", "+18.0"},
+                                   {"champion_castle_refuge", "+20.0"},
+                                   {"champion_retreat_to_base", "+15.0"},
+                                   {"near_castle", "+4.0"}};
+    const Terms retreat = {{"retreating_to_castle", "+6.0"}};
+    struct Case {
+        const char* label;
+        UnitCategory category;
+        Json tags;
+        double retreatThreshold;
+        std::int64_t hp;
+        Terms expected;
+    };
+    const std::vector<Case> cases = {
+        {"champion below 0.4 with threshold 0.2", UnitCategory::champion, Json::object(), 0.2, 3, championRetreat},
+        {"champion at 0.4 with threshold 0.2", UnitCategory::champion, Json::object(), 0.2, 4, {{"near_castle", "+4.0"}}},
+        {"champion below 0.45 with threshold 0.3", UnitCategory::champion, Json::object(), 0.3, 4, championRetreat},
+        {"defender below 0.4", UnitCategory::unit, {{"role", "defender"}, {"movement", "cautious"}}, 0.3, 3, retreat},
+        {"defender at 0.4", UnitCategory::unit, {{"role", "defender"}, {"movement", "cautious"}}, 0.3, 4, {}},
+        {"finisher at 0.2", UnitCategory::unit, {{"role", "finisher"}}, 0.3, 2, {}},
+        {"finisher below 0.2", UnitCategory::unit, {{"role", "finisher"}}, 0.3, 1, retreat},
+        {"attacker below 0.3", UnitCategory::unit, {{"role", "attacker"}}, 0.3, 2, retreat},
+        {"attacker at 0.3", UnitCategory::unit, {{"role", "attacker"}}, 0.3, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AIPersonality p = quiet;
+        p.strategy.retreatHealthThreshold = c.retreatThreshold;
+        auto unit = piece("mover", Player::player1, Position(10, 7), plainStats(), c.category, {{"ai_tags", c.tags}});
+        unit->currentHp = c.hp;
+        EXPECT_EQ(terms(*unit, Position(11, 7), StrategicStance::advancing, &p), c.expected);
+    }
+}
+
+TEST_F(AIMoveScoring, HurtChampionFallsBackTowardItsOwnEdge) {
+    struct Case {
+        Player side;
+        Position to;
+        Terms expected;
+    };
+    const std::vector<Case> cases = {
+        {Player::player1, Position(10, 3), {{"champion_retreat_to_base", "+15.0"}, {"champion_ally_protection", "+8.0"}}},
+        {Player::player1, Position(8, 3), {}},
+        {Player::player2, Position(8, 3), {{"champion_retreat_to_base", "+15.0"}}},
+        {Player::player2, Position(10, 3), {}},
+    };
+    put(piece("squire", Player::player1, Position(11, 4), plainStats()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.toString() + " for " + toString(c.side));
+        auto king = piece("king", c.side, Position(9, 3), plainStats(), UnitCategory::champion);
+        king->currentHp = 2;
+        EXPECT_EQ(terms(*king, c.to), c.expected);
+    }
+}
+
+TEST_F(AIMoveScoring, ChampionKeepsItsCastleBetweenItAndTheEnemy) {
+    auto keep = put(piece("keep", Player::player1, Position(12, 7), {{"hp", 20}}, UnitCategory::building));
+    game->player1->castleUnit = keep;
+    auto king = put(piece("king", Player::player1, Position(11, 7), plainStats(), UnitCategory::champion));
+    game->player1->championUnit = king;
+    EXPECT_EQ(terms(*king, Position(13, 7)), (Terms{{"near_castle", "+8.0"}})) << "no fighters known";
+    seen(piece("grunt", Player::player2, Position(6, 7), {{"hp", 6}, {"atk", 2}}));
+    EXPECT_EQ(terms(*king, Position(13, 7)),
+              (Terms{{"castle_shield", "+5.0"}, {"behind_castle", "+15.0"}, {"near_castle", "+8.0"}}));
+    // Off the castle's column and three cells from it.
+    EXPECT_EQ(terms(*king, Position(13, 9)), (Terms{{"castle_shield", "+6.4"}}));
+}
+
+TEST_F(AIMoveScoring, FlankingAndCrowding) {
+    auto boss = seen(piece("boss", Player::player2, Position(5, 7), {{"hp", 10}}, UnitCategory::champion));
+    game->player2->championUnit = boss;
+    auto runner = put(piece("runner", Player::player1, Position(10, 7), plainStats({{"speed", 5}})));
+    EXPECT_EQ(terms(*runner, Position(8, 6)),
+              (Terms{{"closer_to_champion", "+90.0"}, {"champion_nearby", "+60.0"}, {"flanking_approach", "+6.4"}}));
+    EXPECT_EQ(terms(*runner, Position(8, 7)), (Terms{{"closer_to_champion", "+180.0"}, {"champion_nearby", "+60.0"}}));
+
+    // A champion seen six turns ago (confidence 0.3) is too vague to flank.
+    game->visiblePositions[Player::player1].clear();
+    ai_test::relocate(*game, boss, Position(0, 0));
+    ai_test::remember(*game, boss, Player::player1, Position(5, 7), 6);
+    EXPECT_EQ(terms(*runner, Position(8, 6)), (Terms{{"closer_to_champion", "+27.0"}, {"champion_nearby", "+18.0"}}));
+
+    // Two own pieces next to the cell (a building counts) make it crowded.
+    put(piece("ally", Player::player1, Position(3, 1), plainStats()));
+    put(piece("tower", Player::player1, Position(3, 3), {{"hp", 9}}, UnitCategory::building));
+    EXPECT_EQ(terms(*runner, Position(3, 2)), (Terms{{"crowded_position", "-2.5"}}));
+    EXPECT_EQ(terms(*runner, Position(4, 1)), Terms{}) << "only one neighbour";
+}
+
+TEST_F(AIMoveScoring, AggressionTermsByStanceRoleAndTurn) {
+    seen(piece("boss", Player::player2, Position(5, 7), {{"hp", 10}}, UnitCategory::champion));
+    game->player2->championUnit = game->units.at(Position(5, 7));
+    game->turnNumber = 8;  // late game: aggression 1.1
+    auto striker = put(piece("striker", Player::player1, Position(10, 7), {{"hp", 10}, {"atk", 4}, {"def", 1}}));
+    auto scout = piece("scout", Player::player1, Position(10, 7), plainStats());
+    const Terms approach = {{"closer_to_champion", "+180.0"}, {"champion_nearby", "+60.0"}};
+    Terms aggressive = approach;
+    aggressive.push_back({"aggro_champion_proximity", "+30.8"});
+    aggressive.push_back({"aggressive_advance", "+6.6"});
+    EXPECT_EQ(terms(*striker, Position(8, 7)), aggressive);
+    EXPECT_EQ(terms(*scout, Position(8, 7), StrategicStance::aggressive), aggressive);
+    EXPECT_EQ(terms(*scout, Position(8, 7), StrategicStance::advancing), approach);
+    // Backwards: the advance would be negative and is left out.
+    EXPECT_EQ(terms(*striker, Position(11, 7)), (Terms{{"aggro_champion_proximity", "+17.6"}}));
+}
+
+TEST_F(AIMoveScoring, StationaryUnitsStirOnlyForCloseVisibleEnemies) {
+    auto post = put(piece("post", Player::player1, Position(10, 7), plainStats(), UnitCategory::unit,
+                          {{"ai_tags", {{"movement", "stationary"}}}}));
+    auto enemy = seen(piece("grunt", Player::player2, Position(7, 7), {{"hp", 6}, {"atk", 2}}));
+    AILines log;
+    const std::vector<Position> cells = {Position(10, 7), Position(11, 7)};
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, cells, StrategicStance::advancing, *game, *post),
+              std::nullopt);
+    EXPECT_TRUE(log.lines().empty());
+
+    ai_test::relocate(*game, enemy, Position(8, 7));
+    game->visiblePositions[Player::player1].insert(Position(8, 7));
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, cells, StrategicStance::advancing, *game, *post),
+              Position(11, 7));
+    EXPECT_EQ(log.lines(), (Lines{"CHOSEN: Position(11, 7) (score: 0.0)"}));
+    EXPECT_EQ(terms(*post, Position(10, 7)), (Terms{{"stay_still", "-1.0"}}));
+}
+
+TEST_F(AIMoveScoring, RangedUnitsKiteVisibleMeleeThreats) {
+    auto archer = put(piece("archer", Player::player1, Position(10, 7), plainStats({{"attackRange", 3}})));
+    auto grunt = seen(piece("grunt", Player::player2, Position(6, 7), {{"hp", 6}, {"atk", 2}}));
+    EXPECT_EQ(terms(*archer, Position(8, 7)), (Terms{{"ranged_kiting_bonus", "+35.0"}}));
+    EXPECT_EQ(terms(*archer, Position(7, 7)), (Terms{{"ranged_melee_adjacent_penalty", "-25.0"}}));
+    EXPECT_EQ(terms(*archer, Position(10, 6)), Terms{}) << "out of its range";
+
+    game->visiblePositions[Player::player1].clear();
+    ai_test::remember(*game, grunt, Player::player1, Position(6, 7), 1);
+    EXPECT_EQ(terms(*archer, Position(8, 7)), Terms{}) << "fogged threats are ignored";
+}
+
+TEST_F(AIMoveScoring, WaterTermsSpareFlyers) {
+    auto wader = piece("wader", Player::player1, Position(8, 5), plainStats());
+    EXPECT_EQ(terms(*wader, Position(7, 5)), (Terms{{"waterlogged_penalty", "-25.0"}}));
+    wader->statuses.push_back("flying");
+    EXPECT_EQ(terms(*wader, Position(7, 5)), Terms{});
+
+    auto soaked = piece("soaked", Player::player1, Position(7, 5), plainStats());
+    soaked->statuses.push_back("waterlogged");
+    EXPECT_EQ(terms(*soaked, Position(7, 4)), Terms{}) << "already waterlogged, not hurt";
+    soaked->currentHp = 2;
+    EXPECT_EQ(terms(*soaked, Position(5, 5)), (Terms{{"waterlogged_unreachable", "-100.0"}}));
+    EXPECT_EQ(terms(*soaked, Position(6, 5)), Terms{});
+}
+
+TEST_F(AIMoveScoring, EnemyRangedFireThatCannotBeAnswered) {
+    auto scout = put(piece("scout", Player::player1, Position(10, 7), plainStats()));
+    auto archer = seen(piece("archer", Player::player2, Position(5, 7), {{"hp", 6}, {"atk", 8}, {"attackRange", 4}}));
+    // 8 - 3 = 5 of 10 HP from four cells away; the scout reaches only 3.
+    EXPECT_EQ(terms(*scout, Position(9, 7)), (Terms{{"ranged_pressure", "-7.5"}}));
+    EXPECT_EQ(terms(*scout, Position(8, 7)), Terms{}) << "the archer can be answered";
+    archer->atk = 9;
+    EXPECT_EQ(terms(*scout, Position(9, 7)), (Terms{{"fortified_kill_zone", "-24.0"}}));
+
+    auto king = piece("king", Player::player1, Position(10, 7), plainStats(), UnitCategory::champion);
+    EXPECT_EQ(terms(*king, Position(9, 7)),
+              (Terms{{"fortified_kill_zone", "-60.0"}, {"champion_mod_danger", "-90.0"}}));
+}
+
+TEST_F(AIMoveScoring, ChampionDangerBands) {
+    struct Case {
+        const char* label;
+        std::vector<std::int64_t> enemyAtk;  // each against DEF 3
+        std::int64_t championHp;
+        std::int64_t fogAge;  // 0: in view
+        Terms expected;
+    };
+    const std::vector<Case> cases = {
+        {"lethal", {13}, 10, 0, {{"champion_lethal_danger", "-1500.0"}}},
+        {"high", {10}, 10, 0, {{"champion_high_danger", "-420.0"}}},
+        {"moderate", {7}, 10, 0, {{"champion_mod_danger", "-60.0"}}},
+        {"at 0.3", {6}, 10, 0, {}},
+        {"swarmed", {5, 5}, 10, 0, {{"champion_mod_danger", "-60.0"}, {"champion_swarmed", "-180.0"}}},
+        {"low on HP", {4}, 4, 0, {{"champion_low_hp_caution", "-360.0"}}},
+        // 7 x 0.5 = 3.5 rounds to 4.
+        {"fogged, half sure", {10}, 10, 4, {{"champion_mod_danger", "-60.0"}}},
+        {"fogged, too unsure", {10}, 10, 6, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        game = ai_test::emptyGame();
+        game->turnNumber = 7;  // urgency 3
+        auto king = piece("king", Player::player1, Position(10, 7), plainStats(), UnitCategory::champion);
+        king->currentHp = c.championHp;
+        for (std::size_t i = 0; i < c.enemyAtk.size(); ++i) {
+            auto enemy = piece("foe" + std::to_string(i), Player::player2, Position(10, 4 - std::int64_t(i)),
+                               {{"hp", 6}, {"atk", c.enemyAtk[i]}});
+            if (c.fogAge == 0) {
+                seen(enemy);
+            } else {
+                put(enemy);
+                ai_test::remember(*game, enemy, Player::player1, enemy->position, c.fogAge);
+            }
+        }
+        EXPECT_EQ(terms(*king, Position(10, 6)), c.expected);
+    }
+}
+
+TEST_F(AIMoveScoring, TerritoryStagnationCrossingsAndDeployment) {
+    struct Case {
+        const char* label;
+        Player side;
+        std::int64_t turn;
+        Position from;
+        Position to;
+        double antiTurtle;
+        Terms expected;
+    };
+    const std::vector<Case> cases = {
+        {"out of the base early", Player::player1, 3, Position(13, 3), Position(10, 3), 1.0,
+         {{"territory_value", "+10.0"}, {"leave_base", "+25.0"}, {"first_advance", "+10.0"}}},
+        {"out of the base early, player2", Player::player2, 3, Position(1, 3), Position(4, 3), 1.0,
+         {{"territory_value", "+10.0"}, {"leave_base", "+25.0"}, {"first_advance", "+10.0"}}},
+        {"straight into the middle", Player::player1, 4, Position(12, 3), Position(8, 3), 1.0,
+         {{"territory_value", "+30.0"}, {"leave_base", "+25.0"}}},
+        {"out of the base on turn 5", Player::player1, 5, Position(13, 3), Position(10, 3), 1.0,
+         {{"territory_value", "+7.5"}}},
+        {"middle into enemy territory", Player::player1, 5, Position(7, 3), Position(4, 3), 1.0,
+         {{"territory_value", "-7.5"}}},
+        {"staying in the base, turn 1", Player::player1, 1, Position(13, 3), Position(12, 3), 1.0,
+         {{"base_stagnation", "-7.5"}}},
+        {"staying in the base, turn 7", Player::player2, 7, Position(1, 3), Position(2, 3), 1.0,
+         {{"base_stagnation", "-52.5"}}},
+        {"staying in the base, no anti-turtle weight", Player::player1, 1, Position(13, 3), Position(12, 3), 0.0, {}},
+        {"centre bridge early", Player::player1, 6, Position(8, 7), Position(7, 7), 1.0, {{"bridge_control", "+45.0"}}},
+        {"side bridge late", Player::player1, 7, Position(8, 2), Position(7, 2), 1.0, {{"bridge_control", "+30.0"}}},
+        // (7, 12) is river, yet scored as a crossing.
+        {"far crossing", Player::player2, 7, Position(6, 12), Position(7, 12), 1.0,
+         {{"waterlogged_penalty", "-25.0"}, {"bridge_control", "+30.0"}}},
+        {"centre column early", Player::player1, 6, Position(9, 6), Position(9, 7), 1.0, {{"center_control", "+15.6"}}},
+        {"centre column late", Player::player1, 7, Position(9, 6), Position(9, 7), 1.0, {{"center_control", "+12.0"}}},
+        {"river cell off the crossings", Player::player1, 7, Position(8, 3), Position(7, 3), 1.0,
+         {{"waterlogged_penalty", "-25.0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        game->turnNumber = c.turn;
+        AIPersonality p = AIPersonality::defaultPersonality();
+        p.territory.antiTurtleWeight = c.antiTurtle;
+        auto unit = piece("walker", c.side, c.from, plainStats());
+        EXPECT_EQ(terms(*unit, c.to, StrategicStance::advancing, &p), c.expected);
+    }
+}
+
+TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
+    auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
+    put(piece("left", Player::player1, Position(9, 2), plainStats()));
+    put(piece("right", Player::player1, Position(9, 4), plainStats()));
+    // (9, 3) is next to both: crowded, at clusterPenalty x -5.
+    for (const auto& [penalty, expected] : std::vector<std::pair<double, std::optional<Position>>>{
+             {2.0, Position(9, 3)}, {2.1, std::nullopt}}) {
+        SCOPED_TRACE(penalty);
+        quiet.positioning.clusterPenalty = penalty;
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(9, 3)},
+                                                    StrategicStance::advancing, *game, *scout),
+                  expected);
+        // The choice is logged either way.
+        EXPECT_EQ(log.lines().front().rfind("CHOSEN: Position(9, 3) (score: -10", 0), 0u);
+    }
+}
+
+TEST_F(AIMoveScoring, EqualScoresKeepTheFirstCandidate) {
+    auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
+    AILines log;
+    const std::vector<Position> cells = {Position(10, 2), Position(10, 4), Position(10, 3)};
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, cells, StrategicStance::advancing, *game,
+                                                *scout),
+              Position(10, 2));
+    const std::vector<Position> swapped = {Position(10, 4), Position(10, 2)};
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, swapped, StrategicStance::advancing, *game,
+                                                *scout),
+              Position(10, 4));
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {}, StrategicStance::advancing, *game, *scout),
+              std::nullopt);
+    EXPECT_EQ(log.lines(), (Lines{"CHOSEN: Position(10, 2) (score: 0.0)", "CHOSEN: Position(10, 4) (score: 0.0)"}));
+}
+
+TEST(TerritoryScoring, ZoneGainsBySideAndTurn) {
+    EXPECT_EQ(toString(BoardZone::enemyTerritory), "BoardZone.enemyTerritory");
+    struct Case {
+        std::int64_t fromRow;
+        std::int64_t toRow;
+        Player side;
+        std::int64_t turn;
+        double weight;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {13, 10, Player::player1, 4, 1.0, 10.0},   // own base 0.5 -> own territory 1.0, factor 2
+        {10, 7, Player::player1, 5, 1.0, 15.0},    // -> contested 2.0, factor 1.5
+        {7, 4, Player::player1, 8, 1.0, -7.5},     // -> enemy territory 1.5
+        {4, 1, Player::player1, 9, 1.0, 10.0},     // -> enemy base 2.5, factor 1
+        {14, 12, Player::player1, 1, 1.0, 0.0},    // same zone
+        {1, 4, Player::player2, 4, 1.0, 10.0},
+        {4, 7, Player::player2, 4, 0.5, 10.0},
+        {11, 13, Player::player2, 12, 2.0, 20.0},  // enemy territory -> enemy base
+        {12, 2, Player::player2, 2, 1.0, -40.0},   // from the enemy base back home
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fromRow) + " -> " + std::to_string(c.toRow) + " " + toString(c.side));
+        EXPECT_DOUBLE_EQ(TerritoryScoring::movementTerritoryBonus(Position(c.fromRow, 3), Position(c.toRow, 9), c.side,
+                                                                  c.turn, c.weight),
+                         c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace veyra

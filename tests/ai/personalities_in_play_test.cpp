@@ -1,0 +1,113 @@
+// The shipped personalities, read from the repository's assets, playing one
+// fixed board built from shipped cards: the archetypes must choose visibly
+// differently, as their signatures promise.
+#include <gtest/gtest.h>
+
+#include "ai/ai_personality.h"
+#include "ai/ai_tactics.h"
+#include "ai_test_support.h"
+#include "model/board/path_finder.h"
+#include "model/card/card_catalogue.h"
+#include "services/card_loader_service.h"
+#include "services/directory_asset_bundle.h"
+
+namespace veyra {
+namespace {
+
+class PersonalitiesInPlay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        bundle_ = new DirectoryAssetBundle(DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR));
+        catalogue_ = new CardCatalogue(readCardCatalogue(*bundle_));
+    }
+    static void TearDownTestSuite() {
+        delete catalogue_;
+        delete bundle_;
+    }
+
+    static AIPersonality personality(const std::string& id) {
+        return AIPersonality::fromJson(parseJson(bundle_->readText("assets/ai_personalities/" + id + ".json")));
+    }
+
+    UnitPtr put(const std::string& cardId, Player owner, Position cell, UnitCategory category = UnitCategory::unit) {
+        const CardPtr card = catalogue_->find(cardId);
+        EXPECT_NE(card, nullptr) << cardId;
+        auto unit = std::make_shared<UnitOnBoard>(card, cardId + "_" + std::string(valueName(owner)), owner, cell,
+                                                  UnitOptions{category});
+        EXPECT_TRUE(game->placeUnit(unit, cell));
+        return unit;
+    }
+
+    void SetUp() override {
+        LogCapture quiet;
+        game->turnNumber = 6;
+        game->phase = GamePhase::battlePhase;
+        game->player1->championUnit = put("hero_king_clubs", Player::player1, Position(13, 6), UnitCategory::champion);
+        game->player1->castleUnit = put("castle_king_hearts", Player::player1, Position(14, 7), UnitCategory::building);
+        enemyChampion = put("hero_queen_hearts", Player::player2, Position(2, 7), UnitCategory::champion);
+        game->player2->championUnit = enemyChampion;
+        game->player2->castleUnit = put("castle_queen_clubs", Player::player2, Position(1, 7), UnitCategory::building);
+        raider = put("unit_white_006", Player::player1, Position(10, 4));  // attacker role, flanking
+        bystander = put("unit_white_012", Player::player2, Position(9, 4));  // ATK 2: harmless
+        ai_test::seeAll(*game, Player::player1);
+        for (const auto& [cell, path] : Pathfinder(*game).getReachablePositions(*raider)) cells.push_back(cell);
+        cells.push_back(raider->position);
+    }
+
+    std::optional<Position> move(const AIPersonality& p) {
+        LogCapture quiet;
+        const StrategicStance stance = AITactics::evaluateStrategicStance(Player::player1, &p, *game);
+        return AITactics::chooseBestMovePosition(Player::player1, &p, cells, stance, *game, *raider);
+    }
+
+    static DirectoryAssetBundle* bundle_;
+    static CardCatalogue* catalogue_;
+    std::unique_ptr<GameState> game = ai_test::emptyGame();
+    UnitPtr enemyChampion;
+    UnitPtr raider;
+    UnitPtr bystander;
+    std::vector<Position> cells;
+};
+
+DirectoryAssetBundle* PersonalitiesInPlay::bundle_ = nullptr;
+CardCatalogue* PersonalitiesInPlay::catalogue_ = nullptr;
+
+TEST_F(PersonalitiesInPlay, SiegeMasterDeclinesHarmlessUnitsThatTheAttackerStrikes) {
+    LogCapture quiet;
+    const AIPersonality siegeMaster = personality("arcana_04_the_emperor");
+    const AIPersonality attacker = personality("arcana_07_the_chariot");
+    EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &siegeMaster, {bystander}), nullptr);
+    EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &attacker, {bystander}), bystander);
+}
+
+TEST_F(PersonalitiesInPlay, WoundedAttackerAdvancesWhereTheGuardianFallsBack) {
+    // 4 of 9 HP: below the guardian's retreat threshold, far above the attacker's.
+    raider->currentHp = 4;
+    const auto attacker = move(personality("arcana_07_the_chariot"));
+    const auto guardian = move(personality("arcana_05_the_hierophant"));
+    ASSERT_TRUE(attacker && guardian);
+    SCOPED_TRACE(attacker->toString() + " against " + guardian->toString());
+    EXPECT_LT(attacker->row, raider->position.row);  // player1 advances toward row 0
+    EXPECT_LT(attacker->row, guardian->row);
+}
+
+TEST_F(PersonalitiesInPlay, AssassinClosesOnTheChampionWhereTheSiegeMasterGoesForTheCastle) {
+    // The enemy castle off to one side, the champion to the other.
+    ai_test::relocate(*game, game->player2->castleUnit, Position(4, 1));
+    ai_test::relocate(*game, enemyChampion, Position(3, 11));
+    ai_test::relocate(*game, raider, Position(6, 6));
+    cells.clear();
+    for (const auto& [cell, path] : Pathfinder(*game).getReachablePositions(*raider)) cells.push_back(cell);
+    const auto assassin = move(personality("arcana_13_death"));
+    const auto siegeMaster = move(personality("arcana_04_the_emperor"));
+    ASSERT_TRUE(assassin && siegeMaster);
+    const Position champion = enemyChampion->position;
+    const Position castle = game->player2->castleUnit->position;
+    SCOPED_TRACE(assassin->toString() + " against " + siegeMaster->toString());
+    EXPECT_LT(assassin->distanceTo(champion), raider->position.distanceTo(champion));
+    EXPECT_LT(assassin->distanceTo(champion), siegeMaster->distanceTo(champion));
+    EXPECT_LT(siegeMaster->distanceTo(castle), assassin->distanceTo(castle));
+}
+
+}  // namespace
+}  // namespace veyra
