@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/clock.h"
 #include "base/id_generator.h"
@@ -47,5 +50,32 @@ struct ResolverBoard : Board {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 };
+
+// One handler run on a fresh board: `setup` places units and builds the link,
+// `check` looks at the board afterwards.
+struct HandlerCase {
+    std::string label;
+    std::function<ChainLink(ResolverBoard&)> setup;
+    std::string message;
+    std::string data;  // JSON text, "" for no data
+    std::function<void(ResolverBoard&)> check = [](ResolverBoard&) {};
+};
+
+inline void runHandlerCases(const std::vector<HandlerCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResolverBoard b;
+        ChainLink link = c.setup(b);
+        EffectResolutionResult result = b.run(link);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.success, c.message.rfind("Effect fizzled: ", 0) != 0);
+        if (c.data.empty()) EXPECT_FALSE(result.data.has_value()) << result.data->dump();
+        else if (result.data) EXPECT_EQ(result.data->dump(), parseJson(c.data).dump());
+        else ADD_FAILURE() << "no data";
+        c.check(b);
+    }
+}
+
+inline Json j(const std::string& text) { return parseJson(text); }
 
 }  // namespace veyra::chaintest
