@@ -27,7 +27,7 @@ endif()
 option(VEYRA_UNITY_TESTS "Compile each test folder as one unit" ON)
 
 # Layers whose tests need no Qt event loop.
-set(VEYRA_PLAIN_TEST_LAYERS base model rules)
+set(VEYRA_PLAIN_TEST_LAYERS base model rules scenarios)
 
 foreach(layer IN LISTS VEYRA_LAYERS)
   if(NOT TARGET veyra_${layer})
