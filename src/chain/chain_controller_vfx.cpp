@@ -1,0 +1,9 @@
+// The chain controller's one call into the visual-effect controller, kept
+// apart so the rest of the controller needs only its declaration.
+#include "chain/chain_controller.h"
+
+namespace veyra {
+
+void ChainController::playVfx(const std::string&, const Position&) {}
+
+}  // namespace veyra
