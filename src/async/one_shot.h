@@ -52,13 +52,15 @@ public:
             node_->suspend(handle);
             state_->waiters.push_back(node_);
             if (timeout_) {
-                pacer_->schedule(*timeout_, [node = node_] {
+                timer_ = pacer_->startTimer(*timeout_, [node = node_] {
                     node->settleAndResume(std::make_exception_ptr(WaitTimeout()));
                 });
             }
         }
 
         T await_resume() {
+            // A wait that ended before its timeout leaves no timer behind.
+            timer_.cancel();
             if (node_) {
                 auto& ws = state_->waiters;
                 ws.erase(std::remove(ws.begin(), ws.end(), node_), ws.end());
@@ -76,6 +78,7 @@ public:
         std::optional<std::chrono::milliseconds> timeout_;
         const Pacer* pacer_;
         std::shared_ptr<detail::WaitNode> node_;
+        PacerTimer timer_;
     };
 
     OneShot() = default;

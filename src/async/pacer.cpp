@@ -3,11 +3,123 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
+#include "base/clock.h"
 #include "base/numeric.h"
 
 namespace veyra {
+
+namespace detail {
+
+struct PacerTimerState {
+    std::function<void()> callback;
+    bool active = true;
+    // Set for waits on virtual time, so that cancelling removes the entry and
+    // a cancelled wait never moves virtual now.
+    std::weak_ptr<VirtualSchedule> schedule;
+    std::pair<std::int64_t, std::uint64_t> key{0, 0};
+};
+
+namespace {
+
+void fire(const std::shared_ptr<PacerTimerState>& state) {
+    if (!state->active) return;
+    state->active = false;
+    // Moved out first: the callback may drop the last handle to the state.
+    auto callback = std::move(state->callback);
+    state->callback = nullptr;
+    if (callback) callback();
+}
+
+}  // namespace
+
+// The time line of a pacer in instant or manual mode. Shared with the posted
+// drain step, so waits started in instant mode still complete when the
+// pacer object is gone first (as real timers would).
+struct VirtualSchedule : std::enable_shared_from_this<VirtualSchedule> {
+    Pacer::Mode mode = Pacer::Mode::instant;
+    std::int64_t now = 0;
+    std::uint64_t nextSeq = 0;
+    // Keyed by (due time, start sequence): due order, ties in start order.
+    std::map<std::pair<std::int64_t, std::uint64_t>, std::shared_ptr<PacerTimerState>> entries;
+    bool drainPosted = false;
+    FakeClock* clock = nullptr;
+
+    void moveTo(std::int64_t when) {
+        if (when <= now) return;
+        if (clock) clock->advanceMillis(when - now);
+        now = when;
+    }
+
+    void add(std::int64_t delay, const std::shared_ptr<PacerTimerState>& state) {
+        state->key = {now + std::max<std::int64_t>(0, delay), nextSeq++};
+        state->schedule = weak_from_this();
+        entries.emplace(state->key, state);
+        if (mode == Pacer::Mode::instant) postDrain();
+    }
+
+    std::shared_ptr<PacerTimerState> takeFirst() {
+        auto it = entries.begin();
+        auto state = it->second;
+        moveTo(it->first.first);
+        entries.erase(it);
+        return state;
+    }
+
+    // One wait per step. The step is posted at low priority: every call
+    // posted at normal priority (the resumes of what the previous step woke,
+    // and what those post in turn) runs first.
+    void postDrain() {
+        if (drainPosted || entries.empty()) return;
+        drainPosted = true;
+        postToEventLoopAfterPending([self = shared_from_this()] {
+            self->drainPosted = false;
+            if (self->mode != Pacer::Mode::instant || self->entries.empty()) return;
+            fire(self->takeFirst());
+            self->postDrain();
+        });
+    }
+};
+
+}  // namespace detail
+
+using detail::PacerTimerState;
+using detail::VirtualSchedule;
+
+PacerTimer& PacerTimer::operator=(PacerTimer&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+
+bool PacerTimer::isActive() const { return state_ && state_->active; }
+
+void PacerTimer::cancel() {
+    if (!state_) return;
+    auto state = std::move(state_);
+    state_.reset();
+    if (!state->active) return;
+    state->active = false;
+    state->callback = nullptr;
+    if (auto schedule = state->schedule.lock()) schedule->entries.erase(state->key);
+}
+
+Pacer::Pacer(Mode mode) : mode_(mode), schedule_(std::make_shared<VirtualSchedule>()) {
+    schedule_->mode = mode;
+}
+
+Pacer::~Pacer() { schedule_->clock = nullptr; }
+
+void Pacer::setMode(Mode mode) {
+    mode_ = mode;
+    schedule_->mode = mode;
+    if (mode == Mode::instant) schedule_->postDrain();
+}
 
 double Pacer::speedFactor() const { return speedFactor_ ? speedFactor_() : 1.0; }
 
@@ -17,23 +129,56 @@ Pacer::Duration Pacer::scaled(Duration base) const {
     return Duration(std::max<std::int64_t>(0, roundHalfAway(ms)));
 }
 
-void Pacer::schedule(Duration delay, std::function<void()> callback) const {
-    if (mode_ == Mode::instant || delay.count() <= 0) {
-        postToEventLoop(std::move(callback));
-        return;
+std::shared_ptr<PacerTimerState> Pacer::start(Duration delay, std::function<void()> callback) const {
+    auto state = std::make_shared<PacerTimerState>();
+    state->callback = std::move(callback);
+    if (mode_ != Mode::realTime) {
+        schedule_->add(delay.count(), state);
+        return state;
+    }
+    if (delay.count() <= 0) {
+        postToEventLoop([state] { detail::fire(state); });
+        return state;
     }
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) throw std::logic_error("Pacer needs a QCoreApplication");
-    QTimer::singleShot(delay, Qt::PreciseTimer, app, std::move(callback));
+    QTimer::singleShot(delay, Qt::PreciseTimer, app, [state] { detail::fire(state); });
+    return state;
 }
+
+void Pacer::schedule(Duration delay, std::function<void()> callback) const {
+    start(delay, std::move(callback));
+}
+
+PacerTimer Pacer::startTimer(Duration delay, std::function<void()> callback) const {
+    return PacerTimer(start(delay, std::move(callback)));
+}
+
+Pacer::Duration Pacer::virtualNow() const { return Duration(schedule_->now); }
+
+void Pacer::advance(Duration duration) {
+    if (mode_ != Mode::manual) return;
+    // Kept alive by a local owner: a callback may destroy the pacer.
+    auto schedule = schedule_;
+    const std::int64_t target = schedule->now + std::max<std::int64_t>(0, duration.count());
+    while (!schedule->entries.empty() && schedule->entries.begin()->first.first <= target) {
+        detail::fire(schedule->takeFirst());
+        QCoreApplication::sendPostedEvents();
+    }
+    schedule->moveTo(target);
+}
+
+void Pacer::bindClock(FakeClock* clock) { schedule_->clock = clock; }
 
 void Pacer::SleepAwaiter::await_suspend(std::coroutine_handle<> handle) {
     node_ = std::make_shared<detail::WaitNode>(lifetime_);
     node_->suspend(handle);
-    pacer_->schedule(delay_, [node = node_] { node->settleAndResume(); });
+    timer_ = pacer_->startTimer(delay_, [node = node_] { node->settleAndResume(); });
 }
 
 void Pacer::SleepAwaiter::await_resume() {
+    // A wait woken by the end of its match leaves no timer behind.
+    timer_.cancel();
     if (node_) node_->finish();
     else lifetime_.check();
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -10,19 +11,61 @@
 
 namespace veyra {
 
+class FakeClock;
+
+namespace detail {
+struct VirtualSchedule;
+struct PacerTimerState;
+}  // namespace detail
+
+// A one-shot timer started by Pacer::startTimer. Cancelled by cancel() or by
+// destroying the handle; a cancelled timer never calls its callback, and the
+// callback (with whatever it captured) is released at once.
+class PacerTimer {
+public:
+    PacerTimer() = default;
+    PacerTimer(PacerTimer&&) noexcept = default;
+    PacerTimer& operator=(PacerTimer&& other) noexcept;
+    PacerTimer(const PacerTimer&) = delete;
+    PacerTimer& operator=(const PacerTimer&) = delete;
+    ~PacerTimer() { cancel(); }
+
+    // True until the timer fired or was cancelled.
+    bool isActive() const;
+    void cancel();
+
+private:
+    friend class Pacer;
+    explicit PacerTimer(std::shared_ptr<detail::PacerTimerState> state) : state_(std::move(state)) {}
+    std::shared_ptr<detail::PacerTimerState> state_;
+};
+
 // Every sleep, timeout and animation wait of the game goes through a Pacer.
-// In real time a wait lasts its duration; in instant mode (tests, headless
-// matches) every wait resumes after zero delay through the event loop, in the
-// order the waits were started.
+//
+// realTime: a wait lasts its duration.
+// instant (tests, headless matches): virtual time. Each wait and timer is due
+//   at the pacer's virtual now plus its delay. They complete with no real
+//   delay in due order (ties in start order) and virtual now moves to each
+//   one's due time. The next one completes only once the event loop has run
+//   what the previous one woke, so a coroutine's follow-up wait is queued
+//   before a later-due timeout fires: concurrent waits finish in the order
+//   real time would give.
+// manual (tests only): virtual time that moves only through advance().
 class Pacer {
 public:
-    enum class Mode { realTime, instant };
+    enum class Mode { realTime, instant, manual };
     using Duration = std::chrono::milliseconds;
 
-    explicit Pacer(Mode mode = Mode::realTime) : mode_(mode) {}
+    explicit Pacer(Mode mode = Mode::realTime);
+    ~Pacer();
+    // Pending waits belong to one pacer's time line.
+    Pacer(const Pacer&) = delete;
+    Pacer& operator=(const Pacer&) = delete;
 
     Mode mode() const { return mode_; }
-    void setMode(Mode mode) { mode_ = mode; }
+    // Waits already pending in virtual time stay on it; leaving manual mode
+    // for instant lets them complete.
+    void setMode(Mode mode);
 
     // Hook for the animation settings: a duration factor (1 is normal speed,
     // smaller is faster) read afresh by every scaled wait.
@@ -31,9 +74,26 @@ public:
     // round(base × factor), halves away from zero; never negative.
     Duration scaled(Duration base) const;
 
-    // Runs `callback` from the event loop after `delay` (after zero delay in
-    // instant mode). Nothing of the Pacer is needed by then.
+    // Runs `callback` from the event loop after `delay`. Nothing of the Pacer
+    // object is needed by then in real and instant mode.
     void schedule(Duration delay, std::function<void()> callback) const;
+
+    // As schedule, but cancellable through the returned handle.
+    [[nodiscard]] PacerTimer startTimer(Duration delay, std::function<void()> callback) const;
+
+    // Virtual time (instant and manual mode): milliseconds since the pacer
+    // was made. Stays 0 in real time.
+    Duration virtualNow() const;
+
+    // Manual mode: runs every wait and timer due within `duration` from
+    // virtual now, in due order (ties in start order). After each one it lets
+    // the event loop run what that one woke, so follow-up waits falling due
+    // within the span run too. Moves virtual now, and a bound clock, to each
+    // due time and finally to the end of the span. Ignored in other modes.
+    void advance(Duration duration);
+    // A clock moved along with virtual time (nullptr unbinds). The clock must
+    // outlive the binding.
+    void bindClock(FakeClock* clock);
 
     class SleepAwaiter {
     public:
@@ -48,6 +108,7 @@ public:
         Duration delay_;
         LifetimeToken lifetime_;
         std::shared_ptr<detail::WaitNode> node_;
+        PacerTimer timer_;
     };
 
     // co_await pacer.sleep(300ms, token): resumes after the delay, or throws
@@ -64,8 +125,11 @@ public:
     static Pacer& global();
 
 private:
+    std::shared_ptr<detail::PacerTimerState> start(Duration delay, std::function<void()> callback) const;
+
     Mode mode_;
     std::function<double()> speedFactor_;
+    std::shared_ptr<detail::VirtualSchedule> schedule_;
 };
 
 }  // namespace veyra

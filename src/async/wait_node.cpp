@@ -1,10 +1,50 @@
 #include "async/wait_node.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <stdexcept>
 
 namespace veyra {
+
+namespace {
+
+// A posted call. Posted events of low priority are delivered after every
+// pending event of normal priority, which queued invocations use.
+class CallEvent : public QEvent {
+public:
+    static QEvent::Type type() {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    explicit CallEvent(std::function<void()> fn) : QEvent(type()), fn_(std::move(fn)) {}
+    void run() { fn_(); }
+
+private:
+    std::function<void()> fn_;
+};
+
+class CallReceiver : public QObject {
+public:
+    using QObject::QObject;
+    bool event(QEvent* event) override {
+        if (event->type() != CallEvent::type()) return QObject::event(event);
+        static_cast<CallEvent*>(event)->run();
+        return true;
+    }
+};
+
+}  // namespace
+
+void postToEventLoopAfterPending(std::function<void()> fn) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) throw std::logic_error("postToEventLoop needs a QCoreApplication");
+    // Owned by the application, so a later application gets a fresh one.
+    static QPointer<CallReceiver> receiver;
+    if (!receiver) receiver = new CallReceiver(app);
+    QCoreApplication::postEvent(receiver, new CallEvent(std::move(fn)), Qt::LowEventPriority);
+}
 
 void postToEventLoop(std::function<void()> fn) {
     QCoreApplication* app = QCoreApplication::instance();

@@ -14,6 +14,9 @@ namespace veyra {
 // here run in the order they were posted. Throws std::logic_error when there
 // is no QCoreApplication.
 void postToEventLoop(std::function<void()> fn);
+// As postToEventLoop, but `fn` runs only after every call posted by
+// postToEventLoop before it runs, including those posted after this one.
+void postToEventLoopAfterPending(std::function<void()> fn);
 
 namespace detail {
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <string>
 #include <vector>
 
+#include "async/one_shot.h"
 #include "async/pacer.h"
 #include "async/run_task.h"
+#include "base/clock.h"
 
 using namespace std::chrono_literals;
 using veyra::Pacer;
@@ -32,12 +35,107 @@ QCoro::Task<std::vector<int>> sleepThree(const Pacer& pacer, std::chrono::millis
 
 }  // namespace
 
-TEST(PacerTest, InstantModeResumesInStartOrderWithoutWaiting) {
+TEST(PacerTest, InstantModeResumesConcurrentWaitsInDueOrderWithoutWaiting) {
     Pacer pacer(Pacer::Mode::instant);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(runTask(sleepThree(pacer, 1000ms)), (std::vector<int>{3000, 1000, 2000}));
+    EXPECT_EQ(runTask(sleepThree(pacer, 1000ms)), (std::vector<int>{1000, 2000, 3000}));
     EXPECT_LT(elapsed.elapsed(), 900);
+    EXPECT_EQ(pacer.virtualNow(), 3000ms);
+}
+
+namespace {
+
+QCoro::Task<> twoStepsOf(const Pacer& pacer, std::chrono::milliseconds step, std::vector<std::string>& log) {
+    co_await pacer.sleep(step);
+    log.push_back("step 1 at " + std::to_string(pacer.virtualNow().count()));
+    co_await pacer.sleep(step);
+    log.push_back("step 2 at " + std::to_string(pacer.virtualNow().count()));
+}
+
+QCoro::Task<std::string> animationAgainstTimeLimit(const Pacer& pacer, std::chrono::milliseconds animation,
+                                                   std::chrono::milliseconds limit) {
+    veyra::OneShot<> done;
+    auto timer = pacer.startTimer(animation, [&done] { done.complete(); });
+    try {
+        co_await done.waitWithTimeout(limit, {}, pacer);
+        co_return "finished at " + std::to_string(pacer.virtualNow().count());
+    } catch (const veyra::WaitTimeout&) {
+        co_return "timed out at " + std::to_string(pacer.virtualNow().count());
+    }
+}
+
+}  // namespace
+
+TEST(PacerTest, InstantModeQueuesAFollowUpWaitBeforeALaterDueTimerFires) {
+    Pacer pacer(Pacer::Mode::instant);
+    std::vector<std::string> log;
+    auto timer = pacer.startTimer(150ms, [&] { log.push_back("timer at " + std::to_string(pacer.virtualNow().count())); });
+    runTask(twoStepsOf(pacer, 100ms, log));
+    EXPECT_EQ(log, (std::vector<std::string>{"step 1 at 100", "timer at 150", "step 2 at 200"}));
+}
+
+TEST(PacerTest, InstantModeRacesAnAnimationAgainstItsTimeLimitAsRealTimeWould) {
+    Pacer pacer(Pacer::Mode::instant);
+    EXPECT_EQ(runTask(animationAgainstTimeLimit(pacer, 300ms, 5000ms)), "finished at 300");
+    // The cancelled time limit never moved virtual time.
+    EXPECT_EQ(runTask(animationAgainstTimeLimit(pacer, 5000ms, 300ms)), "timed out at 600");
+}
+
+TEST(PacerTest, ManualModeRunsOnlyWhatFallsDueWithinEachAdvance) {
+    Pacer pacer(Pacer::Mode::manual);
+    veyra::FakeClock clock(1'000'000);
+    pacer.bindClock(&clock);
+    std::vector<std::string> log;
+    auto record = [&](std::string tag) {
+        return [&log, &clock, &pacer, tag] {
+            log.push_back(tag + "@" + std::to_string(pacer.virtualNow().count()) + "/" +
+                          std::to_string(clock.nowMillis()));
+        };
+    };
+    auto late = pacer.startTimer(250ms, record("late"));
+    auto tieA = pacer.startTimer(100ms, record("tieA"));
+    auto tieB = pacer.startTimer(100ms, record("tieB"));
+    auto steps = twoStepsOf(pacer, 60ms, log);
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.empty());
+
+    pacer.advance(120ms);  // the follow-up wait (due 120) falls due within the span
+    EXPECT_EQ(log, (std::vector<std::string>{"step 1 at 60", "tieA@100/1100", "tieB@100/1100", "step 2 at 120"}));
+    EXPECT_EQ(pacer.virtualNow(), 120ms);
+    EXPECT_EQ(clock.nowMillis(), 1120);
+
+    log.clear();
+    pacer.advance(129ms);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(clock.nowMillis(), 1249);
+    pacer.advance(1ms);
+    EXPECT_EQ(log, std::vector<std::string>{"late@250/1250"});
+    EXPECT_TRUE(steps.isReady());
+}
+
+TEST(PacerTest, CancelledOrDroppedTimersNeverFire) {
+    for (auto mode : {Pacer::Mode::manual, Pacer::Mode::instant, Pacer::Mode::realTime}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Pacer pacer(mode);
+        std::vector<std::string> log;
+        auto kept = pacer.startTimer(5ms, [&] { log.push_back("kept"); });
+        auto cancelled = pacer.startTimer(1ms, [&] { log.push_back("cancelled"); });
+        { auto dropped = pacer.startTimer(1ms, [&] { log.push_back("dropped"); }); }
+        cancelled.cancel();
+        EXPECT_FALSE(cancelled.isActive());
+        EXPECT_TRUE(kept.isActive());
+        if (mode == Pacer::Mode::manual) {
+            pacer.advance(10ms);
+        } else {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            while (log.empty() && elapsed.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        EXPECT_EQ(log, std::vector<std::string>{"kept"});
+        EXPECT_FALSE(kept.isActive());
+    }
 }
 
 TEST(PacerTest, RealTimeModeResumesByDelay) {
