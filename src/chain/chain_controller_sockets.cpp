@@ -16,7 +16,7 @@ constexpr const char* kSocketIdPrefix = "socket_";
 
 std::string playerTag(Player player) { return player == Player::player1 ? "P1" : "P2"; }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The first unit among the keys, in order, that the context holds.
 UnitPtr firstUnit(const EventContext* context, std::initializer_list<const char*> keys) {
@@ -91,7 +91,7 @@ bool ChainController::socketMatchesTrigger(const SocketedCard& socket, std::stri
     for (const auto& entry : socket.card->effects) {
         const std::string& trigger = entry.trigger;
         if (trigger != condition) {
-            logSocket("      Trigger mismatch: card has " + quoted(trigger) + ", looking for " + quoted(condition));
+            logSocket("      Trigger mismatch: card has " + inQuotes(trigger) + ", looking for " + inQuotes(condition));
             continue;
         }
         logSocket("      Trigger condition matched: " + trigger);
@@ -101,14 +101,14 @@ bool ChainController::socketMatchesTrigger(const SocketedCard& socket, std::stri
                           playerTag(eventPlayer));
                 return true;
             }
-            logSocket("      REJECTED: " + quoted("when_opponent_") + " trigger but event caused by socket owner (" +
+            logSocket("      REJECTED: " + inQuotes("when_opponent_") + " trigger but event caused by socket owner (" +
                       owner + " == " + playerTag(eventPlayer) + ")");
         } else if (trigger == "when_your_unit_dies") {
             if (ownerIsAffected) {
                 logSocket("      ACCEPTED: Your unit dies trigger - socket owner " + owner);
                 return true;
             }
-            logSocket("      REJECTED: " + quoted("when_your_unit_dies") + " but affected player != socket owner");
+            logSocket("      REJECTED: " + inQuotes("when_your_unit_dies") + " but affected player != socket owner");
         } else if (trigger == "when_champion_takes_damage" || trigger == "when_king_takes_damage") {
             if (ownerIsAffected) {
                 logSocket("      ACCEPTED: Champion damage trigger - socket owner " + owner);
@@ -121,7 +121,7 @@ bool ChainController::socketMatchesTrigger(const SocketedCard& socket, std::stri
                           playerTag(eventPlayer));
                 return true;
             }
-            logSocket("      REJECTED: " + quoted("when_ally_attacked") +
+            logSocket("      REJECTED: " + inQuotes("when_ally_attacked") +
                       (ownerIsAffected ? " but attacker is socket owner" : " but affected player != socket owner"));
         } else {
             logSocket("      ACCEPTED: Generic trigger match");
