@@ -16,7 +16,9 @@ EffectResolutionResult EffectResolutionResult::fizzled(const std::string& reason
     return {false, "Effect fizzled: " + reason, std::nullopt};
 }
 
-EffectResolver::EffectResolver(IdGenerator& ids) : ids_(&ids) { registerHandlers(); }
+EffectResolver::EffectResolver(IdGenerator& ids, const Clock& clock) : ids_(&ids), clock_(&clock) {
+    registerHandlers();
+}
 
 void EffectResolver::registerHandlers() {
     const std::pair<const char*, Handler> table[] = {
