@@ -55,7 +55,7 @@ struct ChainBenchBoard {
     std::shared_ptr<GameState> state;
     FakeClock clock;
     IdGenerator ids{clock};
-    ChainController controller{ids};
+    ChainController controller{ids, clock};
     UnitPtr attacker;
     UnitPtr defender;
 

@@ -68,7 +68,7 @@ struct ControllerRig : Board {
     LogCapture capture;
     FakeClock clock;
     IdGenerator ids{clock};
-    ChainController controller{ids};
+    ChainController controller{ids, clock};
 
     ControllerRig() {
         controller.gameState = state;

@@ -11,6 +11,9 @@
 #include "base/log.h"
 #include "chain/chain_controller.h"
 #include "controller_fixture.h"
+#include "feedback/hitsplat_controller.h"
+#include "feedback/socket_notification_controller.h"
+#include "feedback/unit_overlay_controller.h"
 #include "feedback/vfx_controller.h"
 #include "feedback/vfx_database.h"
 #include "model/card/card_catalogue.h"
@@ -46,7 +49,7 @@ bool isTriggerSocket(const CardModel& card) { return card.socketConfig && card.s
 TEST(ShippedChainCardsTest, EveryKeywordTheHooksResolveHasAHandlerOrBelongsToTheRules) {
     FakeClock clock;
     IdGenerator ids{clock};
-    ChainController controller{ids};
+    ChainController controller{ids, clock};
     const auto& handlers = controller.effectResolver.handlers;
     std::set<std::string> unknown;
     std::set<std::string> usedRuleKeywords;
@@ -100,12 +103,17 @@ TEST(ShippedChainCardsTest, AnAttackIntoHolyBarrierIsPreventedAndTheSocketIsScra
     Pacer pacer{Pacer::Mode::manual};
     pacer.bindClock(&vfxClock);
     VfxController vfx(database, pacer, vfxClock);
+    HitsplatController hitsplats(pacer, vfxClock);
+    UnitOverlayController overlays(vfxClock);
+    SocketNotificationController notifications(pacer, vfxClock);
+    // Wired as the match's game manager wires them.
     rig.controller.vfxController = &vfx;
     rig.controller.effectResolver.vfxController = &vfx;
-    std::vector<std::string> notices;
+    rig.controller.effectResolver.hitsplatController = &hitsplats;
+    rig.controller.effectResolver.unitOverlayController = &overlays;
     rig.controller.onSocketTriggered = [&](const std::string& name, const std::string& karma, const Position& cell,
-                                           const std::optional<std::string>&, const CardPtr&) {
-        notices.push_back(name + " " + karma + " " + cell.toString());
+                                           const std::optional<std::string>& description, const CardPtr& card) {
+        notifications.showNotification(card, name, description, karma, cell);
     };
 
     PlayerState& owner = rig.side(P::player2);
@@ -121,7 +129,10 @@ TEST(ShippedChainCardsTest, AnAttackIntoHolyBarrierIsPreventedAndTheSocketIsScra
     EXPECT_EQ(owner.socketSlots[0], nullptr);
     EXPECT_EQ(owner.graveyard.back(), barrier);
     EXPECT_EQ(owner.flow, 0);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Holy Barrier white Position(5, 5)"}));
+    const auto shown = notifications.activeNotifications();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.begin()->second.cardName, "Holy Barrier");
+    EXPECT_EQ(shown.begin()->second.position, Position(5, 5));
     // The barrier's own picture and the socket's.
     std::vector<std::string> played;
     for (const auto& [id, instance] : vfx.activeEffects())
