@@ -77,6 +77,8 @@ private:
     void log(const std::string& text) const;
     // The link's context, else the effect's; null when neither has one.
     static const EventContext* contextOf(const ChainLink& link);
+    // The source card's id (the effect id for an effect without a card).
+    static std::string cardIdOf(const ActivatableEffect& effect);
     // The value reader of one effect; wrong kinds are logged naming card and key.
     EffectValueReader valueReader(const ActivatableEffect& effect) const;
     // getIntValue, logging a map "amount" of the wrong kind.

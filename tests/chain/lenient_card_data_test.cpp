@@ -31,6 +31,7 @@ TEST(LenientCardDataTest, WrongKindsFallBackToDefaultsAndAreReported) {
          "Applied Buff to Knight", {"duration", "stats", "combat_condition", "name"}},
         {"apply_debuff", R"({"max_stacks": "3", "dot_damage": true, "category": ["curse"]})", "Applied Debuff to Knight",
          {"category", "max_stacks", "dot_damage"}},
+        {"apply_debuff", R"({"stats": null, "stat_modifiers": {"speed": -1}})", "Applied Debuff to Knight (-1 SPEED)", {}},
         {"apply_shield", R"({"amount": 2, "manifest_filter": "fire", "granted_abilities": 3, "granted_stats": 1})",
          "Applied permanent shield (2) to Knight", {"manifest_filter", "granted_stats", "granted_abilities"}},
         {"apply_shield", R"({"amount": "9"})", "Effect fizzled: Shield amount must be positive", {"amount"}},
