@@ -9,6 +9,8 @@
 #include "async/pacer.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
+#include "feedback/vfx_controller.h"
+#include "feedback/vfx_database.h"
 #include "services/app_mode_config.h"
 #include "services/asset_bundle.h"
 #include "services/before_exit.h"
@@ -84,7 +86,14 @@ void reportStepFailure(const char* printed, const char* logged, const std::excep
     logError(logged + text);
 }
 
-QCoro::Task<std::size_t> noVisualEffects() { co_return std::size_t{0}; }
+// Loads the visual-effect catalogue, then starts the process-wide controller's
+// clean-up; answers the number of effects.
+QCoro::Task<std::size_t> loadVisualEffects() {
+    VfxDatabase& database = VfxDatabase::instance();
+    co_await database.initialize();
+    vfxController().initialize();
+    co_return database.allVfx().size();
+}
 // Opens, migrates and fills the local database.
 QCoro::Task<> initializeLocalDatabase() {
     DatabaseInitializer initializer(DatabaseHelper::instance());
@@ -98,7 +107,7 @@ GameClient::Options::Options()
     : fullscreenAtStart(LaunchConfig::fullscreenAtStart()),
       initialRoute(LaunchConfig::initialRoute()),
       initializeDatabase(initializeLocalDatabase),
-      initializeVfx(noVisualEffects),
+      initializeVfx(loadVisualEffects),
       exitApp(&GameClient::exitAfterSaving) {}
 
 GameClient::GameClient(Options options) : options_(std::move(options)) {

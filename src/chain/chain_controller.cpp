@@ -47,7 +47,7 @@ private:
     ChainController& controller_;
 };
 
-ChainController::ChainController(IdGenerator& ids) : effectResolver(ids) {
+ChainController::ChainController(IdGenerator& ids, const Clock& clock) : effectResolver(ids, clock) {
     chainManager.onWindowOpened = [](const ResponseWindowPtr&) {};
     chainManager.onWindowClosed = [] {};
     chainManager.onChainResolving = [](const Chain&) {};

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/id_generator.h"
 #include "chain/chain_system.h"
 #include "chain/effect_resolver.h"
@@ -44,9 +45,9 @@ public:
 
     static constexpr const char* kComponent = "ChainController";
 
-    // Buff and shield ids of the resolver come from `ids`, which must outlive
-    // the controller.
-    explicit ChainController(IdGenerator& ids);
+    // The resolver's ids and clock (buff and shield ids, the numbers its
+    // handlers stamp); both must outlive the controller.
+    ChainController(IdGenerator& ids, const Clock& clock);
     ChainController(const ChainController&) = delete;
     ChainController& operator=(const ChainController&) = delete;
 

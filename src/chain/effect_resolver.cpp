@@ -16,7 +16,9 @@ EffectResolutionResult EffectResolutionResult::fizzled(const std::string& reason
     return {false, "Effect fizzled: " + reason, std::nullopt};
 }
 
-EffectResolver::EffectResolver(IdGenerator& ids) : ids_(&ids) { registerHandlers(); }
+EffectResolver::EffectResolver(IdGenerator& ids, const Clock& clock) : ids_(&ids), clock_(&clock) {
+    registerHandlers();
+}
 
 void EffectResolver::registerHandlers() {
     const std::pair<const char*, Handler> table[] = {
@@ -110,7 +112,7 @@ std::optional<std::int64_t> EffectResolver::readAmount(const ActivatableEffect& 
     auto amount = getIntValue(effect.value);
     if (!amount && effect.value && effect.value->is_object()) {
         auto it = effect.value->find("amount");
-        if (it != effect.value->end() && !it->is_null()) log(effect.sourceCard->id + ": ignored amount of the wrong kind");
+        if (it != effect.value->end() && !it->is_null()) log(cardIdOf(effect) + ": ignored amount of the wrong kind");
     }
     return amount;
 }
@@ -162,8 +164,12 @@ const EventContext* EffectResolver::contextOf(const ChainLink& link) {
     return nullptr;
 }
 
+std::string EffectResolver::cardIdOf(const ActivatableEffect& effect) {
+    return effect.sourceCard ? effect.sourceCard->id : effect.id;
+}
+
 EffectValueReader EffectResolver::valueReader(const ActivatableEffect& effect) const {
-    std::string cardId = effect.sourceCard ? effect.sourceCard->id : effect.id;
+    std::string cardId = cardIdOf(effect);
     return EffectValueReader(effect.value, [this, cardId](const std::string& key) {
         logLazy(onLog, [&] { return kPrefix + cardId + ": ignored " + key + " of the wrong kind"; });
     });

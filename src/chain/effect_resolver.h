@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/id_generator.h"
 #include "base/json.h"
 #include "base/log_sink.h"
@@ -44,8 +45,9 @@ class EffectResolver {
 public:
     using Handler = EffectResolutionResult (EffectResolver::*)(const ChainLink&, GameState&);
 
-    // Buff and shield ids come from `ids`, which must outlive the resolver.
-    explicit EffectResolver(IdGenerator& ids);
+    // Buff and shield ids come from `ids`; `clock` stamps the numbers the
+    // handlers build themselves. Both must outlive the resolver.
+    EffectResolver(IdGenerator& ids, const Clock& clock);
 
     OrderedMap<std::string, Handler> handlers;
     LogSink onLog;
@@ -75,6 +77,8 @@ private:
     void log(const std::string& text) const;
     // The link's context, else the effect's; null when neither has one.
     static const EventContext* contextOf(const ChainLink& link);
+    // The source card's id (the effect id for an effect without a card).
+    static std::string cardIdOf(const ActivatableEffect& effect);
     // The value reader of one effect; wrong kinds are logged naming card and key.
     EffectValueReader valueReader(const ActivatableEffect& effect) const;
     // getIntValue, logging a map "amount" of the wrong kind.
@@ -154,6 +158,7 @@ private:
     EffectResolutionResult removeRecords(const ChainLink& link, GameState& state, BuffDebuffType type);
 
     IdGenerator* ids_;
+    const Clock* clock_;
 };
 
 }  // namespace veyra

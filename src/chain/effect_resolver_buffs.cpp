@@ -68,13 +68,13 @@ BuffDebuffInstance EffectResolver::buildRecord(const ActivatableEffect& effect, 
 
     std::optional<CombatCondition> condition;
     if (kind == RecordKind::appliedBuff) {
-        const Json* map = value.has("combat_condition") ? value.object("combat_condition") : value.object("combatCondition");
-        if (map) {
+        const char* key = value.has("combat_condition") ? "combat_condition" : "combatCondition";
+        if (const Json* map = value.object(key)) {
             try {
                 condition = CombatCondition::fromJson(*map);
             } catch (const JsonFormatError&) {
                 // An unreadable condition gives none; the buff still applies.
-                log(effect.sourceCard->id + ": ignored combat_condition of the wrong kind");
+                log(cardIdOf(effect) + ": ignored " + key + " of the wrong kind");
             }
         }
     }

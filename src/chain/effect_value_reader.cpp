@@ -34,7 +34,7 @@ const Json* EffectValueReader::any(std::string_view key) const {
     return &*it;
 }
 
-bool EffectValueReader::has(std::string_view key) const { return map_ && map_->contains(key); }
+bool EffectValueReader::has(std::string_view key) const { return any(key) != nullptr; }
 
 void EffectValueReader::wrongKind(std::string_view key) const {
     if (report_) report_(std::string(key));

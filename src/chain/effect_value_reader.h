@@ -28,6 +28,7 @@ public:
     bool isMap() const { return map_ != nullptr; }
     // The whole value as a whole number (a real or any other kind gives none).
     std::optional<std::int64_t> asWholeNumber() const;
+    // Present and not null.
     bool has(std::string_view key) const;
 
     std::optional<std::int64_t> number(std::string_view key) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 #include "base/log.h"
 #include "base/stack_trace.h"
@@ -157,9 +158,12 @@ std::optional<UnitPtr> ResponseManager::chooseTarget(const ActivatableEffect& ef
 std::vector<EffectPtr> ResponseManager::collectPhaseEffects(Player player, PhaseResponsePoint point) const {
     std::vector<EffectPtr> effects;
     if (!gameState) return effects;
-    for (const auto& unit : gameState->getPlayerUnits(player))
+    for (const auto& unit : gameState->getPlayerUnits(player)) {
+        // A broken piece is named rather than skipped, so the report shows it.
+        if (!unit->card) throw std::runtime_error("Unit " + unit->id + " has no card");
         for (auto& effect : EffectParser::getCardEffects(unit->card, unit->owner, unit))
             if (canActivateAtPhase(*effect, point, player)) effects.push_back(std::move(effect));
+    }
     for (const auto& card : gameState->playerState(player).hand) {
         if (!card || card->type != "spell") continue;
         const bool quick = std::any_of(card->effects.begin(), card->effects.end(),

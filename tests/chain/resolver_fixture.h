@@ -19,7 +19,7 @@ namespace veyra::chaintest {
 struct ResolverBoard : Board {
     FakeClock clock;
     IdGenerator ids{clock};
-    EffectResolver resolver{ids};
+    EffectResolver resolver{ids, clock};
     std::vector<std::string> lines;
     CardPtr sourceCard = makeCard("src_card", "Source Card");
 
