@@ -12,6 +12,28 @@ namespace veyra {
 
 namespace {
 
+// Log lines (after kLogPrefix).
+constexpr const char* kPlayEffect = "playEffect: request.effectId=";
+constexpr const char* kDbInitialized = ", dbInitialized=";
+constexpr const char* kNotFound = "VFX not found: ";
+constexpr const char* kAvailable = "Available VFX: ";
+constexpr const char* kAvailableEnd = "...";
+constexpr const char* kPlaying = "Playing VFX: ";
+constexpr const char* kPlayDamage = "playDamage called: effectId=";
+constexpr const char* kPosition = ", position=";
+constexpr const char* kPlayDamageFailed = "playDamage failed - no instance created";
+constexpr const char* kAbilitySequence = "playAbilitySequence: caster=";
+constexpr const char* kHealSequence = "playHealAbilitySequence: caster=";
+constexpr const char* kCustomSequence = "playCustomAbilitySequence: caster=";
+constexpr const char* kTarget = ", target=";
+constexpr const char* kKarma = ", karma=";
+constexpr const char* kEffect = ", effect=";
+constexpr const char* kSize = ", size=";
+constexpr const char* kConfig = ", config=";
+constexpr const char* kTargetNotFound = "Warning: Target effect not found: ";
+constexpr const char* kCustomNotFound = "Warning: Custom effect not found: ";
+constexpr const char* kUsingDefault = ", using default";
+
 constexpr std::size_t kAvailableShown = 10;
 constexpr std::int64_t kUnknownTargetWait = 500;
 constexpr std::int64_t kUnknownCustomWait = 900;
@@ -93,12 +115,11 @@ std::optional<VfxInstance> VfxController::play(const std::string& effectId, Posi
 
 std::optional<VfxInstance> VfxController::playEffect(const VfxPlayRequest& request) {
     log([&] {
-        return "playEffect: request.effectId=" + request.effectId +
-               ", dbInitialized=" + (database_.isInitialized() ? "true" : "false");
+        return kPlayEffect + request.effectId + kDbInitialized + (database_.isInitialized() ? "true" : "false");
     });
     VfxDefinitionPtr definition = database_.getVfx(request.effectId);
     if (!definition) {
-        log([&] { return "VFX not found: " + request.effectId; });
+        log([&] { return kNotFound + request.effectId; });
         log([&] {
             std::string ids;
             std::size_t shown = 0;
@@ -107,7 +128,7 @@ std::optional<VfxInstance> VfxController::playEffect(const VfxPlayRequest& reque
                 if (!ids.empty()) ids += ", ";
                 ids += id;
             }
-            return "Available VFX: " + ids + "...";
+            return kAvailable + ids + kAvailableEnd;
         });
         return std::nullopt;
     }
@@ -138,15 +159,15 @@ std::optional<VfxInstance> VfxController::playEffect(const VfxPlayRequest& reque
         }
     }
 
-    log([&] { return "Playing VFX: " + request.effectId + " (" + instance.id + ")"; });
+    log([&] { return kPlaying + request.effectId + " (" + instance.id + ")"; });
     return instance;
 }
 
 std::optional<VfxInstance> VfxController::playDamage(const std::string& effectId, Position target,
                                                      std::optional<Position> sourcePosition) {
-    log([&] { return "playDamage called: effectId=" + effectId + ", position=" + target.toString(); });
+    log([&] { return kPlayDamage + effectId + kPosition + target.toString(); });
     auto instance = play(effectId, target, sourcePosition);
-    if (!instance) log([] { return "playDamage failed - no instance created"; });
+    if (!instance) log([] { return kPlayDamageFailed; });
     return instance;
 }
 
@@ -193,15 +214,15 @@ QCoro::Task<> VfxController::pause() {
 QCoro::Task<std::int64_t> VfxController::playAbilitySequence(Position caster, std::string karma,
                                                              std::string effectId, Position target) {
     log([&] {
-        return "playAbilitySequence: caster=" + caster.toString() + ", target=" + target.toString() +
-               ", karma=" + karma + ", effect=" + effectId;
+        return kAbilitySequence + caster.toString() + kTarget + target.toString() + kKarma + karma + kEffect +
+               effectId;
     });
     playAbilityCast(caster, karma);
     co_await pause();
 
     VfxDefinitionPtr definition = database_.getVfx(effectId);
     if (!definition) {
-        log([&] { return "Warning: Target effect not found: " + effectId; });
+        log([&] { return kTargetNotFound + effectId; });
         co_return kUnknownTargetWait;
     }
     if (definition->requiresSource && caster != target) play(definition->id, target, caster);
@@ -215,8 +236,7 @@ QCoro::Task<std::int64_t> VfxController::playHealAbilitySequence(Position caster
     if (travelsFromCaster(size)) co_return co_await playAbilitySequence(caster, karma, effectId, target);
 
     log([&] {
-        return "playHealAbilitySequence: caster=" + caster.toString() + ", target=" + target.toString() +
-               ", karma=" + karma + ", size=" + size;
+        return kHealSequence + caster.toString() + kTarget + target.toString() + kKarma + karma + kSize + size;
     });
     playAbilityCast(caster, karma);
     co_await pause();
@@ -227,8 +247,7 @@ QCoro::Task<std::int64_t> VfxController::playHealAbilitySequence(Position caster
 QCoro::Task<std::int64_t> VfxController::playCustomAbilitySequence(Position caster, std::string defaultEffectId,
                                                                    std::string karma, Position target, Json config) {
     log([&] {
-        return "playCustomAbilitySequence: caster=" + caster.toString() + ", target=" + target.toString() +
-               ", config=" + config.dump();
+        return kCustomSequence + caster.toString() + kTarget + target.toString() + kConfig + config.dump();
     });
     const JsonReader reader(config);
 
@@ -241,7 +260,7 @@ QCoro::Task<std::int64_t> VfxController::playCustomAbilitySequence(Position cast
     const std::string targetEffectId = reader.optString("targetEffectId").value_or(defaultEffectId);
     VfxDefinitionPtr definition = database_.getVfx(targetEffectId);
     if (!definition) {
-        log([&] { return "Warning: Custom effect not found: " + targetEffectId + ", using default"; });
+        log([&] { return kCustomNotFound + targetEffectId + kUsingDefault; });
         playAbilityDamage(target, caster);
         co_return kUnknownCustomWait;
     }

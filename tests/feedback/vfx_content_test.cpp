@@ -86,7 +86,8 @@ TEST_F(VfxContentTest, EveryPlayedIdResolvesWithAFittingPlayingTime) {
 TEST_F(VfxContentTest, EverySoundALayerNamesIsCatalogued) {
     for (const auto& [id, definition] : database_->allVfx()) {
         for (const auto& layer : definition->layers) {
-            if (layer.sfxId) EXPECT_EQ(database_->allSfx().count(*layer.sfxId), 1u) << id << " names " << *layer.sfxId;
+            if (!layer.sfxId) continue;
+            EXPECT_EQ(database_->allSfx().count(*layer.sfxId), 1u) << id << " names " << *layer.sfxId;
         }
     }
     for (const auto& [id, sound] : database_->allSfx()) EXPECT_EQ(sound.assetPath, "") << id;
