@@ -78,3 +78,40 @@ inline bool contains(const std::vector<std::string>& lines, const std::string& l
 }
 
 }  // namespace veyra::acttest
+
+#include "feedback/hitsplat_controller.h"
+#include "feedback/unit_overlay_controller.h"
+#include "match/spell_effect_executor.h"
+
+namespace veyra::acttest {
+
+// A spell executor on a manual pacer over a fresh match, recording its log
+// lines and the game-over notices.
+struct SpellHarness {
+    Pacer pacer{Pacer::Mode::manual};
+    Match match;
+    HitsplatController hitsplats{pacer};
+    std::unique_ptr<UnitOverlayController> overlays;
+    std::vector<std::string> lines;
+    int gameOvers = 0;
+    std::unique_ptr<SpellEffectExecutor> spells;
+
+    explicit SpellHarness(bool withOverlays = false, int deckSize = 10) : match(deckSize) {
+        if (withOverlays) overlays = std::make_unique<UnitOverlayController>();
+        spells = std::make_unique<SpellEffectExecutor>(
+            match.state, &hitsplats, [this](const std::string& line) { lines.push_back(line); }, overlays.get(),
+            nullptr, pacer);
+        spells->onGameOver = [this] { ++gameOvers; };
+    }
+    GameState& state() const { return *match.state; }
+    std::vector<std::string>& messages() const { return match.state->gameLog; }
+    void cast(const CardPtr& card, const UnitPtr& target = nullptr, Player caster = Player::player1) {
+        auto activation = std::make_shared<const CardActivation>(
+            CardActivation{.card = card, .player = caster, .type = CardActivationType::spell, .targetUnit = target});
+        detach(spells->executeSpellEffects(activation), "test");
+        drain();
+    }
+    bool logged(const std::string& line) const { return contains(lines, line); }
+};
+
+}  // namespace veyra::acttest
