@@ -78,6 +78,7 @@ public:
     std::function<void(const CardActivation&)> onActivationStarted;
     // Runs while the resolved play is still current.
     std::function<void(const CardActivation&)> onActivationResolved;
+    // Receives the timeout line; empty: the line is printed to the console.
     LogSink onLog;
 
     CardActivationPtr startActivation(Player player, CardPtr card, std::optional<Position> targetPosition,

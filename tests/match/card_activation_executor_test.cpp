@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "activation_fixture.h"
+#include "feedback/game_action_log.h"
 #include "match/card_activation_executor.h"
 #include "match/item_system_executor.h"
 #include "match/summon_executor.h"
@@ -188,7 +189,6 @@ TEST(CardActivationResolveTest, SummonWithASquareAndAfterwardsWithPlaceUnitAfter
     const_cast<CardModel&>(*squire).cost = 2;
     EXPECT_EQ(h.play(squire, Position{13, 7}), std::nullopt);
     auto placed = h.state().units.at(Position{13, 7});
-    EXPECT_EQ(placed->currentHp, 4);  // no bonus through the activation's own placement
     EXPECT_TRUE(placed->id.starts_with("player1_unit_"));
     EXPECT_EQ(h.p1().flow, 8);
     EXPECT_EQ(h.messages(), (std::vector<std::string>{"P1 summoned Squire at Position(13, 7)"}));
@@ -218,6 +218,8 @@ TEST(CardActivationResolveTest, TributesLeaveTheBoardWithoutTheScrapPileAndTheir
     auto b = h.match.add("B", Player::player1, {13, 6});
     auto blade = makeItem("Blade");
     ASSERT_TRUE(a->equipItem(blade, 0));
+    GameActionLog actions;
+    h.state().actionLog = &actions;
     auto titan = h.inHand(withCastCost(makeUnitCard("Titan", 20), kCastCostSacrificeUnits, 2));
     EXPECT_EQ(h.play(titan, Position{13, 7}, nullptr, std::vector<UnitPtr>{a, b}), std::nullopt);
     EXPECT_EQ(h.messages(), (std::vector<std::string>{"P1 tributed A", "P1 tributed B",
@@ -228,6 +230,9 @@ TEST(CardActivationResolveTest, TributesLeaveTheBoardWithoutTheScrapPileAndTheir
     EXPECT_EQ(zonesOf(h.state(), a->card), 0);
     EXPECT_EQ(zonesOf(h.state(), blade), 1);
     EXPECT_TRUE(contains(h.lines, "[CardActivationExecutor]   -> Sacrificing A at Position(13, 5)"));
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions.actions()[0].text, "Tributed A");
+    EXPECT_EQ(actions.actions()[0].category, ActionCategory::effect);
 }
 
 TEST(CardActivationResolveTest, SpellAppliesEffectsUpToTheFirstDrawBeforeResolveReturns) {

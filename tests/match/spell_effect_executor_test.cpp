@@ -202,3 +202,28 @@ TEST(SpellEffectExecutorTest, TargetKilledDuringADrawPauseCountsAsAbsent) {
 
 }  // namespace
 }  // namespace veyra
+
+namespace veyra {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace acttest;
+
+TEST(SpellEffectExecutorTest, EndOfTheMatchStopsEffectsWaitingBehindADraw) {
+    SpellHarness h;
+    MatchLifetime lifetime;
+    auto foe = h.match.add("Foe", Player::player2, {3, 3}, 10);
+    auto card = makeSpell("Insight", {spellEffect("draw_cards", "", 2), spellEffect("damage", "target_unit", 1)});
+    auto activation = std::make_shared<const CardActivation>(
+        CardActivation{.card = card, .player = Player::player1, .type = CardActivationType::spell, .targetUnit = foe});
+    detach(h.spells->executeSpellEffects(activation, lifetime.token()), "test", lifetime.token());
+    drain();
+    lifetime.reset();
+    h.pacer.advance(1000ms);
+    drain();
+    EXPECT_EQ(h.state().player1->hand.size(), 1u);
+    EXPECT_EQ(foe->currentHp, 10);
+}
+
+}  // namespace
+}  // namespace veyra
