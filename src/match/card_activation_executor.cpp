@@ -35,13 +35,10 @@ bool canPlaceUnitAt(const GameState& state, const Position& position) {
     return tile && tile->type != TileType::blocked && !state.units.contains(position);
 }
 
-CardActivationExecutor::CardActivationExecutor(std::shared_ptr<GameState> gameState,
-                                               CardActivationManager& activationManager,
-                                               ChainController* chainController, VfxController* vfxController,
-                                               GameAnimationHelper* animationHelper,
-                                               SpellEffectExecutor* spellEffectExecutor,
-                                               ItemSystemExecutor* itemSystemExecutor, LogSink onLog,
-                                               std::function<void()> onBoardChanged, IdGenerator& ids)
+CardActivationExecutor::CardActivationExecutor(
+    std::shared_ptr<GameState> gameState, CardActivationManager& activationManager, ChainController* chainController,
+    VfxController* vfxController, GameAnimationHelper* animationHelper, SpellEffectExecutor* spellEffectExecutor,
+    ItemSystemExecutor* itemSystemExecutor, LogSink onLog, std::function<void()> onBoardChanged, IdGenerator& ids)
     : gameState_(std::move(gameState)),
       activationManager_(activationManager),
       chainController_(chainController),
@@ -137,9 +134,8 @@ std::optional<std::string> CardActivationExecutor::validateSpellTargets(const Ca
     for (const auto& effect : card.effects) {
         if (effect.effect == "damage_all_visible_enemies") {
             const auto visible = state.getVisibleEnemyUnits(player);
-            if (std::none_of(visible.begin(), visible.end(), [](const UnitPtr& u) {
-                    return !(u->card->stats && u->card->stats->isStructure);
-                }))
+            if (std::none_of(visible.begin(), visible.end(),
+                             [](const UnitPtr& u) { return !(u->card->stats && u->card->stats->isStructure); }))
                 return kNoVisibleEnemies;
         } else if (effect.effect == "heal_all_allies" || effect.effect == "heal_lowest_ally") {
             const auto own = state.getPlayerUnits(player);

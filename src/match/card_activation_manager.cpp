@@ -96,7 +96,7 @@ QCoro::Task<> CardActivationManager::waitForDisplayComplete(LifetimeToken lifeti
 }
 
 std::optional<CardActivationDisplayInfo> CardActivationManager::getDisplayInfo(const GameState& state,
-                                                                                Player viewer) const {
+                                                                               Player viewer) const {
     if (!currentActivation) return std::nullopt;
     const CardActivation& activation = *currentActivation;
     bool visible = true;

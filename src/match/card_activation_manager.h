@@ -63,8 +63,7 @@ struct CardActivationDisplayInfo {
 class CardActivationManager {
 public:
     static constexpr std::chrono::milliseconds kDisplayTimeout{5000};
-    static constexpr const char* kDisplayTimedOut =
-        "[CardActivationManager] waitForDisplayComplete timed out after 5s";
+    static constexpr const char* kDisplayTimedOut = "[CardActivationManager] waitForDisplayComplete timed out after 5s";
 
     explicit CardActivationManager(const Pacer& pacer = Pacer::global()) : pacer_(pacer) {}
     CardActivationManager(const CardActivationManager&) = delete;

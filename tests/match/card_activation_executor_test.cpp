@@ -26,8 +26,8 @@ struct ActivationHarness {
     LogSink sink = [this](const std::string& line) { lines.push_back(line); };
     SpellEffectExecutor spells{match.state, &hitsplats, sink, nullptr, nullptr, pacer};
     ItemSystemExecutor items{match.state, &hitsplats, nullptr, nullptr, sink, nullptr, nullptr};
-    CardActivationExecutor executor{match.state, manager, nullptr, nullptr, nullptr, &spells, &items, sink,
-                                    [this] { ++boardChanges; }};
+    CardActivationExecutor executor{
+        match.state, manager, nullptr, nullptr, nullptr, &spells, &items, sink, [this] { ++boardChanges; }};
     SummonExecutor summons{match.state, nullptr, nullptr, nullptr, sink, [this] { ++boardChanges; }, nullptr};
 
     ActivationHarness() {
@@ -47,7 +47,8 @@ struct ActivationHarness {
     }
     // Starts the play and resolves it at once; the start must be accepted.
     std::optional<std::string> play(const CardPtr& card, std::optional<Position> cell = std::nullopt,
-                                    UnitPtr target = nullptr, std::optional<std::vector<UnitPtr>> tributes = std::nullopt,
+                                    UnitPtr target = nullptr,
+                                    std::optional<std::vector<UnitPtr>> tributes = std::nullopt,
                                     bool fromSocket = false) {
         auto refusal = executor.startActivation(card, fromSocket, cell, target, tributes);
         EXPECT_EQ(refusal, std::nullopt);
@@ -106,19 +107,43 @@ TEST(CardActivationValidationTest, ChecksRunInOrderWithTheirTexts) {
         {"flow before phase", pricey, false, {}, {}, {}, GamePhase::battlePhase, "Not enough Flow (need 11, have 10)"},
         {"phase", plain, false, {}, {}, {}, GamePhase::battlePhase, "Can only play cards during Main Phase"},
         {"hero already there", hero, false, {}, {}, {}, GamePhase::mainPhase, "You already control a Hero"},
-        {"no tribute", tribute, false, {}, {}, {}, GamePhase::mainPhase,
+        {"no tribute",
+         tribute,
+         false,
+         {},
+         {},
+         {},
+         GamePhase::mainPhase,
          "Card requires tribute - select 2 units to sacrifice"},
         {"too few tributes", tribute, false, {}, {}, one, GamePhase::mainPhase, "Need 2 tribute units (selected 1)"},
-        {"champion filtered out", tribute, false, {}, {}, withChampion, GamePhase::mainPhase,
+        {"champion filtered out",
+         tribute,
+         false,
+         {},
+         {},
+         withChampion,
+         GamePhase::mainPhase,
          "Champ cannot be tributed for this summon"},
         {"discard", discard, false, {}, {}, {}, GamePhase::mainPhase, std::nullopt},
         {"hp equal", blood, false, {}, {}, {}, GamePhase::mainPhase, "Not enough HP to pay (need 5, champion has 5)"},
         {"occupied outside zone", plain, false, Position{2, 7}, {}, {}, GamePhase::mainPhase, "Position occupied"},
-        {"outside zone", plain, false, Position{7, 7}, {}, {}, GamePhase::mainPhase,
+        {"outside zone",
+         plain,
+         false,
+         Position{7, 7},
+         {},
+         {},
+         GamePhase::mainPhase,
          "Can only place units in your deployment zone"},
         {"off the board", plain, false, Position{15, 7}, {}, {}, GamePhase::mainPhase, "Invalid position"},
         {"socket card", socket, false, {}, {}, {}, GamePhase::mainPhase, "Unknown card type"},
-        {"item target without slots", item, false, {}, squire, {}, GamePhase::mainPhase,
+        {"item target without slots",
+         item,
+         false,
+         {},
+         squire,
+         {},
+         GamePhase::mainPhase,
          "Target unit cannot equip this item"},
         {"nothing visible", storm, false, {}, {}, {}, GamePhase::mainPhase, "No visible enemy units to target"},
         {"nobody hurt", mend, false, {}, {}, {}, GamePhase::mainPhase, std::nullopt},
@@ -222,8 +247,8 @@ TEST(CardActivationResolveTest, TributesLeaveTheBoardWithoutTheScrapPileAndTheir
     h.state().actionLog = &actions;
     auto titan = h.inHand(withCastCost(makeUnitCard("Titan", 20), kCastCostSacrificeUnits, 2));
     EXPECT_EQ(h.play(titan, Position{13, 7}, nullptr, std::vector<UnitPtr>{a, b}), std::nullopt);
-    EXPECT_EQ(h.messages(), (std::vector<std::string>{"P1 tributed A", "P1 tributed B",
-                                                      "P1 summoned Titan at Position(13, 7)"}));
+    EXPECT_EQ(h.messages(),
+              (std::vector<std::string>{"P1 tributed A", "P1 tributed B", "P1 summoned Titan at Position(13, 7)"}));
     EXPECT_FALSE(h.state().units.contains(Position{13, 5}));
     EXPECT_FALSE(h.state().units.contains(Position{13, 6}));
     EXPECT_EQ(h.p1().graveyard, (std::vector<CardPtr>{blade}));
@@ -238,8 +263,9 @@ TEST(CardActivationResolveTest, TributesLeaveTheBoardWithoutTheScrapPileAndTheir
 TEST(CardActivationResolveTest, SpellAppliesEffectsUpToTheFirstDrawBeforeResolveReturns) {
     ActivationHarness h;
     auto foe = h.match.add("Foe", Player::player2, {3, 3}, 10);
-    auto spell = h.inHand(makeSpell("Surge", {spellEffect("damage", "target_unit", 2), spellEffect("draw_cards", "", 2),
-                                              spellEffect("damage", "target_unit", 3)},
+    auto spell = h.inHand(makeSpell("Surge",
+                                    {spellEffect("damage", "target_unit", 2), spellEffect("draw_cards", "", 2),
+                                     spellEffect("damage", "target_unit", 3)},
                                     4));
     ASSERT_EQ(h.executor.startActivation(spell, false, std::nullopt, foe), std::nullopt);
     EXPECT_EQ(h.executor.resolve(), std::nullopt);
@@ -373,9 +399,10 @@ TEST(CardActivationMendTest, TargetKilledDuringTheDisplayCountsAsAbsent) {
     EXPECT_EQ(h.executor.resolve(), std::nullopt);
     drain();
     EXPECT_EQ(foe->currentHp, 10);
-    EXPECT_EQ(h.messages(), (std::vector<std::string>{"P1 cast Bolt",
-                                                      kCostArrow + "Damage effect fizzled: unknown target type \"target_unit\"",
-                                                      "P1 cast Relic - fizzled (no target)"}));
+    EXPECT_EQ(h.messages(),
+              (std::vector<std::string>{"P1 cast Bolt",
+                                        kCostArrow + "Damage effect fizzled: unknown target type \"target_unit\"",
+                                        "P1 cast Relic - fizzled (no target)"}));
     EXPECT_TRUE(contains(h.lines, "[SpellResolve]   activation.targetUnit: null"));
     EXPECT_EQ(zonesOf(h.state(), relic), 1);
 }
