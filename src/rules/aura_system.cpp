@@ -5,7 +5,7 @@
 
 #include "base/numeric.h"
 #include "rules/effect_values.h"
-#include "rules/whole_number_text.h"
+#include "base/text.h"
 
 namespace veyra {
 
@@ -39,8 +39,8 @@ bool isEnemyReduction(std::string_view kind) { return kind == kEnemyDefReduction
 // gives the default.
 std::int64_t parseRadius(const std::optional<Json>& radius) {
     if (!radius) return kDefaultRadius;
-    if (radius->is_number_integer()) return numericAmount(*radius).value_or(kDefaultRadius);
-    if (radius->is_string()) return wholeNumberFromText(radius->get<std::string>()).value_or(kDefaultRadius);
+    if (radius->is_number_integer()) return jsonInteger(*radius).value_or(kDefaultRadius);
+    if (radius->is_string()) return parseWholeNumber(radius->get<std::string>()).value_or(kDefaultRadius);
     return kDefaultRadius;
 }
 
@@ -50,7 +50,7 @@ StatModifierMap manifestEntries(const Json& map, std::string_view suffix) {
     StatModifierMap out;
     if (!map.is_object()) return out;
     for (const auto& [key, value] : map.items()) {
-        auto amount = numericAmount(value);
+        auto amount = jsonInteger(value);
         if (!amount || !std::string_view(key).ends_with(suffix)) continue;
         out[key.substr(0, key.size() - suffix.size())] = *amount;
     }
@@ -226,7 +226,7 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
 }
 
 std::int64_t AuraSystem::parseIntValue(const Json& value) {
-    if (auto n = numericAmount(value)) return *n;
+    if (auto n = jsonInteger(value)) return *n;
     if (value.is_object() && value.contains("amount")) return parseIntValue(value.at("amount"));
     return 0;
 }

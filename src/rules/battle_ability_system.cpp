@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "model/board/board_layout.h"
 #include "model/unit/buff_debuff_enums.h"
+#include "rules/ability_cost.h"
 #include "rules/effect_values.h"
 
 namespace veyra {
@@ -23,14 +24,9 @@ constexpr const char* kStructureSubtype = "structure";
 
 constexpr const char* kNoAbility = "Unit has no battle ability";
 constexpr const char* kCannotUse = "Cannot use ability";
-constexpr const char* kNoCardsToDiscard = "No cards in hand to discard";
 constexpr const char* kNoPlacements = "No valid placement positions";
 constexpr const char* kNoHealTargets = "No valid heal targets in range";
 constexpr const char* kNoDebuffTargets = "No valid targets in range";
-constexpr const char* kBattleMustSelectCard = "Must select a card to discard";
-constexpr const char* kBattleCardNotInHand = "Card not in hand";
-constexpr const char* kNotEnoughFlow = "Not enough Flow";
-constexpr const char* kBattleWouldKill = "Would kill unit";
 constexpr const char* kNoPosition = "No target position selected (cost was still paid)";
 constexpr const char* kInvalidPlacement = "Invalid placement position (cost was still paid)";
 constexpr const char* kNoTokenId = "No token ID specified in ability";
@@ -39,6 +35,33 @@ constexpr const char* kNoUnitAtTarget = "No unit at target position (cost was st
 constexpr const char* kOutOfRange = "Target out of range (cost was still paid)";
 
 constexpr const char* kBattleDefaultDebuffName = "Debuff";
+
+const AbilityCostTexts kBattleCostTexts{
+    .emptyHand = "No cards in hand to discard",
+    .tooFewCards =
+        [](std::int64_t need, std::int64_t have) {
+            return "Need " + std::to_string(need) + " cards to discard, only have " + std::to_string(have);
+        },
+    .tooLittleFlow =
+        [](std::int64_t need, std::int64_t have) {
+            return "Need " + std::to_string(need) + " Flow, only have " + std::to_string(have);
+        },
+    .wouldKill =
+        [](std::int64_t need, std::int64_t have) {
+            return "Would kill unit (need " + std::to_string(need) + " HP, have " + std::to_string(have) + ")";
+        },
+    // A battle ability's tap cost is neither checked nor paid.
+    .alreadyTapped = nullptr,
+    .mustSelectCard = "Must select a card to discard",
+    .cardNotInHand = "Card not in hand",
+    .notEnoughFlowToPay = "Not enough Flow",
+    .wouldKillToPay = "Would kill unit",
+};
+
+// Unknown cost texts (a "cost_config" type is kept as written) cost nothing.
+AbilityCost battleCost(const BattleAbility& ability) {
+    return {abilityCostKindFromText(ability.costType), ability.costValue};
+}
 
 enum class Side { any, allies, enemies };
 
@@ -93,10 +116,6 @@ std::vector<std::shared_ptr<UnitOnBoard>> collectTargets(const UnitOnBoard& cast
     }
     Log::write(component, "Found " + std::to_string(out.size()) + " valid targets");
     return out;
-}
-
-bool inHand(const PlayerState& player, const CardPtr& card) {
-    return std::find(player.hand.begin(), player.hand.end(), card) != player.hand.end();
 }
 
 bool excludesStructures(const BattleAbility& ability) {
@@ -159,23 +178,8 @@ BattleAbilityCheckResult BattleAbilitySystem::canUseBattleAbility(const UnitOnBo
     const auto ability = getBattleAbility(unit);
     if (!ability) return refuse(kNoAbility);
 
-    const PlayerState& player = state.playerState(unit.owner);
-    const std::int64_t cost = ability->costValue;
-    if (ability->costType == kCostDiscardCard) {
-        if (player.hand.empty()) return refuse(kNoCardsToDiscard);
-        const auto handSize = static_cast<std::int64_t>(player.hand.size());
-        if (handSize < cost) {
-            return refuse("Need " + std::to_string(cost) + " cards to discard, only have " + std::to_string(handSize));
-        }
-    } else if (ability->costType == kCostPayFlow) {
-        if (player.flow < cost) {
-            return refuse("Need " + std::to_string(cost) + " Flow, only have " + std::to_string(player.flow));
-        }
-    } else if (ability->costType == kCostSacrificeHp) {
-        if (cost >= unit.currentHp) {
-            return refuse("Would kill unit (need " + std::to_string(cost) + " HP, have " +
-                          std::to_string(unit.currentHp) + ")");
-        }
+    if (auto refusal = checkAbilityCost(battleCost(*ability), unit, state.playerState(unit.owner), kBattleCostTexts)) {
+        return refuse(*refusal);
     }
 
     if (ability->effect == kBattleSummonToken) {
@@ -240,24 +244,13 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, G
     if (!check.canUse) return BattleAbilityResult::failure(check.reason.value_or(kCannotUse));
 
     // The payment; it stays made whatever happens to the effect.
+    const AbilityCostPayment payment = payAbilityCost(battleCost(*ability), caster, state.playerState(caster.owner),
+                                                      cardToDiscard, kBattleCostTexts);
+    if (payment.refusal) return BattleAbilityResult::failure(*payment.refusal);
     BattleAbilityResult paid;
-    PlayerState& player = state.playerState(caster.owner);
-    const std::int64_t cost = ability->costValue;
-    if (ability->costType == kCostDiscardCard) {
-        if (!cardToDiscard) return BattleAbilityResult::failure(kBattleMustSelectCard);
-        if (!inHand(player, cardToDiscard)) return BattleAbilityResult::failure(kBattleCardNotInHand);
-        // One card, whatever the cost names; the count only gates the check.
-        player.discardCard(cardToDiscard);
-        paid.discardedCards.push_back(cardToDiscard);
-    } else if (ability->costType == kCostPayFlow) {
-        if (player.flow < cost) return BattleAbilityResult::failure(kNotEnoughFlow);
-        player.flow -= cost;
-        paid.flowPaid = cost;
-    } else if (ability->costType == kCostSacrificeHp) {
-        if (cost >= caster.currentHp) return BattleAbilityResult::failure(kBattleWouldKill);
-        caster.currentHp -= cost;
-        paid.hpSacrificed = cost;
-    }
+    if (payment.discardedCard) paid.discardedCards.push_back(payment.discardedCard);
+    paid.flowPaid = payment.flowPaid;
+    paid.hpSacrificed = payment.hpSacrificed;
     auto fail = [&paid](std::string message) {
         paid.success = false;
         paid.message = std::move(message);

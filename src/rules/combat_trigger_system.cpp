@@ -95,11 +95,11 @@ std::optional<std::int64_t> CombatTriggerSystem::getIntValue(const std::optional
         for (std::string_view key : kAmountKeys) {
             auto it = value->find(key);
             if (it == value->end()) continue;
-            if (auto n = numericAmount(*it)) return n;
+            if (auto n = jsonInteger(*it)) return n;
         }
         return std::nullopt;
     }
-    return numericAmount(*value);
+    return jsonInteger(*value);
 }
 
 BuffDebuffInstance CombatTriggerSystem::createDebuffFromValue(std::int64_t battlePhase, std::int64_t turn,

@@ -26,7 +26,7 @@ struct HealSettings {
 HealSettings readHealSettings(const std::optional<Json>& value, const std::string& cardId) {
     HealSettings s;
     if (!value || !value->is_object()) {
-        if (value && value->is_number_integer()) s.amount = *numericAmount(*value);
+        if (value && value->is_number_integer()) s.amount = *jsonInteger(*value);
         return s;
     }
     JsonReader r(*value, cardId + "." + std::string(kHealLowestHpAlly));
@@ -44,11 +44,11 @@ std::int64_t EndOfBattlePhaseSystem::parseIntValue(const std::optional<Json>& va
     if (value->is_object()) {
         for (std::string_view key : kDamageKeys) {
             auto it = value->find(key);
-            if (it != value->end()) return numericAmount(*it).value_or(0);
+            if (it != value->end()) return jsonInteger(*it).value_or(0);
         }
         return 0;
     }
-    return numericAmount(*value).value_or(0);
+    return jsonInteger(*value).value_or(0);
 }
 
 EndOfBattlePhaseResult EndOfBattlePhaseSystem::processEndOfBattlePhaseEffects(

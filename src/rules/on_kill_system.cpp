@@ -111,7 +111,7 @@ OnKillSystem::StatMap OnKillSystem::parseBuffValue(const std::optional<Json>& va
     StatMap out;
     if (!value || !value->is_object()) return out;
     for (auto it = value->begin(); it != value->end(); ++it) {
-        if (auto n = numericAmount(it.value())) out[it.key()] = *n;
+        if (auto n = jsonInteger(it.value())) out[it.key()] = *n;
     }
     return out;
 }

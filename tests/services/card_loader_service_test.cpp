@@ -286,6 +286,15 @@ TEST(ShippedCatalogueTest, EveryShippedCardFileLoads) {
     EXPECT_EQ(loaded, files);
     EXPECT_EQ(loader.getCardCount(), files);
     EXPECT_EQ(loader.validateCards(), std::vector<std::string>{});
+
+    // The stored rows and the bundle's files give one catalogue of the same
+    // cards, each id one object within it.
+    const CardCatalogue stored = loader.catalogue();
+    const CardCatalogue direct = readCardCatalogue(bundle);
+    EXPECT_EQ(static_cast<std::int64_t>(stored.size()), files);
+    EXPECT_EQ(static_cast<std::int64_t>(direct.size()), files);
+    for (const auto& card : stored.all()) EXPECT_EQ(stored.find(card->id), card) << card->id;
+    for (const auto& card : direct.all()) EXPECT_EQ(direct.find(card->id), card) << card->id;
 }
 
 }  // namespace

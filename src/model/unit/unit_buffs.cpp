@@ -58,7 +58,7 @@ bool tickBattlePhase(BuffDebuffInstance& instance) {
 }
 
 bool isAuraMade(const BuffDebuffInstance& instance) {
-    return instance.sourceCardId && startsWith(*instance.sourceCardId, kAuraSourcePrefix);
+    return instance.sourceCardId && instance.sourceCardId->starts_with(kAuraSourcePrefix);
 }
 
 }  // namespace

@@ -170,8 +170,8 @@ void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
                     else if (key == "speed") itemSpeedBonus += gain;
                     else if (key == "move") itemMoveBonus += gain;
                     else if (key == "visionRange") itemVisionBonus += gain;
-                    else if (endsWith(key, "Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), gain);
-                    else if (endsWith(key, "Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), gain);
+                    else if (key.ends_with("Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), gain);
+                    else if (key.ends_with("Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), gain);
                 }
             }
             if (allowed && effect.abilities) {
@@ -192,11 +192,11 @@ void UnitOnBoard::applyItemEffectValue(const Json& value) {
         else if (key == "move") itemMoveBonus += amount;
         else if (key == "visionRange") itemVisionBonus += amount;
 
-        if (endsWith(key, "Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), amount);
-        else if (endsWith(key, "Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), amount);
-        else if (endsWith(key, "Effectiveness"))
+        if (key.ends_with("Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), amount);
+        else if (key.ends_with("Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), amount);
+        else if (key.ends_with("Effectiveness"))
             addToEntry(itemEffectivenessBonus, key.substr(0, key.size() - 13), amount);
-        else if (endsWith(key, "Eff")) addToEntry(itemEffectivenessBonus, key.substr(0, key.size() - 3), amount);
+        else if (key.ends_with("Eff")) addToEntry(itemEffectivenessBonus, key.substr(0, key.size() - 3), amount);
     }
 }
 
