@@ -96,15 +96,15 @@ AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int6
     const auto ability = abilityAt(unit, abilityIndex);
     if (!ability) return AbilityUseResult::failure(kInvalidIndex);
     const std::string& name = unit.card->name;
-    log(name + " using ability: " + ability->effect);
+    log([&] { return std::string(name + " using ability: " + ability->effect); });
 
     PlayerState& player = state.playerState(unit.owner);
     const AbilityCostPayment paid = payAbilityCost(abilityCost(*ability), unit, player, cardToDiscard, kCostTexts);
     if (paid.refusal) return AbilityUseResult::failure(*paid.refusal);
-    if (ability->costType == AbilityCostType::sacrificeHp) log("  Sacrificed " + std::to_string(paid.hpSacrificed) + " HP");
-    if (ability->costType == AbilityCostType::payFlow) log("  Paid " + std::to_string(paid.flowPaid) + " flow");
-    if (paid.discardedCard) log("  Discarded: " + paid.discardedCard->name);
-    if (paid.tapped) log("  Unit tapped");
+    if (ability->costType == AbilityCostType::sacrificeHp) log([&] { return std::string("  Sacrificed " + std::to_string(paid.hpSacrificed) + " HP"); });
+    if (ability->costType == AbilityCostType::payFlow) log([&] { return std::string("  Paid " + std::to_string(paid.flowPaid) + " flow"); });
+    if (paid.discardedCard) log([&] { return std::string("  Discarded: " + paid.discardedCard->name); });
+    if (paid.tapped) log([&] { return std::string("  Unit tapped"); });
     tracker_.recordUsage(unit.id, abilityIndex);
 
     AbilityUseResult result;
@@ -116,14 +116,14 @@ AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int6
         // Not capped: the gain may lift flow above its maximum.
         player.flow += gain;
         result.flowGained = gain;
-        log("  Gained " + std::to_string(gain) + " flow");
+        log([&] { return std::string("  Gained " + std::to_string(gain) + " flow"); });
     } else if (ability->effect == kSacrificeForDamage) {
         const std::int64_t damage = firstNumber(parameters, {"damage", "value"}).value_or(0);
-        log("  Would deal " + std::to_string(damage) + " damage (needs target selection)");
+        log([&] { return std::string("  Would deal " + std::to_string(damage) + " damage (needs target selection)"); });
     } else if (ability->effect == kTapForBuff) {
-        log("  Would apply buff (needs buff system)");
+        log([&] { return std::string("  Would apply buff (needs buff system)"); });
     } else {
-        log("  Unknown effect type: " + ability->effect);
+        log([&] { return std::string("  Unknown effect type: " + ability->effect); });
     }
     result.message = name + ": " + ability->description;
     return result;
@@ -131,7 +131,7 @@ AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int6
 
 void ActivatedAbilitySystem::resetTurnUsage() {
     tracker_.resetAll();
-    log("Reset all ability usage for new turn");
+    log([&] { return std::string("Reset all ability usage for new turn"); });
 }
 
 }  // namespace veyra

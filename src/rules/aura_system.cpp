@@ -135,8 +135,15 @@ void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& un
     for (const CardEffect& effect : source.card->effects) {
         if (!isAuraEffect(effect)) continue;
         const std::string keyword = effect.target.value_or(kDefaultTarget);
-        for (const auto& target : getAuraTargets(source, units, keyword, parseRadius(effect.radius))) {
-            applyAuraEffect(source, *target, effect, appliedTurn, appliedBattlePhase);
+        try {
+            for (const auto& target : getAuraTargets(source, units, keyword, parseRadius(effect.radius))) {
+                applyAuraEffect(source, *target, effect, appliedTurn, appliedBattlePhase);
+            }
+        } catch (const JsonFormatError& e) {
+            // Bad card data skips this aura, never the rebuild of the others.
+            logLazy(log_, [&] {
+                return "[AuraSystem] Skipping " + effect.effect + " of " + source.card->id + ": " + e.what();
+            });
         }
     }
 }

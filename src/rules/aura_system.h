@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/log_sink.h"
 #include "base/ordered.h"
 #include "model/card/card_effect.h"
 #include "model/unit/unit_on_board.h"
@@ -27,10 +28,12 @@ class AuraSystem {
 public:
     using Units = std::vector<std::shared_ptr<UnitOnBoard>>;
 
+    explicit AuraSystem(LogSink log = {}) : log_(std::move(log)) {}
+
     // `units`: every unit on the board, in board order. The two integers are
     // stamped into the aura instances. A call made while a recalculation runs
-    // does nothing. A card value of the wrong kind inside an aura's value map
-    // throws JsonFormatError naming it.
+    // does nothing. An aura whose value map holds an entry of the wrong kind
+    // is skipped with one line naming the card and the entry.
     void recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase);
     // Heals each unit by its aura heal per turn, up to its maximum HP.
     AuraHealResult processAuraHeals(const Units& units);
@@ -47,6 +50,7 @@ private:
     static std::int64_t parseIntValue(const Json& value);
 
     bool recalculating_ = false;
+    LogSink log_;
 };
 
 }  // namespace veyra

@@ -215,7 +215,8 @@ WhenAttackedResult CombatTriggerSystem::processWhenAttackedEffects(const UnitOnB
 
 OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker, std::int64_t battlePhase,
                                                      std::int64_t turn, std::int64_t damageDealt,
-                                                     const UnitOnBoard& defender, IdGenerator& ids) {
+                                                     const UnitOnBoard& defender, IdGenerator& ids,
+                                                     const LogSink& log) {
     static const OnHitResult kNoHit{};
     if (damageDealt < 1) return kNoHit;
 
@@ -226,7 +227,14 @@ OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker
         if (effect.trigger != kTriggerOnHit && effect.trigger != kTriggerPassive) continue;
         if (effect.effect == kTriggerApplyDebuff) {
             if (!effect.value || !effect.value->is_object()) continue;
-            auto debuff = createDebuffFromValue(battlePhase, turn, card.id, card.name, *effect.value, ids);
+            BuffDebuffInstance debuff;
+            try {
+                debuff = createDebuffFromValue(battlePhase, turn, card.id, card.name, *effect.value, ids);
+            } catch (const JsonFormatError& e) {
+                // Bad card data skips this effect, never the attack.
+                logLazy(log, [&] { return "[CombatTriggerSystem] Skipping apply_debuff of " + card.id + ": " + e.what(); });
+                continue;
+            }
             result.messages.push_back(card.name + " applied " + debuff.name + " to " + defenderName);
             result.debuffs.push_back(std::move(debuff));
         } else if (effect.effect == kPoison) {

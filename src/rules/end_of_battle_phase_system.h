@@ -63,7 +63,11 @@ private:
     // "amount", "damage", "heal_amount" read the same way (0 for another kind);
     // anything else 0.
     static std::int64_t parseIntValue(const std::optional<Json>& value);
-    void log(std::string_view text) const { logWithPrefix(log_, kEndOfBattlePhaseLogPrefix, text); }
+    // Builds the line only when someone listens.
+    template <class Build>
+    void log(Build&& build) const {
+        if (log_) logWithPrefix(log_, kEndOfBattlePhaseLogPrefix, build());
+    }
 
     RandomSource* random_;
     LogCallback log_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/log.h"
 #include "base/numeric.h"
 #include "model/board/board_layout.h"
 #include "model/unit/combat_system.h"
@@ -79,19 +78,22 @@ bool GameState::placeUnit(const UnitPtr& unit, const Position& position) {
 }
 
 void GameState::logPlacement(const UnitOnBoard& unit) const {
-    Log::write(kComponent, "=== ATTACK CAPABILITY DEBUG ===");
-    Log::write(kComponent, "Placed unit: " + unit.card->name);
-    Log::write(kComponent, "  attackRange: " + std::to_string(unit.attackRange));
-    Log::write(kComponent, "  basicAttackManifests: " + listText(unit.basicAttackManifests));
-    Log::write(kComponent, std::string("  hasManifestStats: ") + boolText(unit.hasManifestStats()));
-    Log::write(kComponent, "  currentManifestAtk: " + mapText(unit.manifestAtk));
+    if (!log) return;
+    const std::string prefix = std::string("[") + kComponent + "] ";
+    auto line = [&](const std::string& text) { logWithPrefix(log, prefix, text); };
+    line("=== ATTACK CAPABILITY DEBUG ===");
+    line("Placed unit: " + unit.card->name);
+    line("  attackRange: " + std::to_string(unit.attackRange));
+    line("  basicAttackManifests: " + listText(unit.basicAttackManifests));
+    line(std::string("  hasManifestStats: ") + boolText(unit.hasManifestStats()));
+    line("  currentManifestAtk: " + mapText(unit.manifestAtk));
     if (!unit.basicAttackManifests.empty()) {
-        Log::write(kComponent, "  Manifest ATK values:");
+        line("  Manifest ATK values:");
         for (const auto& type : unit.basicAttackManifests)
-            Log::write(kComponent, "    - " + type + ": " + std::to_string(unit.getEffectiveManifestAtk(type)));
+            line("    - " + type + ": " + std::to_string(unit.getEffectiveManifestAtk(type)));
     }
-    Log::write(kComponent, std::string("  ✓ canDeclareAttacks: ") + boolText(unit.canDeclareAttacks()));
-    Log::write(kComponent, "=== END DEBUG ===");
+    line(std::string("  ✓ canDeclareAttacks: ") + boolText(unit.canDeclareAttacks()));
+    line("=== END DEBUG ===");
 }
 
 void GameState::removeUnit(const UnitPtr& unit) {

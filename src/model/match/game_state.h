@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log_sink.h"
 #include "base/ordered.h"
 #include "model/match/ai_unit_memory.h"
 #include "model/board/board_queries.h"
@@ -46,6 +47,8 @@ public:
     std::vector<std::string> gameLog;
     // Attached by the match controller; not owned and never called here.
     GameActionLog* actionLog = nullptr;
+    // The match's diagnostic lines ("[GameState] ..."); empty: nothing is built.
+    LogSink log;
     OrderedMap<Player, PositionSet> visiblePositions;
     OrderedMap<Player, PositionSet> exploredPositions;
     // The piece itself, as last recorded under its cell.

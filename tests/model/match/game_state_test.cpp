@@ -39,6 +39,7 @@ TEST(GameStateTest, StartsWithTheWholeBoardAndEmptySets) {
 
 TEST(GameStateTest, PlaceUnitRefusesBadCellsSilently) {
     auto game = newGame();
+    game->log = printingSink();
     game->tiles.at(Position(5, 5)).type = TileType::blocked;
     LogCapture log;
     ASSERT_TRUE(game->placeUnit(makeUnit("a", Player::player1, Position(0, 0)), Position(6, 6)));
@@ -57,6 +58,9 @@ TEST(GameStateTest, PlaceUnitRefusesBadCellsSilently) {
 TEST(GameStateTest, PlaceUnitPrintsTheAttackCapabilityBlock) {
     auto game = newGame();
     LogCapture log;
+    ASSERT_TRUE(game->placeUnit(makeUnit("Quiet", Player::player1, Position(0, 0)), Position(9, 7)));
+    EXPECT_TRUE(log.lines().empty());  // no sink, no line
+    game->log = printingSink();
     auto knight = makeUnit("Knight", Player::player1, Position(0, 0),
                            {{"hp", 5}, {"slashAtk", 3}, {"fireAtk", 2}, {"basicAttackManifests", {"slash", "fire"}}});
     ASSERT_TRUE(game->placeUnit(knight, Position(9, 9)));
