@@ -56,8 +56,9 @@ public:
     // Moves the card from the hand to the scrap pile; a card that is not in
     // the hand is left alone, so no card object is ever duplicated.
     void discardCard(const CardPtr& card);
-    // Null on success, else the refusal text. The unseeded overload shuffles
-    // with a fresh random source.
+    // Null on success, else the refusal text. Match code passes the match's
+    // RandomSource; the unseeded overload (a fresh random source) is for tools
+    // only, since a seeded match must replay exactly.
     std::optional<std::string> mulligan();
     std::optional<std::string> mulligan(RandomSource& random);
     VeyraTurnResult startVeyraTurn(std::int64_t turnNumber);

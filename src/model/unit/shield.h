@@ -38,7 +38,9 @@ struct ShieldOptions {
 // A pool of hit points on one unit that soaks up damage before the unit's own.
 // After it is built only `currentValue` and `remainingDuration` change.
 struct ShieldInstance {
-    std::string id = generateShieldId();
+    // Given by the factories (or whoever builds the instance) from the
+    // match's IdGenerator; no default draws on a process-wide one.
+    std::string id{};
     ShieldType type = ShieldType::permanent;
     std::int64_t currentValue = 0;
     std::int64_t maxValue = 0;
