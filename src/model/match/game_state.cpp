@@ -1,5 +1,7 @@
 #include "model/match/game_state.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <utility>
 
@@ -50,6 +52,33 @@ GameState::GameState(std::shared_ptr<PlayerState> player1, std::shared_ptr<Playe
         exploredPositions[side];
         lastSeenTurns[side];
     }
+}
+
+std::shared_ptr<GameState> GameState::clone() const {
+    std::shared_ptr<GameState> copy(new GameState(*this));
+    copy->actionLog = nullptr;
+    copy->log = nullptr;
+
+    // One copy per unit object, wherever it is held.
+    std::unordered_map<const UnitOnBoard*, UnitPtr> copies;
+    auto copyOf = [&copies](const UnitPtr& unit) -> UnitPtr {
+        if (!unit) return nullptr;
+        auto [it, added] = copies.try_emplace(unit.get());
+        if (added) it->second = unit->clone();
+        return it->second;
+    };
+    for (auto it = copy->units.begin(); it != copy->units.end(); ++it) it.value() = copyOf(it->second);
+    for (auto it = copy->lastKnownBuildings.begin(); it != copy->lastKnownBuildings.end(); ++it)
+        it.value() = copyOf(it->second);
+    for (auto it = copy->lastKnownUnitStates.begin(); it != copy->lastKnownUnitStates.end(); ++it)
+        it.value() = copyOf(it->second);
+    for (auto* side : {&copy->player1, &copy->player2}) {
+        if (!*side) continue;
+        *side = (*side)->cloneSharingUnits();
+        (*side)->championUnit = copyOf((*side)->championUnit);
+        (*side)->castleUnit = copyOf((*side)->castleUnit);
+    }
+    return copy;
 }
 
 const Tile* GameState::getTile(const Position& position) const {

@@ -34,6 +34,15 @@ public:
     static constexpr const char* kUnknown = "unknown";
 
     GameState(std::shared_ptr<PlayerState> player1, std::shared_ptr<PlayerState> player2);
+    // No implicit copy: a copy would share every unit and both players with
+    // the live match, so a look-ahead would change the real game.
+    GameState& operator=(const GameState&) = delete;
+
+    // An independent deep copy for look-ahead: both players, every unit and
+    // every fog memory are copied, and every map points at the copies (one
+    // unit is one copy wherever it is held). The copy has no action log and
+    // an empty log sink: probes report nothing.
+    std::shared_ptr<GameState> clone() const;
 
     std::shared_ptr<PlayerState> player1;
     std::shared_ptr<PlayerState> player2;
@@ -111,6 +120,9 @@ public:
     std::optional<std::string> getGameOverReason() const;
 
 private:
+    // Member-wise (every field, so none is forgotten); only clone() uses it.
+    GameState(const GameState&) = default;
+
     bool cellBlocksVision(const Position& position) const;
     void updateLastKnownUnitState(const UnitPtr& unit, Player viewer);
     UnitPtr visibleIfAlive(const UnitPtr& unit, Player viewer) const;

@@ -33,6 +33,13 @@ public:
 
     PlayerState(Player player, std::string name, CardPtr championCard, CardPtr castleCard,
                 std::vector<CardPtr> deck);
+    // No implicit copy: a copy would share the units and sockets with the
+    // live match. Look-ahead uses clone().
+    PlayerState& operator=(const PlayerState&) = delete;
+
+    // An independent deep copy: sockets and the champion and castle units are
+    // copied; the card definitions are shared (they never change).
+    std::shared_ptr<PlayerState> clone() const;
 
     Player player;
     std::string name;
@@ -80,6 +87,13 @@ public:
     bool castleDestroyed() const;
 
     static bool isValidSlotIndex(std::int64_t slotIndex) { return slotIndex >= 0 && slotIndex < kSocketSlotCount; }
+
+private:
+    friend class GameState;
+    // Member-wise (every field, so none is forgotten); used only by the clones.
+    PlayerState(const PlayerState&) = default;
+    // clone() without copying the units; GameState::clone re-points them.
+    std::shared_ptr<PlayerState> cloneSharingUnits() const;
 };
 
 }  // namespace veyra
