@@ -121,8 +121,10 @@ bool CardLoaderService::needsRefresh() {
         if (stored == shipped) return false;
         say("Version changed: " + stored.value_or("null") + " -> " + shipped);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         say("No version file found, skipping version check");
+        // The reason, so that a start which keeps reloading says why.
+        say(std::string("Version check error: ") + e.what());
         return false;
     }
 }
@@ -134,8 +136,9 @@ void CardLoaderService::updateStoredVersion() {
         prefs.writeText(versionKey(), QString::fromStdString(shipped));
         prefs.sync();
         say("Stored version updated: " + shipped);
-    } catch (const std::exception&) {
-        // Without a stored version the next load simply refreshes again.
+    } catch (const std::exception& e) {
+        // Without a stored version the next load refreshes again; say why.
+        say(std::string("Could not store the card version: ") + e.what());
     }
 }
 

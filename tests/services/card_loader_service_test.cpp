@@ -137,6 +137,8 @@ TEST_F(CardLoaderTest, WithoutAVersionMarkerNothingIsForced) {
     LogCapture log;
     EXPECT_EQ(loader().loadAllCards(), 4);
     EXPECT_TRUE(log.contains("[CardLoader] No version file found, skipping version check"));
+    // The reason follows, so a start that keeps reloading says why.
+    EXPECT_TRUE(log.containsSubstring("[CardLoader] Version check error: "));
     EXPECT_FALSE(log.containsSubstring("Clearing"));
     EXPECT_FALSE(loader().needsRefresh());
     EXPECT_FALSE(storedVersion());

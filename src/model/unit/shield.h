@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ enum class ShieldType { decaying, timed, permanent };
 std::string_view valueName(ShieldType value);
 // "ShieldType.decaying".
 std::string toString(ShieldType value);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, ShieldType value);
 std::optional<ShieldType> parseShieldType(std::string_view text);
 
 // A new id "shield_<ms since the epoch>_<µs within the ms>", unique within the process.
