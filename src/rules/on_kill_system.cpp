@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/unit/bonus_layers.h"
 #include "rules/effect_values.h"
 #include "rules/permanent_stat_keys.h"
 
@@ -142,29 +143,25 @@ std::int64_t OnKillSystem::getCurrentStatBonus(const UnitOnBoard& unit, std::str
     const PermanentStatKey* key = findPermanentStatKey(stat);
     if (!key) return 0;
     switch (key->slot) {
-        case PermanentBonusSlot::atk: return unit.permanentAtkBonus;
-        case PermanentBonusSlot::def: return unit.permanentDefBonus;
-        case PermanentBonusSlot::hp: return unit.permanentHpBonus;
-        case PermanentBonusSlot::speed: return unit.permanentSpeedBonus;
-        case PermanentBonusSlot::move: return unit.permanentMoveBonus;
         case PermanentBonusSlot::manifestAtk: return readManifest(unit.permanentManifestAtkBonus, key->manifest);
         case PermanentBonusSlot::manifestDef: return readManifest(unit.permanentManifestDefBonus, key->manifest);
+        default: return layerStat(unit, BonusLayers::permanent(), key->key);
     }
-    return 0;
 }
 
 void OnKillSystem::applyStatBonus(UnitOnBoard& unit, std::string_view stat, std::int64_t amount) {
     const PermanentStatKey* key = findPermanentStatKey(stat);
     if (!key) return;
     switch (key->slot) {
-        case PermanentBonusSlot::atk: unit.permanentAtkBonus += amount; break;
-        case PermanentBonusSlot::def: unit.permanentDefBonus += amount; break;
         case PermanentBonusSlot::hp:
-            unit.permanentHpBonus += amount;
+            // A higher maximum comes with the hit points to fill it.
+            addLayerStat(unit, BonusLayers::permanent(), key->key, amount);
             unit.currentHp += amount;
             break;
-        case PermanentBonusSlot::speed: unit.permanentSpeedBonus += amount; break;
-        case PermanentBonusSlot::move: unit.permanentMoveBonus += amount; break;
+        case PermanentBonusSlot::atk:
+        case PermanentBonusSlot::def:
+        case PermanentBonusSlot::speed:
+        case PermanentBonusSlot::move: addLayerStat(unit, BonusLayers::permanent(), key->key, amount); break;
         case PermanentBonusSlot::manifestAtk:
             manifestEntry(unit.permanentManifestAtkBonus, key->manifest) += amount;
             break;

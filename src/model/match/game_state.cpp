@@ -158,10 +158,8 @@ bool GameState::attack(const UnitPtr& attacker, const UnitPtr& defender) {
     if (!canAttack(*attacker, *defender)) return false;
     const bool firstStrike = attacker->hasAnyAbility(kFirstStrike);
 
-    const std::int64_t damage = calculateBasicAttackDamage(*attacker, *defender);
-    auto breakdown = getBasicAttackDamageBreakdown(*attacker, *defender);
-    const std::string damageType = breakdown.empty() ? kPhysicalDamage : breakdown.begin()->first;
-    const std::int64_t shieldedDamage = defender->processShieldedDamage(damage, damageType);
+    const StrikePlan strike = planBasicStrike(*attacker, *defender);
+    const std::int64_t shieldedDamage = defender->processShieldedDamage(strike.damage, strike.type);
 
     defender->applyDamage(shieldedDamage);
 
