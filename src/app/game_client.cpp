@@ -9,9 +9,11 @@
 #include "async/pacer.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
+#include "rules/card_data_check.h"
 #include "services/app_mode_config.h"
 #include "services/asset_bundle.h"
 #include "services/before_exit.h"
+#include "services/card_loader_service.h"
 #include "services/database_helper.h"
 #include "services/database_initializer.h"
 #include "services/launch_config.h"
@@ -87,6 +89,8 @@ void reportStepFailure(const char* printed, const char* logged, const std::excep
 QCoro::Task<std::size_t> noVisualEffects() { co_return std::size_t{0}; }
 // Opens, migrates and fills the local database.
 QCoro::Task<> initializeLocalDatabase() {
+    // The card validation also checks effect values as the rules read them.
+    CardLoaderService::setCardDataCheck(&cardDataProblems);
     DatabaseInitializer initializer(DatabaseHelper::instance());
     initializer.initialize();
     co_return;

@@ -104,6 +104,12 @@ std::optional<AuraShape> shapeOf(const std::string& kind, std::int64_t n, const 
     return std::nullopt;
 }
 
+// Where errors about an aura's value point: "<card id>.effects[<index>].value".
+std::string valuePathOf(const CardModel& card, const CardEffect& effect) {
+    const auto& effects = card.effects;
+    return card.id + ".effects[" + std::to_string(&effect - effects.data()) + "].value";
+}
+
 // Clears the re-entrancy flag on every way out, errors included.
 class RecalculationScope {
 public:
@@ -117,6 +123,16 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> AuraSystem::cardDataProblem(const CardModel& card, const CardEffect& effect) {
+    if (!isAuraEffect(effect)) return std::nullopt;
+    try {
+        shapeOf(effect.effect, parseIntValue(effect.value.value_or(Json())), effect.value, valuePathOf(card, effect));
+    } catch (const JsonFormatError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
 
 void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
     if (recalculating_) return;
@@ -186,10 +202,7 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
                                  std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
     const std::int64_t n = parseIntValue(effect.value.value_or(Json()));
     const std::string& kind = effect.effect;
-    const auto& effects = source.card->effects;
-    const std::string valuePath =
-        source.card->id + ".effects[" + std::to_string(&effect - effects.data()) + "].value";
-    std::optional<AuraShape> shape = shapeOf(kind, n, effect.value, valuePath);
+    std::optional<AuraShape> shape = shapeOf(kind, n, effect.value, valuePathOf(*source.card, effect));
     if (!shape) return;
 
     const std::string& sourceName = source.card->name;

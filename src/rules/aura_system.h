@@ -38,6 +38,10 @@ public:
     // Heals each unit by its aura heal per turn, up to its maximum HP.
     AuraHealResult processAuraHeals(const Units& units);
 
+    // The first entry of the wrong kind in an aura's value map (its text
+    // names the key); nothing for any other effect.
+    static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);
+
 private:
     void processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
                               std::int64_t appliedBattlePhase);

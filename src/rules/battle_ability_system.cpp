@@ -34,6 +34,7 @@ constexpr const char* kNoUnitAtTarget = "No unit at target position (cost was st
 constexpr const char* kOutOfRange = "Target out of range (cost was still paid)";
 
 constexpr const char* kBattleDefaultDebuffName = "Debuff";
+constexpr const char* kInvalidData = "Invalid battle ability data: ";
 
 const AbilityCostTexts kBattleCostTexts{
     .emptyHand = "No cards in hand to discard",
@@ -178,8 +179,8 @@ struct AbilityReading {
     std::optional<std::string> problem;
 };
 
-AbilityReading readAbility(const UnitOnBoard& unit, const LogSink& log) {
-    for (const CardEffect& effect : unit.card->effects) {
+AbilityReading readAbility(const CardModel& card, const LogSink& log) {
+    for (const CardEffect& effect : card.effects) {
         if (effect.trigger != kTriggerBattleAbility) continue;
         std::optional<std::string> problem;
         try {
@@ -190,16 +191,23 @@ AbilityReading readAbility(const UnitOnBoard& unit, const LogSink& log) {
             problem = e.what();
         }
         // Bad card data is a refusal, never an error in the middle of a match.
-        logAs(log, kComponent, [&] { return "Skipping the battle ability of " + unit.card->id + ": " + *problem; });
-        return {std::nullopt, "Invalid battle ability data: " + *problem};
+        logAs(log, kComponent, [&] { return "Skipping the battle ability of " + card.id + ": " + *problem; });
+        return {std::nullopt, kInvalidData + *problem};
     }
     return {};
 }
 
 }  // namespace
 
+std::optional<std::string> BattleAbilitySystem::cardDataProblem(const CardModel& card) {
+    auto problem = readAbility(card, {}).problem;
+    // The refusal's own wording is for players; here the bare reason.
+    if (problem) problem->erase(0, std::string_view(kInvalidData).size());
+    return problem;
+}
+
 std::optional<BattleAbility> BattleAbilitySystem::getBattleAbility(const UnitOnBoard& unit, const LogSink& log) {
-    return readAbility(unit, log).ability;
+    return readAbility(*unit.card, log).ability;
 }
 
 bool BattleAbilitySystem::hasBattleAbility(const UnitOnBoard& unit) {
@@ -209,7 +217,7 @@ bool BattleAbilitySystem::hasBattleAbility(const UnitOnBoard& unit) {
 
 BattleAbilityCheckResult BattleAbilitySystem::canUseBattleAbility(const UnitOnBoard& unit, const GameState& state,
                                                                    const LogSink& log) {
-    const AbilityReading reading = readAbility(unit, log);
+    const AbilityReading reading = readAbility(*unit.card, log);
     if (reading.problem) return BattleAbilityCheckResult{false, reading.problem, {}};
     if (!reading.ability) return BattleAbilityCheckResult{false, kNoAbility, {}};
     return check(unit, state, *reading.ability, log);
@@ -284,7 +292,7 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, G
                                                           const LogSink& log) {
     // Read once: the check and the use work on the same reading, and the
     // card data was found sound before anything is paid.
-    const AbilityReading reading = readAbility(caster, log);
+    const AbilityReading reading = readAbility(*caster.card, log);
     if (reading.problem) return BattleAbilityResult::failure(*reading.problem);
     if (!reading.ability) return BattleAbilityResult::failure(kNoAbility);
     const BattleAbility* ability = &*reading.ability;

@@ -58,6 +58,9 @@ public:
     static bool hasBattleAbility(const UnitOnBoard& unit);
     static BattleAbilityCheckResult canUseBattleAbility(const UnitOnBoard& unit, const GameState& state,
                                                         const LogSink& log = {});
+    // The problem with the card's battle ability data (its text names the
+    // key), or nothing when it reads cleanly or the card has none.
+    static std::optional<std::string> cardDataProblem(const CardModel& card);
     // The free on-board orthogonal neighbours: left, right, up, down.
     static std::vector<Position> getValidTokenPlacements(const UnitOnBoard& unit, const GameState& state);
     static std::vector<std::shared_ptr<UnitOnBoard>> getValidHealTargets(const UnitOnBoard& caster,

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/clock.h"
 #include "model/unit/buff_debuff_enums.h"
 #include "rules/effect_values.h"
 
@@ -211,6 +212,20 @@ WhenAttackedResult CombatTriggerSystem::processWhenAttackedEffects(const UnitOnB
                                   attacker.card->name);
     }
     return result;
+}
+
+std::optional<std::string> CombatTriggerSystem::cardDataProblem(const CardModel& card, const CardEffect& effect) {
+    if (effect.trigger != kTriggerOnHit && effect.trigger != kTriggerPassive) return std::nullopt;
+    if (effect.effect != kTriggerApplyDebuff || !effect.value || !effect.value->is_object()) return std::nullopt;
+    // A throwaway generator: only the reading matters here.
+    static const FakeClock clock;
+    IdGenerator ids(clock);
+    try {
+        createDebuffFromValue(0, 0, card.id, card.name, *effect.value, ids);
+    } catch (const JsonFormatError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
 }
 
 OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker, std::int64_t battlePhase,

@@ -71,6 +71,10 @@ public:
                                            std::int64_t damageDealt, const UnitOnBoard& defender,
                                            IdGenerator& ids = IdGenerator::global(), const LogSink& log = {});
 
+    // The first entry of the wrong kind in an "apply_debuff" value that hits
+    // would read (its text names the key); nothing for any other effect.
+    static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);
+
 private:
     // An integer, a real cut toward zero, or the first number among a map's
     // "amount", "value", "damage" and "distance" entries; else nothing.

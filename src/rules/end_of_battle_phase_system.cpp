@@ -81,6 +81,16 @@ EndOfBattlePhaseResult EndOfBattlePhaseSystem::processEndOfBattlePhaseEffects(
     return result;
 }
 
+std::optional<std::string> EndOfBattlePhaseSystem::cardDataProblem(const CardModel& card, const CardEffect& effect) {
+    if (effect.trigger != kTriggerEndOfBattlePhase || effect.effect != kHealLowestHpAlly) return std::nullopt;
+    try {
+        readHealSettings(effect.value, card.id);
+    } catch (const JsonFormatError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
 std::optional<EndOfBattlePhaseSystem::HealRecord> EndOfBattlePhaseSystem::processHealLowestHpAlly(
     const UnitOnBoard& healer, const std::vector<std::shared_ptr<UnitOnBoard>>& units, const CardEffect& effect) {
     HealSettings s;

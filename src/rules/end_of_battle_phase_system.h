@@ -41,6 +41,10 @@ public:
     // `units`: every unit on the board, in board order.
     EndOfBattlePhaseResult processEndOfBattlePhaseEffects(const std::vector<std::shared_ptr<UnitOnBoard>>& units);
 
+    // The first entry of the wrong kind in a "heal_lowest_hp_ally" value of
+    // the card (its text names the key); nothing for any other effect.
+    static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);
+
 private:
     struct DamageRecord {
         std::string unitId;

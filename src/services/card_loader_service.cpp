@@ -241,10 +241,25 @@ CardStatistics CardLoaderService::getCardStatistics() {
     return stats;
 }
 
+namespace {
+CardLoaderService::CardDataCheck& cardDataCheck() {
+    static CardLoaderService::CardDataCheck check;
+    return check;
+}
+}  // namespace
+
+void CardLoaderService::setCardDataCheck(CardDataCheck check) { cardDataCheck() = std::move(check); }
+
 std::vector<std::string> CardLoaderService::validateCards() {
     say("Validating cards...");
     std::vector<std::string> problems;
-    for (const CardPtr& card : getAllCards()) {
+    const std::vector<CardPtr> cards = getAllCards();
+    // Effect values a rule would skip during a match come first.
+    if (const auto& check = cardDataCheck()) {
+        for (const CardPtr& card : cards)
+            for (const auto& problem : check(*card)) problems.push_back(card->id + ": " + problem);
+    }
+    for (const CardPtr& card : cards) {
         if (card->name.empty()) problems.push_back(card->id + ": Missing name");
         if (card->cost < kMinCost || card->cost > kMaxCost)
             problems.push_back(card->id + ": Invalid cost " + std::to_string(card->cost));

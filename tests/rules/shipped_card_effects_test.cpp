@@ -26,6 +26,7 @@
 #include "rules/activated_ability_system.h"
 #include "rules/aura_system.h"
 #include "rules/battle_ability_system.h"
+#include "rules/card_data_check.h"
 #include "rules/combat_trigger_system.h"
 #include "rules/end_of_battle_phase_system.h"
 #include "rules/game_start_system.h"
@@ -246,6 +247,35 @@ TEST(ShippedCardEffectsTest, EveryEffectARuleReadsDoesSomething) {
     EXPECT_EQ(triggersRun, (std::set<std::string>{"activated_ability", "battle_ability", "end_of_battle_phase",
                                                   "on_attack", "on_death", "on_game_start", "on_hit", "on_kill",
                                                   "on_turn_start", "passive", "when_attacked"}));
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+TEST(CardDataCheckTest, NamesEachEffectAndKeyARuleWouldSkip) {
+    const auto card = test::makeCard(R"({"id": "broken", "effects": [
+        {"trigger": "battle_ability", "effect": "heal_target", "value": {"heal_amount": "lots"}},
+        {"trigger": "on_hit", "effect": "apply_debuff", "value": {"duration": "two"}},
+        {"trigger": "passive", "effect": "aura_buff_all", "value": {"def": [1]}},
+        {"trigger": "end_of_battle_phase", "effect": "heal_lowest_hp_ally", "value": {"aura_range": "near"}},
+        {"trigger": "on_hit", "effect": "apply_debuff", "value": {"duration": 2}},
+        {"trigger": "on_kill", "effect": "heal_on_kill", "value": 2}]})");
+    EXPECT_EQ(cardDataProblems(*card),
+              (std::vector<std::string>{
+                  "effects[0] battle_ability/heal_target: $.effects[battle_ability].value.heal_amount: expected "
+                  "integer, got string",
+                  "effects[1] on_hit/apply_debuff: broken.apply_debuff.duration: expected integer, got string",
+                  "effects[2] passive/aura_buff_all: broken.effects[2].value.def: expected integer, got array",
+                  "effects[3] end_of_battle_phase/heal_lowest_hp_ally: broken.heal_lowest_hp_ally.aura_range: expected "
+                  "integer, got string",
+              }));
+}
+
+TEST(CardDataCheckTest, EveryShippedCardReadsCleanly) {
+    for (const auto& card : shippedCards()) EXPECT_EQ(cardDataProblems(*card), std::vector<std::string>{}) << card->id;
 }
 
 }  // namespace

@@ -259,6 +259,16 @@ TEST_F(CardLoaderTest, ValidationReportsEachProblemWithItsExactMessage) {
     for (const auto& m : expected) lines.push_back("[CardLoader]   - " + m);
     EXPECT_EQ(log.lines(), lines);
 
+    // The rules' check of effect values, handed in by the program, reports first.
+    CardLoaderService::setCardDataCheck([](const CardModel& card) {
+        return card.id == "cost_six" ? std::vector<std::string>{"effects[0] on_hit/apply_debuff: bad"}
+                                     : std::vector<std::string>{};
+    });
+    const auto withCheck = loader().validateCards();
+    CardLoaderService::setCardDataCheck(nullptr);
+    ASSERT_EQ(withCheck.size(), expected.size() + 1);
+    EXPECT_EQ(withCheck.front(), "cost_six: effects[0] on_hit/apply_debuff: bad");
+
     helper().deleteAllCards();
     log.clear();
     EXPECT_TRUE(loader().validateCards().empty());
