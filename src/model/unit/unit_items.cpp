@@ -160,8 +160,9 @@ void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
             if (effect.trigger == kTriggerOnEquippedUnitKills && item->killStacks > 0 && effect.value &&
                 effect.value->is_object()) {
                 for (const auto& [key, value] : effect.value->items()) {
-                    if (!value.is_number_integer()) continue;
-                    const std::int64_t gain = item->killStacks * value.get<std::int64_t>();
+                    const auto perKill = jsonStrictInteger(value);
+                    if (!perKill) continue;
+                    const std::int64_t gain = item->killStacks * *perKill;
                     if (addLayerStat(*this, BonusLayers::item(), key, gain)) continue;
                     if (key.ends_with("Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), gain);
                     else if (key.ends_with("Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), gain);
@@ -177,8 +178,9 @@ void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
 void UnitOnBoard::applyItemEffectValue(const Json& value) {
     if (!value.is_object()) return;
     for (const auto& [key, entry] : value.items()) {
-        if (!entry.is_number_integer()) continue;
-        const std::int64_t amount = entry.get<std::int64_t>();
+        const auto read = jsonStrictInteger(entry);
+        if (!read) continue;
+        const std::int64_t amount = *read;
         addLayerStat(*this, BonusLayers::item(), key, amount);
 
         if (key.ends_with("Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), amount);
