@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "base/id_generator.h"
 #include "base/log.h"
+#include "base/match_context.h"
 #include "base/random_source.h"
 #include "match_fixture.h"
 #include "model/unit/shield.h"
@@ -22,11 +23,12 @@ namespace {
 
 // Everything a seeded run produced, in order.
 std::vector<std::string> seededRun(std::uint64_t seed) {
-    SteppedClock clock;
-    IdGenerator ids(clock);
-    RandomSource random(seed);
+    MatchContext match(seed);
+    IdGenerator& ids = match.ids();
+    RandomSource& random = match.random();
     std::vector<std::string> out;
-    const LogSink sink = [&out](const std::string& line) { out.push_back("log " + line); };
+    match.setLog([&out](const std::string& line) { out.push_back("log " + line); });
+    const LogSink& sink = match.log();
 
     auto state = test::newMatch();
     PlayerState& alice = *state->player1;
