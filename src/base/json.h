@@ -60,13 +60,15 @@ public:
     // Present and not null.
     bool has(std::string_view key) const;
 
+    // The lenient reading (jsonInteger): any number, cut toward zero.
     std::int64_t getInt(std::string_view key, std::int64_t def = 0) const;
     std::optional<std::int64_t> optInt(std::string_view key) const;
     std::int64_t requireInt(std::string_view key) const;
     std::int64_t getIntegerOnly(std::string_view key, std::int64_t def = 0) const;
     std::optional<std::int64_t> optIntegerOnly(std::string_view key) const;
-    // Strict: only a JSON integer is accepted; any real (10.0 included) is an
-    // error. For formats whose integer fields must be written as integers.
+    // Strict (jsonStrictInteger): only a JSON integer is accepted; any real
+    // (10.0 included) is an error. For formats whose integer fields must be
+    // written as integers.
     std::int64_t getStrictInt(std::string_view key, std::int64_t def = 0) const;
     std::optional<std::int64_t> optStrictInt(std::string_view key) const;
     std::int64_t requireStrictInt(std::string_view key) const;
