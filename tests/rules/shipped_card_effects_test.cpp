@@ -121,8 +121,8 @@ public:
         }
         if (trigger == "on_death") {
             Board b(single);
-            for (DeathContext context : {DeathContext::combat(b.foe), DeathContext{.bySpell = true},
-                                         DeathContext{.byDestroy = true}}) {
+            for (DeathContext context : {DeathContext::combat(b.foe), DeathContext{.bySpell = true, .killer = nullptr},
+                                         DeathContext{.byDestroy = true, .killer = nullptr}}) {
                 if (OnDeathSystem().processOnDeathEffects(*b.subject, context).hasEffects()) return true;
             }
             return false;
