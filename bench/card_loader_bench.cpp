@@ -1,87 +1,95 @@
-// The card catalogue load: a first run (clear, then store every shipped card
-// file into a fresh database) and a second run that finds every card already
-// stored, each beside the baseline of reading and parsing the same files into
-// card records without any database, measured in the same run.
+// Card reading and the start-up database step.
+// - Card reading: parsing plus CardModel::fromJson of the shipped card files
+//   (held in memory), against parsing alone, in the same run.
+// - The database step as start-up runs it, from the compiled asset bundle:
+//   the first run (migrations, card load, validation, statistics) and a
+//   second run over the same database (version unchanged, nothing reloaded).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QTemporaryDir>
 
 #include "base/log.h"
 #include "model/card/card_model.h"
+#include "services/asset_bundle.h"
 #include "services/card_loader_service.h"
 #include "services/database_helper.h"
-#include "services/directory_asset_bundle.h"
+#include "services/database_initializer.h"
 #include "services/preferences_store.h"
+#include "services/resource_asset_bundle.h"
 
 namespace veyra {
 namespace {
 
-const DirectoryAssetBundle& shippedBundle() {
-    static const DirectoryAssetBundle bundle = DirectoryAssetBundle::sourceTree(
-        std::filesystem::path(__FILE__).parent_path().parent_path().string());
+// The bundle compiled into the program, as the game reads it.
+const AssetBundle& compiledBundle() {
+    static const ResourceAssetBundle bundle;
     return bundle;
 }
 
-// A fresh, migrated database with its own preferences in a temporary folder.
-struct Catalogue {
-    QTemporaryDir dir;
-    DatabaseHelper helper{dir.filePath("databases").toStdString(), shippedBundle()};
-    PreferencesStore preferences{dir.filePath("prefs.ini")};
-    CardLoaderService loader{helper, &preferences};
+const std::vector<std::string>& cardTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out;
+        const AssetBundle& bundle = compiledBundle();
+        for (const auto& folder : CardLoaderService::kCardFolders)
+            for (const std::string& path : bundle.manifest())
+                if (path.starts_with(folder.path) && path.ends_with(".json")) out.push_back(bundle.readText(path));
+        return out;
+    }();
+    return texts;
+}
 
-    Catalogue() {
+void BM_CardFiles_ParseOnlyBaseline(benchmark::State& state) {
+    const auto& texts = cardTexts();
+    for (auto _ : state)
+        for (const auto& text : texts) benchmark::DoNotOptimize(parseJson(text));
+    state.counters["cards"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_CardFiles_ParseOnlyBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_CardFiles_ParseAndRead(benchmark::State& state) {
+    const auto& texts = cardTexts();
+    for (auto _ : state)
+        for (const auto& text : texts) benchmark::DoNotOptimize(CardModel::fromJson(parseJson(text)));
+    state.counters["cards"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_CardFiles_ParseAndRead)->Unit(benchmark::kMillisecond);
+
+// A fresh data folder with its own preferences, as on a first start.
+struct DataFolder {
+    QTemporaryDir dir;
+    DatabaseHelper helper{dir.filePath("databases").toStdString(), compiledBundle()};
+    PreferencesStore preferences{dir.filePath("prefs.ini")};
+
+    void startUpStep() {
         LogCapture quiet;
-        helper.database();
-    }
-    std::int64_t load(bool clear) {
-        LogCapture quiet;
-        return loader.loadAllCards(clear);
+        DatabaseInitializer(helper, &preferences).initialize();
     }
 };
 
-void BM_CatalogueFirstLoad(benchmark::State& state) {
-    std::int64_t cards = 0;
+void BM_StartUpDatabase_FirstRun(benchmark::State& state) {
+    if (cardTexts().empty()) state.SkipWithError("the compiled bundle holds no cards");
     for (auto _ : state) {
         state.PauseTiming();
-        auto catalogue = std::make_unique<Catalogue>();
+        auto folder = std::make_unique<DataFolder>();
         state.ResumeTiming();
-        cards = catalogue->load(true);
+        folder->startUpStep();
         state.PauseTiming();
-        catalogue.reset();
+        folder.reset();
         state.ResumeTiming();
     }
-    state.counters["cards"] = static_cast<double>(cards);
 }
-BENCHMARK(BM_CatalogueFirstLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpDatabase_FirstRun)->Unit(benchmark::kMillisecond);
 
-void BM_CatalogueSecondLoad(benchmark::State& state) {
-    Catalogue catalogue;
-    catalogue.load(true);
-    for (auto _ : state) benchmark::DoNotOptimize(catalogue.load(false));
+void BM_StartUpDatabase_SecondRun(benchmark::State& state) {
+    DataFolder folder;
+    folder.startUpStep();
+    for (auto _ : state) folder.startUpStep();
 }
-BENCHMARK(BM_CatalogueSecondLoad)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same files read and parsed into card records, no database.
-void BM_CatalogueParseBaseline(benchmark::State& state) {
-    const AssetBundle& bundle = shippedBundle();
-    std::int64_t cards = 0;
-    for (auto _ : state) {
-        cards = 0;
-        for (const auto& folder : CardLoaderService::kCardFolders)
-            for (const std::string& path : bundle.manifest())
-                if (path.starts_with(folder.path) && path.ends_with(".json")) {
-                    auto card = std::make_shared<const CardModel>(CardModel::fromJson(parseJson(bundle.readText(path))));
-                    benchmark::DoNotOptimize(card);
-                    ++cards;
-                }
-    }
-    state.counters["cards"] = static_cast<double>(cards);
-}
-BENCHMARK(BM_CatalogueParseBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpDatabase_SecondRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veyra

@@ -120,27 +120,28 @@ if(TARGET veyra_services)
     VEYRA_FULLSCREEN="${FULLSCREEN}")
 endif()
 
-if(VEYRA_BUILD_GUI)
-  # The read-only asset bundle: every file under assets/ keeps its path
-  # ("assets/..."), the SQL migrations are exposed as "lib/data/migrations/...".
-  file(GLOB_RECURSE VEYRA_ASSET_FILES CONFIGURE_DEPENDS
-       RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/assets/*")
-  list(FILTER VEYRA_ASSET_FILES EXCLUDE REGEX "(^|/)\\.gitkeep$")
-  file(GLOB VEYRA_MIGRATION_FILES CONFIGURE_DEPENDS
-       RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/data/migrations/*.sql")
-  # Also compiled into app_tests, which checks it against the folders.
-  set(VEYRA_BUNDLE_QRC "${CMAKE_BINARY_DIR}/veyra_bundle.qrc")
-  set(qrc_text "<RCC>\n  <qresource prefix=\"/\">\n")
-  foreach(f IN LISTS VEYRA_ASSET_FILES)
-    string(APPEND qrc_text "    <file alias=\"${f}\">${PROJECT_SOURCE_DIR}/${f}</file>\n")
-  endforeach()
-  foreach(f IN LISTS VEYRA_MIGRATION_FILES)
-    get_filename_component(n "${f}" NAME)
-    string(APPEND qrc_text "    <file alias=\"lib/data/migrations/${n}\">${PROJECT_SOURCE_DIR}/${f}</file>\n")
-  endforeach()
-  string(APPEND qrc_text "  </qresource>\n</RCC>\n")
-  file(CONFIGURE OUTPUT "${VEYRA_BUNDLE_QRC}" CONTENT "${qrc_text}")
+# The read-only asset bundle: every file under assets/ keeps its path
+# ("assets/..."), the SQL migrations are exposed as "lib/data/migrations/...".
+file(GLOB_RECURSE VEYRA_ASSET_FILES CONFIGURE_DEPENDS
+     RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/assets/*")
+list(FILTER VEYRA_ASSET_FILES EXCLUDE REGEX "(^|/)\\.gitkeep$")
+file(GLOB VEYRA_MIGRATION_FILES CONFIGURE_DEPENDS
+     RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/data/migrations/*.sql")
+# Compiled into the game, and also into app_tests (which checks it against the
+# folders) and the benchmarks (which time start-up as it runs).
+set(VEYRA_BUNDLE_QRC "${CMAKE_BINARY_DIR}/veyra_bundle.qrc")
+set(qrc_text "<RCC>\n  <qresource prefix=\"/\">\n")
+foreach(f IN LISTS VEYRA_ASSET_FILES)
+  string(APPEND qrc_text "    <file alias=\"${f}\">${PROJECT_SOURCE_DIR}/${f}</file>\n")
+endforeach()
+foreach(f IN LISTS VEYRA_MIGRATION_FILES)
+  get_filename_component(n "${f}" NAME)
+  string(APPEND qrc_text "    <file alias=\"lib/data/migrations/${n}\">${PROJECT_SOURCE_DIR}/${f}</file>\n")
+endforeach()
+string(APPEND qrc_text "  </qresource>\n</RCC>\n")
+file(CONFIGURE OUTPUT "${VEYRA_BUNDLE_QRC}" CONTENT "${qrc_text}")
 
+if(VEYRA_BUILD_GUI)
   add_executable(veyra_quellum "${PROJECT_SOURCE_DIR}/src/app/main.cpp" "${VEYRA_BUNDLE_QRC}")
   set_target_properties(veyra_quellum PROPERTIES AUTORCC ON AUTOMOC ON)
   if(TARGET veyra_app)

@@ -29,6 +29,7 @@ void report(QtMsgType type, const QMessageLogContext& context, const std::string
     reporting = true;
     Log::write(ErrorHook::kComponent, ErrorHook::kDesktopError + error);
     Log::write(ErrorHook::kComponent, ErrorHook::kStackTrace + stackTrace);
+    Log::flush();
     Log::forward(LogLevel::error, ErrorHook::kLoggedError + error);
     reporting = false;
     present(type, context, QString::fromStdString(error));

@@ -11,9 +11,11 @@
 #include "base/stack_trace.h"
 #include "feedback/vfx_controller.h"
 #include "feedback/vfx_database.h"
+#include "rules/card_data_check.h"
 #include "services/app_mode_config.h"
 #include "services/asset_bundle.h"
 #include "services/before_exit.h"
+#include "services/card_loader_service.h"
 #include "services/database_helper.h"
 #include "services/database_initializer.h"
 #include "services/launch_config.h"
@@ -96,6 +98,8 @@ QCoro::Task<std::size_t> loadVisualEffects() {
 }
 // Opens, migrates and fills the local database.
 QCoro::Task<> initializeLocalDatabase() {
+    // The card validation also checks effect values as the rules read them.
+    CardLoaderService::setCardDataCheck(&cardDataProblems);
     DatabaseInitializer initializer(DatabaseHelper::instance());
     initializer.initialize();
     co_return;
@@ -108,9 +112,15 @@ GameClient::Options::Options()
       initialRoute(LaunchConfig::initialRoute()),
       initializeDatabase(initializeLocalDatabase),
       initializeVfx(loadVisualEffects),
-      exitApp(&GameClient::exitAfterSaving) {}
+      exitApp(&GameClient::exitApplication) {}
 
 GameClient::GameClient(Options options) : options_(std::move(options)) {
+    if (auto* app = QCoreApplication::instance()) {
+        auto alive = alive_;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this, alive] {
+            if (*alive) beforeQuit();
+        });
+    }
     if (!options_.settings) options_.settings = &UISettings::instance();
     if (!options_.pacer) options_.pacer = &Pacer::global();
     if (!options_.bundle) options_.bundle = &AssetBundle::game();
@@ -122,9 +132,17 @@ GameClient::~GameClient() {
     options_.settings->setWindowSwitch(nullptr);
 }
 
-void GameClient::exitAfterSaving(int code) {
+void GameClient::exitApplication(int code) { QCoreApplication::exit(code); }
+
+void GameClient::beforeQuit() {
+    if (quitWorkDone_) return;
+    quitWorkDone_ = true;
+    if (client_ && client_->isConnected() && !stoppedSent_) {
+        stoppedSent_ = true;
+        client_->sendStatus("stopped");
+    }
     BeforeExit::runAll();
-    QCoreApplication::exit(code);
+    Log::flush();
 }
 
 QCoro::Task<> GameClient::main() {
@@ -140,7 +158,7 @@ QCoro::Task<> GameClient::main() {
     }
     Localization::instance().initialize(*options_.bundle);
 
-    co_await connectManagementConsole();
+    connectManagementConsole();
     co_await initializeDatabaseStep();
     loadUiSettingsStep();
     co_await initializeVfxStep();
@@ -155,24 +173,45 @@ QCoro::Task<> GameClient::initializeWindowManager() {
 
 void GameClient::setFullScreen() { setWindowFullScreen(window_.get(), true); }
 
-QCoro::Task<> GameClient::connectManagementConsole() {
+void GameClient::connectManagementConsole() {
     client_ = std::make_unique<ManagementLogClient>(kServiceId, kServiceName, 0, options_.managementPort);
     client_->setTimings(ManagementLogClient::kPingInterval, options_.reconnectDelay);
     client_->setOnCommand([this](const std::string& command) { handleCommand(command); });
     ManagementLogClient* client = client_.get();
-    Log::setForwarder([client](LogLevel level, const std::string& message) {
+    auto backlog = std::make_shared<ConsoleBacklog>();
+    backlog_ = backlog;
+    Log::setForwarder([client, backlog](LogLevel level, const std::string& message) {
+        if (backlog->holding) {
+            backlog->lines.emplace_back(static_cast<int>(level), message);
+            return;
+        }
         client->log(level == LogLevel::error ? "error" : "info", message);
     });
+    detach(connectInBackground(), kComponent);
+}
+
+QCoro::Task<> GameClient::connectInBackground() {
+    auto alive = alive_;
+    auto backlog = backlog_;
     std::exception_ptr failure;
     try {
         co_await client_->connect();
-        logInfo(kLogStarted);
-        logInfo(kAppModeLine + AppModeConfig::displayName());
-        if (options_.fullscreenAtStart) logInfo(kFullscreenEnabled);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) print(kFailedToConnect + describeError(failure));
+    if (!*alive) co_return;
+    backlog->holding = false;
+    auto held = std::move(backlog->lines);
+    backlog->lines.clear();
+    if (failure) {
+        print(kFailedToConnect + describeError(failure));
+        co_return;
+    }
+    // Lines sent while no console is connected are dropped, as always.
+    logInfo(kLogStarted);
+    logInfo(kAppModeLine + AppModeConfig::displayName());
+    if (options_.fullscreenAtStart) logInfo(kFullscreenEnabled);
+    for (auto& [level, message] : held) Log::forward(static_cast<LogLevel>(level), message);
 }
 
 QCoro::Task<> GameClient::initializeDatabaseStep() {
@@ -235,6 +274,7 @@ void GameClient::handleCommand(const std::string& command) {
         print(kExecutingStop);
         logInfo(kLogShuttingDown);
         if (client_) {
+            stoppedSent_ = true;
             client_->sendStatus("stopped");
             detach(client_->disconnect(), kComponent);
         }

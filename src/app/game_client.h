@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -41,7 +43,8 @@ public:
         std::function<QCoro::Task<>()> initializeDatabase;
         // The visual-effect step; answers the number of effect definitions.
         std::function<QCoro::Task<std::size_t>()> initializeVfx;
-        // Ends the process; the default runs the before-exit work first.
+        // Ends the event loop. The before-exit work runs from beforeQuit(),
+        // which every normal exit reaches.
         std::function<void(int code)> exitApp;
         // Client timings (tests shorten them).
         std::chrono::milliseconds reconnectDelay{5'000};
@@ -66,12 +69,20 @@ public:
     MyApp* app() const { return app_; }
 
     // The default exit: pending work is saved, then the event loop ends with `code`.
-    static void exitAfterSaving(int code);
+    // Ends the event loop with the code; the quit handler does the rest.
+    static void exitApplication(int code);
+
+    // The work of every normal exit (window closed, quit, the console's
+    // "stop"): sends "stopped" when connected and not yet sent, then runs the
+    // before-exit actions. Runs once; connected to the application's aboutToQuit.
+    void beforeQuit();
 
 private:
     QCoro::Task<> initializeWindowManager();
     void setFullScreen();
-    QCoro::Task<> connectManagementConsole();
+    // Starts connecting in the background: start-up never waits for the console.
+    void connectManagementConsole();
+    QCoro::Task<> connectInBackground();
     QCoro::Task<> initializeDatabaseStep();
     void loadUiSettingsStep();
     QCoro::Task<> initializeVfxStep();
@@ -82,6 +93,15 @@ private:
     MyApp* app_ = nullptr;
     std::unique_ptr<ManagementLogClient> client_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Console lines of start-up held back until the first connection attempt
+    // settles, so the console still receives start-up in order.
+    struct ConsoleBacklog {
+        bool holding = true;
+        std::vector<std::pair<int, std::string>> lines;
+    };
+    std::shared_ptr<ConsoleBacklog> backlog_;
+    bool stoppedSent_ = false;
+    bool quitWorkDone_ = false;
 };
 
 }  // namespace veyra

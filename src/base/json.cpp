@@ -49,6 +49,11 @@ bool hasFraction(const Json& v) {
 
 }  // namespace
 
+std::optional<std::int64_t> jsonInteger(const Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    return numberToInt(value);
+}
+
 std::optional<std::int64_t> jsonStrictInteger(const Json& value) {
     if (!value.is_number_integer()) return std::nullopt;
     return numberToInt(value);
@@ -291,7 +296,9 @@ JsonReader JsonReader::requireChild(std::string_view key) const {
 Json parseJson(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors and the library's other refusals (a number out of
+        // range such as 1e400) alike, so callers catch one error type.
         throw JsonFormatError("$", std::string("invalid JSON: ") + e.what());
     }
 }

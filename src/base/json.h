@@ -32,8 +32,14 @@ private:
 // Name of a JSON value's kind as used in error messages.
 std::string jsonKindName(const Json& value);
 
-// The strict integer rule: a JSON integer (unsigned values above INT64_MAX
-// saturate) gives its value; every other kind, reals included, gives nullopt.
+// The two integer readings of a JSON value; every reader of the game uses one
+// of them.
+// jsonInteger (lenient): a JSON integer is itself, a real is cut toward zero;
+// both saturate at the 64-bit limits (unsigned values above INT64_MAX give
+// INT64_MAX). Every other kind (null, boolean, text, list, map) gives nullopt.
+std::optional<std::int64_t> jsonInteger(const Json& value);
+// jsonStrictInteger: a JSON integer only (saturating as above); every other
+// kind, any real included (10.0 too), gives nullopt.
 std::optional<std::int64_t> jsonStrictInteger(const Json& value);
 
 // Strict reader over one JSON object, following the card format's rules:
@@ -54,13 +60,15 @@ public:
     // Present and not null.
     bool has(std::string_view key) const;
 
+    // The lenient reading (jsonInteger): any number, cut toward zero.
     std::int64_t getInt(std::string_view key, std::int64_t def = 0) const;
     std::optional<std::int64_t> optInt(std::string_view key) const;
     std::int64_t requireInt(std::string_view key) const;
     std::int64_t getIntegerOnly(std::string_view key, std::int64_t def = 0) const;
     std::optional<std::int64_t> optIntegerOnly(std::string_view key) const;
-    // Strict: only a JSON integer is accepted; any real (10.0 included) is an
-    // error. For formats whose integer fields must be written as integers.
+    // Strict (jsonStrictInteger): only a JSON integer is accepted; any real
+    // (10.0 included) is an error. For formats whose integer fields must be
+    // written as integers.
     std::int64_t getStrictInt(std::string_view key, std::int64_t def = 0) const;
     std::optional<std::int64_t> optStrictInt(std::string_view key) const;
     std::int64_t requireStrictInt(std::string_view key) const;
@@ -137,7 +145,8 @@ private:
     std::string path_;
 };
 
-// Parses text, turning a syntax error into JsonFormatError at path "$".
+// Parses text. Every failure (syntax, a number out of range, bad UTF-8) is a
+// JsonFormatError at path "$".
 Json parseJson(std::string_view text);
 
 // Writers: helpers that emit null for an absent optional, so every key is written.

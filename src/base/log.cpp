@@ -14,7 +14,11 @@ struct LogState {
 };
 
 LogState& state() {
-    static LogState s;
+    static LogState s = [] {
+        // Whatever is still buffered reaches the console on every normal exit.
+        std::atexit([] { std::fflush(stdout); });
+        return LogState{};
+    }();
     return s;
 }
 
@@ -33,8 +37,18 @@ void Log::print(std::string_view line) {
     if (!quiet) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
-        std::fflush(stdout);
+        // Flushing every line costs a system call each; warnings and errors
+        // must reach the console even if the process dies next, the rest
+        // can wait for the buffer or for exit.
+        if (isWarningOrError(line)) std::fflush(stdout);
     }
+}
+
+void Log::flush() { std::fflush(stdout); }
+
+bool Log::isWarningOrError(std::string_view line) {
+    return line.find("ERROR") != std::string_view::npos || line.find("WARNING") != std::string_view::npos ||
+           line.find("Error") != std::string_view::npos;
 }
 
 void Log::write(std::string_view component, std::string_view message) {
@@ -59,6 +73,7 @@ void Log::forward(LogLevel level, const std::string& message) {
 
 void Log::report(LogLevel level, std::string_view component, std::string_view message) {
     write(component, message);
+    if (level == LogLevel::error) flush();
     forward(level, std::string(message));
 }
 

@@ -26,6 +26,12 @@ public:
     // Prints "[component] message" and forwards "message" at the given level.
     static void report(LogLevel level, std::string_view component, std::string_view message);
 
+    // Writes out what is buffered. Lines are flushed at once only when they
+    // carry "ERROR", "Error" or "WARNING" (and for error reports); the rest
+    // goes out with the buffer, on flush() or at exit.
+    static void flush();
+    static bool isWarningOrError(std::string_view line);
+
     static void setForwarder(Forwarder forwarder);
     static void clearForwarder();
     static bool hasForwarder();

@@ -8,4 +8,8 @@ LogSink consoleSink(std::string component) {
     return [component = std::move(component)](const std::string& line) { Log::write(component, line); };
 }
 
+LogSink printingSink() {
+    return [](const std::string& line) { Log::print(line); };
+}
+
 }  // namespace veyra

@@ -35,4 +35,9 @@ void logLazy(const LogSink& sink, Build&& build) {
 // A sink that prints every line through Log::write under the component.
 LogSink consoleSink(std::string component);
 
+// A sink that prints every line as it is, through Log::print. Match objects
+// and rule systems send whole lines ("[Component] message"), so this is the
+// sink the game connects them to.
+LogSink printingSink();
+
 }  // namespace veyra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,10 @@ std::string lowerAscii(std::string_view text);
 
 // The text without leading and trailing blanks (space, tab, line breaks).
 std::string_view trimmed(std::string_view text);
+
+// A decimal whole number with an optional sign ("+" or "-"), blanks around it
+// allowed, as card data writes amounts in text; nullopt for anything else and
+// for numbers outside the 64-bit range.
+std::optional<std::int64_t> parseWholeNumber(std::string_view text);
 
 }  // namespace veyra

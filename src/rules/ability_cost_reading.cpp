@@ -25,7 +25,7 @@ std::int64_t costMapAmount(const Json& cost) {
     for (std::string_view key : kAmountKeys) {
         auto it = cost.find(key);
         if (it == cost.end()) continue;
-        if (auto n = numericAmount(*it)) return *n;
+        if (auto n = jsonInteger(*it)) return *n;
     }
     return 1;
 }

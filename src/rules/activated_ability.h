@@ -5,12 +5,14 @@
 
 #include "base/json.h"
 #include "model/card/card_effect.h"
+#include "rules/ability_cost.h"
 
 namespace veyra {
 
 inline constexpr const char* kTriggerActivatedAbility = "activated_ability";
 
-enum class AbilityCostType { discardCard, payFlow, sacrificeHp, tap, none };
+// The cost kinds shared with battle abilities.
+using AbilityCostType = AbilityCostKind;
 
 enum class AbilityFrequency { oncePerMainPhase, oncePerTurn, unlimited };
 

@@ -12,12 +12,26 @@ namespace {
 constexpr const char* kInvalidIndex = "Invalid ability index";
 constexpr const char* kMainPhaseOnly = "Can only use during Main Phase";
 constexpr const char* kAlreadyUsed = "Already used this ability this turn";
-constexpr const char* kWouldKill = "Not enough HP to sacrifice (would kill unit)";
-constexpr const char* kAlreadyTapped = "Unit is already tapped";
 constexpr const char* kUnitDead = "Unit is dead";
 constexpr const char* kNotYourUnit = "Not your unit";
-constexpr const char* kMustSelectCard = "Must select a card to discard";
-constexpr const char* kCardNotInHand = "Card not in hand";
+
+const AbilityCostTexts kCostTexts{
+    .emptyHand = nullptr,
+    .tooFewCards = [](std::int64_t need, std::int64_t) { return "Need " + std::to_string(need) + " card(s) to discard"; },
+    .tooLittleFlow =
+        [](std::int64_t need, std::int64_t have) {
+            return "Need " + std::to_string(need) + " flow (have " + std::to_string(have) + ")";
+        },
+    .wouldKill = [](std::int64_t, std::int64_t) -> std::string { return "Not enough HP to sacrifice (would kill unit)"; },
+    .alreadyTapped = "Unit is already tapped",
+    .mustSelectCard = "Must select a card to discard",
+    .cardNotInHand = "Card not in hand",
+    // The check ran before; paying spends flow down to 0 at most.
+    .notEnoughFlowToPay = nullptr,
+    .wouldKillToPay = nullptr,
+};
+
+AbilityCost abilityCost(const ActivatedAbility& ability) { return {ability.costType, ability.costAmount}; }
 
 constexpr std::string_view kDiscardForFlow = "discard_for_flow";
 constexpr std::string_view kSacrificeForDamage = "sacrifice_for_damage";
@@ -28,7 +42,7 @@ std::optional<std::int64_t> firstNumber(const Json& parameters, std::array<const
     for (const char* key : keys) {
         auto it = parameters.find(key);
         if (it == parameters.end()) continue;
-        if (auto n = numericAmount(*it)) return n;
+        if (auto n = jsonInteger(*it)) return n;
     }
     return std::nullopt;
 }
@@ -71,28 +85,7 @@ AbilityCheckResult ActivatedAbilitySystem::canUseAbility(const UnitOnBoard& unit
     if (tracker_.getUsageCount(unit.id, abilityIndex) >= ability->maxUsesPerTurn) return refuse(kAlreadyUsed);
 
     const PlayerState& player = state.playerState(unit.owner);
-    const std::int64_t cost = ability->costAmount;
-    switch (ability->costType) {
-        case AbilityCostType::discardCard:
-            if (static_cast<std::int64_t>(player.hand.size()) < cost) {
-                return refuse("Need " + std::to_string(cost) + " card(s) to discard");
-            }
-            break;
-        case AbilityCostType::payFlow:
-            if (player.flow < cost) {
-                return refuse("Need " + std::to_string(cost) + " flow (have " + std::to_string(player.flow) + ")");
-            }
-            break;
-        case AbilityCostType::sacrificeHp:
-            // The unit must keep at least 1 HP.
-            if (cost >= unit.currentHp) return refuse(kWouldKill);
-            break;
-        case AbilityCostType::tap:
-            if (unit.isTapped) return refuse(kAlreadyTapped);
-            break;
-        case AbilityCostType::none:
-            break;
-    }
+    if (auto refusal = checkAbilityCost(abilityCost(*ability), unit, player, kCostTexts)) return refuse(*refusal);
     if (unit.currentHp < 1) return refuse(kUnitDead);
     if (unit.owner != state.currentPlayer) return refuse(kNotYourUnit);
     return AbilityCheckResult{true, std::nullopt};
@@ -103,55 +96,34 @@ AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int6
     const auto ability = abilityAt(unit, abilityIndex);
     if (!ability) return AbilityUseResult::failure(kInvalidIndex);
     const std::string& name = unit.card->name;
-    log(name + " using ability: " + ability->effect);
+    log([&] { return std::string(name + " using ability: " + ability->effect); });
 
     PlayerState& player = state.playerState(unit.owner);
-    const std::int64_t cost = ability->costAmount;
-    switch (ability->costType) {
-        case AbilityCostType::sacrificeHp:
-            unit.currentHp -= cost;
-            log("  Sacrificed " + std::to_string(cost) + " HP");
-            break;
-        case AbilityCostType::payFlow:
-            player.spendFlow(cost);
-            log("  Paid " + std::to_string(cost) + " flow");
-            break;
-        case AbilityCostType::discardCard: {
-            if (!cardToDiscard) return AbilityUseResult::failure(kMustSelectCard);
-            if (std::find(player.hand.begin(), player.hand.end(), cardToDiscard) == player.hand.end()) {
-                return AbilityUseResult::failure(kCardNotInHand);
-            }
-            // One card, whatever the cost names; the count only gates the check.
-            player.discardCard(cardToDiscard);
-            log("  Discarded: " + cardToDiscard->name);
-            break;
-        }
-        case AbilityCostType::tap:
-            unit.isTapped = true;
-            log("  Unit tapped");
-            break;
-        case AbilityCostType::none:
-            break;
-    }
+    const AbilityCostPayment paid = payAbilityCost(abilityCost(*ability), unit, player, cardToDiscard, kCostTexts);
+    if (paid.refusal) return AbilityUseResult::failure(*paid.refusal);
+    if (ability->costType == AbilityCostType::sacrificeHp) log([&] { return std::string("  Sacrificed " + std::to_string(paid.hpSacrificed) + " HP"); });
+    if (ability->costType == AbilityCostType::payFlow) log([&] { return std::string("  Paid " + std::to_string(paid.flowPaid) + " flow"); });
+    if (paid.discardedCard) log([&] { return std::string("  Discarded: " + paid.discardedCard->name); });
+    if (paid.tapped) log([&] { return std::string("  Unit tapped"); });
     tracker_.recordUsage(unit.id, abilityIndex);
 
     AbilityUseResult result;
     result.success = true;
-    result.hpSacrificed = ability->costType == AbilityCostType::sacrificeHp ? cost : 0;
+    result.hpSacrificed = paid.hpSacrificed;
     const Json& parameters = ability->parameters;
     if (ability->effect == kDiscardForFlow) {
         const std::int64_t gain = firstNumber(parameters, {"flow_gain", "value"}).value_or(1);
         // Not capped: the gain may lift flow above its maximum.
         player.flow += gain;
         result.flowGained = gain;
-        log("  Gained " + std::to_string(gain) + " flow");
+        log([&] { return std::string("  Gained " + std::to_string(gain) + " flow"); });
     } else if (ability->effect == kSacrificeForDamage) {
         const std::int64_t damage = firstNumber(parameters, {"damage", "value"}).value_or(0);
-        log("  Would deal " + std::to_string(damage) + " damage (needs target selection)");
+        log([&] { return std::string("  Would deal " + std::to_string(damage) + " damage (needs target selection)"); });
     } else if (ability->effect == kTapForBuff) {
-        log("  Would apply buff (needs buff system)");
+        log([&] { return std::string("  Would apply buff (needs buff system)"); });
     } else {
-        log("  Unknown effect type: " + ability->effect);
+        log([&] { return std::string("  Unknown effect type: " + ability->effect); });
     }
     result.message = name + ": " + ability->description;
     return result;
@@ -159,7 +131,7 @@ AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int6
 
 void ActivatedAbilitySystem::resetTurnUsage() {
     tracker_.resetAll();
-    log("Reset all ability usage for new turn");
+    log([&] { return std::string("Reset all ability usage for new turn"); });
 }
 
 }  // namespace veyra

@@ -55,7 +55,11 @@ public:
     void resetTurnUsage();
 
 private:
-    void log(std::string_view text) const { logWithPrefix(log_, kActivatedAbilityLogPrefix, text); }
+    // Builds the line only when someone listens.
+    template <class Build>
+    void log(Build&& build) const {
+        if (log_) logWithPrefix(log_, kActivatedAbilityLogPrefix, build());
+    }
 
     AbilityUsageTracker tracker_;
     LogCallback log_;

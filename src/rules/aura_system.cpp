@@ -5,7 +5,7 @@
 
 #include "base/numeric.h"
 #include "rules/effect_values.h"
-#include "rules/whole_number_text.h"
+#include "base/text.h"
 
 namespace veyra {
 
@@ -39,8 +39,8 @@ bool isEnemyReduction(std::string_view kind) { return kind == kEnemyDefReduction
 // gives the default.
 std::int64_t parseRadius(const std::optional<Json>& radius) {
     if (!radius) return kDefaultRadius;
-    if (radius->is_number_integer()) return numericAmount(*radius).value_or(kDefaultRadius);
-    if (radius->is_string()) return wholeNumberFromText(radius->get<std::string>()).value_or(kDefaultRadius);
+    if (radius->is_number_integer()) return jsonInteger(*radius).value_or(kDefaultRadius);
+    if (radius->is_string()) return parseWholeNumber(radius->get<std::string>()).value_or(kDefaultRadius);
     return kDefaultRadius;
 }
 
@@ -50,7 +50,7 @@ StatModifierMap manifestEntries(const Json& map, std::string_view suffix) {
     StatModifierMap out;
     if (!map.is_object()) return out;
     for (const auto& [key, value] : map.items()) {
-        auto amount = numericAmount(value);
+        auto amount = jsonInteger(value);
         if (!amount || !std::string_view(key).ends_with(suffix)) continue;
         out[key.substr(0, key.size() - suffix.size())] = *amount;
     }
@@ -104,6 +104,12 @@ std::optional<AuraShape> shapeOf(const std::string& kind, std::int64_t n, const 
     return std::nullopt;
 }
 
+// Where errors about an aura's value point: "<card id>.effects[<index>].value".
+std::string valuePathOf(const CardModel& card, const CardEffect& effect) {
+    const auto& effects = card.effects;
+    return card.id + ".effects[" + std::to_string(&effect - effects.data()) + "].value";
+}
+
 // Clears the re-entrancy flag on every way out, errors included.
 class RecalculationScope {
 public:
@@ -117,6 +123,16 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> AuraSystem::cardDataProblem(const CardModel& card, const CardEffect& effect) {
+    if (!isAuraEffect(effect)) return std::nullopt;
+    try {
+        shapeOf(effect.effect, parseIntValue(effect.value.value_or(Json())), effect.value, valuePathOf(card, effect));
+    } catch (const JsonFormatError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
 
 void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
     if (recalculating_) return;
@@ -135,8 +151,15 @@ void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& un
     for (const CardEffect& effect : source.card->effects) {
         if (!isAuraEffect(effect)) continue;
         const std::string keyword = effect.target.value_or(kDefaultTarget);
-        for (const auto& target : getAuraTargets(source, units, keyword, parseRadius(effect.radius))) {
-            applyAuraEffect(source, *target, effect, appliedTurn, appliedBattlePhase);
+        try {
+            for (const auto& target : getAuraTargets(source, units, keyword, parseRadius(effect.radius))) {
+                applyAuraEffect(source, *target, effect, appliedTurn, appliedBattlePhase);
+            }
+        } catch (const JsonFormatError& e) {
+            // Bad card data skips this aura, never the rebuild of the others.
+            logLazy(log_, [&] {
+                return "[AuraSystem] Skipping " + effect.effect + " of " + source.card->id + ": " + e.what();
+            });
         }
     }
 }
@@ -179,10 +202,7 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
                                  std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
     const std::int64_t n = parseIntValue(effect.value.value_or(Json()));
     const std::string& kind = effect.effect;
-    const auto& effects = source.card->effects;
-    const std::string valuePath =
-        source.card->id + ".effects[" + std::to_string(&effect - effects.data()) + "].value";
-    std::optional<AuraShape> shape = shapeOf(kind, n, effect.value, valuePath);
+    std::optional<AuraShape> shape = shapeOf(kind, n, effect.value, valuePathOf(*source.card, effect));
     if (!shape) return;
 
     const std::string& sourceName = source.card->name;
@@ -226,7 +246,7 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
 }
 
 std::int64_t AuraSystem::parseIntValue(const Json& value) {
-    if (auto n = numericAmount(value)) return *n;
+    if (auto n = jsonInteger(value)) return *n;
     if (value.is_object() && value.contains("amount")) return parseIntValue(value.at("amount"));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/log_sink.h"
 #include "base/ordered.h"
 #include "model/card/card_effect.h"
 #include "model/unit/unit_on_board.h"
@@ -27,13 +28,19 @@ class AuraSystem {
 public:
     using Units = std::vector<std::shared_ptr<UnitOnBoard>>;
 
+    explicit AuraSystem(LogSink log = {}) : log_(std::move(log)) {}
+
     // `units`: every unit on the board, in board order. The two integers are
     // stamped into the aura instances. A call made while a recalculation runs
-    // does nothing. A card value of the wrong kind inside an aura's value map
-    // throws JsonFormatError naming it.
+    // does nothing. An aura whose value map holds an entry of the wrong kind
+    // is skipped with one line naming the card and the entry.
     void recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase);
     // Heals each unit by its aura heal per turn, up to its maximum HP.
     AuraHealResult processAuraHeals(const Units& units);
+
+    // The first entry of the wrong kind in an aura's value map (its text
+    // names the key); nothing for any other effect.
+    static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);
 
 private:
     void processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
@@ -47,6 +54,7 @@ private:
     static std::int64_t parseIntValue(const Json& value);
 
     bool recalculating_ = false;
+    LogSink log_;
 };
 
 }  // namespace veyra

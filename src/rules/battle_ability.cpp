@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "base/log.h"
+#include "base/log_sink.h"
 
 namespace veyra {
 
@@ -43,6 +43,28 @@ std::optional<std::string> BattleAbility::tokenId() const {
     return JsonReader(effectValue, kValuePath).optString("token_id");
 }
 
+std::optional<std::string> BattleAbility::valueProblem() const {
+    try {
+        abilityRange();
+        placementType();
+        healAmount();
+        tokenId();
+        if (effect == "apply_debuff") {
+            // The entries the debuff is built from.
+            const JsonReader value(effectValue, kValuePath);
+            value.getInt("duration", 1);
+            value.getIntMap("stats");
+            value.getString("category");
+            value.getString("name");
+            value.optString("icon_id");
+            value.getString("duration_mode");
+        }
+    } catch (const JsonFormatError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
 bool BattleAbility::requiresPlacement() const { return effect == "summon_token"; }
 
 bool BattleAbility::requiresTargeting() const {
@@ -51,9 +73,13 @@ bool BattleAbility::requiresTargeting() const {
            target == "target_enemy_unit";
 }
 
-BattleAbility BattleAbility::fromEffect(const CardEffect& effect) {
-    Log::write(kParseComponent, kFrame);
-    Log::write(kParseComponent, "Parsing effect: trigger=" + effect.trigger + ", effect=" + effect.effect);
+BattleAbility BattleAbility::fromEffect(const CardEffect& effect, const LogSink& log) {
+    const std::string prefix = log ? std::string("[") + kParseComponent + "] " : std::string();
+    auto line = [&](auto build) {
+        if (log) logWithPrefix(log, prefix, build());
+    };
+    line([] { return std::string(kFrame); });
+    line([&] { return "Parsing effect: trigger=" + effect.trigger + ", effect=" + effect.effect; });
 
     BattleAbility ability;
     if (effect.costConfig) {
@@ -78,12 +104,18 @@ BattleAbility BattleAbility::fromEffect(const CardEffect& effect) {
     ability.intValue = effect.intValue;
     ability.target = effect.target;
 
-    Log::write(kParseComponent, "Final effectValue: " + ability.effectValue.dump());
-    Log::write(kParseComponent, "intValue: " + optionalText(ability.intValue));
-    Log::write(kParseComponent, "range: " + optionalText(ability.range));
-    Log::write(kParseComponent, "target: " + optionalText(ability.target));
-    Log::write(kParseComponent, "tokenId will be: " + optionalText(ability.tokenId()));
-    Log::write(kParseComponent, kFrame);
+    line([&] { return "Final effectValue: " + ability.effectValue.dump(); });
+    line([&] { return "intValue: " + optionalText(ability.intValue); });
+    line([&] { return "range: " + optionalText(ability.range); });
+    line([&] { return "target: " + optionalText(ability.target); });
+    line([&] {
+        try {
+            return "tokenId will be: " + optionalText(ability.tokenId());
+        } catch (const JsonFormatError&) {
+            return std::string("tokenId will be: null");
+        }
+    });
+    line([] { return std::string(kFrame); });
     return ability;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "base/log_sink.h"
 #include "model/card/card_effect.h"
 #include "rules/ability_cost_reading.h"
 
@@ -36,8 +37,12 @@ struct BattleAbility {
     bool requiresPlacement() const;
     bool requiresTargeting() const;
 
-    // Prints its reading on the console.
-    static BattleAbility fromEffect(const CardEffect& effect);
+    // Writes its reading to `log`. Throws JsonFormatError when a range is
+    // not a number (BattleAbilitySystem turns that into a refusal).
+    static BattleAbility fromEffect(const CardEffect& effect, const LogSink& log = {});
+    // The first problem with the entries read above (its text names the
+    // key path), or nothing when every entry has the right kind.
+    std::optional<std::string> valueProblem() const;
 };
 
 }  // namespace veyra

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/log.h"
 #include "model/board/board_layout.h"
 #include "model/unit/buff_debuff_enums.h"
+#include "rules/ability_cost.h"
 #include "rules/effect_values.h"
 
 namespace veyra {
@@ -23,14 +23,9 @@ constexpr const char* kStructureSubtype = "structure";
 
 constexpr const char* kNoAbility = "Unit has no battle ability";
 constexpr const char* kCannotUse = "Cannot use ability";
-constexpr const char* kNoCardsToDiscard = "No cards in hand to discard";
 constexpr const char* kNoPlacements = "No valid placement positions";
 constexpr const char* kNoHealTargets = "No valid heal targets in range";
 constexpr const char* kNoDebuffTargets = "No valid targets in range";
-constexpr const char* kBattleMustSelectCard = "Must select a card to discard";
-constexpr const char* kBattleCardNotInHand = "Card not in hand";
-constexpr const char* kNotEnoughFlow = "Not enough Flow";
-constexpr const char* kBattleWouldKill = "Would kill unit";
 constexpr const char* kNoPosition = "No target position selected (cost was still paid)";
 constexpr const char* kInvalidPlacement = "Invalid placement position (cost was still paid)";
 constexpr const char* kNoTokenId = "No token ID specified in ability";
@@ -39,6 +34,34 @@ constexpr const char* kNoUnitAtTarget = "No unit at target position (cost was st
 constexpr const char* kOutOfRange = "Target out of range (cost was still paid)";
 
 constexpr const char* kBattleDefaultDebuffName = "Debuff";
+constexpr const char* kInvalidData = "Invalid battle ability data: ";
+
+const AbilityCostTexts kBattleCostTexts{
+    .emptyHand = "No cards in hand to discard",
+    .tooFewCards =
+        [](std::int64_t need, std::int64_t have) {
+            return "Need " + std::to_string(need) + " cards to discard, only have " + std::to_string(have);
+        },
+    .tooLittleFlow =
+        [](std::int64_t need, std::int64_t have) {
+            return "Need " + std::to_string(need) + " Flow, only have " + std::to_string(have);
+        },
+    .wouldKill =
+        [](std::int64_t need, std::int64_t have) {
+            return "Would kill unit (need " + std::to_string(need) + " HP, have " + std::to_string(have) + ")";
+        },
+    // A battle ability's tap cost is neither checked nor paid.
+    .alreadyTapped = nullptr,
+    .mustSelectCard = "Must select a card to discard",
+    .cardNotInHand = "Card not in hand",
+    .notEnoughFlowToPay = "Not enough Flow",
+    .wouldKillToPay = "Would kill unit",
+};
+
+// Unknown cost texts (a "cost_config" type is kept as written) cost nothing.
+AbilityCost battleCost(const BattleAbility& ability) {
+    return {abilityCostKindFromText(ability.costType), ability.costValue};
+}
 
 enum class Side { any, allies, enemies };
 
@@ -63,9 +86,16 @@ struct TargetFilter {
 // of the caster and on the allowed side, that `skip` has no objection to
 // (it answers the line explaining a refusal). Every living unit other than
 // an excluded caster gets one console line.
+// Passes "[component] " + build() to the sink; builds nothing without one.
+template <class Build>
+void logAs(const LogSink& log, const char* component, Build&& build) {
+    if (!log) return;
+    logWithPrefix(log, std::string("[") + component + "] ", build());
+}
+
 template <class Skip>
 std::vector<std::shared_ptr<UnitOnBoard>> collectTargets(const UnitOnBoard& caster, const GameState& state,
-                                                         const TargetFilter& filter, Skip skip) {
+                                                         const TargetFilter& filter, const LogSink& log, Skip skip) {
     const char* component = filter.component;
     std::vector<std::shared_ptr<UnitOnBoard>> out;
     for (const auto& [cell, unit] : state.units) {
@@ -73,30 +103,29 @@ std::vector<std::shared_ptr<UnitOnBoard>> collectTargets(const UnitOnBoard& cast
         const std::string& name = unit->card->name;
         const std::int64_t distance = caster.position.distanceTo(cell);
         const bool isAlly = unit->owner == caster.owner;
-        std::optional<std::string> refusal;
+        // Only the verdict is decided here; the line explaining it is built
+        // when someone listens.
+        bool refused = true;
         if (distance > filter.range) {
-            refusal = name + " out of range (distance=" + std::to_string(distance) + ", range=" +
-                      std::to_string(filter.range) + ")";
+            logAs(log, component, [&] {
+                return name + " out of range (distance=" + std::to_string(distance) + ", range=" +
+                       std::to_string(filter.range) + ")";
+            });
         } else if (filter.side == Side::allies && !isAlly) {
-            refusal = name + " is enemy, skipping (target_ally)";
+            logAs(log, component, [&] { return name + " is enemy, skipping (target_ally)"; });
         } else if (filter.side == Side::enemies && isAlly) {
-            refusal = name + " is ally, skipping (target_enemy)";
+            logAs(log, component, [&] { return name + " is ally, skipping (target_enemy)"; });
+        } else if (const char* reason = skip(*unit)) {
+            logAs(log, component, [&] { return name + reason; });
         } else {
-            refusal = skip(*unit);
+            refused = false;
         }
-        if (refusal) {
-            Log::write(component, *refusal);
-            continue;
-        }
-        Log::write(component, name + " is valid target (distance=" + std::to_string(distance) + ")");
+        if (refused) continue;
+        logAs(log, component, [&] { return name + " is valid target (distance=" + std::to_string(distance) + ")"; });
         out.push_back(unit);
     }
-    Log::write(component, "Found " + std::to_string(out.size()) + " valid targets");
+    logAs(log, component, [&] { return "Found " + std::to_string(out.size()) + " valid targets"; });
     return out;
-}
-
-bool inHand(const PlayerState& player, const CardPtr& card) {
-    return std::find(player.hand.begin(), player.hand.end(), card) != player.hand.end();
 }
 
 bool excludesStructures(const BattleAbility& ability) {
@@ -142,11 +171,43 @@ BattleAbilityResult BattleAbilityResult::failure(std::string message) {
     return result;
 }
 
-std::optional<BattleAbility> BattleAbilitySystem::getBattleAbility(const UnitOnBoard& unit) {
-    for (const CardEffect& effect : unit.card->effects) {
-        if (effect.trigger == kTriggerBattleAbility) return BattleAbility::fromEffect(effect);
+namespace {
+
+// The unit's battle ability read once, or the problem with its card data.
+struct AbilityReading {
+    std::optional<BattleAbility> ability;
+    std::optional<std::string> problem;
+};
+
+AbilityReading readAbility(const CardModel& card, const LogSink& log) {
+    for (const CardEffect& effect : card.effects) {
+        if (effect.trigger != kTriggerBattleAbility) continue;
+        std::optional<std::string> problem;
+        try {
+            BattleAbility ability = BattleAbility::fromEffect(effect, log);
+            problem = ability.valueProblem();
+            if (!problem) return {std::move(ability), std::nullopt};
+        } catch (const JsonFormatError& e) {
+            problem = e.what();
+        }
+        // Bad card data is a refusal, never an error in the middle of a match.
+        logAs(log, kComponent, [&] { return "Skipping the battle ability of " + card.id + ": " + *problem; });
+        return {std::nullopt, kInvalidData + *problem};
     }
-    return std::nullopt;
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> BattleAbilitySystem::cardDataProblem(const CardModel& card) {
+    auto problem = readAbility(card, {}).problem;
+    // The refusal's own wording is for players; here the bare reason.
+    if (problem) problem->erase(0, std::string_view(kInvalidData).size());
+    return problem;
+}
+
+std::optional<BattleAbility> BattleAbilitySystem::getBattleAbility(const UnitOnBoard& unit, const LogSink& log) {
+    return readAbility(*unit.card, log).ability;
 }
 
 bool BattleAbilitySystem::hasBattleAbility(const UnitOnBoard& unit) {
@@ -154,39 +215,30 @@ bool BattleAbilitySystem::hasBattleAbility(const UnitOnBoard& unit) {
                        [](const CardEffect& e) { return e.trigger == kTriggerBattleAbility; });
 }
 
-BattleAbilityCheckResult BattleAbilitySystem::canUseBattleAbility(const UnitOnBoard& unit, const GameState& state) {
-    auto refuse = [](std::string reason) { return BattleAbilityCheckResult{false, std::move(reason), {}}; };
-    const auto ability = getBattleAbility(unit);
-    if (!ability) return refuse(kNoAbility);
+BattleAbilityCheckResult BattleAbilitySystem::canUseBattleAbility(const UnitOnBoard& unit, const GameState& state,
+                                                                   const LogSink& log) {
+    const AbilityReading reading = readAbility(*unit.card, log);
+    if (reading.problem) return BattleAbilityCheckResult{false, reading.problem, {}};
+    if (!reading.ability) return BattleAbilityCheckResult{false, kNoAbility, {}};
+    return check(unit, state, *reading.ability, log);
+}
 
-    const PlayerState& player = state.playerState(unit.owner);
-    const std::int64_t cost = ability->costValue;
-    if (ability->costType == kCostDiscardCard) {
-        if (player.hand.empty()) return refuse(kNoCardsToDiscard);
-        const auto handSize = static_cast<std::int64_t>(player.hand.size());
-        if (handSize < cost) {
-            return refuse("Need " + std::to_string(cost) + " cards to discard, only have " + std::to_string(handSize));
-        }
-    } else if (ability->costType == kCostPayFlow) {
-        if (player.flow < cost) {
-            return refuse("Need " + std::to_string(cost) + " Flow, only have " + std::to_string(player.flow));
-        }
-    } else if (ability->costType == kCostSacrificeHp) {
-        if (cost >= unit.currentHp) {
-            return refuse("Would kill unit (need " + std::to_string(cost) + " HP, have " +
-                          std::to_string(unit.currentHp) + ")");
-        }
+BattleAbilityCheckResult BattleAbilitySystem::check(const UnitOnBoard& unit, const GameState& state,
+                                                    const BattleAbility& ability, const LogSink& log) {
+    auto refuse = [](std::string reason) { return BattleAbilityCheckResult{false, std::move(reason), {}}; };
+    if (auto refusal = checkAbilityCost(battleCost(ability), unit, state.playerState(unit.owner), kBattleCostTexts)) {
+        return refuse(*refusal);
     }
 
-    if (ability->effect == kBattleSummonToken) {
+    if (ability.effect == kBattleSummonToken) {
         auto placements = getValidTokenPlacements(unit, state);
         if (placements.empty()) return refuse(kNoPlacements);
         return BattleAbilityCheckResult{true, std::nullopt, std::move(placements)};
     }
-    if (ability->effect == kHealTarget && getValidHealTargets(unit, state, *ability).empty()) {
+    if (ability.effect == kHealTarget && getValidHealTargets(unit, state, ability, log).empty()) {
         return refuse(kNoHealTargets);
     }
-    if (ability->effect == kBattleApplyDebuff && getValidDebuffTargets(unit, state, *ability).empty()) {
+    if (ability.effect == kBattleApplyDebuff && getValidDebuffTargets(unit, state, ability, log).empty()) {
         return refuse(kNoDebuffTargets);
     }
     return BattleAbilityCheckResult{true, std::nullopt, {}};
@@ -204,60 +256,57 @@ std::vector<Position> BattleAbilitySystem::getValidTokenPlacements(const UnitOnB
 
 std::vector<std::shared_ptr<UnitOnBoard>> BattleAbilitySystem::getValidHealTargets(const UnitOnBoard& caster,
                                                                                   const GameState& state,
-                                                                                  const BattleAbility& ability) {
+                                                                                  const BattleAbility& ability,
+                                                                                  const LogSink& log) {
     const std::int64_t range = ability.abilityRange();
-    Log::write(kHealListComponent, "caster=" + caster.card->name + ", range=" + std::to_string(range) +
-                                       ", targetType=" + ability.target.value_or("null"));
+    logAs(log, kHealListComponent, [&] {
+        return "caster=" + caster.card->name + ", range=" + std::to_string(range) +
+               ", targetType=" + ability.target.value_or("null");
+    });
     const TargetFilter filter{kHealListComponent, range, sideOf(ability.target, false), true};
-    return collectTargets(caster, state, filter, [](const UnitOnBoard& unit) -> std::optional<std::string> {
-        if (unit.currentHp >= unit.maxHp()) return unit.card->name + " at full HP, skipping";
-        return std::nullopt;
+    return collectTargets(caster, state, filter, log, [](const UnitOnBoard& unit) -> const char* {
+        return unit.currentHp >= unit.maxHp() ? " at full HP, skipping" : nullptr;
     });
 }
 
 std::vector<std::shared_ptr<UnitOnBoard>> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoard& caster,
                                                                                     const GameState& state,
-                                                                                    const BattleAbility& ability) {
+                                                                                    const BattleAbility& ability,
+                                                                                    const LogSink& log) {
     const std::int64_t range = ability.abilityRange();
     const bool excludeStructures = excludesStructures(ability);
-    Log::write(kDebuffListComponent, "caster=" + caster.card->name + ", range=" + std::to_string(range) +
-                                         ", targetType=" + ability.target.value_or("null") +
-                                         ", excludeStructures=" + boolText(excludeStructures));
+    logAs(log, kDebuffListComponent, [&] {
+        return "caster=" + caster.card->name + ", range=" + std::to_string(range) +
+               ", targetType=" + ability.target.value_or("null") + ", excludeStructures=" + boolText(excludeStructures);
+    });
     const TargetFilter filter{kDebuffListComponent, range, sideOf(ability.target, true), false};
-    return collectTargets(caster, state, filter, [&](const UnitOnBoard& unit) -> std::optional<std::string> {
-        if (excludeStructures && isStructure(unit)) return unit.card->name + " is structure, skipping";
-        return std::nullopt;
+    return collectTargets(caster, state, filter, log, [&](const UnitOnBoard& unit) -> const char* {
+        return excludeStructures && isStructure(unit) ? " is structure, skipping" : nullptr;
     });
 }
 
 BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, GameState& state,
                                                           const CardPtr& cardToDiscard,
                                                           const std::optional<Position>& target,
-                                                          const TokenCardLookup& getTokenCard, IdGenerator& ids) {
-    const auto ability = getBattleAbility(caster);
-    if (!ability) return BattleAbilityResult::failure(kNoAbility);
-    const BattleAbilityCheckResult check = canUseBattleAbility(caster, state);
+                                                          const TokenCardLookup& getTokenCard, IdGenerator& ids,
+                                                          const LogSink& log) {
+    // Read once: the check and the use work on the same reading, and the
+    // card data was found sound before anything is paid.
+    const AbilityReading reading = readAbility(*caster.card, log);
+    if (reading.problem) return BattleAbilityResult::failure(*reading.problem);
+    if (!reading.ability) return BattleAbilityResult::failure(kNoAbility);
+    const BattleAbility* ability = &*reading.ability;
+    const BattleAbilityCheckResult check = BattleAbilitySystem::check(caster, state, *ability, log);
     if (!check.canUse) return BattleAbilityResult::failure(check.reason.value_or(kCannotUse));
 
     // The payment; it stays made whatever happens to the effect.
+    const AbilityCostPayment payment = payAbilityCost(battleCost(*ability), caster, state.playerState(caster.owner),
+                                                      cardToDiscard, kBattleCostTexts);
+    if (payment.refusal) return BattleAbilityResult::failure(*payment.refusal);
     BattleAbilityResult paid;
-    PlayerState& player = state.playerState(caster.owner);
-    const std::int64_t cost = ability->costValue;
-    if (ability->costType == kCostDiscardCard) {
-        if (!cardToDiscard) return BattleAbilityResult::failure(kBattleMustSelectCard);
-        if (!inHand(player, cardToDiscard)) return BattleAbilityResult::failure(kBattleCardNotInHand);
-        // One card, whatever the cost names; the count only gates the check.
-        player.discardCard(cardToDiscard);
-        paid.discardedCards.push_back(cardToDiscard);
-    } else if (ability->costType == kCostPayFlow) {
-        if (player.flow < cost) return BattleAbilityResult::failure(kNotEnoughFlow);
-        player.flow -= cost;
-        paid.flowPaid = cost;
-    } else if (ability->costType == kCostSacrificeHp) {
-        if (cost >= caster.currentHp) return BattleAbilityResult::failure(kBattleWouldKill);
-        caster.currentHp -= cost;
-        paid.hpSacrificed = cost;
-    }
+    if (payment.discardedCard) paid.discardedCards.push_back(payment.discardedCard);
+    paid.flowPaid = payment.flowPaid;
+    paid.hpSacrificed = payment.hpSacrificed;
     auto fail = [&paid](std::string message) {
         paid.success = false;
         paid.message = std::move(message);
@@ -305,15 +354,17 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(UnitOnBoard& caster, G
             paid.hpHealed = unit.currentHp - before;
             const std::string text = casterName + " healed " + targetName + " for " + std::to_string(paid.hpHealed) +
                                      " HP";
-            Log::write(kComponent, text);
+            logAs(log, kComponent, [&] { return text; });
             return succeed(text);
         }
         BuffDebuffInstance debuff = buildDebuff(*ability, caster, state.turnNumber, ids);
         const std::string debuffName = debuff.name;
         const std::int64_t duration = debuff.remainingDuration.value_or(0);
         unit.addDebuff(std::move(debuff));
-        Log::write(kComponent, casterName + " applied " + debuffName + " to " + targetName + " for " +
-                                   std::to_string(duration) + " turns");
+        logAs(log, kComponent, [&] {
+            return casterName + " applied " + debuffName + " to " + targetName + " for " + std::to_string(duration) +
+                   " turns";
+        });
         return succeed(casterName + " applied " + debuffName + " to " + targetName);
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/id_generator.h"
+#include "base/log_sink.h"
 #include "model/card/card_model.h"
 #include "model/match/game_state.h"
 #include "model/board/position.h"
@@ -45,29 +46,43 @@ struct BattleAbilityResult {
 
 // Checks and uses a unit's battle ability (its first "battle_ability" card
 // effect): token summons, heals and debuffs, each for an optional cost.
-// Stateless; refusals and failures are results, never errors.
+// Stateless; refusals and failures are results, never errors: card data of
+// the wrong kind is a refusal naming the key, found before anything is paid.
+// Diagnostic lines ("[BattleAbility...] ...") go to the given sink only.
 class BattleAbilitySystem {
 public:
     BattleAbilitySystem() = delete;
 
-    static std::optional<BattleAbility> getBattleAbility(const UnitOnBoard& unit);
+    // Nothing when the unit has none or its data is of the wrong kind.
+    static std::optional<BattleAbility> getBattleAbility(const UnitOnBoard& unit, const LogSink& log = {});
     static bool hasBattleAbility(const UnitOnBoard& unit);
-    static BattleAbilityCheckResult canUseBattleAbility(const UnitOnBoard& unit, const GameState& state);
+    static BattleAbilityCheckResult canUseBattleAbility(const UnitOnBoard& unit, const GameState& state,
+                                                        const LogSink& log = {});
+    // The problem with the card's battle ability data (its text names the
+    // key), or nothing when it reads cleanly or the card has none.
+    static std::optional<std::string> cardDataProblem(const CardModel& card);
     // The free on-board orthogonal neighbours: left, right, up, down.
     static std::vector<Position> getValidTokenPlacements(const UnitOnBoard& unit, const GameState& state);
     static std::vector<std::shared_ptr<UnitOnBoard>> getValidHealTargets(const UnitOnBoard& caster,
                                                                         const GameState& state,
-                                                                        const BattleAbility& ability);
+                                                                        const BattleAbility& ability,
+                                                                        const LogSink& log = {});
     static std::vector<std::shared_ptr<UnitOnBoard>> getValidDebuffTargets(const UnitOnBoard& caster,
                                                                           const GameState& state,
-                                                                          const BattleAbility& ability);
+                                                                          const BattleAbility& ability,
+                                                                        const LogSink& log = {});
     // Checks, pays and carries out the ability. A failure after the payment
     // keeps it; only a success marks the caster as having moved and attacked.
     // Token and debuff ids come from `ids`.
     static BattleAbilityResult useBattleAbility(UnitOnBoard& caster, GameState& state, const CardPtr& cardToDiscard,
                                                 const std::optional<Position>& target,
                                                 const TokenCardLookup& getTokenCard,
-                                                IdGenerator& ids = IdGenerator::global());
+                                                IdGenerator& ids = IdGenerator::global(), const LogSink& log = {});
+
+private:
+    // canUseBattleAbility for an ability already read.
+    static BattleAbilityCheckResult check(const UnitOnBoard& unit, const GameState& state,
+                                          const BattleAbility& ability, const LogSink& log);
 };
 
 }  // namespace veyra

@@ -59,13 +59,13 @@ bool BerserkSystem::isBerserked(const UnitOnBoard& unit) { return unit.isBerserk
 BerserkActionResult BerserkSystem::decideAction(const UnitOnBoard& unit, const GameState& state) {
     if (!isBerserked(unit)) return BerserkActionResult::wait();
     const std::string& name = unit.card->name;
-    log(name + " is berserked, deciding action...");
+    log([&] { return std::string(name + " is berserked, deciding action..."); });
 
     std::vector<std::shared_ptr<UnitOnBoard>> enemies;
     for (const auto& enemy : state.getPlayerUnits(opponentOf(unit.owner))) {
         if (enemy->currentHp >= 1 && state.isVisibleTo(enemy->position, unit.owner)) enemies.push_back(enemy);
     }
-    log("  Visible enemies: " + joinNames(enemies));
+    log([&] { return std::string("  Visible enemies: " + joinNames(enemies)); });
 
     const bool mayAttack = !unit.hasAttacked && unit.canDeclareAttacks();
     if (mayAttack) {
@@ -77,13 +77,13 @@ BerserkActionResult BerserkSystem::decideAction(const UnitOnBoard& unit, const G
             std::stable_sort(inRange.begin(), inRange.end(),
                              [](const auto& a, const auto& b) { return a->currentHp < b->currentHp; });
             const auto& target = inRange.front();
-            log("  Attacking " + target->card->name + " (" + std::to_string(target->currentHp) + " HP)");
+            log([&] { return std::string("  Attacking " + target->card->name + " (" + std::to_string(target->currentHp) + " HP)"); });
             return BerserkActionResult::attack(target);
         }
     }
 
     if (unit.hasMoved) {
-        log("  No valid action available");
+        log([&] { return std::string("  No valid action available"); });
         return BerserkActionResult::wait();
     }
 
@@ -97,24 +97,24 @@ BerserkActionResult BerserkSystem::decideAction(const UnitOnBoard& unit, const G
         }
         if (auto cell = findBestMoveToward(unit, nearest->position, state)) {
             if (mayAttack && wouldBeInAttackRange(*cell, *nearest, unit.attackRange)) {
-                log("  Moving to " + cell->toString() + " to attack " + nearest->card->name);
+                log([&] { return std::string("  Moving to " + cell->toString() + " to attack " + nearest->card->name); });
                 return BerserkActionResult::moveAndAttack(*cell, nearest);
             }
-            log("  Moving toward " + nearest->card->name + " to " + cell->toString());
+            log([&] { return std::string("  Moving toward " + nearest->card->name + " to " + cell->toString()); });
             return BerserkActionResult::move(*cell);
         }
     }
 
     const Position base = unit.owner == Player::player1 ? kPlayer2Base : kPlayer1Base;
     if (auto cell = findBestMoveToward(unit, base, state)) {
-        log("  No enemies visible, charging toward enemy base at " + base.toString());
+        log([&] { return std::string("  No enemies visible, charging toward enemy base at " + base.toString()); });
         return BerserkActionResult::move(*cell);
     }
     if (auto cell = findRandomMove(unit, state)) {
-        log("  Cannot path to base, moving randomly to " + cell->toString());
+        log([&] { return std::string("  Cannot path to base, moving randomly to " + cell->toString()); });
         return BerserkActionResult::move(*cell);
     }
-    log("  No valid action available");
+    log([&] { return std::string("  No valid action available"); });
     return BerserkActionResult::wait();
 }
 

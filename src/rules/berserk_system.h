@@ -63,7 +63,11 @@ private:
     static std::optional<Position> findBestMoveToward(const UnitOnBoard& unit, const Position& target,
                                                       const GameState& state);
     std::optional<Position> findRandomMove(const UnitOnBoard& unit, const GameState& state);
-    void log(std::string_view text) const { logWithPrefix(log_, kBerserkLogPrefix, text); }
+    // Builds the line only when someone listens.
+    template <class Build>
+    void log(Build&& build) const {
+        if (log_) logWithPrefix(log_, kBerserkLogPrefix, build());
+    }
 
     RandomSource* random_;
     LogCallback log_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/clock.h"
 #include "model/unit/buff_debuff_enums.h"
 #include "rules/effect_values.h"
 
@@ -95,11 +96,11 @@ std::optional<std::int64_t> CombatTriggerSystem::getIntValue(const std::optional
         for (std::string_view key : kAmountKeys) {
             auto it = value->find(key);
             if (it == value->end()) continue;
-            if (auto n = numericAmount(*it)) return n;
+            if (auto n = jsonInteger(*it)) return n;
         }
         return std::nullopt;
     }
-    return numericAmount(*value);
+    return jsonInteger(*value);
 }
 
 BuffDebuffInstance CombatTriggerSystem::createDebuffFromValue(std::int64_t battlePhase, std::int64_t turn,
@@ -213,9 +214,24 @@ WhenAttackedResult CombatTriggerSystem::processWhenAttackedEffects(const UnitOnB
     return result;
 }
 
+std::optional<std::string> CombatTriggerSystem::cardDataProblem(const CardModel& card, const CardEffect& effect) {
+    if (effect.trigger != kTriggerOnHit && effect.trigger != kTriggerPassive) return std::nullopt;
+    if (effect.effect != kTriggerApplyDebuff || !effect.value || !effect.value->is_object()) return std::nullopt;
+    // A throwaway generator: only the reading matters here.
+    static const FakeClock clock;
+    IdGenerator ids(clock);
+    try {
+        createDebuffFromValue(0, 0, card.id, card.name, *effect.value, ids);
+    } catch (const JsonFormatError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
 OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker, std::int64_t battlePhase,
                                                      std::int64_t turn, std::int64_t damageDealt,
-                                                     const UnitOnBoard& defender, IdGenerator& ids) {
+                                                     const UnitOnBoard& defender, IdGenerator& ids,
+                                                     const LogSink& log) {
     static const OnHitResult kNoHit{};
     if (damageDealt < 1) return kNoHit;
 
@@ -226,7 +242,14 @@ OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker
         if (effect.trigger != kTriggerOnHit && effect.trigger != kTriggerPassive) continue;
         if (effect.effect == kTriggerApplyDebuff) {
             if (!effect.value || !effect.value->is_object()) continue;
-            auto debuff = createDebuffFromValue(battlePhase, turn, card.id, card.name, *effect.value, ids);
+            BuffDebuffInstance debuff;
+            try {
+                debuff = createDebuffFromValue(battlePhase, turn, card.id, card.name, *effect.value, ids);
+            } catch (const JsonFormatError& e) {
+                // Bad card data skips this effect, never the attack.
+                logLazy(log, [&] { return "[CombatTriggerSystem] Skipping apply_debuff of " + card.id + ": " + e.what(); });
+                continue;
+            }
             result.messages.push_back(card.name + " applied " + debuff.name + " to " + defenderName);
             result.debuffs.push_back(std::move(debuff));
         } else if (effect.effect == kPoison) {

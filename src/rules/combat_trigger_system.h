@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/id_generator.h"
+#include "base/log_sink.h"
 #include "base/json.h"
 #include "model/unit/buff_debuff.h"
 #include "model/board/position.h"
@@ -50,8 +51,9 @@ struct OnAttackResult {
 };
 
 // Reads the card effects that fire around one attack and says what they do.
-// Stateless: it changes no unit and writes no log; the combat step applies the
-// results. Debuff ids come from `ids`.
+// Stateless: it changes no unit; the combat step applies the results. Debuff
+// ids come from `ids`. An "apply_debuff" whose value holds an entry of the
+// wrong kind is skipped with one line to `log` naming the card and the entry.
 class CombatTriggerSystem {
 public:
     CombatTriggerSystem() = delete;
@@ -67,7 +69,11 @@ public:
 
     static OnHitResult processOnHitEffects(const UnitOnBoard& attacker, std::int64_t battlePhase, std::int64_t turn,
                                            std::int64_t damageDealt, const UnitOnBoard& defender,
-                                           IdGenerator& ids = IdGenerator::global());
+                                           IdGenerator& ids = IdGenerator::global(), const LogSink& log = {});
+
+    // The first entry of the wrong kind in an "apply_debuff" value that hits
+    // would read (its text names the key); nothing for any other effect.
+    static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);
 
 private:
     // An integer, a real cut toward zero, or the first number among a map's

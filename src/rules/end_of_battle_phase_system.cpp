@@ -26,7 +26,7 @@ struct HealSettings {
 HealSettings readHealSettings(const std::optional<Json>& value, const std::string& cardId) {
     HealSettings s;
     if (!value || !value->is_object()) {
-        if (value && value->is_number_integer()) s.amount = *numericAmount(*value);
+        if (value && value->is_number_integer()) s.amount = *jsonInteger(*value);
         return s;
     }
     JsonReader r(*value, cardId + "." + std::string(kHealLowestHpAlly));
@@ -44,24 +44,24 @@ std::int64_t EndOfBattlePhaseSystem::parseIntValue(const std::optional<Json>& va
     if (value->is_object()) {
         for (std::string_view key : kDamageKeys) {
             auto it = value->find(key);
-            if (it != value->end()) return numericAmount(*it).value_or(0);
+            if (it != value->end()) return jsonInteger(*it).value_or(0);
         }
         return 0;
     }
-    return numericAmount(*value).value_or(0);
+    return jsonInteger(*value).value_or(0);
 }
 
 EndOfBattlePhaseResult EndOfBattlePhaseSystem::processEndOfBattlePhaseEffects(
     const std::vector<std::shared_ptr<UnitOnBoard>>& units) {
     EndOfBattlePhaseResult result;
-    log("Processing end_of_battle_phase effects for " + std::to_string(units.size()) + " units");
+    log([&] { return std::string("Processing end_of_battle_phase effects for " + std::to_string(units.size()) + " units"); });
 
     for (const auto& unit : units) {
         // A unit brought down earlier in this pass no longer acts.
         if (unit->currentHp <= 0) continue;
         for (const CardEffect& effect : unit->card->effects) {
             if (effect.trigger != kTriggerEndOfBattlePhase) continue;
-            log("  Processing " + effect.effect + " from " + unit->card->name);
+            log([&] { return std::string("  Processing " + effect.effect + " from " + unit->card->name); });
             if (effect.effect == kHealLowestHpAlly) {
                 if (auto heal = processHealLowestHpAlly(*unit, units, effect)) {
                     result.heals[heal->unitId] = heal->hpGained;
@@ -74,11 +74,21 @@ EndOfBattlePhaseResult EndOfBattlePhaseSystem::processEndOfBattlePhaseEffects(
                     result.messages.push_back(std::move(record.message));
                 }
             } else {
-                log("    Unknown end_of_battle_phase effect: " + effect.effect);
+                log([&] { return std::string("    Unknown end_of_battle_phase effect: " + effect.effect); });
             }
         }
     }
     return result;
+}
+
+std::optional<std::string> EndOfBattlePhaseSystem::cardDataProblem(const CardModel& card, const CardEffect& effect) {
+    if (effect.trigger != kTriggerEndOfBattlePhase || effect.effect != kHealLowestHpAlly) return std::nullopt;
+    try {
+        readHealSettings(effect.value, card.id);
+    } catch (const JsonFormatError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
 }
 
 std::optional<EndOfBattlePhaseSystem::HealRecord> EndOfBattlePhaseSystem::processHealLowestHpAlly(
@@ -88,11 +98,11 @@ std::optional<EndOfBattlePhaseSystem::HealRecord> EndOfBattlePhaseSystem::proces
         s = readHealSettings(effect.value, healer.card->id);
     } catch (const JsonFormatError& e) {
         // Broken card data must not stop the rest of the pass.
-        log(std::string("    Invalid heal settings: ") + e.what());
+        log([&] { return std::string(std::string("    Invalid heal settings: ") + e.what()); });
         return std::nullopt;
     }
-    log("    Heal amount: " + std::to_string(s.amount) + ", range: " + std::to_string(s.range) +
-        ", excludeFullHp: " + boolText(s.excludeFullHp));
+    log([&] { return std::string("    Heal amount: " + std::to_string(s.amount) + ", range: " + std::to_string(s.range) +
+        ", excludeFullHp: " + boolText(s.excludeFullHp)); });
 
     std::vector<UnitOnBoard*> candidates;
     for (const auto& unit : units) {
@@ -103,10 +113,10 @@ std::optional<EndOfBattlePhaseSystem::HealRecord> EndOfBattlePhaseSystem::proces
         candidates.push_back(unit.get());
     }
     if (candidates.empty()) {
-        log("    No valid targets found");
+        log([&] { return std::string("    No valid targets found"); });
         return std::nullopt;
     }
-    log("    Found " + std::to_string(candidates.size()) + " candidates");
+    log([&] { return std::string("    Found " + std::to_string(candidates.size()) + " candidates"); });
 
     const auto lowest = (*std::min_element(candidates.begin(), candidates.end(), [](auto* a, auto* b) {
                             return a->currentHp < b->currentHp;
@@ -122,7 +132,7 @@ std::optional<EndOfBattlePhaseSystem::HealRecord> EndOfBattlePhaseSystem::proces
     const std::int64_t before = target->currentHp;
     target->heal(s.amount);
     const std::int64_t gained = target->currentHp - before;
-    log("    Healed " + target->card->name + " for " + std::to_string(gained) + " HP");
+    log([&] { return std::string("    Healed " + target->card->name + " for " + std::to_string(gained) + " HP"); });
     return HealRecord{
         .unitId = target->id,
         .hpGained = gained,

@@ -41,6 +41,10 @@ public:
     // `units`: every unit on the board, in board order.
     EndOfBattlePhaseResult processEndOfBattlePhaseEffects(const std::vector<std::shared_ptr<UnitOnBoard>>& units);
 
+    // The first entry of the wrong kind in a "heal_lowest_hp_ally" value of
+    // the card (its text names the key); nothing for any other effect.
+    static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);
+
 private:
     struct DamageRecord {
         std::string unitId;
@@ -63,7 +67,11 @@ private:
     // "amount", "damage", "heal_amount" read the same way (0 for another kind);
     // anything else 0.
     static std::int64_t parseIntValue(const std::optional<Json>& value);
-    void log(std::string_view text) const { logWithPrefix(log_, kEndOfBattlePhaseLogPrefix, text); }
+    // Builds the line only when someone listens.
+    template <class Build>
+    void log(Build&& build) const {
+        if (log_) logWithPrefix(log_, kEndOfBattlePhaseLogPrefix, build());
+    }
 
     RandomSource* random_;
     LogCallback log_;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "rules/effect_values.h"
-#include "rules/whole_number_text.h"
+#include "base/text.h"
 
 namespace veyra {
 
@@ -26,14 +26,14 @@ std::optional<DrawVfxInfo> drawNotice(const CardEffect& effect, std::int64_t car
 // anything else 0.
 std::int64_t summonAmount(const std::optional<Json>& value) {
     if (!value) return 0;
-    if (auto n = numericAmount(*value)) return *n;
-    if (value->is_string()) return wholeNumberFromText(value->get<std::string>()).value_or(0);
+    if (auto n = jsonInteger(*value)) return *n;
+    if (value->is_string()) return parseWholeNumber(value->get<std::string>()).value_or(0);
     return 0;
 }
 
 std::int64_t conditionParam(const Json& params, const char* key) {
     if (!params.is_object() || !params.contains(key)) return 1;
-    return numericAmount(params.at(key)).value_or(1);
+    return jsonInteger(params.at(key)).value_or(1);
 }
 
 const SummonBonusResult& noSummonBonus() {

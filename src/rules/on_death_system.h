@@ -57,7 +57,11 @@ public:
 
 private:
     bool checkCondition(const Json& condition, const DeathContext& context);
-    void log(std::string_view text) const { logWithPrefix(log_, kOnDeathLogPrefix, text); }
+    // Builds the line only when someone listens.
+    template <class Build>
+    void log(Build&& build) const {
+        if (log_) logWithPrefix(log_, kOnDeathLogPrefix, build());
+    }
 
     LogCallback log_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/unit/bonus_layers.h"
 #include "rules/effect_values.h"
 #include "rules/permanent_stat_keys.h"
 
@@ -34,18 +35,18 @@ std::int64_t readManifest(const ManifestMap& map, std::string_view manifest) {
 OnKillResult OnKillSystem::processOnKillEffects(UnitOnBoard& killer, const UnitOnBoard& killed) {
     OnKillResult result;
     const std::string& name = killer.card->name;
-    log("Processing on-kill effects for " + name + " killing " + killed.card->name);
+    log([&] { return std::string("Processing on-kill effects for " + name + " killing " + killed.card->name); });
 
     for (const CardEffect& effect : killer.card->effects) {
         if (effect.trigger != kTriggerOnKill) continue;
         const std::string& keyword = effect.effect;
-        log("  Processing effect: " + keyword);
+        log([&] { return std::string("  Processing effect: " + keyword); });
 
         if (keyword == kRampage) {
             const auto n = amountOr(effect.value, 1);
             result.extraAttacks += n;
             result.messages.push_back(name + " goes on a rampage! +" + std::to_string(n) + " attack(s)");
-            log("    -> Rampage: +" + std::to_string(n) + " extra attacks");
+            log([&] { return std::string("    -> Rampage: +" + std::to_string(n) + " extra attacks"); });
         } else if (keyword == kPermanentBuff) {
             applyPermanentBuff(killer, effect, result);
         } else if (keyword == kPermanentBuffAtk) {
@@ -53,42 +54,42 @@ OnKillResult OnKillSystem::processOnKillEffects(UnitOnBoard& killer, const UnitO
             killer.permanentAtkBonus += n;
             result.statGains["atk"] += n;
             result.messages.push_back(name + " gained +" + std::to_string(n) + " permanent ATK");
-            log("    -> Permanent ATK buff: +" + std::to_string(n));
+            log([&] { return std::string("    -> Permanent ATK buff: +" + std::to_string(n)); });
         } else if (keyword == kPermanentBuffDef) {
             const auto n = amountOr(effect.value, 1);
             killer.permanentDefBonus += n;
             result.statGains["def"] += n;
             result.messages.push_back(name + " gained +" + std::to_string(n) + " permanent DEF");
-            log("    -> Permanent DEF buff: +" + std::to_string(n));
+            log([&] { return std::string("    -> Permanent DEF buff: +" + std::to_string(n)); });
         } else if (keyword == kKillReturnToHand) {
             result.returnToHand = true;
             result.messages.push_back(name + " returns to hand");
-            log("    -> Return to hand");
+            log([&] { return std::string("    -> Return to hand"); });
         } else if (keyword == kKillDrawCard || keyword == kKillDrawCards) {
             const auto n = amountOr(effect.value, 1);
             result.cardsToDraw += n;
             result.messages.push_back(name + " draws " + std::to_string(n) + " card(s)");
-            log("    -> Draw " + std::to_string(n) + " card(s)");
+            log([&] { return std::string("    -> Draw " + std::to_string(n) + " card(s)"); });
         } else if (keyword == kHealOnKill) {
             const auto n = amountOr(effect.value, 0);
             if (n <= 0) continue;
             result.healAmount += n;
             result.messages.push_back(name + " heals for " + std::to_string(n) + " HP");
-            log("    -> Heal " + std::to_string(n) + " HP");
+            log([&] { return std::string("    -> Heal " + std::to_string(n) + " HP"); });
         } else if (keyword == kGainHpOnKill) {
             const auto n = amountOr(effect.value, 1);
             killer.permanentHpBonus += n;
             killer.currentHp += n;
             result.statGains["hp"] += n;
             result.messages.push_back(name + " gained +" + std::to_string(n) + " max HP");
-            log("    -> Permanent HP gain: +" + std::to_string(n));
+            log([&] { return std::string("    -> Permanent HP gain: +" + std::to_string(n)); });
         } else if (keyword == kGainFlow) {
             const auto n = amountOr(effect.value, 1);
             result.flowGain += n;
             result.messages.push_back(name + " absorbs " + std::to_string(n) + " flow");
-            log("    -> Gain flow: +" + std::to_string(n));
+            log([&] { return std::string("    -> Gain flow: +" + std::to_string(n)); });
         } else {
-            log("    -> Unknown on_kill effect: " + keyword);
+            log([&] { return std::string("    -> Unknown on_kill effect: " + keyword); });
         }
     }
     return result;
@@ -98,20 +99,20 @@ void OnKillSystem::applyPermanentBuff(UnitOnBoard& killer, const CardEffect& eff
     const StatMap buffs = parseBuffValue(effect.value);
     const StatMap gains = applyPermanentBuffsWithCap(killer, buffs, effect.maxStacks.value_or(0));
     if (gains.empty()) {
-        log("    -> Permanent buff: At max stacks, no buff applied");
+        log([&] { return std::string("    -> Permanent buff: At max stacks, no buff applied"); });
         return;
     }
     for (const auto& [stat, gain] : gains) result.statGains[stat] = gain;
     const std::string text = formatBuffs(gains);
     result.messages.push_back(killer.card->name + " absorbed power: " + text);
-    log("    -> Permanent buff: " + text);
+    log([&] { return std::string("    -> Permanent buff: " + text); });
 }
 
 OnKillSystem::StatMap OnKillSystem::parseBuffValue(const std::optional<Json>& value) {
     StatMap out;
     if (!value || !value->is_object()) return out;
     for (auto it = value->begin(); it != value->end(); ++it) {
-        if (auto n = numericAmount(it.value())) out[it.key()] = *n;
+        if (auto n = jsonInteger(it.value())) out[it.key()] = *n;
     }
     return out;
 }
@@ -125,8 +126,8 @@ OnKillSystem::StatMap OnKillSystem::applyPermanentBuffsWithCap(UnitOnBoard& unit
             // The cap limits the stat's whole permanent bonus, not one kill's gain.
             const std::int64_t present = getCurrentStatBonus(unit, stat);
             if (present >= cap) {
-                log("      Stat " + stat + " at max stacks (" + std::to_string(present) + " >= " +
-                    std::to_string(cap) + ")");
+                log([&] { return std::string("      Stat " + stat + " at max stacks (" + std::to_string(present) + " >= " +
+                    std::to_string(cap) + ")"); });
                 continue;
             }
             gain = std::min(amount, cap - present);
@@ -142,29 +143,25 @@ std::int64_t OnKillSystem::getCurrentStatBonus(const UnitOnBoard& unit, std::str
     const PermanentStatKey* key = findPermanentStatKey(stat);
     if (!key) return 0;
     switch (key->slot) {
-        case PermanentBonusSlot::atk: return unit.permanentAtkBonus;
-        case PermanentBonusSlot::def: return unit.permanentDefBonus;
-        case PermanentBonusSlot::hp: return unit.permanentHpBonus;
-        case PermanentBonusSlot::speed: return unit.permanentSpeedBonus;
-        case PermanentBonusSlot::move: return unit.permanentMoveBonus;
         case PermanentBonusSlot::manifestAtk: return readManifest(unit.permanentManifestAtkBonus, key->manifest);
         case PermanentBonusSlot::manifestDef: return readManifest(unit.permanentManifestDefBonus, key->manifest);
+        default: return layerStat(unit, BonusLayers::permanent(), key->key);
     }
-    return 0;
 }
 
 void OnKillSystem::applyStatBonus(UnitOnBoard& unit, std::string_view stat, std::int64_t amount) {
     const PermanentStatKey* key = findPermanentStatKey(stat);
     if (!key) return;
     switch (key->slot) {
-        case PermanentBonusSlot::atk: unit.permanentAtkBonus += amount; break;
-        case PermanentBonusSlot::def: unit.permanentDefBonus += amount; break;
         case PermanentBonusSlot::hp:
-            unit.permanentHpBonus += amount;
+            // A higher maximum comes with the hit points to fill it.
+            addLayerStat(unit, BonusLayers::permanent(), key->key, amount);
             unit.currentHp += amount;
             break;
-        case PermanentBonusSlot::speed: unit.permanentSpeedBonus += amount; break;
-        case PermanentBonusSlot::move: unit.permanentMoveBonus += amount; break;
+        case PermanentBonusSlot::atk:
+        case PermanentBonusSlot::def:
+        case PermanentBonusSlot::speed:
+        case PermanentBonusSlot::move: addLayerStat(unit, BonusLayers::permanent(), key->key, amount); break;
         case PermanentBonusSlot::manifestAtk:
             manifestEntry(unit.permanentManifestAtkBonus, key->manifest) += amount;
             break;

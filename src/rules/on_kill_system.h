@@ -53,7 +53,11 @@ private:
     static void applyStatBonus(UnitOnBoard& unit, std::string_view stat, std::int64_t amount);
     // "+2 ATK, +1 Slash DEF".
     static std::string formatBuffs(const StatMap& gains);
-    void log(std::string_view text) const { logWithPrefix(log_, kOnKillLogPrefix, text); }
+    // Builds the line only when someone listens.
+    template <class Build>
+    void log(Build&& build) const {
+        if (log_) logWithPrefix(log_, kOnKillLogPrefix, build());
+    }
 
     LogCallback log_;
 };

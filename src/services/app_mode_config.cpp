@@ -1,4 +1,6 @@
 #include "services/app_mode_config.h"
+
+#include <ostream>
 #include "base/text.h"
 
 #include <cctype>
@@ -62,5 +64,7 @@ std::string AppModeConfig::versionSuffix() {
 bool AppModeConfig::showDebugSection() { return current() == AppMode::debug; }
 
 bool AppModeConfig::isDemo() { return current() == AppMode::demo; }
+
+std::ostream& operator<<(std::ostream& out, AppMode value) { return out << appModeText(value); }
 
 }  // namespace veyra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ enum class AppMode { debug, demo, release };
 
 // "AppMode.debug", "AppMode.demo", "AppMode.release".
 std::string appModeText(AppMode mode);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, AppMode value);
 
 // Which flavour of the program this build is, fixed at build time (APP_MODE).
 // Until initialize() has run the mode reads as debug.

@@ -121,8 +121,10 @@ bool CardLoaderService::needsRefresh() {
         if (stored == shipped) return false;
         say("Version changed: " + stored.value_or("null") + " -> " + shipped);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         say("No version file found, skipping version check");
+        // The reason, so that a start which keeps reloading says why.
+        say(std::string("Version check error: ") + e.what());
         return false;
     }
 }
@@ -134,8 +136,9 @@ void CardLoaderService::updateStoredVersion() {
         prefs.writeText(versionKey(), QString::fromStdString(shipped));
         prefs.sync();
         say("Stored version updated: " + shipped);
-    } catch (const std::exception&) {
-        // Without a stored version the next load simply refreshes again.
+    } catch (const std::exception& e) {
+        // Without a stored version the next load refreshes again; say why.
+        say(std::string("Could not store the card version: ") + e.what());
     }
 }
 
@@ -238,10 +241,25 @@ CardStatistics CardLoaderService::getCardStatistics() {
     return stats;
 }
 
+namespace {
+CardLoaderService::CardDataCheck& cardDataCheck() {
+    static CardLoaderService::CardDataCheck check;
+    return check;
+}
+}  // namespace
+
+void CardLoaderService::setCardDataCheck(CardDataCheck check) { cardDataCheck() = std::move(check); }
+
 std::vector<std::string> CardLoaderService::validateCards() {
     say("Validating cards...");
     std::vector<std::string> problems;
-    for (const CardPtr& card : getAllCards()) {
+    const std::vector<CardPtr> cards = getAllCards();
+    // Effect values a rule would skip during a match come first.
+    if (const auto& check = cardDataCheck()) {
+        for (const CardPtr& card : cards)
+            for (const auto& problem : check(*card)) problems.push_back(card->id + ": " + problem);
+    }
+    for (const CardPtr& card : cards) {
         if (card->name.empty()) problems.push_back(card->id + ": Missing name");
         if (card->cost < kMinCost || card->cost > kMaxCost)
             problems.push_back(card->id + ": Invalid cost " + std::to_string(card->cost));

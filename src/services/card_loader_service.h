@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,12 @@ public:
     CardStatistics getCardStatistics();
     // One message per problem found; nothing is changed.
     std::vector<std::string> validateCards();
+
+    // How the rules read effect values lies above this layer; the program
+    // hands that check in at start-up (the rules' cardDataProblems). Its
+    // problems are reported first by validateCards, as "<card id>: <problem>".
+    using CardDataCheck = std::function<std::vector<std::string>(const CardModel& card)>;
+    static void setCardDataCheck(CardDataCheck check);
 
 private:
     void clearExistingCards();

@@ -134,8 +134,12 @@ void DatabaseHelper::runMigration(SQLite::Database& db, std::string_view scriptP
 // from one beginning with "/*" up to and including the first that ends with
 // "*/" (comments elsewhere in a line stay in the statement for SQLite). Kept
 // lines keep their indentation. A last statement without a closing ";" is
-// still a statement, and a block comment that never closes is an error, so no
-// text of a script is ever skipped without a word.
+// still a statement, and a block comment that never closes is an error.
+// Beware: the comment rule works on whole lines. A line such as
+// "/* note */ CREATE TABLE t (x);" begins a comment that does not end on that
+// line (the line ends with ";"), so it and every line up to the next one
+// ending with "*/" are dropped without a word. Migrations put comments on
+// lines of their own.
 std::vector<std::string> DatabaseHelper::splitSqlStatements(std::string_view script) {
     std::vector<std::string> statements;
     std::string current;

@@ -1,5 +1,7 @@
 #include "services/launch_config.h"
 
+#include <ostream>
+
 #include <array>
 
 #include "services/app_mode_config.h"
@@ -89,5 +91,7 @@ std::string LaunchConfig::routeFor(LaunchSetting setting) {
 bool LaunchConfig::fullscreenAtStart() { return parseFullscreen(VEYRA_FULLSCREEN); }
 
 bool LaunchConfig::parseFullscreen(std::string_view text) { return lowerAscii(text) == "true"; }
+
+std::ostream& operator<<(std::ostream& out, LaunchSetting value) { return out << launchSettingText(value); }
 
 }  // namespace veyra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ enum class LaunchSetting {
 
 // "LaunchSetting.defaultFlow" and so on.
 std::string launchSettingText(LaunchSetting setting);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, LaunchSetting value);
 
 // The build-time launch settings (LAUNCH_SETTING, FULLSCREEN). Holds no state:
 // every getter works the answer out afresh from the build's texts.

@@ -33,6 +33,7 @@ constexpr const char* kFailedToHandle = "Failed to handle message: ";
 constexpr const char* kFailedToSendStatus = "Failed to send status: ";
 constexpr const char* kFailedToSendLog = "Failed to send log: ";
 constexpr const char* kDisconnected = "Disconnected";
+constexpr const char* kMessageTooLarge = "Refused a console message over 1 MiB (";
 
 constexpr std::chrono::milliseconds kCloseTimeout{1'000};
 constexpr std::chrono::milliseconds kClosePollStep{10};
@@ -175,6 +176,10 @@ QCoro::Task<> ManagementLogClient::connect() {
 
     auto alive = alive_;
     SocketPtr socket(new QWebSocket());
+    // The console only sends small control messages; without a cap one huge
+    // frame would be buffered whole and its memory kept for good.
+    socket->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(kMaxIncomingMessageBytes);
     const std::optional<std::string> failure =
         co_await openSocket(socket.get(), QUrl(QString::fromStdString(address)), handshakeTimeout_);
     if (!*alive) co_return;
@@ -226,6 +231,17 @@ void ManagementLogClient::listen() {
         if (socket_.get() != socket) return;
         socket->disconnect(&context_);
         print(kConnectionClosed);
+        if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+            // The socket closes itself on an over-size message; the link is
+            // opened again at once rather than after the usual delay.
+            print(kMessageTooLarge + socket->closeReason().toStdString() + "); reconnecting");
+            handleDisconnection();
+            if (autoReconnect_) {
+                reconnectTimer_.stop();
+                detach(connect(), kComponent);
+            }
+            return;
+        }
         handleDisconnection();
     });
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &context_, [this, socket](QAbstractSocket::SocketError) {

@@ -26,6 +26,9 @@ namespace veyra {
 // The console is always reached on the loopback host; only the port is chosen.
 class ManagementLogClient {
 public:
+    // Incoming console messages are refused above this size.
+    static constexpr qint64 kMaxIncomingMessageBytes = 1024 * 1024;
+
     using CommandCallback = std::function<void(const std::string& command)>;
 
     static constexpr const char* kLoopbackHost = "127.0.0.1";

@@ -14,6 +14,8 @@ void bindValue(SQLite::Statement& stmt, int index, const Json& value) {
     case Json::value_t::boolean: stmt.bind(index, static_cast<std::int64_t>(value.get<bool>() ? 1 : 0)); break;
     case Json::value_t::number_integer: stmt.bind(index, value.get<std::int64_t>()); break;
     case Json::value_t::number_unsigned: {
+        // Not jsonInteger: that reading saturates, which is right for card
+        // amounts but would store another number than the one given.
         auto u = value.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(INT64_MAX))
             throw std::invalid_argument("SQL argument " + std::to_string(index) + " does not fit a 64-bit integer");

@@ -1,5 +1,7 @@
 #include "services/ui_preset.h"
 
+#include <ostream>
+
 namespace veyra {
 
 std::string uiPresetText(UIPreset preset) {
@@ -25,5 +27,7 @@ UIPresetValues presetValues(UIPreset preset) {
     }
     return {17.5, 50, 17.5, 200, 84, 16};
 }
+
+std::ostream& operator<<(std::ostream& out, UIPreset value) { return out << uiPresetText(value); }
 
 }  // namespace veyra

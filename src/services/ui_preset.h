@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 namespace veyra {
@@ -12,6 +13,8 @@ inline constexpr int kUIPresetCount = 6;
 
 // "UIPreset.balanced" and so on.
 std::string uiPresetText(UIPreset preset);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, UIPreset value);
 
 // The values one preset sets (board width and height both take boardPercent).
 struct UIPresetValues {

@@ -10,7 +10,9 @@
 #include "async/pacer.h"
 #include "async/run_task.h"
 #include "base/log.h"
+#include "services/app_mode_config.h"
 #include "services/before_exit.h"
+#include "services/launch_config.h"
 #include "services/directory_asset_bundle.h"
 #include "services/fake_console.h"
 #include "services/management_log_client.h"
@@ -37,6 +39,9 @@ std::vector<std::string> linesOf(const LogCapture& capture, const std::string& p
         if (line.rfind(prefix, 0) == 0) out.push_back(line);
     return out;
 }
+
+// The display name of the mode this build was configured with.
+std::string configuredModeName() { return AppModeConfig::displayName(AppModeConfig::parse(VEYRA_APP_MODE)); }
 
 QCoro::Task<> readyDatabase() { co_return; }
 
@@ -79,7 +84,7 @@ TEST_F(GameClientTest, StartsUpInOrderWithoutAConsole) {
     GameClient client(options);
     runTask(client.main());
     EXPECT_EQ(linesOf(capture, "[GameClient]"), (std::vector<std::string>{
-                                                    "[GameClient] App mode: Demo",
+                                                    "[GameClient] App mode: " + configuredModeName(),
                                                     "[GameClient] Initializing database...",
                                                     "[GameClient] Database initialization complete",
                                                     "[GameClient] Loading UI settings...",
@@ -90,7 +95,7 @@ TEST_F(GameClientTest, StartsUpInOrderWithoutAConsole) {
                                                     "[GameClient] Building MyApp widget",
                                                     "[GameClient] Desktop app started",
                                                 }));
-    EXPECT_TRUE(capture.containsSubstring("[ManagementLogClient] Failed to connect: "));
+    ASSERT_TRUE(spinUntil([&] { return capture.containsSubstring("[ManagementLogClient] Failed to connect: "); }));
     ASSERT_NE(client.managementLogClient(), nullptr);
     EXPECT_TRUE(client.managementLogClient()->reconnectPending());
     EXPECT_EQ(client.managementLogClient()->managementPort(), options.managementPort);
@@ -179,14 +184,14 @@ TEST_F(GameClientConsoleTest, RegistersAndLogsEveryStep) {
     EXPECT_EQ(console.ofType("register").at(0)["service_id"], "desktop_game_client");
     EXPECT_EQ(loggedMessages(), (std::vector<std::string>{
                                     "Desktop Game Client started",
-                                    "App mode: Demo",
+                                    "App mode: " + configuredModeName(),
                                     "Database initialized successfully",
                                     "UI settings loaded",
                                     "VFX database initialized: 73 effects loaded",
                                     "Starting Desktop UI",
                                     "Building app UI with routes",
-                                    "Launch setting: LaunchSetting.defaultFlow",
-                                    "App mode: Demo",
+                                    "Launch setting: " + launchSettingText(LaunchConfig::current()),
+                                    "App mode: " + configuredModeName(),
                                     "Desktop UI started successfully",
                                 }));
     for (const Json& m : console.ofType("log")) EXPECT_EQ(m["level"], "info");
@@ -197,6 +202,8 @@ TEST_F(GameClientConsoleTest, StopSavesPendingWorkAndExits) {
     BeforeExit::add("test_progress", [&] { saved.push_back("progress"); });
     GameClient client(options);
     runTask(client.main());
+    // Start-up does not wait for the console; the command comes once it is connected.
+    ASSERT_TRUE(spinUntil([&] { return client.managementLogClient()->isConnected(); }));
     LogCapture capture;
     console.sendText(R"({"type":"command","command":"stop"})");
     ASSERT_TRUE(spinUntil([&] { return !exitCodes.empty(); }));
@@ -213,6 +220,39 @@ TEST_F(GameClientConsoleTest, StopSavesPendingWorkAndExits) {
     const auto logged = loggedMessages();
     EXPECT_NE(std::find(logged.begin(), logged.end(), "Shutting down via Management GUI command"), logged.end());
     EXPECT_FALSE(client.managementLogClient()->autoReconnect());
+}
+
+TEST_F(GameClientTest, StartUpNeverWaitsForAConsoleThatDoesNotAnswer) {
+    // Accepts the connection but never completes the handshake.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    options.managementPort = silent.serverPort();
+    GameClient client(options);
+    runTask(client.main());
+    ASSERT_NE(client.app(), nullptr);
+    EXPECT_TRUE(client.window()->isVisible());
+    EXPECT_FALSE(client.managementLogClient()->isConnected());
+}
+
+TEST_F(GameClientConsoleTest, EveryNormalExitSavesAndSaysStoppedOnce) {
+    std::vector<std::string> saved;
+    BeforeExit::add("test_progress", [&] { saved.push_back("progress"); });
+    GameClient client(options);
+    runTask(client.main());
+    ASSERT_TRUE(spinUntil([&] { return client.managementLogClient()->isConnected(); }));
+    // What closing the window or quitting reaches through aboutToQuit.
+    client.beforeQuit();
+    client.beforeQuit();
+    BeforeExit::remove("test_progress");
+    EXPECT_EQ(saved, std::vector<std::string>{"progress"});
+    ASSERT_TRUE(spinUntil([&] {
+        for (const Json& status : console.ofType("status"))
+            if (status["status"] == "stopped") return true;
+        return false;
+    }));
+    int stopped = 0;
+    for (const Json& status : console.ofType("status")) stopped += status["status"] == "stopped";
+    EXPECT_EQ(stopped, 1);
 }
 
 TEST_F(GameClientTest, OtherCommandsOnlyPrintAndLog) {

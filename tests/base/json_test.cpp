@@ -37,6 +37,11 @@ TEST(JsonReaderTest, FollowsTheStrictFormatRules) {
         {"list of objects path named", R"({"e": [{}, {"v": []}]})",
          [](auto& r) { r.getObjectList("e", [](const JsonReader& c) { return c.getInt("v"); }); }, "$.e[1].v"},
         {"map value kind checked", R"({"m": {"x": 1, "y": "2"}})", [](auto& r) { r.getIntMap("m"); }, "$.m.y"},
+        {"strict int takes an integer", R"({"a": -4})", [](auto& r) { EXPECT_EQ(r.getStrictInt("a"), -4); }, nullptr},
+        {"strict int refuses 10.0", R"({"a": 10.0})", [](auto& r) { r.getStrictInt("a"); }, "$.a"},
+        {"strict int refuses a text", R"({"a": "3"})", [](auto& r) { r.optStrictInt("a"); }, "$.a"},
+        {"strict int absent gives default", R"({})", [](auto& r) { EXPECT_EQ(r.getStrictInt("a", 5), 5); }, nullptr},
+        {"strict int required", R"({"a": null})", [](auto& r) { r.requireStrictInt("a"); }, "$.a"},
         {"unknown keys ignored", R"({"zzz": [1,2]})", [](auto& r) { EXPECT_FALSE(r.has("a")); }, nullptr},
     };
     for (const auto& c : cases) {
@@ -69,5 +74,42 @@ TEST(JsonReaderTest, AnyValuesAndMapsKeepTheirOrderAndContent) {
 TEST(JsonReaderTest, NonObjectRecordAndBadTextAreFormatErrors) {
     Json arr = Json::array();
     EXPECT_THROW(JsonReader{arr}, JsonFormatError);
-    EXPECT_THROW(veyra::parseJson("{ broken"), JsonFormatError);
+    // Every failure of parsing is the one error type at "$", a number out of
+    // range included (the library reports that as its own exception).
+    for (const char* text : {"{ broken", R"({"id": 1e400})", "\xff"}) {
+        SCOPED_TRACE(text);
+        try {
+            veyra::parseJson(text);
+            ADD_FAILURE() << "expected JsonFormatError";
+        } catch (const JsonFormatError& e) {
+            EXPECT_EQ(e.path(), "$");
+        }
+    }
+}
+
+TEST(JsonIntegerTest, LenientAndStrictReadingsOfOneValue) {
+    struct Case {
+        const char* json;
+        std::optional<std::int64_t> lenient;
+        std::optional<std::int64_t> strict;
+    };
+    const std::vector<Case> cases = {
+        {"7", 7, 7},
+        {"-7", -7, -7},
+        {"2.9", 2, std::nullopt},
+        {"-2.9", -2, std::nullopt},
+        {"10.0", 10, std::nullopt},
+        {"18446744073709551615", INT64_MAX, INT64_MAX},
+        {"1e300", INT64_MAX, std::nullopt},
+        {R"("3")", std::nullopt, std::nullopt},
+        {"true", std::nullopt, std::nullopt},
+        {"null", std::nullopt, std::nullopt},
+        {"[1]", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Json value = Json::parse(c.json);
+        EXPECT_EQ(veyra::jsonInteger(value), c.lenient);
+        EXPECT_EQ(veyra::jsonStrictInteger(value), c.strict);
+    }
 }

@@ -60,3 +60,13 @@ TEST(LogTest, LoudCaptureStillPrints) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[X] shown\n");
 }
+
+TEST(LogTest, OnlyWarningsAndErrorsAreFlushedAtOnce) {
+    for (const char* line : {"[DB] ERROR: Migration 3 failed", "[Cards] WARNING: Card validation found 2 issues",
+                             "[Loader] Error: bad file"}) {
+        EXPECT_TRUE(veyra::Log::isWarningOrError(line)) << line;
+    }
+    for (const char* line : {"[GameState] Placed unit: Knight", "[Cards] Loaded 120 cards"}) {
+        EXPECT_FALSE(veyra::Log::isWarningOrError(line)) << line;
+    }
+}

@@ -255,19 +255,17 @@ TEST(AuraSystemTest, WarBastionBannerReachesAlliesWithinTwo) {
     EXPECT_TRUE(castle->buffs.empty());
 }
 
-TEST(AuraSystemTest, BadCardValueFailsTheRebuildButNotTheNext) {
+TEST(AuraSystemTest, BadCardValueSkipsThatAuraWithOneLine) {
     auto broken = makeUnit({.name = "Broken", .effects = "[" + aura("aura_buff_all", R"({"atk": "lots"})") + "]"});
     auto source = makeUnit({.name = "Totem", .effects = "[" + aura("aura_atk", "2") + "]", .at = {7, 9}});
     auto ally = makeUnit({.name = "Ally", .at = {7, 8}});
-    AuraSystem system;
-    try {
-        system.recalculateAuras({broken, source, ally}, 1, 1);
-        FAIL() << "expected a card-data error";
-    } catch (const JsonFormatError& e) {
-        EXPECT_EQ(e.path(), "Broken.effects[0].value.atk");
-    }
-    // The guard was released, so the next rebuild runs in full.
-    system.recalculateAuras({source, ally}, 1, 1);
+    std::vector<std::string> lines;
+    AuraSystem system([&lines](const std::string& line) { lines.push_back(line); });
+    system.recalculateAuras({broken, source, ally}, 1, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[AuraSystem] Skipping aura_buff_all of Broken: Broken.effects[0].value.atk: expected "
+                        "integer, got string");
+    // The other aura still reached the ally.
     ASSERT_EQ(ally->buffs.size(), 1u);
     EXPECT_EQ(ally->buffs.front().sourceName, "Totem");
 }

@@ -39,7 +39,7 @@ protected:
     }
     std::vector<CardPtr> deal(int count) { return test::deal(alice(), count); }
     BattleAbilityResult use(UnitOnBoard& unit, std::optional<Position> target, CardPtr discard = nullptr) {
-        return BattleAbilitySystem::useBattleAbility(unit, *state, discard, target, lookup, ids);
+        return BattleAbilitySystem::useBattleAbility(unit, *state, discard, target, lookup, ids, printingSink());
     }
 };
 
@@ -154,6 +154,8 @@ TEST_F(BattleAbilitySystemTest, HealAndDebuffTargetLists) {
     console.clear();
     auto allies = BattleAbility::fromEffect(CardEffect::fromJson(parseJson(ability("heal_target", R"("target": "target_ally")"))));
     BattleAbilitySystem::getValidHealTargets(*priest, *state, allies);
+    EXPECT_TRUE(console.lines().empty());  // no sink, no line
+    BattleAbilitySystem::getValidHealTargets(*priest, *state, allies, printingSink());
     const std::string prefix = "[BattleAbility.getValidHealTargets] ";
     for (const char* line : {"caster=Priest, range=1, targetType=target_ally", "Priest is valid target (distance=0)",
                              "Guard at full HP, skipping", "Foe is enemy, skipping (target_ally)",
@@ -362,6 +364,46 @@ TEST_F(BattleAbilitySystemTest, UnknownEffectFailsAfterPaying) {
     EXPECT_EQ(result.flowPaid, 2);
     EXPECT_EQ(alice().flow, 0);
     EXPECT_FALSE(unit->hasMoved);
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+TEST_F(BattleAbilitySystemTest, CardValueOfTheWrongKindIsARefusalBeforeAnythingIsPaid) {
+    struct Case {
+        std::string keys;
+        std::string key;
+    };
+    const std::vector<Case> cases = {
+        {R"("value": {"heal_amount": "lots"})", "$.effects[battle_ability].value.heal_amount"},
+        {R"("value": {"range": [2]})", "$.effects[battle_ability].value.range"},
+        {R"("effect_condition": {"type": "target_in_range", "params": {"range": "far"}})",
+         "$.effects[battle_ability].effect_condition.params.range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        state = test::newMatch();
+        auto priest = caster(ability("heal_target", R"("cost": {"type": "flow", "amount": 2}, )" + c.keys), {7, 7}, 4);
+        alice().flow = 3;
+        console.clear();
+        const auto check = BattleAbilitySystem::canUseBattleAbility(*priest, *state);
+        EXPECT_FALSE(check.canUse);
+        ASSERT_TRUE(check.reason);
+        EXPECT_NE(check.reason->find(c.key), std::string::npos) << *check.reason;
+
+        const auto result = use(*priest, Position{7, 7});
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.message, *check.reason);
+        EXPECT_EQ(alice().flow, 3);
+        EXPECT_EQ(result.flowPaid, 0);
+        EXPECT_FALSE(priest->hasMoved);
+        // One line names the card and the key.
+        EXPECT_TRUE(console.containsSubstring("[BattleAbility] Skipping the battle ability of "));
+        EXPECT_TRUE(console.containsSubstring(c.key));
+    }
 }
 
 }  // namespace

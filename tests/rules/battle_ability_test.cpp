@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/log_sink.h"
 #include "rules/battle_ability.h"
 
 namespace veyra {
@@ -117,10 +118,14 @@ TEST(BattleAbilityTest, ParameterOfTheWrongKindIsACardDataError) {
     }
 }
 
-TEST(BattleAbilityTest, PrintsItsReading) {
+TEST(BattleAbilityTest, WritesItsReadingToTheGivenSinkOnly) {
     LogCapture console;
-    BattleAbility::fromEffect(CardEffect::fromJson(
-        parseJson(R"({"trigger": "battle_ability", "effect": "summon_token", "value": {"token_id": "t_wolf"}})")));
+    const CardEffect effect = CardEffect::fromJson(
+        parseJson(R"({"trigger": "battle_ability", "effect": "summon_token", "value": {"token_id": "t_wolf"}})"));
+    BattleAbility::fromEffect(effect);
+    EXPECT_TRUE(console.lines().empty());
+
+    BattleAbility::fromEffect(effect, printingSink());
     EXPECT_TRUE(console.contains("[BattleAbility.fromEffect] Parsing effect: trigger=battle_ability, effect=summon_token"));
     EXPECT_TRUE(console.contains("[BattleAbility.fromEffect] tokenId will be: t_wolf"));
 }

@@ -332,16 +332,19 @@ TEST_F(CombatTriggerSystemTest, ApplyDebuffCarriesEveryEntry) {
     EXPECT_TRUE(d.visibleToEnemy);
 }
 
-TEST_F(CombatTriggerSystemTest, ApplyDebuffEntryOfTheWrongKindNamesTheEntry) {
-    auto attacker = makeUnit(
-        {.name = "Lich", .effects = "[" + effect("on_hit", "apply_debuff", R"({"duration": "two"})") + "]"});
+TEST_F(CombatTriggerSystemTest, ApplyDebuffEntryOfTheWrongKindIsSkippedWithOneLine) {
+    auto attacker = makeUnit({.name = "Lich",
+                              .effects = "[" + effect("on_hit", "apply_debuff", R"({"duration": "two"})") + "," +
+                                         effect("on_hit", "poison", "1") + "]"});
     auto defender = makeUnit({.name = "Ox", .owner = Player::player2});
-    try {
-        CombatTriggerSystem::processOnHitEffects(*attacker, 1, 2, 3, *defender, ids);
-        FAIL() << "expected JsonFormatError";
-    } catch (const JsonFormatError& e) {
-        EXPECT_EQ(e.path(), "Lich.apply_debuff.duration");
-    }
+    std::vector<std::string> lines;
+    const auto result = CombatTriggerSystem::processOnHitEffects(
+        *attacker, 1, 2, 3, *defender, ids, [&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(lines, std::vector<std::string>{"[CombatTriggerSystem] Skipping apply_debuff of Lich: "
+                                              "Lich.apply_debuff.duration: expected integer, got string"});
+    // The rest of the card still acts.
+    ASSERT_EQ(result.debuffs.size(), 1u);
+    EXPECT_EQ(result.debuffs[0].name, "Poisoned");
 }
 
 }  // namespace

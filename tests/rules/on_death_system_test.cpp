@@ -125,7 +125,7 @@ TEST_F(OnDeathSystemTest, DiagnosticLinesCarryThePrefix) {
                              "[OnDeathSystem]   Processing effect: return_to_hand",
                              "[OnDeathSystem]     -> Condition \"by_spell\" not met, skipping",
                              "[OnDeathSystem]   Processing effect: damage_all_enemies",
-                             "[OnDeathSystem]     -> Condition \"{\"type\":\"by_destroy\"}\" not met, skipping",
+                             "[OnDeathSystem]     -> Condition \"{type: by_destroy}\" not met, skipping",
                              "[OnDeathSystem]   Processing effect: draw_cards",
                              "[OnDeathSystem] Unknown condition: at_night",
                              "[OnDeathSystem]     -> Draw 1 card(s)",

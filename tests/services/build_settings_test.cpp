@@ -42,11 +42,14 @@ TEST(AppModeConfigTest, DerivedGettersFollowTheMode) {
     }
 }
 
-TEST(AppModeConfigTest, ThisBuildIsTheDemo) {
-    AppModeConfig::setCurrent(AppMode::debug);
+// The build's own settings (-DAPP_MODE=..., -DLAUNCH_SETTING=..., -DFULLSCREEN=...)
+// decide; the tests compare against what this build was configured with.
+TEST(AppModeConfigTest, ThisBuildUsesItsConfiguredMode) {
+    const AppMode configured = AppModeConfig::parse(VEYRA_APP_MODE);
+    AppModeConfig::setCurrent(configured == AppMode::debug ? AppMode::release : AppMode::debug);
     AppModeConfig::initialize();
-    EXPECT_EQ(AppModeConfig::current(), AppMode::demo);
-    EXPECT_EQ(AppModeConfig::displayName(), "Demo");
+    EXPECT_EQ(AppModeConfig::current(), configured);
+    EXPECT_EQ(AppModeConfig::displayName(), AppModeConfig::displayName(configured));
 }
 
 TEST(LaunchConfigTest, ParsesWholeTextsIgnoringLetterCase) {
@@ -86,11 +89,11 @@ TEST(LaunchConfigTest, ParsesWholeTextsIgnoringLetterCase) {
     }
 }
 
-TEST(LaunchConfigTest, ThisBuildOpensOnTheSplashScreenWindowed) {
-    EXPECT_EQ(LaunchConfig::current(), LaunchSetting::defaultFlow);
-    EXPECT_EQ(launchSettingText(LaunchConfig::current()), "LaunchSetting.defaultFlow");
-    EXPECT_EQ(LaunchConfig::initialRoute(), "/splash");
-    EXPECT_FALSE(LaunchConfig::fullscreenAtStart());
+TEST(LaunchConfigTest, ThisBuildOpensOnItsConfiguredRoute) {
+    const LaunchSetting configured = LaunchConfig::parse(VEYRA_LAUNCH_SETTING);
+    EXPECT_EQ(LaunchConfig::current(), configured);
+    EXPECT_EQ(LaunchConfig::initialRoute(), LaunchConfig::routeFor(configured));
+    EXPECT_EQ(LaunchConfig::fullscreenAtStart(), LaunchConfig::parseFullscreen(VEYRA_FULLSCREEN));
 }
 
 TEST(LaunchConfigTest, FullscreenOnlyForTrueInAnyCase) {

@@ -137,6 +137,8 @@ TEST_F(CardLoaderTest, WithoutAVersionMarkerNothingIsForced) {
     LogCapture log;
     EXPECT_EQ(loader().loadAllCards(), 4);
     EXPECT_TRUE(log.contains("[CardLoader] No version file found, skipping version check"));
+    // The reason follows, so a start that keeps reloading says why.
+    EXPECT_TRUE(log.containsSubstring("[CardLoader] Version check error: "));
     EXPECT_FALSE(log.containsSubstring("Clearing"));
     EXPECT_FALSE(loader().needsRefresh());
     EXPECT_FALSE(storedVersion());
@@ -257,6 +259,16 @@ TEST_F(CardLoaderTest, ValidationReportsEachProblemWithItsExactMessage) {
     for (const auto& m : expected) lines.push_back("[CardLoader]   - " + m);
     EXPECT_EQ(log.lines(), lines);
 
+    // The rules' check of effect values, handed in by the program, reports first.
+    CardLoaderService::setCardDataCheck([](const CardModel& card) {
+        return card.id == "cost_six" ? std::vector<std::string>{"effects[0] on_hit/apply_debuff: bad"}
+                                     : std::vector<std::string>{};
+    });
+    const auto withCheck = loader().validateCards();
+    CardLoaderService::setCardDataCheck(nullptr);
+    ASSERT_EQ(withCheck.size(), expected.size() + 1);
+    EXPECT_EQ(withCheck.front(), "cost_six: effects[0] on_hit/apply_debuff: bad");
+
     helper().deleteAllCards();
     log.clear();
     EXPECT_TRUE(loader().validateCards().empty());
@@ -286,6 +298,15 @@ TEST(ShippedCatalogueTest, EveryShippedCardFileLoads) {
     EXPECT_EQ(loaded, files);
     EXPECT_EQ(loader.getCardCount(), files);
     EXPECT_EQ(loader.validateCards(), std::vector<std::string>{});
+
+    // The stored rows and the bundle's files give one catalogue of the same
+    // cards, each id one object within it.
+    const CardCatalogue stored = loader.catalogue();
+    const CardCatalogue direct = readCardCatalogue(bundle);
+    EXPECT_EQ(static_cast<std::int64_t>(stored.size()), files);
+    EXPECT_EQ(static_cast<std::int64_t>(direct.size()), files);
+    for (const auto& card : stored.all()) EXPECT_EQ(stored.find(card->id), card) << card->id;
+    for (const auto& card : direct.all()) EXPECT_EQ(direct.find(card->id), card) << card->id;
 }
 
 }  // namespace

@@ -162,6 +162,18 @@ TEST_F(ManagementLogClientTest, ReconnectsAfterTheConsoleGoesAway) {
     EXPECT_EQ(console.connections, 2);
 }
 
+TEST_F(ManagementLogClientTest, AnOverSizeMessageIsRefusedWithALineAndTheLinkComesBack) {
+    connectClient();
+    LogCapture capture;
+    console.sendText(QString(2 * 1024 * 1024, QChar('x')));
+    ASSERT_TRUE(spinUntil([&] { return capture.containsSubstring("Refused a console message over 1 MiB"); }));
+    ASSERT_TRUE(spinUntil([&] { return console.ofType("register").size() == 2 && client->isConnected(); }));
+    // Small messages are handled as before on the new link.
+    console.sendText(R"({"type": "command", "command": "ping_back"})");
+    ASSERT_TRUE(spinUntil([&] { return !commands.empty(); }));
+    EXPECT_EQ(commands.back(), "ping_back");
+}
+
 TEST_F(ManagementLogClientTest, AConsoleThatHangsUpAtOnceLeavesNoHalfOpenConnection) {
     console.dropOnArrival = true;
     client = makeClient(console.port());

@@ -239,12 +239,23 @@ QImage drawCard(const CardInfo& info) {
     p.setFont(label);
     p.setPen(pal.ink);
     p.drawText(QRectF(14, kHeight - 70, kWidth - 28, 18), Qt::AlignCenter, info.kindLabel);
+    // A long name is set smaller, and wrapped onto two lines when even the
+    // smallest size is too wide: a card's name is never cut off.
     QFont title("DejaVu Serif");
-    title.setPixelSize(16);
     title.setBold(true);
+    const int nameWidth = kWidth - 40;
+    int size = 16;
+    for (; size > 13; --size) {
+        title.setPixelSize(size);
+        if (QFontMetrics(title).horizontalAdvance(info.name) <= nameWidth) break;
+    }
+    title.setPixelSize(size);
     p.setFont(title);
-    const QString name = QFontMetrics(title).elidedText(info.name, Qt::ElideRight, kWidth - 40);
-    p.drawText(QRectF(14, kHeight - 50, kWidth - 28, 26), Qt::AlignCenter, name);
+    if (QFontMetrics(title).horizontalAdvance(info.name) <= nameWidth) {
+        p.drawText(QRectF(14, kHeight - 50, kWidth - 28, 26), Qt::AlignCenter, info.name);
+    } else {
+        p.drawText(QRectF(20, kHeight - 53, nameWidth, 36), Qt::AlignCenter | Qt::TextWordWrap, info.name);
+    }
     p.end();
     return image;
 }

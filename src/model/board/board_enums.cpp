@@ -1,5 +1,7 @@
 #include "model/board/board_enums.h"
 
+#include <ostream>
+
 namespace veyra {
 
 std::string_view valueName(Player value) {
@@ -58,5 +60,10 @@ std::string toString(TileType value) { return "TileType." + std::string(valueNam
 std::string toString(UnitCategory value) { return "UnitCategory." + std::string(valueName(value)); }
 
 Player opponentOf(Player player) { return player == Player::player1 ? Player::player2 : Player::player1; }
+
+std::ostream& operator<<(std::ostream& out, Player value) { return out << toString(value); }
+std::ostream& operator<<(std::ostream& out, GamePhase value) { return out << toString(value); }
+std::ostream& operator<<(std::ostream& out, TileType value) { return out << toString(value); }
+std::ostream& operator<<(std::ostream& out, UnitCategory value) { return out << toString(value); }
 
 }  // namespace veyra

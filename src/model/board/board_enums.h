@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ std::string toString(Player value);
 std::string toString(GamePhase value);
 std::string toString(TileType value);
 std::string toString(UnitCategory value);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, Player value);
+std::ostream& operator<<(std::ostream& out, GamePhase value);
+std::ostream& operator<<(std::ostream& out, TileType value);
+std::ostream& operator<<(std::ostream& out, UnitCategory value);
 
 // The opposing side: player1 maps to player2, anything else to player1.
 Player opponentOf(Player player);

@@ -1,5 +1,7 @@
 #include "model/card/ai_tags.h"
 
+#include <ostream>
+
 #include <cctype>
 
 #include "model/card/record_json.h"
@@ -203,5 +205,10 @@ Json AITags::toJson() const {
     putRecord(out, "item_ai", itemAi);
     return out;
 }
+
+std::ostream& operator<<(std::ostream& out, AIRole value) { return out << toString(value); }
+std::ostream& operator<<(std::ostream& out, AIMovementStyle value) { return out << toString(value); }
+std::ostream& operator<<(std::ostream& out, AICastTiming value) { return out << toString(value); }
+std::ostream& operator<<(std::ostream& out, AITargetPreference value) { return out << toString(value); }
 
 }  // namespace veyra

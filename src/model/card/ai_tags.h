@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,11 @@ std::string toString(AIRole value);
 std::string toString(AIMovementStyle value);
 std::string toString(AICastTiming value);
 std::string toString(AITargetPreference value);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, AIRole value);
+std::ostream& operator<<(std::ostream& out, AIMovementStyle value);
+std::ostream& operator<<(std::ostream& out, AICastTiming value);
+std::ostream& operator<<(std::ostream& out, AITargetPreference value);
 
 // Lenient parsing of hint texts: the value whose name equals the text exactly
 // (case and blanks included), else the enumeration's default.

@@ -1,41 +1,15 @@
 #include "model/card/card_effect.h"
 
-#include <charconv>
-
+#include "base/text.h"
 #include "model/card/record_json.h"
 
 namespace veyra {
 
-namespace {
-
-// A decimal whole number with an optional sign, blanks around it allowed.
-std::optional<std::int64_t> parseWholeNumber(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    if (text.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 std::optional<std::int64_t> CardEffect::effectiveIntValue() const {
     if (intValue) return intValue;
     if (!value) return std::nullopt;
-    if (value->is_number_integer()) {
-        if (value->is_number_unsigned()) {
-            auto u = value->get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-        }
-        return value->get<std::int64_t>();
-    }
+    if (auto n = jsonStrictInteger(*value)) return n;
     if (value->is_string()) return parseWholeNumber(value->get_ref<const std::string&>());
     return std::nullopt;
 }

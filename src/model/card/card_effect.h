@@ -45,8 +45,9 @@ struct CardEffect {
     std::optional<std::vector<std::string>> abilities{};
     std::optional<std::string> stat{};
 
-    // `intValue`, else an integer `value`, else a `value` text that parses as
-    // a whole number; absent otherwise (reals and maps included).
+    // `intValue`, else an integer `value` (jsonStrictInteger), else a `value`
+    // text that parses as a whole number (parseWholeNumber); absent otherwise
+    // (reals and maps included).
     std::optional<std::int64_t> effectiveIntValue() const;
 
     static CardEffect fromJson(const Json& json);

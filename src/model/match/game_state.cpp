@@ -1,9 +1,10 @@
 #include "model/match/game_state.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <utility>
 
-#include "base/log.h"
 #include "base/numeric.h"
 #include "model/board/board_layout.h"
 #include "model/unit/combat_system.h"
@@ -53,6 +54,33 @@ GameState::GameState(std::shared_ptr<PlayerState> player1, std::shared_ptr<Playe
     }
 }
 
+std::shared_ptr<GameState> GameState::clone() const {
+    std::shared_ptr<GameState> copy(new GameState(*this));
+    copy->actionLog = nullptr;
+    copy->log = nullptr;
+
+    // One copy per unit object, wherever it is held.
+    std::unordered_map<const UnitOnBoard*, UnitPtr> copies;
+    auto copyOf = [&copies](const UnitPtr& unit) -> UnitPtr {
+        if (!unit) return nullptr;
+        auto [it, added] = copies.try_emplace(unit.get());
+        if (added) it->second = unit->clone();
+        return it->second;
+    };
+    for (auto it = copy->units.begin(); it != copy->units.end(); ++it) it.value() = copyOf(it->second);
+    for (auto it = copy->lastKnownBuildings.begin(); it != copy->lastKnownBuildings.end(); ++it)
+        it.value() = copyOf(it->second);
+    for (auto it = copy->lastKnownUnitStates.begin(); it != copy->lastKnownUnitStates.end(); ++it)
+        it.value() = copyOf(it->second);
+    for (auto* side : {&copy->player1, &copy->player2}) {
+        if (!*side) continue;
+        *side = (*side)->cloneSharingUnits();
+        (*side)->championUnit = copyOf((*side)->championUnit);
+        (*side)->castleUnit = copyOf((*side)->castleUnit);
+    }
+    return copy;
+}
+
 const Tile* GameState::getTile(const Position& position) const {
     auto it = tiles.find(position);
     return it == tiles.end() ? nullptr : &it->second;
@@ -79,19 +107,22 @@ bool GameState::placeUnit(const UnitPtr& unit, const Position& position) {
 }
 
 void GameState::logPlacement(const UnitOnBoard& unit) const {
-    Log::write(kComponent, "=== ATTACK CAPABILITY DEBUG ===");
-    Log::write(kComponent, "Placed unit: " + unit.card->name);
-    Log::write(kComponent, "  attackRange: " + std::to_string(unit.attackRange));
-    Log::write(kComponent, "  basicAttackManifests: " + listText(unit.basicAttackManifests));
-    Log::write(kComponent, std::string("  hasManifestStats: ") + boolText(unit.hasManifestStats()));
-    Log::write(kComponent, "  currentManifestAtk: " + mapText(unit.manifestAtk));
+    if (!log) return;
+    const std::string prefix = std::string("[") + kComponent + "] ";
+    auto line = [&](const std::string& text) { logWithPrefix(log, prefix, text); };
+    line("=== ATTACK CAPABILITY DEBUG ===");
+    line("Placed unit: " + unit.card->name);
+    line("  attackRange: " + std::to_string(unit.attackRange));
+    line("  basicAttackManifests: " + listText(unit.basicAttackManifests));
+    line(std::string("  hasManifestStats: ") + boolText(unit.hasManifestStats()));
+    line("  currentManifestAtk: " + mapText(unit.manifestAtk));
     if (!unit.basicAttackManifests.empty()) {
-        Log::write(kComponent, "  Manifest ATK values:");
+        line("  Manifest ATK values:");
         for (const auto& type : unit.basicAttackManifests)
-            Log::write(kComponent, "    - " + type + ": " + std::to_string(unit.getEffectiveManifestAtk(type)));
+            line("    - " + type + ": " + std::to_string(unit.getEffectiveManifestAtk(type)));
     }
-    Log::write(kComponent, std::string("  ✓ canDeclareAttacks: ") + boolText(unit.canDeclareAttacks()));
-    Log::write(kComponent, "=== END DEBUG ===");
+    line(std::string("  ✓ canDeclareAttacks: ") + boolText(unit.canDeclareAttacks()));
+    line("=== END DEBUG ===");
 }
 
 void GameState::removeUnit(const UnitPtr& unit) {
@@ -127,10 +158,8 @@ bool GameState::attack(const UnitPtr& attacker, const UnitPtr& defender) {
     if (!canAttack(*attacker, *defender)) return false;
     const bool firstStrike = attacker->hasAnyAbility(kFirstStrike);
 
-    const std::int64_t damage = calculateBasicAttackDamage(*attacker, *defender);
-    auto breakdown = getBasicAttackDamageBreakdown(*attacker, *defender);
-    const std::string damageType = breakdown.empty() ? kPhysicalDamage : breakdown.begin()->first;
-    const std::int64_t shieldedDamage = defender->processShieldedDamage(damage, damageType);
+    const StrikePlan strike = planBasicStrike(*attacker, *defender);
+    const std::int64_t shieldedDamage = defender->processShieldedDamage(strike.damage, strike.type);
 
     defender->applyDamage(shieldedDamage);
 

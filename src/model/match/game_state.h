@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log_sink.h"
 #include "base/ordered.h"
 #include "model/match/ai_unit_memory.h"
 #include "model/board/board_queries.h"
@@ -33,6 +34,15 @@ public:
     static constexpr const char* kUnknown = "unknown";
 
     GameState(std::shared_ptr<PlayerState> player1, std::shared_ptr<PlayerState> player2);
+    // No implicit copy: a copy would share every unit and both players with
+    // the live match, so a look-ahead would change the real game.
+    GameState& operator=(const GameState&) = delete;
+
+    // An independent deep copy for look-ahead: both players, every unit and
+    // every fog memory are copied, and every map points at the copies (one
+    // unit is one copy wherever it is held). The copy has no action log and
+    // an empty log sink: probes report nothing.
+    std::shared_ptr<GameState> clone() const;
 
     std::shared_ptr<PlayerState> player1;
     std::shared_ptr<PlayerState> player2;
@@ -46,6 +56,8 @@ public:
     std::vector<std::string> gameLog;
     // Attached by the match controller; not owned and never called here.
     GameActionLog* actionLog = nullptr;
+    // The match's diagnostic lines ("[GameState] ..."); empty: nothing is built.
+    LogSink log;
     OrderedMap<Player, PositionSet> visiblePositions;
     OrderedMap<Player, PositionSet> exploredPositions;
     // The piece itself, as last recorded under its cell.
@@ -108,6 +120,9 @@ public:
     std::optional<std::string> getGameOverReason() const;
 
 private:
+    // Member-wise (every field, so none is forgotten); only clone() uses it.
+    GameState(const GameState&) = default;
+
     bool cellBlocksVision(const Position& position) const;
     void updateLastKnownUnitState(const UnitPtr& unit, Player viewer);
     UnitPtr visibleIfAlive(const UnitPtr& unit, Player viewer) const;

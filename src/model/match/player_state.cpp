@@ -46,6 +46,21 @@ void PlayerState::discardCard(const CardPtr& card) {
     if (removeFirst(hand, card)) graveyard.push_back(card);
 }
 
+std::shared_ptr<PlayerState> PlayerState::cloneSharingUnits() const {
+    std::shared_ptr<PlayerState> copy(new PlayerState(*this));
+    for (auto& slot : copy->socketSlots) {
+        if (slot) slot = std::make_shared<SocketedCard>(*slot);
+    }
+    return copy;
+}
+
+std::shared_ptr<PlayerState> PlayerState::clone() const {
+    auto copy = cloneSharingUnits();
+    if (copy->championUnit) copy->championUnit = copy->championUnit->clone();
+    if (copy->castleUnit) copy->castleUnit = copy->castleUnit->clone();
+    return copy;
+}
+
 std::optional<std::string> PlayerState::mulligan() {
     RandomSource unseeded;
     return mulligan(unseeded);

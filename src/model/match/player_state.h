@@ -33,6 +33,13 @@ public:
 
     PlayerState(Player player, std::string name, CardPtr championCard, CardPtr castleCard,
                 std::vector<CardPtr> deck);
+    // No implicit copy: a copy would share the units and sockets with the
+    // live match. Look-ahead uses clone().
+    PlayerState& operator=(const PlayerState&) = delete;
+
+    // An independent deep copy: sockets and the champion and castle units are
+    // copied; the card definitions are shared (they never change).
+    std::shared_ptr<PlayerState> clone() const;
 
     Player player;
     std::string name;
@@ -62,8 +69,9 @@ public:
     // Moves the card from the hand to the scrap pile; a card that is not in
     // the hand is left alone, so no card object is ever duplicated.
     void discardCard(const CardPtr& card);
-    // Null on success, else the refusal text. The unseeded overload shuffles
-    // with a fresh random source.
+    // Null on success, else the refusal text. Match code passes the match's
+    // RandomSource; the unseeded overload (a fresh random source) is for tools
+    // only, since a seeded match must replay exactly.
     std::optional<std::string> mulligan();
     std::optional<std::string> mulligan(RandomSource& random);
     VeyraTurnResult startVeyraTurn(std::int64_t turnNumber);
@@ -85,6 +93,13 @@ public:
     bool castleDestroyed() const;
 
     static bool isValidSlotIndex(std::int64_t slotIndex) { return slotIndex >= 0 && slotIndex < kSocketSlotCount; }
+
+private:
+    friend class GameState;
+    // Member-wise (every field, so none is forgotten); used only by the clones.
+    PlayerState(const PlayerState&) = default;
+    // clone() without copying the units; GameState::clone re-points them.
+    std::shared_ptr<PlayerState> cloneSharingUnits() const;
 };
 
 }  // namespace veyra

@@ -13,7 +13,8 @@
 
 namespace veyra {
 
-// A new id "bd_<ms since the epoch>_<µs within the ms>", unique within the process.
+// A new id "bd_<ms since the epoch>_<µs within the ms>", unique within `ids`. Match code
+// passes the match's generator; the default is for tools and plain callers.
 std::string generateBuffDebuffId(IdGenerator& ids = IdGenerator::global());
 
 using StatModifierMap = OrderedMap<std::string, std::int64_t>;
@@ -23,7 +24,9 @@ using StatModifierMap = OrderedMap<std::string, std::int64_t>;
 // member has an initializer, so any may be left out without a warning). After
 // it is built only `remainingDuration` and `stacks` change.
 struct BuffDebuffInstance {
-    std::string id = generateBuffDebuffId();
+    // Given by whoever builds the instance, from the match's IdGenerator
+    // (generateBuffDebuffId(ids)); no default draws on a process-wide one.
+    std::string id{};
     BuffDebuffType type = BuffDebuffType::buff;
     BuffDebuffCategory category = BuffDebuffCategory::physical;
     // Display name; equal buffs stack under it.

@@ -1,5 +1,7 @@
 #include "model/unit/buff_debuff_enums.h"
 
+#include <ostream>
+
 #include <array>
 #include <utility>
 
@@ -70,5 +72,9 @@ std::optional<DurationMode> parseDurationMode(std::string_view text) {
     }
     return std::nullopt;
 }
+
+std::ostream& operator<<(std::ostream& out, BuffDebuffType value) { return out << toString(value); }
+std::ostream& operator<<(std::ostream& out, BuffDebuffCategory value) { return out << toString(value); }
+std::ostream& operator<<(std::ostream& out, DurationMode value) { return out << toString(value); }
 
 }  // namespace veyra

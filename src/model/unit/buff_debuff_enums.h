@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ std::string_view valueName(DurationMode value);
 std::string toString(BuffDebuffType value);
 std::string toString(BuffDebuffCategory value);
 std::string toString(DurationMode value);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, BuffDebuffType value);
+std::ostream& operator<<(std::ostream& out, BuffDebuffCategory value);
+std::ostream& operator<<(std::ostream& out, DurationMode value);
 
 // Exact value names; nullopt for any other text.
 std::optional<BuffDebuffType> parseBuffDebuffType(std::string_view text);

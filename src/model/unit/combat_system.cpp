@@ -73,24 +73,27 @@ std::string CombatResult::toString() const {
            ", doubleStrike: " + boolText(doubleStrike) + ", lifesteal: " + std::to_string(lifesteal) + ")";
 }
 
+StrikePlan planBasicStrike(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    StrikePlan plan{std::string(kPhysicalDamage), 0, {}};
+    if (!attacksByDamageType(attacker)) {
+        plan.damage = plainDamage(attacker, defender);
+    } else if (auto type = attacker.selectBestManifestForTarget(defender.position)) {
+        plan.type = *type;
+        plan.damage = atLeastOne(attacker.getEffectiveManifestAtkAgainst(*type, defender) -
+                                 defender.getEffectiveManifestDef(*type));
+    } else {
+        return plan;  // no type reaches: no damage, no breakdown
+    }
+    plan.breakdown[plan.type] = plan.damage;
+    return plan;
+}
+
 std::int64_t calculateBasicAttackDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
-    if (!attacksByDamageType(attacker)) return plainDamage(attacker, defender);
-    auto type = attacker.selectBestManifestForTarget(defender.position);
-    if (!type) return 0;
-    return atLeastOne(attacker.getEffectiveManifestAtkAgainst(*type, defender) -
-                      defender.getEffectiveManifestDef(*type));
+    return planBasicStrike(attacker, defender).damage;
 }
 
 ManifestMap getBasicAttackDamageBreakdown(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
-    ManifestMap out;
-    if (!attacksByDamageType(attacker)) {
-        out[kPhysicalDamage] = plainDamage(attacker, defender);
-        return out;
-    }
-    if (auto type = attacker.selectBestManifestForTarget(defender.position)) {
-        out[*type] = calculateBasicAttackDamage(attacker, defender);
-    }
-    return out;
+    return planBasicStrike(attacker, defender).breakdown;
 }
 
 std::int64_t calculateSingleManifestDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender,
@@ -143,12 +146,10 @@ std::int64_t calculateCounterDamage(const UnitOnBoard& counter, const UnitOnBoar
 }
 
 CombatResult predictCombat(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
-    const std::int64_t base = calculateBasicAttackDamage(attacker, defender);
-    ManifestMap breakdown = getBasicAttackDamageBreakdown(attacker, defender);
-    const std::string strikeType = breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first;
-    CombatResult result = predictExchange(attacker, defender, base, strikeType);
+    StrikePlan plan = planBasicStrike(attacker, defender);
+    CombatResult result = predictExchange(attacker, defender, plan.damage, plan.type);
     // One strike, before the multiplier, the reduction and the shields.
-    result.damageBreakdown = std::move(breakdown);
+    result.damageBreakdown = std::move(plan.breakdown);
     return result;
 }
 

@@ -31,6 +31,19 @@ struct CombatResult {
 
 // Pure combat formulas: they read units and change nothing.
 
+// One basic strike, worked out once: the damage type it lands with, its
+// damage, and the breakdown shown for it. Attacks, predictions and the
+// breakdown all read the same plan.
+struct StrikePlan {
+    // The type chosen for the target ("physical" for plain ATK and when no type reaches).
+    std::string type;
+    // At least 1, or 0 when no damage type reaches.
+    std::int64_t damage = 0;
+    // {type: damage}; empty when no damage type reaches.
+    ManifestMap breakdown;
+};
+StrikePlan planBasicStrike(const UnitOnBoard& attacker, const UnitOnBoard& defender);
+
 // Damage of one basic attack (at least 1, or 0 when no damage type reaches).
 std::int64_t calculateBasicAttackDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender);
 // The same as {damage type: damage}; empty when no damage type reaches.

@@ -1,5 +1,7 @@
 #include "model/unit/equipped_item.h"
 
+#include <ostream>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -56,5 +58,7 @@ ItemDestination EquippedItem::getDestinationOnUnequip() const {
     const ItemConfig* cfg = config();
     return (cfg && cfg->possessed) ? ItemDestination::hand : ItemDestination::scrap;
 }
+
+std::ostream& operator<<(std::ostream& out, ItemDestination value) { return out << toString(value); }
 
 }  // namespace veyra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ enum class ItemDestination { hand, scrap };
 std::string_view valueName(ItemDestination value);
 // "ItemDestination.hand".
 std::string toString(ItemDestination value);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, ItemDestination value);
 
 // The optional parts of a freshly equipped item.
 struct EquippedItemOptions {

@@ -1,5 +1,7 @@
 #include "model/unit/shield.h"
 
+#include <ostream>
+
 #include <algorithm>
 
 namespace veyra {
@@ -208,5 +210,7 @@ ShieldAbsorption previewShieldAbsorption(const std::vector<ShieldInstance>& shie
         });
     return {amount - remaining, remaining};
 }
+
+std::ostream& operator<<(std::ostream& out, ShieldType value) { return out << toString(value); }
 
 }  // namespace veyra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ enum class ShieldType { decaying, timed, permanent };
 std::string_view valueName(ShieldType value);
 // "ShieldType.decaying".
 std::string toString(ShieldType value);
+// The text form, so that test failures and streams show names, not numbers.
+std::ostream& operator<<(std::ostream& out, ShieldType value);
 std::optional<ShieldType> parseShieldType(std::string_view text);
 
 // A new id "shield_<ms since the epoch>_<µs within the ms>", unique within the process.
@@ -38,7 +41,9 @@ struct ShieldOptions {
 // A pool of hit points on one unit that soaks up damage before the unit's own.
 // After it is built only `currentValue` and `remainingDuration` change.
 struct ShieldInstance {
-    std::string id = generateShieldId();
+    // Given by the factories (or whoever builds the instance) from the
+    // match's IdGenerator; no default draws on a process-wide one.
+    std::string id{};
     ShieldType type = ShieldType::permanent;
     std::int64_t currentValue = 0;
     std::int64_t maxValue = 0;

@@ -38,12 +38,4 @@ inline void appendUnique(std::vector<std::string>& list, const std::string& text
     if (!containsText(list, text)) list.push_back(text);
 }
 
-inline bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-inline bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace veyra

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/unit/bonus_layers.h"
 #include "model/unit/unit_on_board.h"
 
 namespace veyra {
@@ -58,7 +59,7 @@ bool tickBattlePhase(BuffDebuffInstance& instance) {
 }
 
 bool isAuraMade(const BuffDebuffInstance& instance) {
-    return instance.sourceCardId && startsWith(*instance.sourceCardId, kAuraSourcePrefix);
+    return instance.sourceCardId && instance.sourceCardId->starts_with(kAuraSourcePrefix);
 }
 
 }  // namespace
@@ -100,11 +101,7 @@ std::vector<std::string> UnitOnBoard::cleanseDebuffs(BuffDebuffCategory category
 }
 
 void UnitOnBoard::recalculateBuffDebuffBonuses() {
-    buffAtkBonus = 0;
-    buffDefBonus = 0;
-    buffSpeedBonus = 0;
-    buffMoveBonus = 0;
-    buffVisionBonus = 0;
+    resetLayerStats(*this, BonusLayers::buff());
     buffManifestAtkBonus.clear();
     buffManifestDefBonus.clear();
     buffGrantedAbilities.clear();
@@ -116,11 +113,7 @@ void UnitOnBoard::recalculateBuffDebuffBonuses() {
 
 void UnitOnBoard::applyBuffDebuffModifiers(const BuffDebuffInstance& instance) {
     const StatModifierMap stats = instance.getEffectiveStatModifiers();
-    buffAtkBonus += valueOrZero(stats, "atk");
-    buffDefBonus += valueOrZero(stats, "def");
-    buffSpeedBonus += valueOrZero(stats, "speed");
-    buffMoveBonus += valueOrZero(stats, "move");
-    buffVisionBonus += valueOrZero(stats, "visionRange");
+    for (const LayerStatField& entry : BonusLayers::buff()) this->*(entry.field) += valueOrZero(stats, entry.key);
     addEntries(buffManifestAtkBonus, instance.getEffectiveManifestAtkModifiers());
     addEntries(buffManifestDefBonus, instance.getEffectiveManifestDefModifiers());
     for (const auto& a : instance.grantedAbilities) appendUnique(buffGrantedAbilities, a);

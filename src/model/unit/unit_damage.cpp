@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numeric.h"
+#include "model/unit/bonus_layers.h"
 #include "model/unit/unit_on_board.h"
 
 namespace veyra {
@@ -35,22 +36,12 @@ void UnitOnBoard::addShield(ShieldInstance shield) {
 }
 
 void UnitOnBoard::recalculateShieldBonuses() {
-    shieldAtkBonus = 0;
-    shieldDefBonus = 0;
-    shieldSpeedBonus = 0;
-    shieldMoveBonus = 0;
-    shieldVisionBonus = 0;
+    resetLayerStats(*this, BonusLayers::shield());
     shieldManifestAtkBonus.clear();
     shieldManifestDefBonus.clear();
     shieldGrantedAbilities.clear();
     for (const auto& shield : shields) {
-        for (const auto& [key, value] : shield.grantedStats) {
-            if (key == "atk") shieldAtkBonus += value;
-            else if (key == "def") shieldDefBonus += value;
-            else if (key == "speed") shieldSpeedBonus += value;
-            else if (key == "move") shieldMoveBonus += value;
-            else if (key == "visionRange") shieldVisionBonus += value;
-        }
+        for (const auto& [key, value] : shield.grantedStats) addLayerStat(*this, BonusLayers::shield(), key, value);
         addEntries(shieldManifestAtkBonus, shield.grantedManifestAtk);
         addEntries(shieldManifestDefBonus, shield.grantedManifestDef);
         for (const auto& ability : shield.grantedAbilities) appendUnique(shieldGrantedAbilities, ability);

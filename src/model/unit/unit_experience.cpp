@@ -65,10 +65,10 @@ void UnitOnBoard::levelUp() {
                 move += value;
             } else if (key == "visionRange") {
                 visionRange += value;
-            } else if (endsWith(key, "Atk")) {
+            } else if (key.ends_with("Atk")) {
                 const std::string manifest = key.substr(0, key.size() - 3);
                 setManifestAtk(manifest, getManifestAtk(manifest) + value);
-            } else if (endsWith(key, "Def")) {
+            } else if (key.ends_with("Def")) {
                 const std::string manifest = key.substr(0, key.size() - 3);
                 setManifestDef(manifest, getManifestDef(manifest) + value);
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/unit/bonus_layers.h"
 #include "model/unit/unit_on_board.h"
 
 namespace veyra {
@@ -143,11 +144,7 @@ bool UnitOnBoard::hasActivatableItems() const {
 }
 
 void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
-    itemAtkBonus = 0;
-    itemDefBonus = 0;
-    itemSpeedBonus = 0;
-    itemMoveBonus = 0;
-    itemVisionBonus = 0;
+    resetLayerStats(*this, BonusLayers::item());
     itemManifestAtkBonus.clear();
     itemManifestDefBonus.clear();
     itemEffectivenessBonus.clear();
@@ -163,15 +160,12 @@ void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
             if (effect.trigger == kTriggerOnEquippedUnitKills && item->killStacks > 0 && effect.value &&
                 effect.value->is_object()) {
                 for (const auto& [key, value] : effect.value->items()) {
-                    if (!value.is_number_integer()) continue;
-                    const std::int64_t gain = item->killStacks * value.get<std::int64_t>();
-                    if (key == "atk") itemAtkBonus += gain;
-                    else if (key == "def") itemDefBonus += gain;
-                    else if (key == "speed") itemSpeedBonus += gain;
-                    else if (key == "move") itemMoveBonus += gain;
-                    else if (key == "visionRange") itemVisionBonus += gain;
-                    else if (endsWith(key, "Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), gain);
-                    else if (endsWith(key, "Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), gain);
+                    const auto perKill = jsonStrictInteger(value);
+                    if (!perKill) continue;
+                    const std::int64_t gain = item->killStacks * *perKill;
+                    if (addLayerStat(*this, BonusLayers::item(), key, gain)) continue;
+                    if (key.ends_with("Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), gain);
+                    else if (key.ends_with("Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), gain);
                 }
             }
             if (allowed && effect.abilities) {
@@ -184,19 +178,16 @@ void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
 void UnitOnBoard::applyItemEffectValue(const Json& value) {
     if (!value.is_object()) return;
     for (const auto& [key, entry] : value.items()) {
-        if (!entry.is_number_integer()) continue;
-        const std::int64_t amount = entry.get<std::int64_t>();
-        if (key == "atk") itemAtkBonus += amount;
-        else if (key == "def") itemDefBonus += amount;
-        else if (key == "speed") itemSpeedBonus += amount;
-        else if (key == "move") itemMoveBonus += amount;
-        else if (key == "visionRange") itemVisionBonus += amount;
+        const auto read = jsonStrictInteger(entry);
+        if (!read) continue;
+        const std::int64_t amount = *read;
+        addLayerStat(*this, BonusLayers::item(), key, amount);
 
-        if (endsWith(key, "Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), amount);
-        else if (endsWith(key, "Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), amount);
-        else if (endsWith(key, "Effectiveness"))
+        if (key.ends_with("Atk")) addToEntry(itemManifestAtkBonus, key.substr(0, key.size() - 3), amount);
+        else if (key.ends_with("Def")) addToEntry(itemManifestDefBonus, key.substr(0, key.size() - 3), amount);
+        else if (key.ends_with("Effectiveness"))
             addToEntry(itemEffectivenessBonus, key.substr(0, key.size() - 13), amount);
-        else if (endsWith(key, "Eff")) addToEntry(itemEffectivenessBonus, key.substr(0, key.size() - 3), amount);
+        else if (key.ends_with("Eff")) addToEntry(itemEffectivenessBonus, key.substr(0, key.size() - 3), amount);
     }
 }
 

@@ -239,75 +239,25 @@ void UnitOnBoard::applyCardPassives() {
     }
 }
 
-std::shared_ptr<UnitOnBoard> UnitOnBoard::copyForFog() const {
-    auto copy = std::make_shared<UnitOnBoard>(
-        card, id, owner, position,
-        UnitOptions{category, zIndex, blocksMovement, blocksVision, visionRange});
-    UnitOnBoard& c = *copy;
-    c.currentHp = currentHp;
-    c.atk = atk;
-    c.def = def;
-    c.speed = speed;
-    c.move = move;
-    c.attackRange = attackRange;
-    c.level = level;
-    c.exp = exp;
-    c.manifestAtk = manifestAtk;
-    c.manifestDef = manifestDef;
-    c.effectiveness = effectiveness;
-    c.hasMoved = hasMoved;
-    c.hasAttacked = hasAttacked;
-    c.isTapped = isTapped;
-    c.statuses = statuses;
-
-    c.socketAtkBonus = socketAtkBonus;
-    c.socketDefBonus = socketDefBonus;
-    c.socketVisionBonus = socketVisionBonus;
-    c.socketMoveBonus = socketMoveBonus;
-    c.socketSpeedBonus = socketSpeedBonus;
-    c.socketGrantedAbilities = socketGrantedAbilities;
-    c.socketManifestAtkBonus = socketManifestAtkBonus;
-    c.socketManifestDefBonus = socketManifestDefBonus;
-
-    for (const auto& [slot, item] : equippedItems) {
-        c.equippedItems[slot] = std::make_shared<EquippedItem>(
-            item->card, EquippedItemOptions{item->currentCooldown, item->killStacks, item->remainingUses});
-        c.equippedItems[slot]->possessedHp = item->possessedHp;
+std::shared_ptr<UnitOnBoard> UnitOnBoard::clone() const {
+    std::shared_ptr<UnitOnBoard> copy(new UnitOnBoard(*this));
+    for (auto it = copy->equippedItems.begin(); it != copy->equippedItems.end(); ++it) {
+        it.value() = std::make_shared<EquippedItem>(*it->second);
     }
-    c.itemAtkBonus = itemAtkBonus;
-    c.itemDefBonus = itemDefBonus;
-    c.itemSpeedBonus = itemSpeedBonus;
-    c.itemMoveBonus = itemMoveBonus;
-    c.itemVisionBonus = itemVisionBonus;
-    c.itemManifestAtkBonus = itemManifestAtkBonus;
-    c.itemManifestDefBonus = itemManifestDefBonus;
-    c.itemEffectivenessBonus = itemEffectivenessBonus;
-    c.itemGrantedAbilities = itemGrantedAbilities;
+    return copy;
+}
 
-    for (const auto& shield : shields) c.shields.push_back(shield.copyForFog());
-    c.shieldAtkBonus = shieldAtkBonus;
-    c.shieldDefBonus = shieldDefBonus;
-    c.shieldSpeedBonus = shieldSpeedBonus;
-    c.shieldMoveBonus = shieldMoveBonus;
-    c.shieldVisionBonus = shieldVisionBonus;
-    c.shieldManifestAtkBonus = shieldManifestAtkBonus;
-    c.shieldManifestDefBonus = shieldManifestDefBonus;
-    c.shieldGrantedAbilities = shieldGrantedAbilities;
-
-    for (const auto& buff : buffs) c.buffs.push_back(buff.copyForFog());
-    for (const auto& debuff : debuffs) c.debuffs.push_back(debuff.copyForFog());
+std::shared_ptr<UnitOnBoard> UnitOnBoard::copyForFog() const {
+    auto copy = clone();
+    UnitOnBoard& c = *copy;
+    // What the card says, not what this unit was changed to.
+    c.basicAttackManifests = card->effectiveBasicAttackManifests();
+    c.suit = card->suit ? card->suit : (card->stats ? card->stats->suit : std::nullopt);
+    c.zodiacSign = card->stats ? card->stats->zodiacSign : std::nullopt;
+    for (auto& shield : c.shields) shield = shield.copyForFog();
+    for (auto& buff : c.buffs) buff = buff.copyForFog();
+    for (auto& debuff : c.debuffs) debuff = debuff.copyForFog();
     c.recalculateBuffDebuffBonuses();
-
-    c.auraHealPerTurn = auraHealPerTurn;
-    c.auraDamageReduction = auraDamageReduction;
-    c.permanentAtkBonus = permanentAtkBonus;
-    c.permanentDefBonus = permanentDefBonus;
-    c.permanentHpBonus = permanentHpBonus;
-    c.permanentSpeedBonus = permanentSpeedBonus;
-    c.permanentMoveBonus = permanentMoveBonus;
-    c.permanentManifestAtkBonus = permanentManifestAtkBonus;
-    c.permanentManifestDefBonus = permanentManifestDefBonus;
-    c.extraAttacks = extraAttacks;
     return copy;
 }
 

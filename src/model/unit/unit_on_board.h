@@ -60,7 +60,8 @@ class UnitOnBoard {
 public:
     // `card` must not be null.
     UnitOnBoard(CardPtr card, std::string id, Player owner, Position position, UnitOptions options = {});
-    UnitOnBoard(const UnitOnBoard&) = delete;
+    // Units are shared by pointer; copies are made on purpose only, by
+    // clone() and copyForFog(), both built on the member-wise copy below.
     UnitOnBoard& operator=(const UnitOnBoard&) = delete;
 
     // ---- identity and base values ----
@@ -204,7 +205,12 @@ public:
     std::optional<std::string> selectBestManifestForTarget(const Position& target) const;
     // Adds the card's passive keywords to `statuses` (each once).
     void applyCardPassives();
-    // A deep copy for fog-of-war memory; only the card is shared.
+    // An independent deep copy (items copied too); only the card is shared.
+    // Every field is kept, so a field added later is copied without a word.
+    std::shared_ptr<UnitOnBoard> clone() const;
+    // A deep copy for fog-of-war memory: clone() with the fog's resets (the
+    // card's attack types, suit and sign; buffs and shields as fog copies,
+    // the buff layer rebuilt from them).
     std::shared_ptr<UnitOnBoard> copyForFog() const;
 
     // ---- hit points and shields ----
@@ -275,6 +281,9 @@ public:
     std::vector<DotDamage> calculateDoT() const;
 
 private:
+    // Member-wise; shares the items, so only clone() uses it.
+    UnitOnBoard(const UnitOnBoard&) = default;
+
     void applyBuffDebuffModifiers(const BuffDebuffInstance& instance);
     void applyItemEffectValue(const Json& value);
 };

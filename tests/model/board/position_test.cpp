@@ -68,6 +68,9 @@ TEST(PositionTest, TextForms) {
     EXPECT_EQ(opponentOf(Player::player2), Player::player1);
     EXPECT_LT(GamePhase::battlePhase, GamePhase::postCombatPhase);
     EXPECT_LT(GamePhase::endPhase, GamePhase::gameOver);
+    // Failures print enumerations by their text form.
+    EXPECT_EQ(::testing::PrintToString(Player::player2), "Player.player2");
+    EXPECT_EQ(::testing::PrintToString(TileType::river), "TileType.river");
 }
 
 TEST(TileTest, TerrainDecidesEnteringWaterloggingAndSight) {

@@ -39,6 +39,7 @@ TEST(GameStateTest, StartsWithTheWholeBoardAndEmptySets) {
 
 TEST(GameStateTest, PlaceUnitRefusesBadCellsSilently) {
     auto game = newGame();
+    game->log = printingSink();
     game->tiles.at(Position(5, 5)).type = TileType::blocked;
     LogCapture log;
     ASSERT_TRUE(game->placeUnit(makeUnit("a", Player::player1, Position(0, 0)), Position(6, 6)));
@@ -57,6 +58,9 @@ TEST(GameStateTest, PlaceUnitRefusesBadCellsSilently) {
 TEST(GameStateTest, PlaceUnitPrintsTheAttackCapabilityBlock) {
     auto game = newGame();
     LogCapture log;
+    ASSERT_TRUE(game->placeUnit(makeUnit("Quiet", Player::player1, Position(0, 0)), Position(9, 7)));
+    EXPECT_TRUE(log.lines().empty());  // no sink, no line
+    game->log = printingSink();
     auto knight = makeUnit("Knight", Player::player1, Position(0, 0),
                            {{"hp", 5}, {"slashAtk", 3}, {"fireAtk", 2}, {"basicAttackManifests", {"slash", "fire"}}});
     ASSERT_TRUE(game->placeUnit(knight, Position(9, 9)));
@@ -227,4 +231,69 @@ TEST(GameStateTest, AttackDamageGoesThroughShieldsFirst) {
     ASSERT_TRUE(game->attack(attacker, defender));
     EXPECT_EQ(defender->currentHp, 7);  // 6 damage, 4 absorbed
     EXPECT_EQ(attacker->currentHp, 9);  // no ATK, no counter
+}
+
+static_assert(!std::is_copy_constructible_v<GameState> && !std::is_copy_assignable_v<GameState>);
+static_assert(!std::is_copy_constructible_v<PlayerState> && !std::is_copy_assignable_v<PlayerState>);
+static_assert(!std::is_copy_constructible_v<UnitOnBoard>);
+
+TEST(GameStateTest, CloneIsIndependentOfTheLiveMatch) {
+    auto game = newGame();
+    auto champion = makeUnit("champ1", Player::player1, Position(0, 0), {{"hp", 9}});
+    auto foe = makeUnit("foe", Player::player2, Position(0, 0), {{"hp", 5}});
+    ASSERT_TRUE(game->placeUnit(champion, Position(9, 9)));
+    ASSERT_TRUE(game->placeUnit(foe, Position(9, 10)));
+    game->player1->championUnit = champion;
+    game->player1->flow = 4;
+    const auto trap = makeCard("trap");
+    game->player1->hand.push_back(trap);
+    ASSERT_TRUE(game->player1->socketCard(trap, 0, 1));
+    game->lastKnownBuildings[Position(9, 9)] = champion;
+    game->lastKnownUnitStates["foe"] = foe->copyForFog();
+    game->log = [](const std::string&) {};
+
+    const auto copy = game->clone();
+    // One unit is one copy wherever the copy holds it.
+    const auto copiedChampion = copy->units.at(Position(9, 9));
+    EXPECT_NE(copiedChampion, champion);
+    EXPECT_EQ(copy->player1->championUnit, copiedChampion);
+    EXPECT_EQ(copy->lastKnownBuildings.at(Position(9, 9)), copiedChampion);
+    EXPECT_NE(copy->lastKnownUnitStates.at("foe"), game->lastKnownUnitStates.at("foe"));
+    EXPECT_EQ(copiedChampion->card, champion->card);  // definitions are shared
+    EXPECT_FALSE(copy->log);
+
+    // Playing on in the copy leaves the live match as it was.
+    copiedChampion->currentHp = 1;
+    copy->units.at(Position(9, 10))->addBuff(BuffDebuffInstance{.id = "b", .name = "Might"});
+    copy->moveUnit(copiedChampion, Position(8, 9));
+    copy->player1->flow = 0;
+    copy->player1->hand.push_back(makeCard("spark"));
+    copy->player1->socketSlots[0]->isFaceUp = true;
+    copy->lastKnownUnitStates.at("foe")->currentHp = 2;
+    copy->turnNumber = 9;
+
+    EXPECT_EQ(champion->currentHp, 9);
+    EXPECT_EQ(champion->position, Position(9, 9));
+    EXPECT_EQ(game->units.at(Position(9, 9)), champion);
+    EXPECT_TRUE(foe->buffs.empty());
+    EXPECT_EQ(game->player1->flow, 4);
+    EXPECT_TRUE(game->player1->hand.empty());
+    EXPECT_FALSE(game->player1->socketSlots[0]->isFaceUp);
+    EXPECT_EQ(game->lastKnownUnitStates.at("foe")->currentHp, 5);
+    EXPECT_EQ(game->turnNumber, 1);
+}
+
+TEST(PlayerStateCloneTest, CopiesUnitsAndSockets) {
+    auto game = newGame();
+    auto champion = makeUnit("champ1", Player::player1, Position(1, 1), {{"hp", 9}});
+    game->player1->championUnit = champion;
+    const auto trap = makeCard("trap");
+    game->player1->hand.push_back(trap);
+    ASSERT_TRUE(game->player1->socketCard(trap, 2, 1));
+    const auto copy = game->player1->clone();
+    copy->championUnit->currentHp = 3;
+    copy->socketSlots[2]->isInCooldown = false;
+    EXPECT_EQ(champion->currentHp, 9);
+    EXPECT_TRUE(game->player1->socketSlots[2]->isInCooldown);
+    EXPECT_EQ(copy->socketSlots[2]->card, game->player1->socketSlots[2]->card);
 }

@@ -168,7 +168,8 @@ TEST(BuffDebuffTest, IdsKeepTheirShapeAndStayUniqueOnAFrozenClock) {
     EXPECT_EQ(first, "bd_1700000000123_456");
     EXPECT_NE(first, second);
     EXPECT_TRUE(std::regex_match(second, std::regex(R"(bd_\d+_\d+)"))) << second;
-    EXPECT_NE(BuffDebuffInstance{}.id, BuffDebuffInstance{}.id);
+    // Building a record draws no id from anywhere: ids come from the match's generator.
+    EXPECT_EQ(BuffDebuffInstance{}.id, "");
 }
 
 TEST(BuffDebuffJsonTest, MinimalInstanceWritesOnlyTheElevenAlwaysKeys) {

@@ -327,6 +327,34 @@ TEST(UnitOnBoardTest, FogCopyIsDeepAndIndependent) {
     EXPECT_EQ(copy->getEffectiveManifestAtk("fire"), 2);
 }
 
+TEST(UnitOnBoardTest, FogCopyKeepsWhatTheMemberwiseCloneKeeps) {
+    // The fog copy is the member-wise clone plus a few resets, so a field
+    // nobody listed (here every layer's less common fields) is still kept.
+    auto unit = unitFrom(cardFrom(R"({"stats": {"hp": 8, "basicAttackManifests": ["slash"]}})"), {4, 4}, {});
+    UnitOnBoard& u = *unit;
+    u.socketMoveBonus = 2;
+    u.socketManifestDefBonus["fire"] = 1;
+    u.itemEffectivenessBonus["slash"] = 10;
+    u.shieldGrantedAbilities = {"immunity"};
+    u.auraHealPerTurn = 2;
+    u.permanentHpBonus = 3;
+    u.isTapped = true;
+    u.speed = 7;
+    const auto clone = u.clone();
+    const auto fog = u.copyForFog();
+    for (const auto* c : {clone.get(), fog.get()}) {
+        EXPECT_EQ(c->socketMoveBonus, 2);
+        EXPECT_EQ(c->socketManifestDefBonus.at("fire"), 1);
+        EXPECT_EQ(c->itemEffectivenessBonus.at("slash"), 10);
+        EXPECT_EQ(c->shieldGrantedAbilities, std::vector<std::string>{"immunity"});
+        EXPECT_EQ(c->auraHealPerTurn, 2);
+        EXPECT_EQ(c->permanentHpBonus, 3);
+        EXPECT_TRUE(c->isTapped);
+        EXPECT_EQ(c->speed, 7);
+        EXPECT_EQ(c->maxHp(), u.maxHp());
+    }
+}
+
 TEST(UnitOnBoardTest, RefusesToBeBuiltWithoutACard) {
     EXPECT_THROW(UnitOnBoard(nullptr, "u", Player::player1, {0, 0}), std::invalid_argument);
 }
