@@ -204,6 +204,7 @@ QCoro::Task<> TurnManager::runCycles(LifetimeToken token) {
     while (gameState_ && gameState_->phase != GamePhase::gameOver && isProcessing_) {
         // Held for the cycle, so that a state swapped in meanwhile is never
         // freed under it.
+        token.check();
         const auto state = gameState_;
         co_await checkForVeyraShift(token);
 
@@ -282,6 +283,8 @@ QCoro::Task<> TurnManager::announce(GamePhase phase, LifetimeToken token) {
 }
 
 QCoro::Task<> TurnManager::processPlayerTurnPhases(Player player, LifetimeToken token) {
+    // A host that reset the match from a log line is heard before any change.
+    token.check();
     const auto state = gameState_;
     if (!state) co_return;
     state->currentPlayer = player;

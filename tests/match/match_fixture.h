@@ -98,22 +98,29 @@ struct LoopHarness {
         turns.onPhaseChanged = [this](GamePhase phase) { phases.push_back(phase); };
     }
     GameState& state() const { return *match.state; }
+    // Lets resumed work run first, so that its pauses fall inside the span.
     void advance(std::chrono::milliseconds span) {
+        drain();
         pacer.advance(span);
         drain();
+    }
+    bool seen(GamePhase phase) const {
+        for (GamePhase p : phases)
+            if (p == phase) return true;
+        return false;
     }
     bool logged(const std::string& line) const {
         for (const auto& l : lines)
             if (l == line) return true;
         return false;
     }
-    // Ends human main phases until the loop reaches `phase` (at most `limit` times).
+    // Ends human main phases until the loop has entered `phase`, letting the
+    // 300 ms pre-combat pause pass each time (at most `limit` rounds).
     void endMainPhasesUntil(GamePhase phase, int limit = 4) {
         drain();
-        for (int i = 0; i < limit && state().phase != phase; ++i) {
+        for (int i = 0; i < limit && !seen(phase); ++i) {
             turns.endMainPhase();
-            drain();
-            advance(1s);
+            advance(300ms);
         }
     }
 };
