@@ -90,7 +90,7 @@ void BuffDebuffEffectExecutor::executeBuff(const CardEffect& effect, const UnitP
         append(std::string(kDetail) + "Buff applied (legacy - effect not fully configured)");
         return;
     }
-    EffectValueReader read(value, kTag, card.id, onLog_);
+    SpellValueReader read(value, kTag, card.id, onLog_);
     const std::string name = read.anyAsText("name").value_or("Buff");
     const auto duration = read.number("duration");
     const std::string modeText = read.text("duration_mode").value_or("turn_based");
@@ -144,7 +144,7 @@ void BuffDebuffEffectExecutor::executeDebuff(const CardEffect& effect, const Uni
         append(std::string(kDetail) + "Debuff applied (legacy - effect not fully configured)");
         return;
     }
-    EffectValueReader read(value, kTag, card.id, onLog_);
+    SpellValueReader read(value, kTag, card.id, onLog_);
     const std::string name = read.anyAsText("name").value_or("Debuff");
     const auto duration = read.number("duration");
     const std::string modeText = read.text("duration_mode").value_or("turn_based");
@@ -194,7 +194,7 @@ void BuffDebuffEffectExecutor::executeDebuff(const CardEffect& effect, const Uni
 }
 
 void BuffDebuffEffectExecutor::applyBuffShield(const Json& shieldMap, UnitOnBoard& target, const CardModel& card) {
-    EffectValueReader read(&shieldMap, kTag, card.id, onLog_);
+    SpellValueReader read(&shieldMap, kTag, card.id, onLog_);
     const std::int64_t amount = read.number("amount").value_or(0);
     if (amount <= 0) return;
     const auto typeName = read.text("shield_type").value_or("permanent");
@@ -241,7 +241,7 @@ void BuffDebuffEffectExecutor::executeRemoval(const CardEffect& effect, Player c
         append(std::string(kDetail) + "Dispel fizzled: can only dispel enemies");
         return;
     }
-    EffectValueReader read(valueOf(effect), kTag, card.id, onLog_);
+    SpellValueReader read(valueOf(effect), kTag, card.id, onLog_);
     std::vector<std::string> names = cleanse ? std::vector<std::string>{"poison", "disease", "curse"}
                                              : std::vector<std::string>{"physical", "spiritual", "magical"};
     if (auto given = read.textList("categories")) names = *given;

@@ -20,18 +20,18 @@ std::optional<std::int64_t> truncatedNumber(const Json& value) {
 
 std::string jsonAsText(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
-const Json* EffectValueReader::get(std::string_view key) const {
+const Json* SpellValueReader::get(std::string_view key) const {
     if (!map_) return nullptr;
     auto it = map_->find(key);
     if (it == map_->end() || it->is_null()) return nullptr;
     return &*it;
 }
 
-void EffectValueReader::ignored(std::string_view key) const {
+void SpellValueReader::ignored(std::string_view key) const {
     logLazy(log_, [&] { return "[" + tag_ + "] " + cardId_ + ": ignored " + std::string(key) + " of the wrong kind"; });
 }
 
-std::optional<std::int64_t> EffectValueReader::number(std::string_view key) const {
+std::optional<std::int64_t> SpellValueReader::number(std::string_view key) const {
     const Json* value = get(key);
     if (!value) return std::nullopt;
     auto result = truncatedNumber(*value);
@@ -39,19 +39,19 @@ std::optional<std::int64_t> EffectValueReader::number(std::string_view key) cons
     return result;
 }
 
-std::optional<std::string> EffectValueReader::text(std::string_view key) const {
+std::optional<std::string> SpellValueReader::text(std::string_view key) const {
     const Json* value = get(key);
     if (!value || !value->is_string()) return std::nullopt;
     return value->get<std::string>();
 }
 
-std::optional<std::string> EffectValueReader::anyAsText(std::string_view key) const {
+std::optional<std::string> SpellValueReader::anyAsText(std::string_view key) const {
     const Json* value = get(key);
     if (!value) return std::nullopt;
     return jsonAsText(*value);
 }
 
-StatModifierMap EffectValueReader::statMap(std::string_view key) const {
+StatModifierMap SpellValueReader::statMap(std::string_view key) const {
     StatModifierMap result;
     const Json* value = get(key);
     if (!value || !value->is_object()) return result;
@@ -61,7 +61,7 @@ StatModifierMap EffectValueReader::statMap(std::string_view key) const {
     return result;
 }
 
-std::vector<std::string> EffectValueReader::list(std::string_view key) const {
+std::vector<std::string> SpellValueReader::list(std::string_view key) const {
     std::vector<std::string> result;
     const Json* value = get(key);
     if (!value || !value->is_array()) return result;
@@ -69,7 +69,7 @@ std::vector<std::string> EffectValueReader::list(std::string_view key) const {
     return result;
 }
 
-std::optional<std::vector<std::string>> EffectValueReader::textList(std::string_view key) const {
+std::optional<std::vector<std::string>> SpellValueReader::textList(std::string_view key) const {
     const Json* value = get(key);
     if (!value) return std::nullopt;
     if (!value->is_array()) {

@@ -16,10 +16,10 @@ namespace veyra {
 // way by the effect chain, so a value of the wrong kind is not an error here:
 // it counts as absent and is noted on the log as
 // "[<tag>] <card id>: ignored <key> of the wrong kind".
-class EffectValueReader {
+class SpellValueReader {
 public:
     // `map` may be anything; only an object has keys.
-    EffectValueReader(const Json* map, std::string tag, std::string cardId, const LogSink& log)
+    SpellValueReader(const Json* map, std::string tag, std::string cardId, const LogSink& log)
         : map_(map && map->is_object() ? map : nullptr), tag_(std::move(tag)), cardId_(std::move(cardId)), log_(log) {}
 
     bool isObject() const { return map_ != nullptr; }

@@ -74,7 +74,7 @@ void ShieldEffectExecutor::execute(const CardEffect& effect, const UnitPtr& targ
         }
     }
     if (map && map->is_object()) {
-        EffectValueReader read(map, kTag, card.id, onLog_);
+        SpellValueReader read(map, kTag, card.id, onLog_);
         amount = read.number("amount").value_or(0);
         kind = read.text("shield_type").value_or("permanent");
         duration = read.number("duration");
