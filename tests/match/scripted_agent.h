@@ -349,6 +349,28 @@ inline MatchResult playScriptedMatch(std::uint64_t seed) {
     };
     turns.onTurnStart = [&agent](Player) { agent.check("turn start"); };
     turns.onBattlePhaseUnitTurn = [&agent](const UnitPtr&) { agent.check("battle unit turn"); };
+    turns.onSyncOverlays = [&agent] { agent.check("overlay sync"); };
+    // The game manager's own slots, each followed by the check.
+    turns.onPlayerTurnStart = [&agent, next = turns.onPlayerTurnStart](Player player) {
+        next(player);
+        agent.check("player turn start");
+    };
+    turns.onRecalculateAuras = [&agent, next = turns.onRecalculateAuras] {
+        next();
+        agent.check("aura recalculation");
+    };
+    turns.onBerserkAction = [&agent, next = turns.onBerserkAction](UnitPtr unit) -> QCoro::Task<> {
+        co_await next(std::move(unit));
+        agent.check("berserk action");
+    };
+    turns.onEndOfBattlePhase = [&gm, &agent]() -> QCoro::Task<> {
+        co_await gm.processEndOfBattlePhaseEffects();
+        agent.check("end of the battle phase");
+    };
+    turns.waitForAnimations = [&gm, &agent]() -> QCoro::Task<> {
+        co_await gm.animationHelper().waitForAllAnimations();
+        agent.check("animations");
+    };
 
     gm.endMulliganPhase();
     if (auto refusal = gm.placeKingDuringSetup()) agent.failures.push_back("king: " + *refusal);
