@@ -17,6 +17,7 @@
 namespace veyra {
 
 class ChainController;
+class ContinuousSocketSystem;
 class GameAnimationHelper;
 class HitsplatController;
 class ItemSystemExecutor;
@@ -58,6 +59,11 @@ public:
     HitsplatController* hitsplatController = nullptr;
     // The match's token: detached work (spell effects, summon pictures) ends with it.
     LifetimeToken lifetime;
+    // A summon onto a chosen square does what a placement after the cast
+    // does: the card's passives, the castle's bonus HP and the socket
+    // modifiers. Either may stay empty (that step is then skipped).
+    std::function<void(UnitOnBoard&, const Position&)> applySummonBonusHp;
+    ContinuousSocketSystem* continuousSocketSystem = nullptr;
 
     // Absent when the play was queued, else the reason it was refused.
     std::optional<std::string> startActivation(const CardPtr& card, bool fromSocket = false,

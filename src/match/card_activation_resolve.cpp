@@ -2,6 +2,7 @@
 
 #include "async/detach.h"
 #include "chain/chain_controller.h"
+#include "chain/continuous_socket_system.h"
 #include "feedback/game_action_log.h"
 #include "feedback/game_animation_helper.h"
 #include "feedback/hitsplat_controller.h"
@@ -168,6 +169,8 @@ std::optional<std::string> CardActivationExecutor::resolveUnitSummon(const CardA
     }
     const Position cell = *activation.targetPosition;
     auto unit = std::make_shared<UnitOnBoard>(card, ids_.unitId(valueName(activation.player)), activation.player, cell);
+    unit->applyCardPassives();
+    if (applySummonBonusHp) applySummonBonusHp(*unit, cell);
     if (!gameState_->placeUnit(unit, cell)) {
         appendLines(costLines);
         return kFailedToPlaceUnit;
@@ -180,6 +183,7 @@ std::optional<std::string> CardActivationExecutor::resolveUnitSummon(const CardA
     if (gameState_->actionLog)
         gameState_->actionLog->logSummon(card->name, cell.toString(), isPlayer1(activation.player), card);
     if (chainController_) chainController_->onUnitSummoned(unit, card);
+    if (continuousSocketSystem) continuousSocketSystem->applyPassiveModifiers();
     if (onBoardChanged_) onBoardChanged_();
     return std::nullopt;
 }
