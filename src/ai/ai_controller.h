@@ -33,7 +33,7 @@ struct AIControllerOptions {
     // and replay the same decisions.
     std::optional<std::uint64_t> seed{};
     // The match's pacer; every pause of the AI goes through it.
-    Pacer* pacer = &Pacer::global();
+    const Pacer* pacer = &Pacer::global();
 };
 
 // Plays one side of a match: its main phase (summons, one spell, items,
@@ -123,7 +123,7 @@ private:
     MoveCallback moveUnitAnimated_;
     AnimationQueue* animationQueue_ = nullptr;
 
-    Pacer* pacer_;
+    const Pacer* pacer_;
     LifetimeToken matchToken_;
     std::uint64_t matchSubscription_ = 0;
     MatchLifetime lifetime_;

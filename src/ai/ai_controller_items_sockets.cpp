@@ -132,7 +132,7 @@ QCoro::Task<> AIController::trySocketCards(PlayerState& player, LifetimeToken li
             co_return;
         }
 
-        if (config_.mode == AIMode::basic) {
+        if (config_.mode == AIMode::basic && !sockets.empty()) {
             std::vector<std::pair<CardPtr, double>> valued;
             for (const CardPtr& card : sockets) valued.emplace_back(card, evaluateSocketCardValue(*card));
             std::stable_sort(valued.begin(), valued.end(),
