@@ -226,3 +226,32 @@ TEST(GameManagerIdsTest, DirectPlaysWithinOneFrozenMillisecondGetDistinctIds) {
 
 }  // namespace
 }  // namespace veyra::matchtest
+
+namespace veyra::matchtest {
+namespace {
+
+TEST(GameManagerSummonTest, ASummonOntoASquareGetsItsPassivesAndTheCastleBonus) {
+    FacadeRig rig;
+    GameState& state = rig.state();
+    state.phase = GamePhase::mainPhase;
+    auto bonus = makeEffect("passive", "summon_bonus_hp");
+    bonus.value = 3;
+    auto keep = makeUnitCard("Keep", 20);
+    keep->subtype = "castle";
+    keep->effects = {bonus};
+    state.player1->castleUnit = rig.add(keep, Player::player1, {14, 7}, UnitCategory::building);
+    auto squire = makeUnitCard("Squire", 4);
+    squire->cost = 1;
+    squire->effects = {makeEffect("passive", "first_strike")};
+    state.player1->hand.push_back(squire);
+
+    ASSERT_EQ(rig.gm.startCardActivation(squire, false, Position(13, 7)), std::nullopt);
+    ASSERT_EQ(rig.gm.resolveCurrentActivation(), std::nullopt);
+    const UnitPtr unit = state.units.at(Position(13, 7));
+    EXPECT_EQ(unit->currentHp, 7);
+    EXPECT_EQ(unit->maxHp(), 7);
+    EXPECT_NE(std::find(unit->statuses.begin(), unit->statuses.end(), "first_strike"), unit->statuses.end());
+}
+
+}  // namespace
+}  // namespace veyra::matchtest
