@@ -213,6 +213,8 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitPtr& unit,
     GameState& state = *gameState_;
     const auto check = activatedAbilitySystem_.canUseAbility(*unit, abilityIndex, state, state.phase);
     if (!check.canUse) return check.reason.value_or("Cannot use ability");
+    // A unit that has left the board no longer acts.
+    if (!isOnBoard(unit)) return kNotYourUnit;
     const auto use = activatedAbilitySystem_.useAbility(*unit, abilityIndex, state, cardToDiscard);
     if (!use.success) return use.message;
     state.gameLog.push_back(use.message);

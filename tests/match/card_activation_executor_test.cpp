@@ -328,6 +328,32 @@ TEST(CardActivationResolveTest, ItemOutcomesKeepEveryCardInOneZone) {
     }
 }
 
+TEST(CardActivationMendTest, CastItemThatCannotFitCostsNothingAndStaysInHand) {
+    ActivationHarness h;
+    auto knightCard = makeCarrier("Knight", 10, 1);
+    knightCard->stats->itemSlotTypes = {"armor"};
+    auto knight = h.match.addWithCard(knightCard, Player::player1, {13, 7});
+    auto spear = makeItem("Spear", 2, 1);
+    spear->itemConfig->slotType = "weapon";
+    h.inHand(spear);
+    EXPECT_EQ(h.play(spear, std::nullopt, knight), std::nullopt);
+    EXPECT_EQ(h.messages(), (std::vector<std::string>{"P1 cast Spear - fizzled (no slot)"}));
+    EXPECT_EQ(h.p1().flow, 10);
+    EXPECT_EQ(h.p1().hand, (std::vector<CardPtr>{spear}));
+    EXPECT_TRUE(knight->equippedItems.empty());
+
+    // The equip cost counts in the re-check: 2 Flow do not pay for a 2 + 1 item, exactly 3 do.
+    auto relic = h.inHand(makeItem("Relic", 2, 1));
+    auto page = h.match.addWithCard(makeCarrier("Page"), Player::player1, {13, 8});
+    ASSERT_EQ(h.executor.startActivation(relic, false, std::nullopt, page), std::nullopt);
+    h.p1().flow = 2;
+    EXPECT_EQ(h.executor.resolve(), "Not enough Flow (need 3, have 2)");
+    h.p1().flow = 3;
+    EXPECT_EQ(h.play(relic, std::nullopt, page), std::nullopt);
+    EXPECT_EQ(h.p1().flow, 0);
+    EXPECT_EQ(zonesOf(h.state(), relic), 1);
+}
+
 TEST(CardActivationMendTest, QueuedPlaysAreCheckedAgainWhenTheyResolve) {
     ActivationHarness h;
     h.p1().flow = 3;

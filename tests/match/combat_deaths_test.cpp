@@ -157,8 +157,13 @@ TEST(CombatDeathsTest, TwoLevelsAtOnceGiveTwoLinesAndOneEffect) {
     victim->stats->speed = 0;
     Fight fight(heroCard("Raider", 20, 10), victim);
     fight.defender->level = 3;
+    std::vector<std::string> animationLines;
+    fight.rig.animations.setOnLog([&](const std::string& line) { animationLines.push_back(line); });
     EXPECT_EQ(fight.rig.attackAnimated(fight.attacker, fight.defender), std::nullopt);
     EXPECT_EQ(fight.attacker->level, 3);
+    EXPECT_EQ(std::count_if(animationLines.begin(), animationLines.end(),
+                            [](const std::string& l) { return l.find("playLevelUpVfx") != std::string::npos; }),
+              1);
     EXPECT_EQ(fight.rig.state().gameLog,
               (std::vector<std::string>{"Raider attacked Knight", "Raider gained 30 EXP",
                                         "Raider leveled up to Level 2!", "Raider leveled up to Level 3!"}));

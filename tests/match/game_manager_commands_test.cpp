@@ -140,6 +140,8 @@ TEST(ActivatedAbilityCommandTest, AUseShowsItsMessageEffectAndCosts) {
          std::nullopt, {"Mystic: Dark pact"}, {"rawDamage 2 "}},
         {"outside the main phase", ability("tap_for_buff", std::nullopt), GamePhase::battlePhase,
          "Can only use during Main Phase", {}, {}},
+        {"a unit that left the board", ability("tap_for_buff", std::nullopt), GamePhase::mainPhase,
+         "Not your unit", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -149,14 +151,9 @@ TEST(ActivatedAbilityCommandTest, AUseShowsItsMessageEffectAndCosts) {
         auto mystic = rig.add(fighterCard("Mystic", 10, 1, 0, {c.effect}), P::player1, {12, 7});
         rig.state().phase = c.phase;
         rig.state().gameLog.clear();
+        if (c.label == "a unit that left the board") rig.state().units.erase(mystic->position);
 
-        const auto result = rig.gm.useActivatedAbility(mystic, 0);
-        if (c.refusal) {
-            ASSERT_TRUE(result);
-            EXPECT_TRUE(result->find("Main Phase") != std::string::npos) << *result;
-        } else {
-            EXPECT_EQ(result, std::nullopt);
-        }
+        EXPECT_EQ(rig.gm.useActivatedAbility(mystic, 0), c.refusal);
         EXPECT_EQ(rig.state().gameLog, c.messages);
         const bool played = std::any_of(vfx.begin(), vfx.end(), [](const std::string& l) {
             return l.find("blood_sacrifice") != std::string::npos;

@@ -107,9 +107,13 @@ TEST(GameManagerStartTest, AChampionKilledInCombatEndsTheMatchWithItsReason) {
     auto queen = rig.add(fighterCard("Queen", 5, 0), P::player2, {6, 7}, UnitCategory::champion);
     rig.state().player2->championUnit = queen;
     rig.makeCurrent(raider);
+    std::vector<GamePhase> announced;
+    rig.gm.turnManager().onPhaseChanged = [&](GamePhase phase) { announced.push_back(phase); };
 
     EXPECT_EQ(rig.gm.attackWithUnit(raider, queen), std::nullopt);
     EXPECT_EQ(rig.state().phase, GamePhase::gameOver);
+    // The loop hears of a game over reached outside it.
+    EXPECT_EQ(announced, (std::vector<GamePhase>{GamePhase::gameOver}));
     EXPECT_EQ(rig.state().gameLog.back(), std::string("Bob") + kChampionDefeatedSuffix);
     ASSERT_GE(actionLog.size(), 1u);
     EXPECT_EQ(actionLog.actions().back().text, "Alice wins!");

@@ -82,6 +82,23 @@ TEST(ItemSystemExecutorTest, EquipRefusalsInOrderAndExactCostAccepted) {
     EXPECT_EQ(h.items.getValidEquipTargets(item), (std::vector<UnitPtr>{knight}));
 }
 
+TEST(ItemSystemExecutorTest, RefusedEquipGivesTheFlowAndTheCardBack) {
+    ItemHarness h;
+    // A weapon finds the armour slot free, but the slot refuses it.
+    auto knightCard = makeCarrier("Knight", 10, 1);
+    knightCard->stats->itemSlotTypes = {"armor"};
+    auto knight = h.match.addWithCard(knightCard, Player::player1, {12, 6});
+    auto spear = makeItem("Spear", 2, 1);
+    spear->itemConfig->slotType = "weapon";
+    h.inHand(makeUnitCard("Other"));
+    h.inHand(spear);
+    EXPECT_EQ(h.items.equipItemToUnit(spear, knight), "Failed to equip item");
+    EXPECT_EQ(h.side().flow, 5);
+    EXPECT_EQ(h.side().hand.back(), spear);
+    EXPECT_EQ(zonesOf(*h.match.state, spear), 1);
+    EXPECT_TRUE(h.messages().empty());
+}
+
 TEST(ItemSystemExecutorTest, UnequipSendsPossessedItemsHomeAndOthersToScrap) {
     ItemHarness h;
     auto knight = h.carrier();
