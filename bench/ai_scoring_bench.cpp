@@ -9,6 +9,8 @@
 // finding) are built before timing, for both.
 #include <benchmark/benchmark.h>
 
+#include "../tests/match/scripted_agent.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_controller.h"
+#include "ai/ai_controller_factory.h"
 #include "ai/ai_match_port.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_tactics.h"
@@ -358,6 +361,106 @@ void BM_AISideTurnController(benchmark::State& state) {
     state.counters["baseline_p99_ms"] = percentile(plain, 0.99);
 }
 BENCHMARK(BM_AISideTurnController)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- one side turn on a real match: the AI controller beside the scripted agent ----
+//
+// A match of the facade tests' cards with a dozen units a side placed at
+// random, player 1 in its main phase with Flow and a hand. A side turn is the
+// main phase and then the shared battle phase, in which player 1's units act
+// (player 2's pass). The same board is built twice outside the timing: once
+// for the AI controller, once for the facade tests' scripted agent.
+
+struct LiveMatch {
+    Pacer pacer{Pacer::Mode::instant};
+    FakeClock clock;
+    IdGenerator ids{clock};
+    GameManager gm;
+
+    explicit LiveMatch(std::uint64_t seed) : gm(GameManager::Options{.seed = seed}, pacer, ids) {
+        const scripted::CardSet cards = scripted::scriptedCards();
+        gm.initializeGame(cards.champion1, cards.deck, "North", cards.champion2, cards.deck, "South", Player::player2,
+                          true);
+        gm.registerTokenCards(cards.tokens);
+        gm.endMulliganPhase();
+        gm.placeKingDuringSetup();
+        gm.placeCastleDuringSetup(scripted::kPlayer1CastleCell);
+        GameState& state = *gm.gameState();
+        RandomSource random(seed);
+        std::vector<CardPtr> fighters;
+        for (const CardPtr& card : cards.deck)
+            if (card->isUnit() && !card->requiresTribute()) fighters.push_back(card);
+        for (Player owner : {Player::player1, Player::player2}) {
+            const bool home1 = owner == Player::player1;
+            for (int i = 0, placed = 0; placed < 12 && i < 400; ++i) {
+                const Position cell(home1 ? 7 + random.nextInt(6) : 2 + random.nextInt(6), random.nextInt(15));
+                const Tile* tile = state.getTile(cell);
+                if (state.units.contains(cell) || !tile || tile->type == TileType::blocked) continue;
+                const CardPtr& card =
+                    fighters[static_cast<std::size_t>(random.nextInt(static_cast<std::int64_t>(fighters.size())))];
+                state.units.insert_or_assign(
+                    cell, std::make_shared<UnitOnBoard>(card, std::string(valueName(owner)) + "_" + std::to_string(placed),
+                                                        owner, cell));
+                ++placed;
+            }
+        }
+        state.phase = GamePhase::mainPhase;
+        state.currentPlayer = Player::player1;
+        state.player1->flow = 6;
+        state.player1->maxFlow = 10;
+        state.calculateVision(Player::player1);
+        state.calculateVision(Player::player2);
+    }
+
+    // The main phase, then the battle phase with player 1's units acting.
+    template <typename Main, typename Step>
+    void sideTurn(Main&& main, Step&& step) {
+        runTask(main());
+        TurnManager& turns = gm.turnManager();
+        turns.isPlayerAI = [](Player) { return true; };
+        turns.isCurrentPlayerAI = [] { return true; };
+        turns.onAIBattleUnit = [&step](UnitPtr unit) -> QCoro::Task<> {
+            if (unit->owner == Player::player1) co_await step(unit);
+        };
+        gm.gameState()->phase = GamePhase::battlePhase;
+        turns.initializeBattlePhase();
+        runTask(turns.processBattlePhaseOnly());
+        turns.onAIBattleUnit = nullptr;
+    }
+};
+
+void BM_AISideTurnOnMatch(benchmark::State& state) {
+    constexpr int kMatches = 60;
+    std::vector<double> aiTurns, scriptedTurns;
+    LogCapture quiet;
+    for (auto _ : state) {
+        for (int i = 0; i < kMatches; ++i) {
+            const auto seed = 500 + static_cast<std::uint64_t>(i);
+            {
+                LiveMatch match(seed);
+                AIController ai(Player::player1, AIConfig::basic(), match.gm, nullptr,
+                                AIControllerOptions{seed, &match.pacer});
+                const auto start = std::chrono::steady_clock::now();
+                match.sideTurn([&] { return ai.processTurn(); }, [&](UnitPtr unit) { return ai.processBattleUnit(unit); });
+                aiTurns.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            {
+                LiveMatch match(seed);
+                scripted::ScriptedAgent agent(match.gm);
+                const auto start = std::chrono::steady_clock::now();
+                match.sideTurn([&] { return agent.mainPhase(); }, [&](UnitPtr unit) { return agent.battleUnit(unit); });
+                scriptedTurns.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            quiet.clear();
+        }
+    }
+    state.counters["ai_p50_ms"] = percentile(aiTurns, 0.5);
+    state.counters["ai_p99_ms"] = percentile(aiTurns, 0.99);
+    state.counters["scripted_p50_ms"] = percentile(scriptedTurns, 0.5);
+    state.counters["scripted_p99_ms"] = percentile(scriptedTurns, 0.99);
+}
+BENCHMARK(BM_AISideTurnOnMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace veyra
