@@ -1,0 +1,257 @@
+#include "ui/feedback/paint_support.h"
+
+#include <QHash>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace veyra {
+
+QColor argbColor(std::uint32_t argb) { return QColor::fromRgba(argb); }
+
+QColor argbAtOpacity(std::uint32_t argb, double opacity) { return atOpacity(QColor::fromRgba(argb), opacity); }
+
+QColor atOpacity(QColor color, double opacity) {
+    color.setAlphaF(static_cast<float>(clampOr(opacity, 0.0, 1.0, 0.0)));
+    return color;
+}
+
+QColor withAlpha(std::uint32_t argb, long alpha) {
+    QColor color = QColor::fromRgba(argb);
+    color.setAlpha(static_cast<int>(std::clamp(alpha, 0L, 255L)));
+    return color;
+}
+
+QColor lerpColor(const QColor& a, const QColor& b, double t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * static_cast<float>(t); };
+    QColor out;
+    out.setRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                mix(a.alphaF(), b.alphaF()));
+    return out;
+}
+
+QPainter::CompositionMode compositionFor(VfxBlend blend) {
+    switch (blend) {
+    case VfxBlend::additive: return QPainter::CompositionMode_Plus;
+    case VfxBlend::multiply: return QPainter::CompositionMode_Multiply;
+    case VfxBlend::screen: return QPainter::CompositionMode_Screen;
+    case VfxBlend::normal:
+    case VfxBlend::overlay: break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+double clampOr(double value, double lo, double hi, double nanValue) {
+    if (std::isnan(value)) return nanValue;
+    return std::min(std::max(value, lo), hi);
+}
+
+QFont feedbackFont(double pixelSize, int cssWeight, bool italic) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(cssWeight, 100, 900)));
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+double sigmaForBlurRadius(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0; }
+
+namespace blur {
+namespace {
+
+constexpr qsizetype kMaxSprites = 2048;
+
+double quantize(double value) { return std::round(value * 2.0) / 2.0; }
+
+// Blurs the alpha of an Alpha8 image in place with a separable Gaussian.
+void gaussianBlur(QImage& alpha, double sigma) {
+    if (sigma <= 0) return;
+    const int reach = static_cast<int>(std::ceil(3.0 * sigma));
+    std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
+    float sum = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        const float k = static_cast<float>(std::exp(-(i * i) / (2.0 * sigma * sigma)));
+        kernel[static_cast<std::size_t>(i + reach)] = k;
+        sum += k;
+    }
+    for (float& k : kernel) k /= sum;
+    const int w = alpha.width();
+    const int h = alpha.height();
+    std::vector<float> src(static_cast<std::size_t>(w * h));
+    std::vector<float> tmp(src.size());
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = alpha.constScanLine(y);
+        for (int x = 0; x < w; ++x) src[static_cast<std::size_t>(y * w + x)] = line[x];
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float acc = 0;
+            for (int i = -reach; i <= reach; ++i) {
+                const int xx = x + i;
+                if (xx >= 0 && xx < w) acc += src[static_cast<std::size_t>(y * w + xx)] * kernel[static_cast<std::size_t>(i + reach)];
+            }
+            tmp[static_cast<std::size_t>(y * w + x)] = acc;
+        }
+    for (int y = 0; y < h; ++y) {
+        uchar* line = alpha.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            float acc = 0;
+            for (int i = -reach; i <= reach; ++i) {
+                const int yy = y + i;
+                if (yy >= 0 && yy < h) acc += tmp[static_cast<std::size_t>(yy * w + x)] * kernel[static_cast<std::size_t>(i + reach)];
+            }
+            line[x] = static_cast<uchar>(std::clamp(std::lround(acc), 0L, 255L));
+        }
+    }
+}
+
+// An opaque-colour sprite from a mask: the colour premultiplied by the mask.
+QImage tint(const QImage& mask, QRgb rgb) {
+    QImage out(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* m = mask.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const int a = m[x];
+            line[x] = qRgba(qRed(rgb) * a / 255, qGreen(rgb) * a / 255, qBlue(rgb) * a / 255, a);
+        }
+    }
+    return out;
+}
+
+QHash<QString, QImage>& sprites() {
+    static QHash<QString, QImage> cache;
+    return cache;
+}
+
+// The cached sprite under `key`, made by drawing into a mask of `size` with
+// `draw` and blurring it with `sigma`.
+const QImage& sprite(const QString& key, QSize size, double sigma, QRgb rgb,
+                     const std::function<void(QPainter&)>& draw) {
+    auto& cache = sprites();
+    const QString fullKey = key + QLatin1Char('|') + QString::number(rgb & 0xFFFFFFu, 16);
+    auto it = cache.find(fullKey);
+    if (it != cache.end()) return *it;
+    if (cache.size() >= kMaxSprites) cache.clear();
+    QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        draw(p);
+    }
+    gaussianBlur(mask, sigma);
+    return *cache.insert(fullKey, tint(mask, rgb));
+}
+
+// Draws `image` at `target` with the colour's alpha as opacity.
+void drawTinted(QPainter& painter, const QRectF& target, const QImage& image, const QColor& color) {
+    if (color.alpha() == 0) return;
+    const double old = painter.opacity();
+    painter.setOpacity(old * color.alphaF());
+    painter.drawImage(target, image);
+    painter.setOpacity(old);
+}
+
+}  // namespace
+
+void drawDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color) {
+    if (!(radius > 0) || color.alpha() == 0) return;
+    const double rq = std::max(0.5, quantize(radius));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(3.0 * sq) + 1.0;
+    const double half = rq + pad;
+    const int side = static_cast<int>(std::ceil(2 * half));
+    const QImage& image = sprite(QStringLiteral("disc|%1|%2").arg(rq).arg(sq), QSize(side, side), sq, color.rgb(),
+                                 [&](QPainter& p) {
+                                     p.setPen(Qt::NoPen);
+                                     p.setBrush(Qt::white);
+                                     p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+                                 });
+    const double k = radius / rq;
+    const double drawnHalf = side / 2.0 * k;
+    drawTinted(painter, QRectF(centre.x() - drawnHalf, centre.y() - drawnHalf, 2 * drawnHalf, 2 * drawnHalf), image,
+               color);
+}
+
+void drawRing(QPainter& painter, QPointF centre, double radius, double width, double sigma, const QColor& color) {
+    if (!(radius > 0) || !(width > 0) || color.alpha() == 0) return;
+    const double rq = std::max(0.5, quantize(radius));
+    const double wq = std::max(0.5, quantize(width));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(3.0 * sq) + wq + 1.0;
+    const double half = rq + pad;
+    const int side = static_cast<int>(std::ceil(2 * half));
+    const QImage& image = sprite(QStringLiteral("ring|%1|%2|%3").arg(rq).arg(wq).arg(sq), QSize(side, side), sq,
+                                 color.rgb(), [&](QPainter& p) {
+                                     p.setPen(QPen(Qt::white, wq));
+                                     p.setBrush(Qt::NoBrush);
+                                     p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+                                 });
+    const double k = radius / rq;
+    const double drawnHalf = side / 2.0 * k;
+    drawTinted(painter, QRectF(centre.x() - drawnHalf, centre.y() - drawnHalf, 2 * drawnHalf, 2 * drawnHalf), image,
+               color);
+}
+
+void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color) {
+    if (rect.width() <= 0 || rect.height() <= 0 || color.alpha() == 0) return;
+    const double wq = std::max(0.5, quantize(rect.width()));
+    const double hq = std::max(0.5, quantize(rect.height()));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(3.0 * sq) + 1.0;
+    const QSize size(static_cast<int>(std::ceil(wq + 2 * pad)), static_cast<int>(std::ceil(hq + 2 * pad)));
+    const QImage& image =
+        sprite(QStringLiteral("rrect|%1|%2|%3|%4").arg(wq).arg(hq).arg(cornerRadius).arg(sq), size, sq, color.rgb(),
+               [&](QPainter& p) {
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(Qt::white);
+                   p.drawRoundedRect(QRectF(pad, pad, wq, hq), cornerRadius, cornerRadius);
+               });
+    const double kx = rect.width() / wq;
+    const double ky = rect.height() / hq;
+    drawTinted(painter, QRectF(rect.x() - pad * kx, rect.y() - pad * ky, size.width() * kx, size.height() * ky), image,
+               color);
+}
+
+void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font, double sigma,
+              const QColor& color) {
+    if (text.isEmpty() || color.alpha() == 0) return;
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(3.0 * sq) + 1.0;
+    const double wq = std::ceil(rect.width());
+    const double hq = std::ceil(rect.height());
+    const QSize size(static_cast<int>(wq + 2 * pad), static_cast<int>(hq + 2 * pad));
+    const QImage& image = sprite(
+        QStringLiteral("text|%1|%2|%3|%4|%5|%6").arg(text, font.key()).arg(flags).arg(wq).arg(hq).arg(sq), size, sq,
+        color.rgb(), [&](QPainter& p) {
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(pad, pad, wq, hq), flags, text);
+        });
+    const double old = painter.opacity();
+    painter.setOpacity(old * color.alphaF());
+    painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad), image);
+    painter.setOpacity(old);
+}
+
+std::size_t cachedSpriteCount() { return static_cast<std::size_t>(sprites().size()); }
+
+}  // namespace blur
+
+FrameTicker::FrameTicker(std::function<void()> onFrame, QObject* parent)
+    : QObject(parent), onFrame_(std::move(onFrame)) {
+    timer_.setInterval(kIntervalMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { onFrame_(); });
+}
+
+void FrameTicker::setLive(bool live) {
+    if (live && !timer_.isActive()) timer_.start();
+    if (!live && timer_.isActive()) timer_.stop();
+}
+
+}  // namespace veyra
