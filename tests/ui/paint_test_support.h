@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <functional>
 
 // Offscreen painting helpers for the feedback layer tests.
@@ -29,6 +32,14 @@ inline bool isBlank(const QImage& image) {
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) != 0) return false;
     return true;
+}
+
+// The pixel's colour channels near those of an ARGB value.
+inline void expectRgbNear(const QColor& actual, std::uint32_t argb, int tolerance = 3) {
+    const QColor expected = QColor::fromRgba(argb);
+    EXPECT_NEAR(actual.red(), expected.red(), tolerance);
+    EXPECT_NEAR(actual.green(), expected.green(), tolerance);
+    EXPECT_NEAR(actual.blue(), expected.blue(), tolerance);
 }
 
 // Lets event streams deliver what was emitted.

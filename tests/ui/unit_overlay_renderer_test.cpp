@@ -15,6 +15,7 @@ namespace veyra {
 namespace {
 
 using painttest::alphaAt;
+using painttest::expectRgbNear;
 using painttest::paintInto;
 
 constexpr double kTile = 80;
@@ -49,13 +50,6 @@ struct OverlayRig {
         return paintInto(480, 480, [this](QPainter& p) { renderer->paintLayer(p); });
     }
 };
-
-void expectRgbNear(const QColor& actual, std::uint32_t argb, int tolerance = 3) {
-    const QColor expected = QColor::fromRgba(argb);
-    EXPECT_NEAR(actual.red(), expected.red(), tolerance);
-    EXPECT_NEAR(actual.green(), expected.green(), tolerance);
-    EXPECT_NEAR(actual.blue(), expected.blue(), tolerance);
-}
 
 TEST(UnitOverlayRendererTest, BadgesSitAtTheirPlacesInTheirColours) {
     struct Case {
