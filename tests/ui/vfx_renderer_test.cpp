@@ -63,7 +63,7 @@ TEST(VfxRendererTest, ImpactColoursItsCentreAtMidProgressAndIsTransparentAtItsEn
     rig.start(kRedImpact, Position(2, 2));
     rig.advance(0.5);
     const QImage mid = rig.frame();
-    EXPECT_EQ(alphaAt(mid, 100, 100), 128);  // the gradient's centre at opacity 1 - p
+    EXPECT_NEAR(alphaAt(mid, 100, 100), 128, 1);  // the gradient's centre at opacity 1 - p
     EXPECT_EQ(mid.pixelColor(100, 100).red(), 255);
     EXPECT_EQ(alphaAt(mid, 100 + 35, 100), 0);  // outside the radius
     rig.advance(0.5);
@@ -141,7 +141,7 @@ TEST(VfxRendererTest, NonLoopingLayersStopAfterTheirDurationWhileLoopingOnesRest
                       c.loop + R"(, "duration": )" + std::to_string(c.duration) + "}]}",
                   Position(2, 2));
         rig.advance(0.5);
-        EXPECT_EQ(alphaAt(rig.frame(), 100, 100), c.centreAlpha);
+        EXPECT_NEAR(alphaAt(rig.frame(), 100, 100), c.centreAlpha, 1);
     }
 }
 
@@ -167,6 +167,7 @@ TEST(VfxRendererTest, FlashFadesFrameByFrameAndIsDroppedAfterItsShake) {
         } else {
             EXPECT_FALSE(rig.renderer.screenEffect().has_value());
             EXPECT_FALSE(rig.renderer.flashOpacity().has_value());
+            EXPECT_FALSE(rig.renderer.isTicking());
         }
     }
     // No painter ran: nothing was live.

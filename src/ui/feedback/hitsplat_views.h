@@ -77,6 +77,7 @@ public:
     // Paints the numbers over the cell whose top-left corner and width are given.
     void paintLayer(QPainter& painter, QPointF cellTopLeft, double cellWidth) const;
 
+    const Position& position() const { return position_; }
     const std::vector<HitsplatEvent>& hitsplats() const { return events_; }
     // The entry of a live event, or null.
     const HitsplatWidget* widgetFor(const std::string& eventId) const;

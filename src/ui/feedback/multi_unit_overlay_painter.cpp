@@ -27,18 +27,12 @@ double clamp01(double x) { return clampOr(x, 0, 1, 0); }
 
 long alpha255(double x) { return std::lround(255.0 * x); }
 
-void disc(QPainter& painter, QPointF centre, double radius, const QBrush& brush) {
-    if (!(radius > 0)) return;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(brush);
-    painter.drawEllipse(centre, radius, radius);
+void disc(QPainter& painter, QPointF centre, double radius, const QColor& color) {
+    sprite::drawDisc(painter, centre, radius, color);
 }
 
 void ring(QPainter& painter, QPointF centre, double radius, double width, const QColor& color) {
-    if (!(radius > 0) || !(width > 0)) return;
-    painter.setPen(QPen(color, width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, radius, radius);
+    blur::drawRing(painter, centre, radius, width, 0, color);
 }
 
 // Draws with additive blending, restoring the previous mode.
@@ -50,11 +44,19 @@ void additive(QPainter& painter, Draw draw) {
     painter.setCompositionMode(mode);
 }
 
-void arrow(QPainter& painter, QPointF tip, QPointF left, QPointF right, QPointF tail) {
-    painter.setPen(QPen(atOpacity(Qt::white, 0.9), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(tip, left);
-    painter.drawLine(tip, right);
-    painter.drawLine(tip, tail);
+// The badge arrow centred on `centre` (its tip 5 px above or below it).
+void arrow(QPainter& painter, QPointF centre, bool up) {
+    sprite::drawCachedShape(
+        painter, centre, up ? QByteArrayLiteral("arrow-up") : QByteArrayLiteral("arrow-down"), QSize(16, 16),
+        [up](QPainter& p) {
+            const double s = up ? 1 : -1;
+            p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF tip(0, -5 * s);
+            p.drawLine(tip, QPointF(-4, 1 * s));
+            p.drawLine(tip, QPointF(4, 1 * s));
+            p.drawLine(tip, QPointF(0, 5 * s));
+        },
+        atOpacity(Qt::white, 0.9));
 }
 
 // Text centred on a point, laid out left to right.
@@ -118,7 +120,7 @@ void MultiUnitOverlayPainter::paintBuffOverlay(QPainter& painter, const UnitOver
     const double q = 0.9 + 0.1 * std::sin(2 * kPi * config.pulseSpeed * time_);
     blur::drawDisc(painter, centre, 12, 8, argbAtOpacity(color, 0.3 * q));
     disc(painter, centre, 10, argbAtOpacity(color, 0.6 * q));
-    arrow(painter, QPointF(cx, 7), QPointF(cx - 4, 13), QPointF(cx + 4, 13), QPointF(cx, 17));
+    arrow(painter, QPointF(cx, 12), true);
     if (overlay.currentValue > 1) drawMiniStackBadge(painter, QPointF(cx + 10, 18), overlay.currentValue, argbColor(color));
 }
 
@@ -132,7 +134,7 @@ void MultiUnitOverlayPainter::paintStatusOverlay(QPainter& painter, const UnitOv
     const double q = 0.85 + 0.15 * std::sin(2 * kPi * rate * time_);
     blur::drawDisc(painter, centre, 13, 10, argbAtOpacity(color, 0.35 * q));
     disc(painter, centre, 10, argbAtOpacity(color, 0.65 * q));
-    arrow(painter, QPointF(cx, 17), QPointF(cx - 4, 11), QPointF(cx + 4, 11), QPointF(cx, 7));
+    arrow(painter, QPointF(cx, 12), false);
     if (config.hasDot) drawDotIndicator(painter, QPointF(cx - 12, 4), q);
     if (overlay.currentValue > 1) drawMiniStackBadge(painter, QPointF(cx + 10, 18), overlay.currentValue, argbColor(color));
 }
@@ -216,17 +218,15 @@ void MultiUnitOverlayPainter::drawChargeOrb(QPainter& painter, QPointF centre, i
     if (spawn > 0.05 && spawn < 0.5) drawSpawnTrail(painter, centre, orb, spawn, color);
 
     const double glowRadius = 2.5 * r * g;
-    QRadialGradient glow(orb, glowRadius);
-    glow.setColorAt(0, atOpacity(color, config.glowIntensity * 0.5 * m * g));
-    glow.setColorAt(0.5, atOpacity(color, config.glowIntensity * 0.2 * m * g));
-    glow.setColorAt(1, atOpacity(color, 0));
-    additive(painter, [&] { disc(painter, orb, glowRadius, glow); });
-
-    QRadialGradient core(orb, r);
-    core.setColorAt(0, atOpacity(Qt::white, 0.85 * m));
-    core.setColorAt(0.35, atOpacity(color, 0.9 * m));
-    core.setColorAt(1, atOpacity(color, 0.5 * m));
-    disc(painter, orb, r, core);
+    additive(painter, [&] {
+        sprite::drawGradientDisc(painter, orb, glowRadius,
+                                 {{0, atOpacity(color, config.glowIntensity * 0.5 * m * g)},
+                                  {0.5, atOpacity(color, config.glowIntensity * 0.2 * m * g)},
+                                  {1, atOpacity(color, 0)}});
+    });
+    sprite::drawGradientDisc(painter, orb, r,
+                             {{0, atOpacity(Qt::white, 0.85 * m)}, {0.35, atOpacity(color, 0.9 * m)},
+                              {1, atOpacity(color, 0.5 * m)}});
 
     const double f = spawn < 0.3 ? 2.0 : 1.0;
     additive(painter, [&] { disc(painter, orb, 0.3 * r, atOpacity(Qt::white, clamp01(0.7 * pulse * m * f))); });
@@ -309,11 +309,9 @@ void MultiUnitOverlayPainter::drawAbsorptionCore(QPainter& painter, QPointF cent
     const double d = 0.8 * b;
     const double radius = (15 + 5 * x) * z;
     blur::drawDisc(painter, centre, 1.5 * radius, radius, atOpacity(color, 0.4 * d));
-    QRadialGradient core(centre, radius);
-    core.setColorAt(0, atOpacity(lerpColor(color, Qt::white, 0.3 * b), d));
-    core.setColorAt(0.5, atOpacity(color, 0.8 * d));
-    core.setColorAt(1, argbAtOpacity(kNightViolet, 0.5 * d));
-    disc(painter, centre, radius, core);
+    sprite::drawGradientDisc(painter, centre, radius,
+                             {{0, atOpacity(lerpColor(color, Qt::white, 0.3 * b), d)}, {0.5, atOpacity(color, 0.8 * d)},
+                              {1, argbAtOpacity(kNightViolet, 0.5 * d)}});
 }
 
 void MultiUnitOverlayPainter::drawAmbientParticles(QPainter& painter, QPointF centre, double q, double z) const {
@@ -345,16 +343,25 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     blur::drawRing(painter, centre, radius, 8, 12 * P, argbAtOpacity(kCyan, 0.15 * S));
     blur::drawRing(painter, centre, 0.95 * radius, 3, 4 * P, argbAtOpacity(kCyan, 0.075 * S));
 
-    // Arcs: Qt counts angles anticlockwise in sixteenths of a degree, the
-    // board's angles run clockwise on a y-down screen.
-    painter.setPen(QPen(argbAtOpacity(kCyan, 0.25 * S), 1.5, Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF arcBox(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    const double rhoDegrees = std::fmod(time_ * 60, 360.0);
-    for (int k = 0; k < 8; ++k) {
-        const double start = rhoDegrees + k * 45;
-        painter.drawArc(arcBox, static_cast<int>(std::lround(-start * 16)), static_cast<int>(std::lround(-31.5 * 16)));
-    }
+    // Arcs: the pattern repeats every 45 degrees, so one sprite per degree of
+    // turn and radius serves every frame. Qt counts angles anticlockwise in
+    // sixteenths of a degree; the board's angles run clockwise on a y-down screen.
+    const double rhoDegrees = std::fmod(time_ * 60, 45.0);
+    const double turn = std::round(rhoDegrees);
+    const double arcRadius = std::round(radius * 2) / 2;
+    const int side = static_cast<int>(std::ceil(2 * arcRadius)) + 6;
+    sprite::drawCachedShape(
+        painter, centre, QByteArray("arcs-") + QByteArray::number(arcRadius) + '-' + QByteArray::number(turn),
+        QSize(side, side),
+        [&](QPainter& p) {
+            p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            const QRectF box(-arcRadius, -arcRadius, 2 * arcRadius, 2 * arcRadius);
+            for (int k = 0; k < 8; ++k)
+                p.drawArc(box, static_cast<int>(std::lround(-(turn + k * 45) * 16)),
+                          static_cast<int>(std::lround(-31.5 * 16)));
+        },
+        argbAtOpacity(kCyan, 0.25 * S));
 
     // Particles.
     const double z = 4 * P;
@@ -362,28 +369,25 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
         const double angle = rho + k * kPi / 4;
         const double distance = radius + 2 * std::sin(0.8 * k + 3 * time_);
         const QPointF at = centre + distance * QPointF(std::cos(angle), std::sin(angle));
-        QRadialGradient glow(at, 3 * z);
-        glow.setColorAt(0, withAlpha(kCyan, alpha255(0.3 * S)));
-        glow.setColorAt(0.5, withAlpha(kCyan, alpha255(0.1 * S)));
-        glow.setColorAt(1, withAlpha(kCyan, 0));
-        additive(painter, [&] { disc(painter, at, 3 * z, glow); });
-        QRadialGradient core(at, z);
-        core.setColorAt(0, withAlpha(kWhite, alpha255(0.9 * S)));
+        additive(painter, [&] {
+            sprite::drawGradientDisc(painter, at, 3 * z,
+                                     {{0, withAlpha(kCyan, alpha255(0.3 * S))},
+                                      {0.5, withAlpha(kCyan, alpha255(0.1 * S))},
+                                      {1, withAlpha(kCyan, 0)}});
+        });
         QColor mixed = lerpColor(Qt::white, argbColor(kCyan), 0.5);
         mixed.setAlpha(static_cast<int>(std::clamp(alpha255(0.8 * S), 0L, 255L)));
-        core.setColorAt(0.4, mixed);
-        core.setColorAt(1, withAlpha(kCyan, alpha255(0.6 * S)));
-        disc(painter, at, z, core);
+        sprite::drawGradientDisc(painter, at, z,
+                                 {{0, withAlpha(kWhite, alpha255(0.9 * S))}, {0.4, mixed},
+                                  {1, withAlpha(kCyan, alpha255(0.6 * S))}});
         additive(painter, [&] { disc(painter, at, 0.35 * z, withAlpha(kWhite, alpha255(0.7 * P * S))); });
     }
 
     // Inner aura.
     const double inner = 0.8 * radius;
-    QRadialGradient aura(centre, inner);
-    aura.setColorAt(0, argbAtOpacity(kCyan, 0.08 * S));
-    aura.setColorAt(0.6, argbAtOpacity(kCyan, 0.03 * S));
-    aura.setColorAt(1, argbAtOpacity(kCyan, 0));
-    disc(painter, centre, inner, aura);
+    sprite::drawGradientDisc(painter, centre, inner,
+                             {{0, argbAtOpacity(kCyan, 0.08 * S)}, {0.6, argbAtOpacity(kCyan, 0.03 * S)},
+                              {1, argbAtOpacity(kCyan, 0)}});
 }
 
 }  // namespace veyra

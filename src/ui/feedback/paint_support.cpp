@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -61,7 +62,9 @@ double sigmaForBlurRadius(double blurRadius) { return blurRadius > 0 ? blurRadiu
 namespace blur {
 namespace {
 
-constexpr qsizetype kMaxSprites = 2048;
+// Sprites are dropped all at once when they pass this many bytes; the next
+// frames make the few they need again.
+constexpr qsizetype kMaxSpriteBytes = 48 * 1024 * 1024;
 
 double quantize(double value) { return std::round(value * 2.0) / 2.0; }
 
@@ -121,20 +124,54 @@ QImage tint(const QImage& mask, QRgb rgb) {
     return out;
 }
 
-QHash<QString, QImage>& sprites() {
-    static QHash<QString, QImage> cache;
-    return cache;
+// A binary cache key: the values' bytes one after another.
+class Key {
+public:
+    explicit Key(char kind) { bytes_.append(kind); }
+    template <class T>
+    Key& operator<<(const T& value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof(T));
+        return *this;
+    }
+    Key& operator<<(const QString& text) {
+        bytes_.append(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+        bytes_.append('\0');
+        return *this;
+    }
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+struct SpriteCache {
+    QHash<QByteArray, QImage> images;
+    qsizetype bytes = 0;
+
+    const QImage* find(const Key& key) const {
+        const auto it = images.constFind(key.bytes());
+        return it == images.constEnd() ? nullptr : &*it;
+    }
+    const QImage& insert(const Key& key, QImage image) {
+        if (bytes + image.sizeInBytes() > kMaxSpriteBytes) {
+            images.clear();
+            bytes = 0;
+        }
+        bytes += image.sizeInBytes();
+        return *images.insert(key.bytes(), std::move(image));
+    }
+};
+
+SpriteCache& cache() {
+    static SpriteCache instance;
+    return instance;
 }
 
 // The cached sprite under `key`, made by drawing into a mask of `size` with
-// `draw` and blurring it with `sigma`.
-const QImage& sprite(const QString& key, QSize size, double sigma, QRgb rgb,
-                     const std::function<void(QPainter&)>& draw) {
-    auto& cache = sprites();
-    const QString fullKey = key + QLatin1Char('|') + QString::number(rgb & 0xFFFFFFu, 16);
-    auto it = cache.find(fullKey);
-    if (it != cache.end()) return *it;
-    if (cache.size() >= kMaxSprites) cache.clear();
+// `draw`, blurring it with `sigma` and tinting it with `rgb`.
+const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::function<void(QPainter&)>& draw) {
+    key << static_cast<quint32>(rgb & 0xFFFFFFu);
+    if (const QImage* found = cache().find(key)) return *found;
     QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
     mask.fill(0);
     {
@@ -144,15 +181,16 @@ const QImage& sprite(const QString& key, QSize size, double sigma, QRgb rgb,
         draw(p);
     }
     gaussianBlur(mask, sigma);
-    return *cache.insert(fullKey, tint(mask, rgb));
+    return cache().insert(key, tint(mask, rgb));
 }
 
-// Draws `image` at `target` with the colour's alpha as opacity.
-void drawTinted(QPainter& painter, const QRectF& target, const QImage& image, const QColor& color) {
-    if (color.alpha() == 0) return;
+// Draws `image` unscaled with its top-left corner at `topLeft`, at `opacity`:
+// an unscaled image at a whole pixel takes the raster engine's fast blend.
+void blit(QPainter& painter, QPointF topLeft, const QImage& image, double opacity) {
+    if (opacity <= 0) return;
     const double old = painter.opacity();
-    painter.setOpacity(old * color.alphaF());
-    painter.drawImage(target, image);
+    painter.setOpacity(old * opacity);
+    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), image);
     painter.setOpacity(old);
 }
 
@@ -165,16 +203,13 @@ void drawDisc(QPainter& painter, QPointF centre, double radius, double sigma, co
     const double pad = std::ceil(3.0 * sq) + 1.0;
     const double half = rq + pad;
     const int side = static_cast<int>(std::ceil(2 * half));
-    const QImage& image = sprite(QStringLiteral("disc|%1|%2").arg(rq).arg(sq), QSize(side, side), sq, color.rgb(),
+    const QImage& image = sprite(Key('d') << rq << sq, QSize(side, side), sq, color.rgb(),
                                  [&](QPainter& p) {
                                      p.setPen(Qt::NoPen);
                                      p.setBrush(Qt::white);
                                      p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
                                  });
-    const double k = radius / rq;
-    const double drawnHalf = side / 2.0 * k;
-    drawTinted(painter, QRectF(centre.x() - drawnHalf, centre.y() - drawnHalf, 2 * drawnHalf, 2 * drawnHalf), image,
-               color);
+    blit(painter, centre - QPointF(side / 2.0, side / 2.0), image, color.alphaF());
 }
 
 void drawRing(QPainter& painter, QPointF centre, double radius, double width, double sigma, const QColor& color) {
@@ -185,16 +220,13 @@ void drawRing(QPainter& painter, QPointF centre, double radius, double width, do
     const double pad = std::ceil(3.0 * sq) + wq + 1.0;
     const double half = rq + pad;
     const int side = static_cast<int>(std::ceil(2 * half));
-    const QImage& image = sprite(QStringLiteral("ring|%1|%2|%3").arg(rq).arg(wq).arg(sq), QSize(side, side), sq,
+    const QImage& image = sprite(Key('r') << rq << wq << sq, QSize(side, side), sq,
                                  color.rgb(), [&](QPainter& p) {
                                      p.setPen(QPen(Qt::white, wq));
                                      p.setBrush(Qt::NoBrush);
                                      p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
                                  });
-    const double k = radius / rq;
-    const double drawnHalf = side / 2.0 * k;
-    drawTinted(painter, QRectF(centre.x() - drawnHalf, centre.y() - drawnHalf, 2 * drawnHalf, 2 * drawnHalf), image,
-               color);
+    blit(painter, centre - QPointF(side / 2.0, side / 2.0), image, color.alphaF());
 }
 
 void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color) {
@@ -205,16 +237,13 @@ void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius,
     const double pad = std::ceil(3.0 * sq) + 1.0;
     const QSize size(static_cast<int>(std::ceil(wq + 2 * pad)), static_cast<int>(std::ceil(hq + 2 * pad)));
     const QImage& image =
-        sprite(QStringLiteral("rrect|%1|%2|%3|%4").arg(wq).arg(hq).arg(cornerRadius).arg(sq), size, sq, color.rgb(),
+        sprite(Key('q') << wq << hq << cornerRadius << sq, size, sq, color.rgb(),
                [&](QPainter& p) {
                    p.setPen(Qt::NoPen);
                    p.setBrush(Qt::white);
                    p.drawRoundedRect(QRectF(pad, pad, wq, hq), cornerRadius, cornerRadius);
                });
-    const double kx = rect.width() / wq;
-    const double ky = rect.height() / hq;
-    drawTinted(painter, QRectF(rect.x() - pad * kx, rect.y() - pad * ky, size.width() * kx, size.height() * ky), image,
-               color);
+    blit(painter, rect.center() - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
 }
 
 void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font, double sigma,
@@ -226,21 +255,76 @@ void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& t
     const double hq = std::ceil(rect.height());
     const QSize size(static_cast<int>(wq + 2 * pad), static_cast<int>(hq + 2 * pad));
     const QImage& image = sprite(
-        QStringLiteral("text|%1|%2|%3|%4|%5|%6").arg(text, font.key()).arg(flags).arg(wq).arg(hq).arg(sq), size, sq,
+        Key('t') << text << font.key() << flags << wq << hq << sq, size, sq,
         color.rgb(), [&](QPainter& p) {
             p.setFont(font);
             p.setPen(Qt::white);
             p.drawText(QRectF(pad, pad, wq, hq), flags, text);
         });
-    const double old = painter.opacity();
-    painter.setOpacity(old * color.alphaF());
-    painter.drawImage(QPointF(rect.x() - pad, rect.y() - pad), image);
-    painter.setOpacity(old);
+    blit(painter, QPointF(rect.x() - pad, rect.y() - pad), image, color.alphaF());
 }
 
-std::size_t cachedSpriteCount() { return static_cast<std::size_t>(sprites().size()); }
-
 }  // namespace blur
+
+namespace sprite {
+
+void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                     const std::function<void(QPainter&)>& draw, const QColor& color) {
+    if (color.alpha() == 0) return;
+    blur::Key key('s');
+    key << name.size();
+    const QImage& image = blur::sprite(std::move(key) << QString::fromLatin1(name), size, 0, color.rgb(),
+                                       [&](QPainter& p) {
+                                           p.translate(size.width() / 2.0, size.height() / 2.0);
+                                           draw(p);
+                                       });
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
+}
+
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops) {
+    if (!(radius > 0) || stops.isEmpty()) return;
+    // Stops are cached at full strength and drawn at the strongest stop's
+    // alpha, so a disc that only fades reuses one sprite.
+    int strongest = 0;
+    for (const auto& stop : stops) strongest = std::max(strongest, stop.second.alpha());
+    if (strongest == 0) return;
+    const double rq = std::max(0.5, blur::quantize(radius));
+    const int side = static_cast<int>(std::ceil(2 * rq)) + 2;
+    blur::Key key('g');
+    key << rq;
+    QGradientStops normalized;
+    normalized.reserve(stops.size());
+    for (const auto& stop : stops) {
+        QColor color = stop.second;
+        color.setAlpha(static_cast<int>(std::lround(stop.second.alpha() * 255.0 / strongest)));
+        normalized.append({stop.first, color});
+        key << stop.first << static_cast<quint32>(color.rgba());
+    }
+    const QImage* image = blur::cache().find(key);
+    if (!image) {
+        QImage made(side, side, QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        {
+            QPainter p(&made);
+            p.setRenderHint(QPainter::Antialiasing);
+            QRadialGradient gradient(QPointF(side / 2.0, side / 2.0), rq);
+            gradient.setStops(normalized);
+            p.setPen(Qt::NoPen);
+            p.setBrush(gradient);
+            p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+        }
+        image = &blur::cache().insert(key, std::move(made));
+    }
+    blur::blit(painter, centre - QPointF(side / 2.0, side / 2.0), *image, strongest / 255.0);
+}
+
+void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& color) {
+    drawGradientDisc(painter, centre, radius, QGradientStops{{0.0, color}, {1.0, color}});
+}
+
+}  // namespace sprite
+
+std::size_t cachedSpriteCount() { return static_cast<std::size_t>(blur::cache().images.size()); }
 
 FrameTicker::FrameTicker(std::function<void()> onFrame, QObject* parent)
     : QObject(parent), onFrame_(std::move(onFrame)) {

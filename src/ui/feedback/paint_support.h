@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGradient>
 #include <QImage>
 #include <QObject>
 #include <QPainter>
@@ -50,8 +51,8 @@ QFont feedbackFont(double pixelSize, int cssWeight, bool italic = false);
 double sigmaForBlurRadius(double blurRadius);
 
 // Blurred shapes, computed once per size and sigma and tinted once per colour,
-// then drawn as images. Sizes are rounded to half pixels for the cache and
-// the sprite is stretched to the exact size when drawn.
+// then drawn as unscaled images at whole pixels (the raster engine's fast
+// path). Sizes and sigmas are rounded to half pixels.
 namespace blur {
 // A filled circle of `radius` blurred with `sigma`, centred on `centre`.
 void drawDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color);
@@ -62,9 +63,23 @@ void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius,
 // `text` drawn with `flags` in `rect`, blurred: a text shadow.
 void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font,
               double sigma, const QColor& color);
-// Sprites held (for tests and the benchmark).
-std::size_t cachedSpriteCount();
 }  // namespace blur
+
+// Filled circles drawn from cached images: antialiased ellipses are costly
+// to rasterise, and the overlays draw hundreds a frame. A sprite is made
+// once per radius (rounded to half pixels) and colour stops.
+namespace sprite {
+// Shaded by a radial gradient over the radius, stops from the centre out.
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops);
+void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& color);
+// A shape drawn once in white by `draw` into a mask of `size` (origin at its
+// centre), cached under `name`, and blitted centred on `centre` in `color`.
+void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                     const std::function<void(QPainter&)>& draw, const QColor& color);
+}  // namespace sprite
+
+// Sprites held (blurs and discs).
+std::size_t cachedSpriteCount();
 
 // A ~60 Hz timer for one layer. setLive(true) starts it, setLive(false) stops
 // it, so a layer with nothing to animate costs no frames.

@@ -21,22 +21,15 @@ double radians(double degrees) { return degrees * kPi / 180.0; }
 double spread(RandomSource& random, double a) { return (random.nextDouble() * 2.0 - 1.0) * a; }
 
 // Evenly spaced stops over the colours, each at the given opacity.
-QRadialGradient evenGradient(QPointF centre, double radius, const std::vector<ArgbColor>& colors, double opacity) {
-    QRadialGradient gradient(centre, radius);
+QGradientStops evenStops(const std::vector<ArgbColor>& colors, double opacity) {
+    QGradientStops stops;
     const std::size_t n = colors.size();
     for (std::size_t i = 0; i < n; ++i) {
         const double stop = n == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(n - 1);
-        gradient.setColorAt(stop, argbAtOpacity(colors[i], opacity));
+        stops.append({stop, argbAtOpacity(colors[i], opacity)});
     }
-    if (n == 1) gradient.setColorAt(1.0, argbAtOpacity(colors[0], opacity));
-    return gradient;
-}
-
-void fillCircle(QPainter& painter, QPointF centre, double radius, const QBrush& brush) {
-    if (!(radius > 0)) return;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(brush);
-    painter.drawEllipse(centre, radius, radius);
+    if (n == 1) stops.append({1.0, argbAtOpacity(colors[0], opacity)});
+    return stops;
 }
 
 void strokeCircle(QPainter& painter, QPointF centre, double radius, double width, const QColor& color) {
@@ -219,7 +212,7 @@ void VfxPainter::paintLayer(QPainter& painter, const VfxLayer& layer, QPointF po
     case VfxCategory::projectile: paintProjectile(painter, layer, position, t, base); break;
     case VfxCategory::impact: paintImpact(painter, layer, position, p); break;
     case VfxCategory::aura: paintAura(painter, layer, position, t); break;
-    default: fillCircle(painter, position, layer.scale * 10, base); break;
+    default: sprite::drawDisc(painter, position, layer.scale * 10, base); break;
     }
     painter.restore();
 }
@@ -230,8 +223,8 @@ void VfxPainter::paintProjectile(QPainter& painter, const VfxLayer& layer, QPoin
     painter.rotate(layer.rotation + (layer.projectileRotation ? t * *layer.projectileRotation : 0.0));
     const double R = layer.scale * 12;
     if (!(R > 0)) return;
-    fillCircle(painter, QPointF(0, 0), R, evenGradient(QPointF(0, 0), R, layer.gradientColors(), layer.opacity));
-    fillCircle(painter, QPointF(0, 0), 0.3 * R, atOpacity(Qt::white, 0.8 * layer.opacity));
+    sprite::drawGradientDisc(painter, QPointF(0, 0), R, evenStops(layer.gradientColors(), layer.opacity));
+    sprite::drawDisc(painter, QPointF(0, 0), 0.3 * R, atOpacity(Qt::white, 0.8 * layer.opacity));
 }
 
 void VfxPainter::paintImpact(QPainter& painter, const VfxLayer& layer, QPointF position, double p) {
@@ -239,7 +232,7 @@ void VfxPainter::paintImpact(QPainter& painter, const VfxLayer& layer, QPointF p
     if (layer.impactGrow.value_or(false)) r *= applyEasing(layer.easing, p);
     if (!(r > 0)) return;
     const double a = layer.opacity * (1 - p);
-    fillCircle(painter, position, r, evenGradient(position, r, layer.gradientColors(), a));
+    sprite::drawGradientDisc(painter, position, r, evenStops(layer.gradientColors(), a));
     strokeCircle(painter, position, 0.8 * r, (1 - p) * 3, argbAtOpacity(layer.primaryColor(), 0.7 * a));
 }
 
@@ -249,11 +242,10 @@ void VfxPainter::paintAura(QPainter& painter, const VfxLayer& layer, QPointF pos
     if (!(r > 0)) return;
     painter.translate(position);
     if (layer.auraRotation) painter.rotate(t * *layer.auraRotation);
-    QRadialGradient gradient(QPointF(0, 0), r);
-    gradient.setColorAt(0, argbAtOpacity(layer.primaryColor(), 0.6 * layer.opacity));
-    gradient.setColorAt(0.5, argbAtOpacity(layer.primaryColor(), 0.3 * layer.opacity));
-    gradient.setColorAt(1, argbAtOpacity(layer.primaryColor(), 0));
-    fillCircle(painter, QPointF(0, 0), r, gradient);
+    sprite::drawGradientDisc(painter, QPointF(0, 0), r,
+                             {{0, argbAtOpacity(layer.primaryColor(), 0.6 * layer.opacity)},
+                              {0.5, argbAtOpacity(layer.primaryColor(), 0.3 * layer.opacity)},
+                              {1, argbAtOpacity(layer.primaryColor(), 0)}});
     strokeCircle(painter, QPointF(0, 0), 0.7 * r, 2, argbAtOpacity(layer.primaryColor(), 0.5 * layer.opacity));
 }
 
@@ -320,10 +312,7 @@ void VfxPainter::paintParticles(QPainter& painter, const ParticleSystem& system)
         painter.save();
         painter.translate(particle.position);
         painter.rotate(particle.rotation);
-        QRadialGradient gradient(QPointF(0, 0), particle.size);
-        gradient.setColorAt(0, color);
-        gradient.setColorAt(1, clear);
-        fillCircle(painter, QPointF(0, 0), particle.size, gradient);
+        sprite::drawGradientDisc(painter, QPointF(0, 0), particle.size, {{0, color}, {1, clear}});
         painter.restore();
     }
 }
@@ -383,12 +372,12 @@ void VfxRenderer::advanceFrame() {
     if (screenEffectTime_ > screenEffect_->flashDuration + screenEffect_->shakeDuration) {
         screenEffect_.reset();
         screenEffectTime_ = 0;
+        refreshTicker();
     }
 }
 
 void VfxRenderer::onFrame() {
     advanceFrame();
-    refreshTicker();
     update();
 }
 
