@@ -99,8 +99,9 @@ struct FeedbackBoard {
     explicit FeedbackBoard(bool live) {
         LogCapture quiet;
         if (live) feed();
-        // The numbers' and popups' animations start when their views are made.
-        clock.setMicros(kNow - 300'000);
+        // The numbers' and popups' animations start when their views are made:
+        // the numbers are rising, the popups have settled.
+        clock.setMicros(kNow - 500'000);
         UnitOverlayRenderer::Inputs inputs;
         inputs.controller = &overlays;
         inputs.units = units;
@@ -134,10 +135,10 @@ struct FeedbackBoard {
                                             Position(cell.row, cell.col + 1));
         }
         // Numbers for 5 cells, 3 each.
-        clock.setMicros(kNow - 500'000);
+        clock.setMicros(kNow - 600'000);
         for (int i = 0; i < 15; ++i)
             hitsplats.showDamage(3 + i, units[static_cast<std::size_t>(i / 3)]->position, "hit_" + std::to_string(i));
-        clock.setMicros(kNow - 400'000);
+        clock.setMicros(kNow - 600'000);
         for (const char* name : {"Ember Ward", "Night Lantern", "Ashen Vow"})
             notifications.showNotification(nullptr, name, std::string("Deal 2 damage to the attacker."), "black",
                                            units[static_cast<std::size_t>(name[0] % 40)]->position);

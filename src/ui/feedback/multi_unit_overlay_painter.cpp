@@ -25,6 +25,16 @@ constexpr std::int64_t kMaxOrbs = 10;
 
 double clamp01(double x) { return clampOr(x, 0, 1, 0); }
 
+// The times are seconds since the epoch, so angles grow into the billions:
+// reduce them to one turn before the trigonometry, which is then both exact
+// and cheap.
+// 2 pi x (rate x t), reduced to one turn.
+double cycle(double rate, double t) { return 2 * kPi * std::fmod(rate * t, 1.0); }
+// rate x t radians, reduced to one turn.
+double radiansAt(double rate, double t) { return std::fmod(rate * t, 2 * kPi); }
+// rate x t degrees as radians, reduced to one turn.
+double degreesAt(double rate, double t) { return std::fmod(rate * t, 360.0) * kPi / 180; }
+
 long alpha255(double x) { return std::lround(255.0 * x); }
 
 void disc(QPainter& painter, QPointF centre, double radius, const QColor& color) {
@@ -117,9 +127,15 @@ void MultiUnitOverlayPainter::paintBuffOverlay(QPainter& painter, const UnitOver
     const double cx = tileSize_.width() / 2;
     const QPointF centre(cx, 12);
     const std::uint32_t color = overlay.effectiveColor();
-    const double q = 0.9 + 0.1 * std::sin(2 * kPi * config.pulseSpeed * time_);
-    blur::drawDisc(painter, centre, 12, 8, argbAtOpacity(color, 0.3 * q));
-    disc(painter, centre, 10, argbAtOpacity(color, 0.6 * q));
+    const double q = 0.9 + 0.1 * std::sin(cycle(config.pulseSpeed, time_));
+    // Glow and disc pulse together: one picture per colour at opacity q.
+    sprite::drawCachedPicture(
+        painter, centre, QByteArray("buff-") + QByteArray::number(color, 16), QSize(76, 76),
+        [color](QPainter& p) {
+            blur::drawDisc(p, QPointF(0, 0), 12, 8, argbAtOpacity(color, 0.3));
+            disc(p, QPointF(0, 0), 10, argbAtOpacity(color, 0.6));
+        },
+        q);
     arrow(painter, QPointF(cx, 12), true);
     if (overlay.currentValue > 1) drawMiniStackBadge(painter, QPointF(cx + 10, 18), overlay.currentValue, argbColor(color));
 }
@@ -131,9 +147,14 @@ void MultiUnitOverlayPainter::paintStatusOverlay(QPainter& painter, const UnitOv
     const QPointF centre(cx, 12);
     const std::uint32_t color = overlay.effectiveColor();
     const double rate = config.hasDot ? 2.5 : config.pulseSpeed;
-    const double q = 0.85 + 0.15 * std::sin(2 * kPi * rate * time_);
-    blur::drawDisc(painter, centre, 13, 10, argbAtOpacity(color, 0.35 * q));
-    disc(painter, centre, 10, argbAtOpacity(color, 0.65 * q));
+    const double q = 0.85 + 0.15 * std::sin(cycle(rate, time_));
+    sprite::drawCachedPicture(
+        painter, centre, QByteArray("status-") + QByteArray::number(color, 16), QSize(92, 92),
+        [color](QPainter& p) {
+            blur::drawDisc(p, QPointF(0, 0), 13, 10, argbAtOpacity(color, 0.35));
+            disc(p, QPointF(0, 0), 10, argbAtOpacity(color, 0.65));
+        },
+        q);
     arrow(painter, QPointF(cx, 12), false);
     if (config.hasDot) drawDotIndicator(painter, QPointF(cx - 12, 4), q);
     if (overlay.currentValue > 1) drawMiniStackBadge(painter, QPointF(cx + 10, 18), overlay.currentValue, argbColor(color));
@@ -141,26 +162,38 @@ void MultiUnitOverlayPainter::paintStatusOverlay(QPainter& painter, const UnitOv
 
 void MultiUnitOverlayPainter::drawMiniStackBadge(QPainter& painter, QPointF at, std::int64_t stacks,
                                                  const QColor& color) const {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(atOpacity(color, 0.85));
-    painter.drawRoundedRect(QRectF(at.x() - 5, at.y() - 7, 10, 14), 5, 5);
-    static const QFont font = feedbackFont(7, 700);
-    centredText(painter, at, QStringLiteral("x%1").arg(stacks), font, Qt::white);
+    // A badge never changes for its colour and count: one picture each.
+    const QString text = QStringLiteral("x%1").arg(stacks);
+    sprite::drawCachedPicture(
+        painter, at, QByteArray("mini-") + QByteArray::number(color.rgba(), 16) + '-' + QByteArray::number(stacks),
+        QSize(60, 30),
+        [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(atOpacity(color, 0.85));
+            p.drawRoundedRect(QRectF(-5, -7, 10, 14), 5, 5);
+            static const QFont font = feedbackFont(7, 700);
+            centredText(p, QPointF(0, 0), text, font, Qt::white);
+        },
+        1.0);
 }
 
 void MultiUnitOverlayPainter::drawDotIndicator(QPainter& painter, QPointF at, double q) const {
-    const double x = at.x();
-    const double y = at.y();
-    QPainterPath drop(QPointF(x, y - 4));
-    drop.quadTo(QPointF(x + 4, y - 1), QPointF(x + 3, y + 3));
-    drop.quadTo(QPointF(x + 1, y + 2), QPointF(x, y + 4));
-    drop.quadTo(QPointF(x - 1, y + 2), QPointF(x - 3, y + 3));
-    drop.quadTo(QPointF(x - 4, y - 1), QPointF(x, y - 4));
-    drop.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(argbAtOpacity(kOrange, 0.9 * q));
-    painter.drawPath(drop);
-    blur::drawDisc(painter, at, 2, 2, argbAtOpacity(kYellow, 0.6 * q));
+    // The drop and its glow both scale with q.
+    sprite::drawCachedPicture(
+        painter, at, QByteArrayLiteral("dot-marker"), QSize(16, 16),
+        [](QPainter& p) {
+            QPainterPath drop(QPointF(0, -4));
+            drop.quadTo(QPointF(4, -1), QPointF(3, 3));
+            drop.quadTo(QPointF(1, 2), QPointF(0, 4));
+            drop.quadTo(QPointF(-1, 2), QPointF(-3, 3));
+            drop.quadTo(QPointF(-4, -1), QPointF(0, -4));
+            drop.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(argbAtOpacity(kOrange, 0.9));
+            p.drawPath(drop);
+            blur::drawDisc(p, QPointF(0, 0), 2, 2, argbAtOpacity(kYellow, 0.6));
+        },
+        q);
 }
 
 // ---------------------------------------------------------------------------
@@ -173,7 +206,7 @@ void MultiUnitOverlayPainter::paintKillStackOverlay(QPainter& painter, const Uni
     const std::int64_t n = std::clamp<std::int64_t>(overlay.currentValue, 0, kMaxOrbs);
     if (n == 0) return;
     const QPointF centre(tileSize_.width() / 2, tileSize_.height() / 2);
-    const double pulse = 0.85 + 0.15 * std::sin(2 * kPi * 1.5 * time_);
+    const double pulse = 0.85 + 0.15 * std::sin(cycle(1.5, time_));
     const QColor color = argbColor(overlay.effectiveColor());
     const double nowMillis = std::round(time_ * 1000.0);
     const double age = (nowMillis - static_cast<double>(overlay.lastUpdated / 1000)) / 1000.0;
@@ -196,7 +229,7 @@ void MultiUnitOverlayPainter::paintKillStackOverlay(QPainter& painter, const Uni
 void MultiUnitOverlayPainter::drawChargeOrb(QPainter& painter, QPointF centre, int index, int count, double spawn,
                                             double pulse, const QColor& color,
                                             const KillStackOverlayConfig& config) const {
-    const double theta = 2 * kPi * index / count - kPi / 2 + time_ * config.rotationSpeed * kPi / 180;
+    const double theta = 2 * kPi * index / count - kPi / 2 + degreesAt(config.rotationSpeed, time_);
     double distance = config.orbitRadius * pulse;
     if (spawn < 1) distance *= easeOutBack(spawn);
     const QPointF orb = centre + distance * QPointF(std::cos(theta), std::sin(theta));
@@ -252,14 +285,19 @@ void MultiUnitOverlayPainter::drawSpawnTrail(QPainter& painter, QPointF from, QP
 void MultiUnitOverlayPainter::drawStackCountBadge(QPainter& painter, QPointF centre, std::int64_t count,
                                                   const QColor& color, const KillStackOverlayConfig& config) const {
     const QPointF badge(centre.x(), centre.y() + config.orbitRadius + 12);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(atOpacity(color, 0.8));
-    painter.drawRoundedRect(QRectF(badge.x() - 6, badge.y() - 8, 12, 16), 4, 4);
-    static const QFont font = feedbackFont(9, 700);
     const QString text = QStringLiteral("x%1").arg(count);
-    const QRectF box(badge.x() - 30, badge.y() - 15, 60, 30);
-    blur::drawText(painter, box, Qt::AlignCenter, text, font, sigmaForBlurRadius(4), color);
-    centredText(painter, badge, text, font, Qt::white);
+    sprite::drawCachedPicture(
+        painter, badge, QByteArray("count-") + QByteArray::number(color.rgba(), 16) + '-' + QByteArray::number(count),
+        QSize(72, 44),
+        [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(atOpacity(color, 0.8));
+            p.drawRoundedRect(QRectF(-6, -8, 12, 16), 4, 4);
+            static const QFont font = feedbackFont(9, 700);
+            blur::drawText(p, QRectF(-30, -15, 60, 30), Qt::AlignCenter, text, font, sigmaForBlurRadius(4), color);
+            centredText(p, QPointF(0, 0), text, font, Qt::white);
+        },
+        1.0);
 }
 
 void MultiUnitOverlayPainter::drawSoulAbsorption(QPainter& painter, QPointF centre, const QColor& color,
@@ -321,7 +359,7 @@ void MultiUnitOverlayPainter::drawAmbientParticles(QPainter& painter, QPointF ce
         const double angle = 2 * kPi * k / 8 + kPi * q;
         const double distance = (20 + 10 * std::sin(2 * kPi * q + k)) * z * (1 - 0.5 * q);
         disc(painter, centre + distance * QPointF(std::cos(angle), std::sin(angle)),
-             (2 + std::sin(0.7 * k + 3 * time_)) * z, color);
+             (2 + std::sin(0.7 * k + radiansAt(3, time_))) * z, color);
     }
 }
 
@@ -335,13 +373,26 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
                             ? clamp01(static_cast<double>(overlay.currentValue) / static_cast<double>(overlay.maxValue))
                             : 1.0;
     const double S = 0.4 + 0.6 * fill;
-    const double P = 0.92 + 0.08 * std::sin(2 * kPi * 1.2 * time_);
-    const double rho = time_ * 60 * kPi / 180;
+    const double P = 0.92 + 0.08 * std::sin(cycle(1.2, time_));
+    const double rho = degreesAt(60, time_);
     const double radius = 28 * P;
 
-    // Glow ring.
-    blur::drawRing(painter, centre, radius, 8, 12 * P, argbAtOpacity(kCyan, 0.15 * S));
-    blur::drawRing(painter, centre, 0.95 * radius, 3, 4 * P, argbAtOpacity(kCyan, 0.075 * S));
+    // Glow rings and inner aura all scale with S: one picture per radius,
+    // drawn at opacity S. The faint aura (at most 0.08) lies under the
+    // particles rather than over them, which the eye cannot tell apart.
+    const double ringRadius = std::round(radius * 2) / 2;
+    const double pulse = ringRadius / 28;
+    const int pictureSide = static_cast<int>(std::ceil(2 * (ringRadius + 3 * 12 * pulse + 8))) + 4;
+    sprite::drawCachedPicture(
+        painter, centre, QByteArray("shield-") + QByteArray::number(ringRadius), QSize(pictureSide, pictureSide),
+        [ringRadius, pulse](QPainter& p) {
+            blur::drawRing(p, QPointF(0, 0), ringRadius, 8, 12 * pulse, argbAtOpacity(kCyan, 0.15));
+            blur::drawRing(p, QPointF(0, 0), 0.95 * ringRadius, 3, 4 * pulse, argbAtOpacity(kCyan, 0.075));
+            sprite::drawGradientDisc(p, QPointF(0, 0), 0.8 * ringRadius,
+                                     {{0, argbAtOpacity(kCyan, 0.08)}, {0.6, argbAtOpacity(kCyan, 0.03)},
+                                      {1, argbAtOpacity(kCyan, 0)}});
+        },
+        S);
 
     // Arcs: the pattern repeats every 45 degrees, so one sprite per degree of
     // turn and radius serves every frame. Qt counts angles anticlockwise in
@@ -367,7 +418,7 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     const double z = 4 * P;
     for (int k = 0; k < 8; ++k) {
         const double angle = rho + k * kPi / 4;
-        const double distance = radius + 2 * std::sin(0.8 * k + 3 * time_);
+        const double distance = radius + 2 * std::sin(0.8 * k + radiansAt(3, time_));
         const QPointF at = centre + distance * QPointF(std::cos(angle), std::sin(angle));
         additive(painter, [&] {
             sprite::drawGradientDisc(painter, at, 3 * z,
@@ -383,11 +434,6 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
         additive(painter, [&] { disc(painter, at, 0.35 * z, withAlpha(kWhite, alpha255(0.7 * P * S))); });
     }
 
-    // Inner aura.
-    const double inner = 0.8 * radius;
-    sprite::drawGradientDisc(painter, centre, inner,
-                             {{0, argbAtOpacity(kCyan, 0.08 * S)}, {0.6, argbAtOpacity(kCyan, 0.03 * S)},
-                              {1, argbAtOpacity(kCyan, 0)}});
 }
 
 }  // namespace veyra

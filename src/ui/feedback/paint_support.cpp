@@ -1,6 +1,7 @@
 #include "ui/feedback/paint_support.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
@@ -124,7 +125,8 @@ QImage tint(const QImage& mask, QRgb rgb) {
     return out;
 }
 
-// A binary cache key: the values' bytes one after another.
+// A binary cache key: the values' bytes one after another, kept on the stack
+// so that a lookup that hits allocates nothing.
 class Key {
 public:
     explicit Key(char kind) { bytes_.append(kind); }
@@ -138,10 +140,12 @@ public:
         bytes_.append('\0');
         return *this;
     }
-    const QByteArray& bytes() const { return bytes_; }
+    // A view of the bytes, valid while the key lives.
+    QByteArray view() const { return QByteArray::fromRawData(bytes_.constData(), bytes_.size()); }
+    QByteArray copy() const { return QByteArray(bytes_.constData(), bytes_.size()); }
 
 private:
-    QByteArray bytes_;
+    QVarLengthArray<char, 256> bytes_;
 };
 
 struct SpriteCache {
@@ -149,7 +153,7 @@ struct SpriteCache {
     qsizetype bytes = 0;
 
     const QImage* find(const Key& key) const {
-        const auto it = images.constFind(key.bytes());
+        const auto it = images.constFind(key.view());
         return it == images.constEnd() ? nullptr : &*it;
     }
     const QImage& insert(const Key& key, QImage image) {
@@ -158,7 +162,7 @@ struct SpriteCache {
             bytes = 0;
         }
         bytes += image.sizeInBytes();
-        return *images.insert(key.bytes(), std::move(image));
+        return *images.insert(key.copy(), std::move(image));
     }
 };
 
@@ -268,6 +272,26 @@ void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& t
 
 namespace sprite {
 
+void drawCachedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                       const std::function<void(QPainter&)>& draw, double opacity) {
+    if (!(opacity > 0)) return;
+    blur::Key key('p');
+    key << QString::fromLatin1(name);
+    const QImage* image = blur::cache().find(key);
+    if (!image) {
+        QImage made(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        {
+            QPainter p(&made);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(size.width() / 2.0, size.height() / 2.0);
+            draw(p);
+        }
+        image = &blur::cache().insert(key, std::move(made));
+    }
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), *image, std::min(1.0, opacity));
+}
+
 void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
                      const std::function<void(QPainter&)>& draw, const QColor& color) {
     if (color.alpha() == 0) return;
@@ -281,8 +305,8 @@ void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, 
     blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
 }
 
-void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops) {
-    if (!(radius > 0) || stops.isEmpty()) return;
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::span<const QGradientStop> stops) {
+    if (!(radius > 0) || stops.empty()) return;
     // Stops are cached at full strength and drawn at the strongest stop's
     // alpha, so a disc that only fades reuses one sprite.
     int strongest = 0;
@@ -292,13 +316,10 @@ void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QG
     const int side = static_cast<int>(std::ceil(2 * rq)) + 2;
     blur::Key key('g');
     key << rq;
-    QGradientStops normalized;
-    normalized.reserve(stops.size());
     for (const auto& stop : stops) {
-        QColor color = stop.second;
-        color.setAlpha(static_cast<int>(std::lround(stop.second.alpha() * 255.0 / strongest)));
-        normalized.append({stop.first, color});
-        key << stop.first << static_cast<quint32>(color.rgba());
+        const QRgb rgba = stop.second.rgba();
+        const auto alpha = static_cast<unsigned>(std::lround(qAlpha(rgba) * 255.0 / strongest));
+        key << stop.first << static_cast<quint32>((rgba & 0xFFFFFFu) | (alpha << 24));
     }
     const QImage* image = blur::cache().find(key);
     if (!image) {
@@ -308,7 +329,11 @@ void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QG
             QPainter p(&made);
             p.setRenderHint(QPainter::Antialiasing);
             QRadialGradient gradient(QPointF(side / 2.0, side / 2.0), rq);
-            gradient.setStops(normalized);
+            for (const auto& stop : stops) {
+                QColor color = stop.second;
+                color.setAlpha(static_cast<int>(std::lround(stop.second.alpha() * 255.0 / strongest)));
+                gradient.setColorAt(stop.first, color);
+            }
             p.setPen(Qt::NoPen);
             p.setBrush(gradient);
             p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
@@ -318,8 +343,16 @@ void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QG
     blur::blit(painter, centre - QPointF(side / 2.0, side / 2.0), *image, strongest / 255.0);
 }
 
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::initializer_list<QGradientStop> stops) {
+    drawGradientDisc(painter, centre, radius, std::span<const QGradientStop>(stops.begin(), stops.size()));
+}
+
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops) {
+    drawGradientDisc(painter, centre, radius, std::span<const QGradientStop>(stops.constData(), stops.size()));
+}
+
 void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& color) {
-    drawGradientDisc(painter, centre, radius, QGradientStops{{0.0, color}, {1.0, color}});
+    drawGradientDisc(painter, centre, radius, {{0.0, color}, {1.0, color}});
 }
 
 }  // namespace sprite

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <span>
 
 #include "feedback/vfx_definition.h"
 #include "model/board/position.h"
@@ -70,8 +72,15 @@ void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& t
 // once per radius (rounded to half pixels) and colour stops.
 namespace sprite {
 // Shaded by a radial gradient over the radius, stops from the centre out.
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::span<const QGradientStop> stops);
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::initializer_list<QGradientStop> stops);
 void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops);
 void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& color);
+// A picture of several parts drawn once by `draw` into an image of `size`
+// (origin at its centre), cached under `name`, and blitted centred on
+// `centre` at `opacity`: for parts whose strengths rise and fall together.
+void drawCachedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                       const std::function<void(QPainter&)>& draw, double opacity);
 // A shape drawn once in white by `draw` into a mask of `size` (origin at its
 // centre), cached under `name`, and blitted centred on `centre` in `color`.
 void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "services/asset_bundle.h"
@@ -303,18 +304,44 @@ SocketNotificationPopup::Entrance SocketNotificationPopup::entranceAt(double ms)
     return Entrance{ease(QEasingCurve::OutCubic, x), height() / 2 * (1 - back), 0.6 + 0.4 * back};
 }
 
+namespace {
+// Room around the frame for its shadows (glow: blur 20 and spread 4; drop: 6 down, blur 12).
+constexpr int kShadowMargin = 48;
+}  // namespace
+
 void SocketNotificationPopup::paint(QPainter& painter) const {
     const Entrance entrance = entranceAt(elapsedMs());
     if (entrance.opacity <= 0) return;
     const QRectF frame = frameRect();
+    if (picture_.isNull()) {
+        picture_ = QImage(static_cast<int>(std::ceil(frame.width())) + 2 * kShadowMargin,
+                          static_cast<int>(std::ceil(frame.height())) + 2 * kShadowMargin,
+                          QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(Qt::transparent);
+        QPainter p(&picture_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(picture_.width() / 2.0, picture_.height() / 2.0);
+        paintContent(p);
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::clamp(entrance.opacity, 0.0, 1.0));
+    const QPointF centre = frame.center() + QPointF(0, entrance.slide);
+    const QPointF half(picture_.width() / 2.0, picture_.height() / 2.0);
+    if (entrance.scale == 1.0) {
+        painter.drawImage(QPointF(std::round(centre.x() - half.x()), std::round(centre.y() - half.y())), picture_);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(centre);
+        painter.scale(entrance.scale, entrance.scale);
+        painter.drawImage(-half, picture_);
+    }
+    painter.restore();
+}
+
+void SocketNotificationPopup::paintContent(QPainter& painter) const {
+    const QRectF frame = frameRect();
     const QColor border = argbColor(SocketNotificationStyle::karmaBorderColor(event_.karma));
     const QColor glow = argbColor(SocketNotificationStyle::karmaGlowColor(event_.karma));
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(painter.opacity() * std::clamp(entrance.opacity, 0.0, 1.0));
-    painter.translate(frame.center() + QPointF(0, entrance.slide));
-    painter.scale(entrance.scale, entrance.scale);
     const QRectF local(-frame.width() / 2, -frame.height() / 2, frame.width(), frame.height());
 
     blur::drawRoundedRect(painter, local.adjusted(-4, -4, 4, 4), kCorner + 4, sigmaForBlurRadius(20), glow);
@@ -327,7 +354,6 @@ void SocketNotificationPopup::paint(QPainter& painter) const {
     if (event_.effectDescription)
         EffectDescriptionBar::paint(painter, QRectF(local.left(), mini.bottom(), local.width(), local.bottom() - mini.bottom()),
                                     toQString(*event_.effectDescription), event_.style());
-    painter.restore();
 }
 
 }  // namespace veyra

@@ -93,12 +93,18 @@ public:
     void paint(QPainter& painter) const;
 
 private:
+    // The popup at rest, shadows included, centred on the origin.
+    void paintContent(QPainter& painter) const;
+
     SocketNotificationEvent event_;
     PositionToScreen cellToScreen_;
     double cellSize_;
     const Clock& clock_;
     std::int64_t startMicros_;
     CardArtBackground art_;
+    // The popup's content never changes: it is drawn once into this picture
+    // and the entrance only moves, scales and fades it.
+    mutable QImage picture_;
 };
 
 }  // namespace veyra

@@ -33,10 +33,7 @@ QGradientStops evenStops(const std::vector<ArgbColor>& colors, double opacity) {
 }
 
 void strokeCircle(QPainter& painter, QPointF centre, double radius, double width, const QColor& color) {
-    if (!(radius > 0) || !(width > 0)) return;
-    painter.setPen(QPen(color, width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, radius, radius);
+    blur::drawRing(painter, centre, radius, width, 0, color);
 }
 
 }  // namespace
@@ -219,8 +216,10 @@ void VfxPainter::paintLayer(QPainter& painter, const VfxLayer& layer, QPointF po
 
 void VfxPainter::paintProjectile(QPainter& painter, const VfxLayer& layer, QPointF position, double t,
                                  const QColor& /*base*/) {
+    // The layer's turn (rotation + t x projectileRotation) spins a disc about
+    // its own centre, which shows no change: it is left out of the drawing.
+    (void)t;
     painter.translate(position);
-    painter.rotate(layer.rotation + (layer.projectileRotation ? t * *layer.projectileRotation : 0.0));
     const double R = layer.scale * 12;
     if (!(R > 0)) return;
     sprite::drawGradientDisc(painter, QPointF(0, 0), R, evenStops(layer.gradientColors(), layer.opacity));
@@ -240,8 +239,9 @@ void VfxPainter::paintAura(QPainter& painter, const VfxLayer& layer, QPointF pos
     double r = layer.auraRadius.value_or(25) * layer.scale;
     if (layer.auraPulse && *layer.auraPulse > 0) r *= 1 + 0.15 * std::sin(*layer.auraPulse * t * 2 * kPi);
     if (!(r > 0)) return;
+    // Turning by t x auraRotation spins a round shape about its centre, which
+    // shows no change: it is left out of the drawing.
     painter.translate(position);
-    if (layer.auraRotation) painter.rotate(t * *layer.auraRotation);
     sprite::drawGradientDisc(painter, QPointF(0, 0), r,
                              {{0, argbAtOpacity(layer.primaryColor(), 0.6 * layer.opacity)},
                               {0.5, argbAtOpacity(layer.primaryColor(), 0.3 * layer.opacity)},
@@ -251,17 +251,38 @@ void VfxPainter::paintAura(QPainter& painter, const VfxLayer& layer, QPointF pos
 
 void VfxPainter::paintBeam(QPainter& painter, const VfxLayer& layer, QPointF source, QPointF target, double p) {
     const double a = layer.opacity * (1 - 0.3 * p);
+    const double scale = layer.scale;
+    if (!(scale > 0) || !(a > 0)) return;
+    // The three lines all scale with a, and a beam's ends stay put while it
+    // plays: one picture per beam, drawn at opacity a. Long wide strokes are
+    // the costliest thing to rasterise on every frame.
+    const QRectF bounds = QRectF(source, target).normalized().adjusted(-6 * scale - 2, -6 * scale - 2, 6 * scale + 2,
+                                                                        6 * scale + 2);
+    const QPointF centre = bounds.center();
+    const QSize size(static_cast<int>(std::ceil(bounds.width())) + 2, static_cast<int>(std::ceil(bounds.height())) + 2);
+    QByteArray name("beam-");
+    for (double v : {source.x(), source.y(), target.x(), target.y(), scale})
+        name += QByteArray::number(v) + ',';
+    name += QByteArray::number(layer.primaryColor(), 16);
+    const QPointF from = source - centre;
+    const QPointF to = target - centre;
+    const ArgbColor color = layer.primaryColor();
+    const bool additive = layer.blend == VfxBlend::additive;
     painter.save();
-    painter.setCompositionMode(layer.blend == VfxBlend::additive ? QPainter::CompositionMode_Plus
-                                                                 : QPainter::CompositionMode_SourceOver);
-    auto line = [&](double width, const QColor& color) {
-        if (!(width > 0)) return;
-        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(source, target);
-    };
-    line(6 * layer.scale, argbAtOpacity(layer.primaryColor(), a));
-    line(12 * layer.scale, argbAtOpacity(layer.primaryColor(), 0.3 * a));
-    line(2 * layer.scale, atOpacity(Qt::white, 0.8 * a));
+    painter.setCompositionMode(additive ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
+    sprite::drawCachedPicture(
+        painter, centre, name + (additive ? "+" : ""), size,
+        [&](QPainter& q) {
+            q.setCompositionMode(additive ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
+            auto line = [&](double width, const QColor& c) {
+                q.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap));
+                q.drawLine(from, to);
+            };
+            line(6 * scale, argbAtOpacity(color, 1));
+            line(12 * scale, argbAtOpacity(color, 0.3));
+            line(2 * scale, atOpacity(Qt::white, 0.8));
+        },
+        a);
     painter.restore();
 }
 
@@ -288,18 +309,24 @@ void VfxPainter::paintSuitOverlay(QPainter& painter, QPointF position, const std
     }
     if (o <= 0.01) return;
     const auto [symbol, color] = suitInfo(suit);
-    static const QFont font = feedbackFont(42, 900);
-    const QRectF box(-50, -40, 100, 80);
     painter.save();
     painter.translate(position + QPointF(0, d - 15));
     painter.scale(s, s);
-    const int flags = Qt::AlignCenter;
-    blur::drawText(painter, box, flags, symbol, font, sigmaForBlurRadius(16), argbAtOpacity(color, 0.8 * o));
-    blur::drawText(painter, box, flags, symbol, font, sigmaForBlurRadius(24), argbAtOpacity(color, 0.6 * o));
-    blur::drawText(painter, box, flags, symbol, font, sigmaForBlurRadius(6), atOpacity(Qt::white, 0.5 * o));
-    painter.setFont(font);
-    painter.setPen(argbAtOpacity(color, o));
-    painter.drawText(box, flags, symbol);
+    // The symbol and its three shadows all fade with o: one picture per suit.
+    sprite::drawCachedPicture(
+        painter, QPointF(0, 0), QByteArray("suit-") + symbol.toUtf8() + QByteArray::number(color, 16), QSize(200, 180),
+        [symbol = symbol, color = color](QPainter& q) {
+            static const QFont font = feedbackFont(42, 900);
+            const QRectF box(-50, -40, 100, 80);
+            const int flags = Qt::AlignCenter;
+            blur::drawText(q, box, flags, symbol, font, sigmaForBlurRadius(16), argbAtOpacity(color, 0.8));
+            blur::drawText(q, box, flags, symbol, font, sigmaForBlurRadius(24), argbAtOpacity(color, 0.6));
+            blur::drawText(q, box, flags, symbol, font, sigmaForBlurRadius(6), atOpacity(Qt::white, 0.5));
+            q.setFont(font);
+            q.setPen(argbColor(color));
+            q.drawText(box, flags, symbol);
+        },
+        o);
     painter.restore();
 }
 
@@ -310,8 +337,8 @@ void VfxPainter::paintParticles(QPainter& painter, const ParticleSystem& system)
         QColor clear = color;
         clear.setAlpha(0);
         painter.save();
+        // A particle is round: its rotation is tracked but shows no change.
         painter.translate(particle.position);
-        painter.rotate(particle.rotation);
         sprite::drawGradientDisc(painter, QPointF(0, 0), particle.size, {{0, color}, {1, clear}});
         painter.restore();
     }
