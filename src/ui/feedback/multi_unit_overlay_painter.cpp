@@ -130,7 +130,7 @@ void MultiUnitOverlayPainter::paintBuffOverlay(QPainter& painter, const UnitOver
     const double q = 0.9 + 0.1 * std::sin(cycle(config.pulseSpeed, time_));
     // Glow and disc pulse together: one picture per colour at opacity q.
     sprite::drawCachedPicture(
-        painter, centre, QByteArray("buff-") + QByteArray::number(color, 16), QSize(76, 76),
+        painter, centre, QByteArray("buff-") + QByteArray::number(color, 16), QSize(68, 68),
         [color](QPainter& p) {
             blur::drawDisc(p, QPointF(0, 0), 12, 8, argbAtOpacity(color, 0.3));
             disc(p, QPointF(0, 0), 10, argbAtOpacity(color, 0.6));
@@ -149,7 +149,7 @@ void MultiUnitOverlayPainter::paintStatusOverlay(QPainter& painter, const UnitOv
     const double rate = config.hasDot ? 2.5 : config.pulseSpeed;
     const double q = 0.85 + 0.15 * std::sin(cycle(rate, time_));
     sprite::drawCachedPicture(
-        painter, centre, QByteArray("status-") + QByteArray::number(color, 16), QSize(92, 92),
+        painter, centre, QByteArray("status-") + QByteArray::number(color, 16), QSize(80, 80),
         [color](QPainter& p) {
             blur::drawDisc(p, QPointF(0, 0), 13, 10, argbAtOpacity(color, 0.35));
             disc(p, QPointF(0, 0), 10, argbAtOpacity(color, 0.65));
@@ -382,7 +382,7 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     // particles rather than over them, which the eye cannot tell apart.
     const double ringRadius = std::round(radius * 2) / 2;
     const double pulse = ringRadius / 28;
-    const int pictureSide = static_cast<int>(std::ceil(2 * (ringRadius + 3 * 12 * pulse + 8))) + 4;
+    const int pictureSide = static_cast<int>(std::ceil(2 * (ringRadius + 2.5 * 12 * pulse + 5))) + 4;
     sprite::drawCachedPicture(
         painter, centre, QByteArray("shield-") + QByteArray::number(ringRadius), QSize(pictureSide, pictureSide),
         [ringRadius, pulse](QPainter& p) {

@@ -69,6 +69,11 @@ constexpr qsizetype kMaxSpriteBytes = 48 * 1024 * 1024;
 
 double quantize(double value) { return std::round(value * 2.0) / 2.0; }
 
+// How far a blur reaches beyond its shape, in sigmas: past 2.5 sigma a
+// Gaussian edge keeps under 1 % of its strength, below one step of 8-bit alpha
+// for the soft glows drawn here, and every pixel less is one less to blend.
+constexpr double kBlurReach = 2.5;
+
 // Blurs the alpha of an Alpha8 image in place with a separable Gaussian.
 void gaussianBlur(QImage& alpha, double sigma) {
     if (sigma <= 0) return;
@@ -204,7 +209,7 @@ void drawDisc(QPainter& painter, QPointF centre, double radius, double sigma, co
     if (!(radius > 0) || color.alpha() == 0) return;
     const double rq = std::max(0.5, quantize(radius));
     const double sq = quantize(std::max(0.0, sigma));
-    const double pad = std::ceil(3.0 * sq) + 1.0;
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
     const double half = rq + pad;
     const int side = static_cast<int>(std::ceil(2 * half));
     const QImage& image = sprite(Key('d') << rq << sq, QSize(side, side), sq, color.rgb(),
@@ -221,7 +226,7 @@ void drawRing(QPainter& painter, QPointF centre, double radius, double width, do
     const double rq = std::max(0.5, quantize(radius));
     const double wq = std::max(0.5, quantize(width));
     const double sq = quantize(std::max(0.0, sigma));
-    const double pad = std::ceil(3.0 * sq) + wq + 1.0;
+    const double pad = std::ceil(kBlurReach * sq) + wq + 1.0;
     const double half = rq + pad;
     const int side = static_cast<int>(std::ceil(2 * half));
     const QImage& image = sprite(Key('r') << rq << wq << sq, QSize(side, side), sq,
@@ -238,7 +243,7 @@ void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius,
     const double wq = std::max(0.5, quantize(rect.width()));
     const double hq = std::max(0.5, quantize(rect.height()));
     const double sq = quantize(std::max(0.0, sigma));
-    const double pad = std::ceil(3.0 * sq) + 1.0;
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
     const QSize size(static_cast<int>(std::ceil(wq + 2 * pad)), static_cast<int>(std::ceil(hq + 2 * pad)));
     const QImage& image =
         sprite(Key('q') << wq << hq << cornerRadius << sq, size, sq, color.rgb(),
@@ -254,7 +259,7 @@ void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& t
               const QColor& color) {
     if (text.isEmpty() || color.alpha() == 0) return;
     const double sq = quantize(std::max(0.0, sigma));
-    const double pad = std::ceil(3.0 * sq) + 1.0;
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
     const double wq = std::ceil(rect.width());
     const double hq = std::ceil(rect.height());
     const QSize size(static_cast<int>(wq + 2 * pad), static_cast<int>(hq + 2 * pad));
