@@ -197,9 +197,14 @@ const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::fun
 // an unscaled image at a whole pixel takes the raster engine's fast blend.
 void blit(QPainter& painter, QPointF topLeft, const QImage& image, double opacity) {
     if (opacity <= 0) return;
+    const QPointF at(std::round(topLeft.x()), std::round(topLeft.y()));
+    if (opacity >= 1) {
+        painter.drawImage(at, image);
+        return;
+    }
     const double old = painter.opacity();
     painter.setOpacity(old * opacity);
-    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), image);
+    painter.drawImage(at, image);
     painter.setOpacity(old);
 }
 
