@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace veyra {
 
@@ -57,22 +58,46 @@ QRectF HitsplatWidget::boxRect(QPointF entryTopLeft, double entryWidth) const {
     return QRectF(entryTopLeft.x() + (entryWidth - width) / 2, entryTopLeft.y(), width, height);
 }
 
+namespace {
+// Room around the box for its shadow and the number's glow.
+constexpr int kPictureMargin = 24;
+}  // namespace
+
 void HitsplatWidget::paint(QPainter& painter, QPointF entryTopLeft, double entryWidth) const {
     const Tracks tracks = tracksAt(elapsedMs());
     const double opacity = std::clamp(tracks.opacity, 0.0, 1.0);
     if (opacity <= 0 || tracks.scale <= 0) return;
+    const QRectF box = boxRect(entryTopLeft, entryWidth);
+    if (picture_.isNull()) {
+        picture_ = QImage(static_cast<int>(std::ceil(box.width())) + 2 * kPictureMargin,
+                          static_cast<int>(std::ceil(box.height())) + 2 * kPictureMargin,
+                          QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(Qt::transparent);
+        QPainter p(&picture_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(picture_.width() / 2.0, picture_.height() / 2.0);
+        paintBox(p, box.size());
+    }
+    const QPointF centre = box.center() - QPointF(0, tracks.rise + 20.0 * index_);
+    const QPointF half(picture_.width() / 2.0, picture_.height() / 2.0);
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    if (tracks.scale == 1.0) {
+        painter.drawImage(QPointF(std::round(centre.x() - half.x()), std::round(centre.y() - half.y())), picture_);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(centre);
+        painter.scale(tracks.scale, tracks.scale);
+        painter.drawImage(-half, picture_);
+    }
+    painter.restore();
+}
+
+void HitsplatWidget::paintBox(QPainter& painter, const QSizeF& size) const {
     const HitsplatStyle style = event_.style();
     const QFont font = hitsplatFont(style);
     const QString text = QString::fromStdString(event_.displayText());
-    const QRectF box = boxRect(entryTopLeft, entryWidth);
-    const QPointF centre = box.center() - QPointF(0, tracks.rise + 20.0 * index_);
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(painter.opacity() * opacity);
-    painter.translate(centre);
-    painter.scale(tracks.scale, tracks.scale);
-    const QRectF local(-box.width() / 2, -box.height() / 2, box.width(), box.height());
+    const QRectF local(-size.width() / 2, -size.height() / 2, size.width(), size.height());
     blur::drawRoundedRect(painter, local.adjusted(-1, -1, 1, 1), 5, sigmaForBlurRadius(4),
                           argbAtOpacity(style.color, 0.4));
     painter.setPen(Qt::NoPen);
@@ -90,7 +115,6 @@ void HitsplatWidget::paint(QPainter& painter, QPointF entryTopLeft, double entry
     painter.setFont(font);
     painter.setPen(argbColor(style.color));
     painter.drawText(textRect, flags, text);
-    painter.restore();
 }
 
 // ---------------------------------------------------------------------------

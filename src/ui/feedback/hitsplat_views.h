@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QWidget>
 #include <memory>
@@ -45,10 +46,16 @@ public:
     void paint(QPainter& painter, QPointF entryTopLeft, double entryWidth) const;
 
 private:
+    // The box, its shadow and the number, centred on the origin.
+    void paintBox(QPainter& painter, const QSizeF& box) const;
+
     HitsplatEvent event_;
     int index_;
     const Clock& clock_;
     std::int64_t startMicros_;
+    // The box never changes: it is drawn once into this picture, which the
+    // animation moves, scales and fades.
+    mutable QImage picture_;
 };
 
 // The floating numbers of one board cell, stacked above it (the oldest
