@@ -168,7 +168,7 @@ struct FeedbackBoard {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         overlayLayer->paintLayer(painter);
-        vfxLayer->paintLayer(painter);
+        vfxLayer->paintLayer(painter, QRectF(kBoardLeft, 0, kHeight, kHeight));
         for (const auto& layer : cellLayers)
             layer->paintLayer(painter, cellCorner(layer->position().row, layer->position().col), kCell);
         notificationLayer->paintLayer(painter);

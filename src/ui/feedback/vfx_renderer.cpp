@@ -416,7 +416,7 @@ std::optional<double> VfxRenderer::flashOpacity() const {
     return screenEffect_->flashIntensity * (1 - f);
 }
 
-void VfxRenderer::paintLayer(QPainter& painter) {
+void VfxRenderer::paintLayer(QPainter& painter, std::optional<QRectF> area) {
     if (!effects_.empty()) {
         std::vector<EffectState*> snapshot;
         snapshot.reserve(effects_.size());
@@ -428,7 +428,7 @@ void VfxRenderer::paintLayer(QPainter& painter) {
     }
     if (const auto opacity = flashOpacity()) {
         const QColor color = argbAtOpacity(screenEffect_->flashColor.value_or(0xFFFFFFFFu), *opacity);
-        if (color.alpha() > 0) painter.fillRect(painter.window(), color);
+        if (color.alpha() > 0) painter.fillRect(area ? *area : QRectF(painter.window()), color);
     }
 }
 

@@ -109,8 +109,9 @@ public:
                 QWidget* parent = nullptr);
 
     // Draws what the layer shows now: the effects (only when any is tracked),
-    // then the flash.
-    void paintLayer(QPainter& painter);
+    // then the flash over `area` (the layer's whole area; by default the
+    // painter's window).
+    void paintLayer(QPainter& painter, std::optional<QRectF> area = std::nullopt);
     // One frame tick: counts the active screen reaction's time and drops it
     // once its flash and shake are over.
     void advanceFrame();
