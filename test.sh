@@ -7,6 +7,9 @@ source scripts/setup.sh
 veyra_install_packages
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.ccache}"
+# Paths relative to the checkout, so every clone of the project (CI's fresh
+# clones included) shares the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 JOBS=$(veyra_jobs)
 status=0
 
