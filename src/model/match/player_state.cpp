@@ -65,6 +65,15 @@ std::optional<std::string> PlayerState::mulligan(RandomSource& random) {
 
 VeyraTurnResult PlayerState::startVeyraTurn(std::int64_t turnNumber) {
     auto result = calculateFlowAtTurnStart(flow, maxFlow, turnNumber, static_cast<std::int64_t>(deck.size()));
+    if (!deck.empty()) {
+        // The bonus lasts the whole match, so it rides on every turn's cap;
+        // a dealt opening flow (and what the mulligan took) is kept on turn one.
+        result.maxFlow += maxFlowBonus;
+        if (turnNumber > 1)
+            result.flow = clampSafe(flow + calculateFlowGain(turnNumber), 0, result.maxFlow);
+        else if (openingFlowDealt)
+            result.flow = clampSafe(flow, 0, result.maxFlow);
+    }
     flow = result.flow;
     maxFlow = result.maxFlow;
     cardsDrawnThisTurn = 0;

@@ -46,6 +46,12 @@ public:
     std::int64_t flow = 0;
     std::int64_t maxFlow = 0;
     std::int64_t cardsDrawnThisTurn = 0;
+    // Lasting additions to the flow cap (a castle's game-start bonus); the
+    // turn-start rule adds them to the cap of every turn.
+    std::int64_t maxFlowBonus = 0;
+    // Set once the side's opening flow was dealt: turn one then keeps that
+    // flow instead of setting the first-turn amount again.
+    bool openingFlowDealt = false;
     bool hasUsedMulligan = false;
     std::array<SocketPtr, kSocketSlotCount> socketSlots{};
 

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "feedback/game_action_log.h"
+#include "match/game_start_executor.h"
+#include "match_fixture.h"
+
+namespace veyra::matchtest {
+namespace {
+
+CardEffect castleEffect(const std::string& trigger, const std::string& effect, std::int64_t value,
+                        std::optional<std::string> vfxId = std::nullopt) {
+    CardEffect entry = makeEffect(trigger, effect);
+    entry.intValue = value;
+    if (vfxId) {
+        EffectVFXConfig vfx;
+        vfx.vfxId = *vfxId;
+        entry.vfx = vfx;
+    }
+    return entry;
+}
+
+struct GameStartFixture : ::testing::Test {
+    GameStartFixture() : executor(match.state, nullptr) {
+        match.state->actionLog = &actions;
+        executor.onLog = [this](const std::string& line) { logLines.push_back(line); };
+        executor.onDrawVfx = [this](const DrawVfxInfo& info, Player player) { draws.emplace_back(info, player); };
+    }
+    // Puts a castle with these effects on the side's back row.
+    UnitPtr placeCastle(Player player, std::vector<CardEffect> effects) {
+        auto card = makeUnitCard("Keep", 20);
+        card->subtype = "castle";
+        card->effects = std::move(effects);
+        auto castle = match.addWithCard(card, player, player == Player::player1 ? Position(14, 7) : Position(0, 7),
+                                        UnitCategory::building);
+        match.side(player).castleUnit = castle;
+        return castle;
+    }
+    std::vector<std::string> actionTexts() const {
+        std::vector<std::string> out;
+        for (const auto& a : actions.actions()) out.push_back(a.text);
+        return out;
+    }
+
+    Match match;
+    GameActionLog actions;
+    GameStartExecutor executor;
+    std::vector<std::string> logLines;
+    std::vector<std::pair<DrawVfxInfo, Player>> draws;
+};
+
+TEST_F(GameStartFixture, FlowBonusRaisesFlowCapAndLastingBonus) {
+    placeCastle(Player::player1, {castleEffect("on_game_start", "increase_max_flow", 2)});
+    PlayerState& p1 = match.side(Player::player1);
+    p1.flow = 3;
+    p1.maxFlow = 10;
+    executor.processGameStartEffects();
+    EXPECT_EQ(p1.flow, 5);
+    EXPECT_EQ(p1.maxFlow, 12);
+    EXPECT_EQ(p1.maxFlowBonus, 2);
+    EXPECT_EQ(p1.hand.size(), 0u);
+    EXPECT_EQ(logLines, std::vector<std::string>{"[GameStart] Player 1 max flow increased by 2"});
+    EXPECT_EQ(match.state->gameLog, std::vector<std::string>{"Keep: P1 starts with +2 Max Flow"});
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions.actions()[0].category, ActionCategory::flow);
+    EXPECT_EQ(actions.actions()[0].text, "P1 gained 2 Flow");
+    // Player 2 has no castle: nothing for that side.
+    EXPECT_EQ(match.side(Player::player2).maxFlowBonus, 0);
+}
+
+TEST_F(GameStartFixture, DrawEffectsAreReportedOnlyWhenTheyNameAnEffect) {
+    auto castle = placeCastle(Player::player2, {castleEffect("on_game_start", "draw_cards", 1, "holy_light"),
+                                                castleEffect("on_game_start", "draw_cards", 1)});
+    executor.processGameStartEffects();
+    EXPECT_EQ(match.side(Player::player2).hand.size(), 2u);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].first, (DrawVfxInfo{"holy_light", 1, "Keep"}));
+    EXPECT_EQ(draws[0].second, Player::player2);
+    EXPECT_EQ(logLines, std::vector<std::string>{"[DrawVFX] Playing holy_light at Position(0, 7) for Keep"});
+    EXPECT_EQ(actionTexts(), std::vector<std::string>{"Keep drew 2 cards"});
+    EXPECT_EQ(match.state->gameLog,
+              (std::vector<std::string>{"Keep: P2 draws 1 extra card", "Keep: P2 draws 1 extra card"}));
+    (void)castle;
+}
+
+TEST_F(GameStartFixture, CastleWithoutStartEffectsChangesNothing) {
+    placeCastle(Player::player1, {castleEffect("passive", "summon_bonus_hp", 3)});
+    executor.processGameStartEffects();
+    EXPECT_EQ(match.side(Player::player1).maxFlow, 0);
+    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(match.state->gameLog.empty());
+    EXPECT_EQ(actions.size(), 0u);
+}
+
+TEST_F(GameStartFixture, TurnStartDrawsWhatTheDeckHolds) {
+    placeCastle(Player::player1, {castleEffect("on_turn_start", "draw_cards", 2)});
+    PlayerState& p1 = match.side(Player::player1);
+    p1.deck.resize(1);
+    match.state->turnNumber = 3;
+    executor.processCastleTurnStartEffects(Player::player1);
+    EXPECT_EQ(logLines, std::vector<std::string>{"[TurnStart] P1 draws a0 from Keep"});
+    EXPECT_EQ(p1.hand.size(), 1u);
+
+    // An empty deck loses the draw, but the action log still names the count.
+    logLines.clear();
+    executor.processCastleTurnStartEffects(Player::player1);
+    EXPECT_TRUE(logLines.empty());
+    EXPECT_EQ(p1.hand.size(), 1u);
+    EXPECT_EQ(actionTexts(), (std::vector<std::string>{"Keep drew 2 cards", "Keep drew 2 cards"}));
+    EXPECT_EQ(match.state->gameLog.back(), "Keep: P1 draws 2 cards (Turn 3)");
+    // No castle: nothing happens.
+    executor.processCastleTurnStartEffects(Player::player2);
+    EXPECT_EQ(actions.size(), 2u);
+}
+
+TEST_F(GameStartFixture, BuildingFogRemembersBuildingsAndChampionsOnly) {
+    auto wall = match.add("Wall", Player::player2, {2, 3}, 10, 0, 0, UnitCategory::building);
+    auto champion = match.add("Hero", Player::player1, {13, 7}, 10, 0, 0, UnitCategory::champion);
+    match.add("Soldier", Player::player1, {10, 7});
+    executor.initializeEnemyBuildingFog();
+    ASSERT_EQ(match.state->lastKnownBuildings.size(), 2u);
+    EXPECT_EQ(match.state->lastKnownBuildings.at(Position(2, 3)), wall);
+    EXPECT_EQ(match.state->lastKnownBuildings.at(Position(13, 7)), champion);
+}
+
+TEST_F(GameStartFixture, SummonBesideOwnCastleGainsBonusHp) {
+    auto summonBonus = makeEffect("passive", "summon_bonus_hp");
+    summonBonus.value = Json(3);
+    placeCastle(Player::player1, {summonBonus});
+    auto friendCard = makeUnitCard("Squire", 4);
+    auto squire = match.addWithCard(friendCard, Player::player1, {13, 7});
+    executor.applySummonBonusHp(*squire, squire->position);
+    EXPECT_EQ(squire->currentHp, 7);
+    EXPECT_EQ(squire->permanentHpBonus, 3);
+    EXPECT_EQ(logLines, std::vector<std::string>{"[Summon] Squire gained +3 HP from Keep"});
+    EXPECT_EQ(match.state->gameLog, std::vector<std::string>{"Keep grants +3 HP to summoned unit"});
+
+    // An enemy unit beside the castle gets nothing.
+    auto raider = match.add("Raider", Player::player2, {13, 8}, 4);
+    executor.applySummonBonusHp(*raider, raider->position);
+    EXPECT_EQ(raider->currentHp, 4);
+    EXPECT_EQ(raider->permanentHpBonus, 0);
+}
+
+}  // namespace
+}  // namespace veyra::matchtest
