@@ -7,6 +7,7 @@
 #include "feedback/game_animation_helper.h"
 #include "feedback/hitsplat_controller.h"
 #include "feedback/vfx_controller.h"
+#include "match/board_helpers.h"
 #include "match/turn_manager.h"
 #include "rules/berserk_system.h"
 #include "rules/end_of_battle_phase_system.h"
@@ -87,6 +88,8 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(U
     GameState& state = *gameState_;
     if (state.phase != GamePhase::battlePhase) co_return std::string(kNotBattlePhase);
     if (turnManager_.currentBattleUnit() != unit) co_return std::string(kNotUnitsTurn);
+    // A unit that has left the board no longer acts.
+    if (!isOnBoard(state, unit)) co_return std::string(kNotUnitsTurn);
     const LifetimeToken token = turnManager_.lifetimeToken();
 
     const BattleAbilityResult result = BattleAbilitySystem::useBattleAbility(

@@ -10,6 +10,7 @@
 #include "feedback/hitsplat_controller.h"
 #include "feedback/unit_overlay_controller.h"
 #include "feedback/vfx_controller.h"
+#include "match/board_helpers.h"
 #include "match/combat_executor.h"
 #include "model/unit/equipped_item.h"
 #include "rules/on_death_system.h"
@@ -34,7 +35,7 @@ std::string killStackVfxId(const Json& entry) {
 }  // namespace
 
 void CombatExecutor::removeIfOnBoard(const UnitPtr& unit) {
-    if (standsOnBoard(unit)) gameState_->removeUnit(unit);
+    removeFromBoard(*gameState_, unit);
 }
 
 void CombatExecutor::returnToHand(const UnitPtr& unit) {

@@ -7,6 +7,8 @@
 #include "feedback/game_action_log.h"
 #include "feedback/game_animation_helper.h"
 #include "feedback/hitsplat_controller.h"
+#include "match/board_helpers.h"
+#include "match/stat_names.h"
 #include "match/turn_manager.h"
 #include "model/board/board_layout.h"
 #include "model/unit/combat_system.h"
@@ -48,23 +50,9 @@ CombatExecutor::CombatExecutor(std::shared_ptr<GameState> gameState, TurnManager
       ids_(ids),
       pacer_(pacer) {}
 
-std::string CombatExecutor::formatStatName(std::string_view key) {
-    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-        {"slashAtk", "Slash ATK"}, {"stabAtk", "Stab ATK"}, {"strikeAtk", "Strike ATK"},
-        {"shockAtk", "Shock ATK"}, {"magicAtk", "Magic ATK"}, {"slashDef", "Slash DEF"},
-        {"stabDef", "Stab DEF"},   {"strikeDef", "Strike DEF"}, {"shockDef", "Shock DEF"},
-        {"magicDef", "Magic DEF"},
-    };
-    for (const auto& [name, shown] : kNames)
-        if (name == key) return std::string(shown);
-    return std::string(key);
-}
+std::string CombatExecutor::formatStatName(std::string_view key) { return veyra::formatStatName(key); }
 
-bool CombatExecutor::standsOnBoard(const UnitPtr& unit) const {
-    if (!unit) return false;
-    auto found = gameState_->units.find(unit->position);
-    return found != gameState_->units.end() && found->second == unit;
-}
+bool CombatExecutor::standsOnBoard(const UnitPtr& unit) const { return unit && isOnBoard(*gameState_, unit); }
 
 std::optional<std::string> CombatExecutor::refusal(const UnitOnBoard& attacker, const UnitOnBoard& defender) const {
     const GameState& state = *gameState_;

@@ -4,9 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "async/run_task.h"
+#include "base/clock.h"
+#include "base/log.h"
 #include "feedback/game_action_log.h"
+#include "feedback/vfx_controller.h"
+#include "feedback/vfx_database.h"
 #include "match/game_start_executor.h"
 #include "match_fixture.h"
+#include "services/card_loader_service.h"
+#include "services/directory_asset_bundle.h"
 
 namespace veyra::matchtest {
 namespace {
@@ -143,6 +150,44 @@ TEST_F(GameStartFixture, SummonBesideOwnCastleGainsBonusHp) {
     executor.applySummonBonusHp(*raider, raider->position);
     EXPECT_EQ(raider->currentHp, 4);
     EXPECT_EQ(raider->permanentHpBonus, 0);
+}
+
+// The shipped treasury castle: its bonus survives turn one's flow rule and its
+// draw effect plays at the castle.
+TEST(GameStartAssetsTest, TreasuryCastleKeepsItsFlowBonusThroughTurnOne) {
+    const auto bundle = DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR);
+    LogCapture quiet;
+    const CardCatalogue catalogue = readCardCatalogue(bundle);
+    const CardPtr castleCard = catalogue.find("castle_queen_diamonds");
+    ASSERT_TRUE(castleCard);
+    VfxDatabase database{&bundle};
+    runTask(database.initialize());
+    FakeClock clock;
+    Pacer vfxPacer{Pacer::Mode::manual};
+    VfxController vfx(database, vfxPacer, clock);
+    std::vector<std::string> played;
+    auto subscription = vfx.onEffectStarted().subscribe([&](const VfxInstance& instance) {
+        played.push_back(instance.definition->id + " at " + instance.targetPosition.toString());
+    });
+
+    LoopHarness h;
+    PlayerState& p1 = h.match.side(Player::player1);
+    p1.castleUnit = h.match.addWithCard(castleCard, Player::player1, {14, 7}, UnitCategory::building);
+    p1.flow = 3;
+    p1.maxFlow = 10;
+    p1.openingFlowDealt = true;
+    GameStartExecutor executor(h.match.state, &vfx);
+    executor.processGameStartEffects();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(played, std::vector<std::string>{"holy_light at Position(14, 7)"});
+    EXPECT_EQ(p1.maxFlowBonus, 1);
+    EXPECT_EQ(p1.hand.size(), 1u);
+
+    auto loop = h.turns.processTurn();
+    drain();
+    EXPECT_TRUE(h.logged("P1 starts turn (Flow: 4/11)"));
+    h.turns.reset();
+    drain();
 }
 
 }  // namespace

@@ -266,6 +266,23 @@ TEST(PhaseTest, DeckOutRunsTheGameOverCheck) {
     }
 }
 
+TEST(PhaseTest, MatchLostToDamageOverTimePlaysNoFurtherPhase) {
+    LoopHarness h;
+    auto hero = h.match.add("Hero", Player::player1, {13, 7}, 2, 0, 0, UnitCategory::champion);
+    h.match.side(Player::player1).championUnit = hero;
+    BuffDebuffInstance poison;
+    poison.type = BuffDebuffType::debuff;
+    poison.dotDamage = 5;
+    hero->addDebuff(poison);
+    auto loop = h.turns.processTurn();
+    drain();
+    EXPECT_TRUE(loop.isReady());
+    EXPECT_EQ(h.phases, std::vector<GamePhase>{GamePhase::gameOver});
+    EXPECT_EQ(h.state().phase, GamePhase::gameOver);
+    EXPECT_EQ(h.lines.back(), "P1's Champion was defeated!");
+    EXPECT_TRUE(h.match.side(Player::player1).hand.empty());
+}
+
 TEST(PhaseTest, OptionalStandbyEffectsAreDetected) {
     struct Case {
         const char* label;

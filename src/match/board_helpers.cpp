@@ -1,0 +1,26 @@
+#include "match/board_helpers.h"
+
+namespace veyra {
+
+bool isOnBoard(const GameState& state, const UnitPtr& unit) {
+    if (!unit) return false;
+    auto it = state.units.find(unit->position);
+    return it != state.units.end() && it->second == unit;
+}
+
+bool removeFromBoard(GameState& state, const UnitPtr& unit) {
+    if (!isOnBoard(state, unit)) return false;
+    state.removeUnit(unit);
+    return true;
+}
+
+bool checkGameOverAfterEffect(GameState& state, const std::function<void()>& onGameOver) {
+    if (state.phase == GamePhase::gameOver) return false;
+    if (!state.isGameOver() || !state.getWinner()) return false;
+    state.gameLog.push_back(state.getGameOverReason().value_or("Game Over!"));
+    state.phase = GamePhase::gameOver;
+    if (onGameOver) onGameOver();
+    return true;
+}
+
+}  // namespace veyra

@@ -1,0 +1,107 @@
+#include "match/card_activation_manager.h"
+
+#include <utility>
+
+namespace veyra {
+
+std::string_view valueName(CardActivationType value) {
+    switch (value) {
+        case CardActivationType::summon: return "summon";
+        case CardActivationType::spell: return "spell";
+        case CardActivationType::trap: return "trap";
+        case CardActivationType::effect: return "effect";
+        case CardActivationType::equipment: return "equipment";
+    }
+    return "summon";
+}
+
+std::string toString(CardActivationType value) { return "CardActivationType." + std::string(valueName(value)); }
+
+bool CardActivation::canOpponentSeeTarget(const GameState& state) const {
+    if (type != CardActivationType::summon) return true;
+    if (!targetPosition) return false;
+    return state.isVisibleTo(*targetPosition, opponentOf(player));
+}
+
+bool CardActivation::canOpponentRespond(const GameState& state) const {
+    switch (type) {
+        case CardActivationType::spell:
+        case CardActivationType::trap: return true;
+        case CardActivationType::summon: return canOpponentSeeTarget(state);
+        default: return true;
+    }
+}
+
+CardActivationPtr CardActivationManager::startActivation(Player player, CardPtr card,
+                                                         std::optional<Position> targetPosition, UnitPtr targetUnit,
+                                                         std::optional<std::vector<UnitPtr>> tributeUnits,
+                                                         CardActivationType type, bool fromSocket) {
+    auto activation = std::make_shared<const CardActivation>(CardActivation{
+        .card = std::move(card),
+        .player = player,
+        .type = type,
+        .targetPosition = targetPosition,
+        .targetUnit = std::move(targetUnit),
+        .tributeUnits = std::move(tributeUnits),
+        .fromSocket = fromSocket,
+    });
+    if (!currentActivation) {
+        currentActivation = activation;
+        displayCompleter = std::make_shared<OneShot<>>();
+        if (onActivationStarted) onActivationStarted(*activation);
+    } else {
+        pendingActivations.push_back(activation);
+    }
+    return activation;
+}
+
+void CardActivationManager::resolveCurrentActivation() {
+    if (!currentActivation) return;
+    // Held here so the callback may read it while it is still current.
+    CardActivationPtr resolved = currentActivation;
+    if (onActivationResolved) onActivationResolved(*resolved);
+    currentActivation.reset();
+    if (!pendingActivations.empty()) {
+        currentActivation = pendingActivations.front();
+        pendingActivations.pop_front();
+        if (onActivationStarted) onActivationStarted(*currentActivation);
+    }
+}
+
+void CardActivationManager::reset() {
+    currentActivation.reset();
+    pendingActivations.clear();
+    if (displayCompleter && !displayCompleter->isSettled()) displayCompleter->complete();
+    displayCompleter.reset();
+}
+
+QCoro::Task<> CardActivationManager::waitForDisplayComplete(LifetimeToken lifetime) {
+    // Kept alive here: reset drops the manager's reference while we wait.
+    std::shared_ptr<OneShot<>> signal = displayCompleter;
+    if (!signal || signal->isSettled()) co_return;
+    bool timedOut = false;
+    try {
+        co_await signal->waitWithTimeout(kDisplayTimeout, lifetime, pacer_);
+    } catch (const WaitTimeout&) {
+        timedOut = true;
+    }
+    if (timedOut) logWithPrefix(onLog, "", kDisplayTimedOut);
+}
+
+std::optional<CardActivationDisplayInfo> CardActivationManager::getDisplayInfo(const GameState& state,
+                                                                                Player viewer) const {
+    if (!currentActivation) return std::nullopt;
+    const CardActivation& activation = *currentActivation;
+    bool visible = true;
+    if (activation.player != viewer && activation.type == CardActivationType::summon) {
+        visible = activation.targetPosition && state.isVisibleTo(*activation.targetPosition, viewer);
+    }
+    return CardActivationDisplayInfo{
+        .card = activation.card,
+        .type = activation.type,
+        .isTargetVisible = visible,
+        .targetPosition = visible ? activation.targetPosition : std::nullopt,
+    };
+}
+
+}  // namespace veyra

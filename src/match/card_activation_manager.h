@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QCoroTask>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "async/match_lifetime.h"
+#include "async/one_shot.h"
+#include "async/pacer.h"
+#include "base/log_sink.h"
+#include "model/board/board_enums.h"
+#include "model/board/position.h"
+#include "model/card/card_model.h"
+#include "model/match/game_state.h"
+#include "model/unit/unit_on_board.h"
+
+namespace veyra {
+
+// The kind of a card play. The order is part of the contract: screens pick
+// their label and colour by index.
+enum class CardActivationType { summon, spell, trap, effect, equipment };
+std::string_view valueName(CardActivationType value);
+// "CardActivationType.summon".
+std::string toString(CardActivationType value);
+
+// One pending card play; never changed once built.
+struct CardActivation {
+    CardPtr card;
+    Player player = Player::player1;
+    CardActivationType type = CardActivationType::summon;
+    // A unit card cast without a square is placed after the resolution.
+    std::optional<Position> targetPosition{};
+    // The target of a spell, or the unit that receives an item.
+    UnitPtr targetUnit{};
+    std::optional<std::vector<UnitPtr>> tributeUnits{};
+    // Cast from a socket slot: the card has already left the slot and was
+    // never in the hand.
+    bool fromSocket = false;
+
+    bool requiresTribute() const { return tributeUnits && !tributeUnits->empty(); }
+    bool canOpponentSeeTarget(const GameState& state) const;
+    bool canOpponentRespond(const GameState& state) const;
+};
+using CardActivationPtr = std::shared_ptr<const CardActivation>;
+
+// What the activation overlay shows.
+struct CardActivationDisplayInfo {
+    CardPtr card;
+    CardActivationType type = CardActivationType::summon;
+    bool isTargetVisible = false;
+    // Absent when hidden or when the play has none.
+    std::optional<Position> targetPosition{};
+};
+
+// The per-match queue of card plays: one current play on display, the
+// others waiting first in, first out behind it.
+class CardActivationManager {
+public:
+    static constexpr std::chrono::milliseconds kDisplayTimeout{5000};
+    static constexpr const char* kDisplayTimedOut =
+        "[CardActivationManager] waitForDisplayComplete timed out after 5s";
+
+    explicit CardActivationManager(const Pacer& pacer = Pacer::global()) : pacer_(pacer) {}
+    CardActivationManager(const CardActivationManager&) = delete;
+    CardActivationManager& operator=(const CardActivationManager&) = delete;
+
+    CardActivationPtr currentActivation;
+    std::deque<CardActivationPtr> pendingActivations;
+    // Created when the idle manager takes a play; only reset completes it.
+    std::shared_ptr<OneShot<>> displayCompleter;
+    // Runs once the play has become current.
+    std::function<void(const CardActivation&)> onActivationStarted;
+    // Runs while the resolved play is still current.
+    std::function<void(const CardActivation&)> onActivationResolved;
+    LogSink onLog;
+
+    CardActivationPtr startActivation(Player player, CardPtr card, std::optional<Position> targetPosition,
+                                      UnitPtr targetUnit, std::optional<std::vector<UnitPtr>> tributeUnits,
+                                      CardActivationType type, bool fromSocket = false);
+    void resolveCurrentActivation();
+    // Back to idle without calling either callback; every display waiter wakes.
+    void reset();
+    // The AI's pause between announcing a play and resolving it: waits for the
+    // display signal at most 5 s (paced) and never fails for the timeout.
+    QCoro::Task<> waitForDisplayComplete(LifetimeToken lifetime = {});
+    // Judged from the viewer's side (player 1 unless told otherwise).
+    std::optional<CardActivationDisplayInfo> getDisplayInfo(const GameState& state,
+                                                            Player viewer = Player::player1) const;
+
+    bool isIdle() const { return !currentActivation; }
+
+private:
+    const Pacer& pacer_;
+};
+
+}  // namespace veyra
