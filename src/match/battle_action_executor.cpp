@@ -89,7 +89,7 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(U
     if (state.phase != GamePhase::battlePhase) co_return std::string(kNotBattlePhase);
     if (turnManager_.currentBattleUnit() != unit) co_return std::string(kNotUnitsTurn);
     // A unit that has left the board no longer acts.
-    if (!isOnBoard(state, unit)) co_return std::string(kNotUnitsTurn);
+    if (!standsOnBoard(state, unit)) co_return std::string(kNotUnitsTurn);
     const LifetimeToken token = turnManager_.lifetimeToken();
 
     const BattleAbilityResult result = BattleAbilitySystem::useBattleAbility(

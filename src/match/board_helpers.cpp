@@ -2,14 +2,14 @@
 
 namespace veyra {
 
-bool isOnBoard(const GameState& state, const UnitPtr& unit) {
+bool standsOnBoard(const GameState& state, const UnitPtr& unit) {
     if (!unit) return false;
     auto it = state.units.find(unit->position);
     return it != state.units.end() && it->second == unit;
 }
 
 bool removeFromBoard(GameState& state, const UnitPtr& unit) {
-    if (!isOnBoard(state, unit)) return false;
+    if (!standsOnBoard(state, unit)) return false;
     state.removeUnit(unit);
     return true;
 }

@@ -12,7 +12,7 @@ namespace veyra {
 inline constexpr const char* kDetail = "  \u2192 ";
 
 // True when the unit's cell holds that very unit.
-bool isOnBoard(const GameState& state, const UnitPtr& unit);
+bool standsOnBoard(const GameState& state, const UnitPtr& unit);
 // Takes the unit off the board only when its cell holds that very unit, so a
 // card never reaches the scrap pile twice and no other unit is removed.
 bool removeFromBoard(GameState& state, const UnitPtr& unit);

@@ -252,8 +252,8 @@ void BuffDebuffEffectExecutor::executeRemoval(const CardEffect& effect, Player c
         // The limit is looked at between categories only: one category's
         // instances always go together.
         if (count >= limit) break;
-        const auto removed = cleanse ? target->cleanseDebuffs(parseDebuffCategory(name))
-                                     : target->dispelBuffs(parseBuffCategory(name));
+        const auto removed =
+            cleanse ? target->cleanseDebuffs(parseDebuffCategory(name)) : target->dispelBuffs(parseBuffCategory(name));
         count += static_cast<std::int64_t>(removed.size());
     }
     if (count > 0) syncBuffDebuffOverlays(*target);
@@ -339,8 +339,8 @@ void BuffDebuffEffectExecutor::syncBuffDebuffOverlays(const UnitOnBoard& unit) {
     });
     for (const auto& buff : unit.buffs) {
         logLazy(onLog_, [&] { return "[BuffDebuff]   -> Creating buff overlay: " + buff.id + " (" + buff.name + ")"; });
-        unitOverlayController_->updateBuffOverlay(buff.id, valueName(buff.category), buff.maxStacks.value_or(buff.stacks),
-                                                  buff.stacks, unit.id);
+        unitOverlayController_->updateBuffOverlay(buff.id, valueName(buff.category),
+                                                  buff.maxStacks.value_or(buff.stacks), buff.stacks, unit.id);
     }
     for (const auto& debuff : unit.debuffs) {
         logLazy(onLog_,

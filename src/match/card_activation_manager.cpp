@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/log.h"
+
 namespace veyra {
 
 std::string_view valueName(CardActivationType value) {
@@ -85,11 +87,16 @@ QCoro::Task<> CardActivationManager::waitForDisplayComplete(LifetimeToken lifeti
     } catch (const WaitTimeout&) {
         timedOut = true;
     }
-    if (timedOut) logWithPrefix(onLog, "", kDisplayTimedOut);
+    if (!timedOut) co_return;
+    if (onLog) {
+        onLog(kDisplayTimedOut);
+    } else {
+        Log::write("CardActivationManager", "waitForDisplayComplete timed out after 5s");
+    }
 }
 
 std::optional<CardActivationDisplayInfo> CardActivationManager::getDisplayInfo(const GameState& state,
-                                                                                Player viewer) const {
+                                                                               Player viewer) const {
     if (!currentActivation) return std::nullopt;
     const CardActivation& activation = *currentActivation;
     bool visible = true;

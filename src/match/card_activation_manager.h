@@ -63,8 +63,7 @@ struct CardActivationDisplayInfo {
 class CardActivationManager {
 public:
     static constexpr std::chrono::milliseconds kDisplayTimeout{5000};
-    static constexpr const char* kDisplayTimedOut =
-        "[CardActivationManager] waitForDisplayComplete timed out after 5s";
+    static constexpr const char* kDisplayTimedOut = "[CardActivationManager] waitForDisplayComplete timed out after 5s";
 
     explicit CardActivationManager(const Pacer& pacer = Pacer::global()) : pacer_(pacer) {}
     CardActivationManager(const CardActivationManager&) = delete;
@@ -78,6 +77,7 @@ public:
     std::function<void(const CardActivation&)> onActivationStarted;
     // Runs while the resolved play is still current.
     std::function<void(const CardActivation&)> onActivationResolved;
+    // Receives the timeout line; empty: the line is printed to the console.
     LogSink onLog;
 
     CardActivationPtr startActivation(Player player, CardPtr card, std::optional<Position> targetPosition,

@@ -52,7 +52,7 @@ CombatExecutor::CombatExecutor(std::shared_ptr<GameState> gameState, TurnManager
 
 std::string CombatExecutor::formatStatName(std::string_view key) { return veyra::formatStatName(key); }
 
-bool CombatExecutor::standsOnBoard(const UnitPtr& unit) const { return unit && isOnBoard(*gameState_, unit); }
+bool CombatExecutor::standsOnBoard(const UnitPtr& unit) const { return unit && veyra::standsOnBoard(*gameState_, unit); }
 
 std::optional<std::string> CombatExecutor::refusal(const UnitOnBoard& attacker, const UnitOnBoard& defender) const {
     const GameState& state = *gameState_;

@@ -22,8 +22,8 @@ void DamageEffectExecutor::execute(const CardEffect& effect, Player caster, cons
     const std::string targetText = effect.target.value_or("");
     const std::string targetName = target ? target->card->name : "null";
     logLazy(onLog_, [&] {
-        return "[SpellDamage] executeDamageEffect: value=" + std::to_string(amount) + ", effect.effect=" +
-               effect.effect + ", effect.target=" + (effect.target ? *effect.target : "null") +
+        return "[SpellDamage] executeDamageEffect: value=" + std::to_string(amount) +
+               ", effect.effect=" + effect.effect + ", effect.target=" + (effect.target ? *effect.target : "null") +
                ", target=" + targetName;
     });
     const bool visionBased = effect.effect == "damage_all_visible_enemies" || targetText == "all_visible_enemies";

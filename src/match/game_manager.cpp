@@ -146,6 +146,13 @@ void GameManager::buildExecutors(Player aiPlayer, bool debugMode) {
         gameState_, &hitsplatController_, &vfxController_, unitOverlayController_, printLine,
         [this] { checkGameOver(); }, [this](const UnitPtr& unit) { clearBuffDebuffOverlays(unit); });
 
+    cardActivationExecutor_ = std::make_unique<CardActivationExecutor>(
+        gameState_, activationManager_, &chainController_, &vfxController_, animationHelper_.get(),
+        spellEffectExecutor_.get(), itemSystemExecutor_.get(), printLine, [this] { recalculateAuras(); }, ids_);
+    cardActivationExecutor_->hitsplatController = &hitsplatController_;
+    cardActivationExecutor_->lifetime = lifetimeToken();
+    cardActivationExecutor_->continuousSocketSystem = &continuousSocketSystem_;
+
     combatExecutor_ = std::make_unique<CombatExecutor>(gameState_, turnManager_, chainController_, hitsplatController_,
                                                        vfxController_, *animationHelper_, onKillSystem_,
                                                        onDeathSystem_, ids_, pacer_);
@@ -168,6 +175,15 @@ void GameManager::buildExecutors(Player aiPlayer, bool debugMode) {
         return attackWithUnitAnimated(std::move(attacker), std::move(target));
     };
     battleActionExecutor_->move = [this](const UnitPtr& unit, const Position& cell) { return moveUnit(unit, cell); };
+
+    summonExecutor_ = std::make_unique<SummonExecutor>(
+        gameState_, &chainController_, &continuousSocketSystem_, animationHelper_.get(), printLine,
+        [this] { recalculateAuras(); }, [this](Player player) { return getPlayerName(player); }, ids_);
+    summonExecutor_->lifetime = lifetimeToken();
+    SummonExecutor* summons = summonExecutor_.get();
+    cardActivationExecutor_->applySummonBonusHp = [summons](UnitOnBoard& unit, const Position& cell) {
+        summons->applySummonBonusHp(unit, cell);
+    };
 
     gameStartExecutor_ = std::make_unique<GameStartExecutor>(gameState_, &vfxController_);
     gameStartExecutor_->onLog = printLine;
@@ -253,6 +269,6 @@ bool GameManager::ready(const char* command) const {
     return false;
 }
 
-bool GameManager::isOnBoard(const UnitPtr& unit) const { return unit && veyra::isOnBoard(*gameState_, unit); }
+bool GameManager::isOnBoard(const UnitPtr& unit) const { return unit && veyra::standsOnBoard(*gameState_, unit); }
 
 }  // namespace veyra

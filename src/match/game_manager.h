@@ -22,12 +22,14 @@
 #include "feedback/socket_notification_controller.h"
 #include "feedback/vfx_controller.h"
 #include "match/battle_action_executor.h"
+#include "match/card_activation_executor.h"
 #include "match/card_activation_manager.h"
 #include "match/combat_executor.h"
 #include "match/game_start_executor.h"
 #include "match/item_system_executor.h"
 #include "match/setup_executor.h"
 #include "match/spell_effect_executor.h"
+#include "match/summon_executor.h"
 #include "match/turn_manager.h"
 #include "model/board/path_finder.h"
 #include "model/match/game_state.h"
@@ -122,6 +124,8 @@ public:
     AuraSystem& auraSystem() { return auraSystem_; }
     SpellEffectExecutor* spellEffectExecutor() const { return spellEffectExecutor_.get(); }
     ItemSystemExecutor* itemSystemExecutor() const { return itemSystemExecutor_.get(); }
+    CardActivationExecutor* cardActivationExecutor() const { return cardActivationExecutor_.get(); }
+    SummonExecutor* summonExecutor() const { return summonExecutor_.get(); }
     CombatExecutor* combatExecutor() const { return combatExecutor_.get(); }
     BattleActionExecutor* battleActionExecutor() const { return battleActionExecutor_.get(); }
     SetupExecutor* setupExecutor() const { return setupExecutor_.get(); }
@@ -137,6 +141,12 @@ public:
     QCoro::Task<std::optional<std::string>> attackWithUnitAnimated(UnitPtr attacker, UnitPtr defender,
                                                                    std::optional<std::string> manifest = std::nullopt);
     std::optional<std::string> attackWithUnit(const UnitPtr& attacker, const UnitPtr& defender);
+    std::optional<std::string> startCardActivation(const CardPtr& card, bool fromSocket = false,
+                                                   std::optional<Position> targetPosition = std::nullopt,
+                                                   UnitPtr targetUnit = nullptr,
+                                                   std::optional<std::vector<UnitPtr>> tributeUnits = std::nullopt);
+    std::optional<std::string> resolveCurrentActivation();
+    std::optional<std::string> placeUnitAfterCast(const CardPtr& card, const Position& position);
     std::optional<CardActivationDisplayInfo> getActivationDisplayInfo() const;
     QCoro::Task<std::optional<std::string>> useBattleAbility(UnitPtr unit, CardPtr cardToDiscard,
                                                              std::optional<Position> target);
@@ -212,9 +222,11 @@ private:
     UnitOverlayController* unitOverlayController_ = nullptr;
     std::unique_ptr<SpellEffectExecutor> spellEffectExecutor_;
     std::unique_ptr<ItemSystemExecutor> itemSystemExecutor_;
+    std::unique_ptr<CardActivationExecutor> cardActivationExecutor_;
     std::unique_ptr<CombatExecutor> combatExecutor_;
     std::unique_ptr<SetupExecutor> setupExecutor_;
     std::unique_ptr<BattleActionExecutor> battleActionExecutor_;
+    std::unique_ptr<SummonExecutor> summonExecutor_;
     std::unique_ptr<GameStartExecutor> gameStartExecutor_;
 };
 

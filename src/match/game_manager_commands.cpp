@@ -19,13 +19,6 @@ constexpr const char* kMoveBattleOnly = "Can only move units during Battle Phase
 constexpr const char* kNotUnitsTurn = "Not this unit's turn in battle phase";
 constexpr const char* kAlreadyMoved = "Unit has already moved this turn";
 constexpr const char* kCannotMoveThere = "Cannot move unit there";
-constexpr const char* kCardNotInHand = "Card not in hand";
-constexpr const char* kMainPhaseOnly = "Can only play cards during Main Phase";
-constexpr const char* kUnknownCardType = "Unknown card type";
-constexpr const char* kInvalidPosition = "Invalid position";
-constexpr const char* kPositionOccupied = "Position occupied";
-constexpr const char* kDeploymentZoneOnly = "Can only place units in your deployment zone";
-constexpr const char* kFailedToPlace = "Failed to place unit";
 constexpr const char* kAbilityVfx = "blood_sacrifice";
 
 QCoro::Task<std::optional<std::string>> refusedTask(std::string text) { co_return text; }
@@ -44,6 +37,25 @@ QCoro::Task<std::optional<std::string>> GameManager::attackWithUnitAnimated(Unit
 std::optional<std::string> GameManager::attackWithUnit(const UnitPtr& attacker, const UnitPtr& defender) {
     if (!ready("attackWithUnit")) return kNoMatch;
     return combatExecutor_->attack(attacker, defender);
+}
+
+std::optional<std::string> GameManager::startCardActivation(const CardPtr& card, bool fromSocket,
+                                                            std::optional<Position> targetPosition,
+                                                            UnitPtr targetUnit,
+                                                            std::optional<std::vector<UnitPtr>> tributeUnits) {
+    if (!ready("startCardActivation")) return kNoMatch;
+    return cardActivationExecutor_->startActivation(card, fromSocket, targetPosition, std::move(targetUnit),
+                                                    std::move(tributeUnits));
+}
+
+std::optional<std::string> GameManager::resolveCurrentActivation() {
+    if (!ready("resolveCurrentActivation")) return kNoMatch;
+    return cardActivationExecutor_->resolve();
+}
+
+std::optional<std::string> GameManager::placeUnitAfterCast(const CardPtr& card, const Position& position) {
+    if (!ready("placeUnitAfterCast")) return kNoMatch;
+    return summonExecutor_->placeUnitAfterCast(card, position);
 }
 
 std::optional<CardActivationDisplayInfo> GameManager::getActivationDisplayInfo() const {
@@ -257,7 +269,7 @@ std::optional<std::string> GameManager::playUnit(const CardPtr& card, const Posi
     auto unit = std::make_shared<UnitOnBoard>(card, ids_.unitId(valueName(player)), player, position);
     unit->applyCardPassives();
     gameStartExecutor_->applySummonBonusHp(*unit, position);
-    if (!state.placeUnit(unit, position)) return kFailedToPlace;
+    if (!state.placeUnit(unit, position)) return kFailedToPlaceUnit;
 
     PlayerState& side = state.playerState(player);
     side.spendFlow(card->cost);

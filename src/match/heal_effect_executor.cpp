@@ -41,8 +41,8 @@ void HealEffectExecutor::executeHealSingleTarget(const UnitPtr& target, std::int
         append(std::string(kDetail) + name + " is already at full HP");
         return;
     }
-    append(std::string(kDetail) + "Healed " + name + " for " + std::to_string(gain) + " HP (" +
-           std::to_string(before) + " \u2192 " + std::to_string(target->currentHp) + ")");
+    append(std::string(kDetail) + "Healed " + name + " for " + std::to_string(gain) + " HP (" + std::to_string(before) +
+           " \u2192 " + std::to_string(target->currentHp) + ")");
     if (hitsplatController_) hitsplatController_->showHealing(gain, target->position, target->id);
 }
 

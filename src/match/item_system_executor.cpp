@@ -182,7 +182,8 @@ void ItemSystemExecutor::executeItemEquipEffects(const CardModel& card, const Un
 
 void ItemSystemExecutor::executeItemUnequipEffects(const CardModel& card, const UnitPtr& unit) {
     for (const auto& effect : card.effects)
-        if (effect.trigger == "on_unequip") log("[ItemEffect] on_unequip: " + effect.effect + " on " + unit->card->name);
+        if (effect.trigger == "on_unequip")
+            log("[ItemEffect] on_unequip: " + effect.effect + " on " + unit->card->name);
 }
 
 void ItemSystemExecutor::executeItemActivateEffects(const CardModel& card, const UnitPtr& unit) {
@@ -212,8 +213,10 @@ void ItemSystemExecutor::executeItemSpiritReleasedEffects(const CardModel& card,
 }
 
 void ItemSystemExecutor::spiritHit(const UnitPtr& unit, std::int64_t amount, const std::string& text) {
-    if (!unit->hasAnyAbility(kAbilityDamageImmune)) unit->currentHp = std::max<std::int64_t>(0, unit->currentHp - amount);
-    if (hitsplatController_) hitsplatController_->addHitsplat(HitsplatEvent::rawDamage(amount, unit->position, unit->id));
+    if (!unit->hasAnyAbility(kAbilityDamageImmune))
+        unit->currentHp = std::max<std::int64_t>(0, unit->currentHp - amount);
+    if (hitsplatController_)
+        hitsplatController_->addHitsplat(HitsplatEvent::rawDamage(amount, unit->position, unit->id));
     append(text);
     if (unit->currentHp < 1) {
         removeFromBoard(*gameState_, unit);
@@ -238,11 +241,13 @@ void ItemSystemExecutor::executeSpiritLightBurst(const CardEffect& effect, const
     std::string scalingStat = "shockEff";
     if (effect.value && effect.value->is_object()) {
         const Json& map = *effect.value;
-        if (auto it = map.find("base_damage"); it != map.end() && it->is_number_integer()) baseDamage = it->get<std::int64_t>();
+        if (auto it = map.find("base_damage"); it != map.end() && it->is_number_integer())
+            baseDamage = it->get<std::int64_t>();
         if (auto it = map.find("base_healing"); it != map.end() && it->is_number_integer())
             baseHealing = it->get<std::int64_t>();
         if (auto it = map.find("damage_type"); it != map.end() && it->is_string()) damageType = it->get<std::string>();
-        if (auto it = map.find("scaling_stat"); it != map.end() && it->is_string()) scalingStat = it->get<std::string>();
+        if (auto it = map.find("scaling_stat"); it != map.end() && it->is_string())
+            scalingStat = it->get<std::string>();
     }
     if (scalingStat.size() >= 3 && scalingStat.compare(scalingStat.size() - 3, 3, "Eff") == 0)
         scalingStat.resize(scalingStat.size() - 3);

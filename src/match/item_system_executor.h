@@ -46,7 +46,8 @@ public:
     // buff and debuff overlays.
     ItemSystemExecutor(std::shared_ptr<GameState> gameState, HitsplatController* hitsplatController,
                        VfxController* vfxController, UnitOverlayController* unitOverlayController, LogSink onLog,
-                       std::function<void()> checkGameOver, std::function<void(const UnitPtr&)> clearBuffDebuffOverlays);
+                       std::function<void()> checkGameOver,
+                       std::function<void(const UnitPtr&)> clearBuffDebuffOverlays);
 
     std::optional<std::string> equipItemToUnit(const CardPtr& card, const UnitPtr& unit);
     std::optional<std::string> unequipItemFromUnit(const UnitPtr& unit, std::int64_t slot);

@@ -45,7 +45,7 @@ QCoro::Task<> SpellEffectExecutor::executeSpellEffects(CardActivationPtr activat
         }
         // A target that left the board (killed while an earlier draw paused)
         // counts as absent.
-        const UnitPtr live = isOnBoard(*gameState_, target) ? target : nullptr;
+        const UnitPtr live = standsOnBoard(*gameState_, target) ? target : nullptr;
         const std::string& keyword = effect.effect;
         if (keyword == "damage" || keyword == "damage_all_enemies" || keyword == "damage_all_visible_enemies") {
             damageExecutor_.execute(effect, caster, live, *card);

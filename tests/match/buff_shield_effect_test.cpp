@@ -65,10 +65,10 @@ TEST(BuffDebuffEffectTest, BuiltInstanceModesStackingAndFizzles) {
     EXPECT_EQ(ally->buffAtkBonus, 4);
 
     h.messages().clear();
-    h.cast(makeSpell("Void", {spellEffect("apply_buff", "target_unit", value),
-                              spellEffect("apply_debuff", "target_unit", value),
-                              spellEffect("cleanse_debuffs", "target_unit"), spellEffect("dispel_buffs", "target_unit"),
-                              spellEffect("grant_damage_immunity", "target_unit")}));
+    h.cast(makeSpell(
+        "Void", {spellEffect("apply_buff", "target_unit", value), spellEffect("apply_debuff", "target_unit", value),
+                 spellEffect("cleanse_debuffs", "target_unit"), spellEffect("dispel_buffs", "target_unit"),
+                 spellEffect("grant_damage_immunity", "target_unit")}));
     EXPECT_EQ(h.messages(), (std::vector<std::string>{
                                 kBuffArrow + "Buff fizzled: no valid target",
                                 kBuffArrow + "Debuff fizzled: no valid target",
@@ -181,8 +181,9 @@ TEST(BuffDebuffEffectTest, ImmunityDurations) {
         EXPECT_EQ(ally->buffs[0].durationMode, c.mode);
         EXPECT_EQ(ally->buffs[0].remainingDuration, c.turns);
         EXPECT_TRUE(ally->isDamageImmune());
-        EXPECT_EQ(h.messages(), (std::vector<std::string>{kBuffArrow + "Ally gained Divine Protection (damage immunity" +
-                                                          c.suffix + ")"}));
+        EXPECT_EQ(
+            h.messages(),
+            (std::vector<std::string>{kBuffArrow + "Ally gained Divine Protection (damage immunity" + c.suffix + ")"}));
         EXPECT_TRUE(h.logged("[DivineIntervention] Applied damage immunity to Ally" + c.suffix));
     }
 }
@@ -250,10 +251,16 @@ TEST(ShieldEffectTest, ValuePrecedenceKindsAndFizzles) {
     const Case cases[] = {
         {"int value wins", intValue, {kBuffArrow + "Applied 4 shield to Ally"}, ShieldType::permanent, std::nullopt},
         {"value map before value", timed, {kBuffArrow + "Applied 5 shield to Ally"}, ShieldType::timed, 2},
-        {"decaying drops duration", decaying, {kBuffArrow + "Applied 5 shield to Ally"}, ShieldType::decaying,
+        {"decaying drops duration",
+         decaying,
+         {kBuffArrow + "Applied 5 shield to Ally"},
+         ShieldType::decaying,
          std::nullopt},
         {"no amount", noAmount, {kBuffArrow + "Shield fizzled: invalid amount"}, std::nullopt, std::nullopt},
-        {"stat mods are no amount", onlyStatMods, {kBuffArrow + "Shield fizzled: invalid amount"}, std::nullopt,
+        {"stat mods are no amount",
+         onlyStatMods,
+         {kBuffArrow + "Shield fizzled: invalid amount"},
+         std::nullopt,
          std::nullopt},
         {"other target", allAllies, {}, std::nullopt, std::nullopt},
     };
@@ -299,8 +306,9 @@ TEST(ShieldEffectTest, StatModsFoldIntoTheGrantedMapsAndTheirText) {
                                   {"slash": 1}, "granted_abilities": ["taunt", "flying"], "manifest_filter": ["magic"]})");
     mapped.statMods = StatModTemplate{.statChanges = {{"slashAtk", 2}}};
     h.cast(makeSpell("Ward", {mapped}), ally);
-    EXPECT_EQ(h.messages(),
-              (std::vector<std::string>{kBuffArrow + "Applied 2 shield to Ally (+1 crushAtk, +3 Slash ATK, taunt, flying)"}));
+    EXPECT_EQ(
+        h.messages(),
+        (std::vector<std::string>{kBuffArrow + "Applied 2 shield to Ally (+1 crushAtk, +3 Slash ATK, taunt, flying)"}));
     EXPECT_EQ(ally->shields[0].manifestFilter, (std::vector<std::string>{"magic"}));
 }
 

@@ -138,8 +138,10 @@ TEST(CardActivationManagerTest, DisplayInfoVisibilityFromTheViewersSide) {
 TEST(CardActivationManagerTest, OpponentSeesAndRespondsExceptToHiddenSummons) {
     Match match;
     match.state->visiblePositions[Player::player2].insert(Position{12, 6});
-    CardActivation hiddenSummon{.card = makeUnitCard("U"), .player = Player::player1,
-                                .type = CardActivationType::summon, .targetPosition = Position{13, 6}};
+    CardActivation hiddenSummon{.card = makeUnitCard("U"),
+                                .player = Player::player1,
+                                .type = CardActivationType::summon,
+                                .targetPosition = Position{13, 6}};
     CardActivation seenSummon = hiddenSummon;
     seenSummon.targetPosition = Position{12, 6};
     CardActivation spell{.card = makeSpell("S", {}), .player = Player::player1, .type = CardActivationType::spell};

@@ -196,8 +196,8 @@ TEST(ItemSystemExecutorTest, DeathReleasesSpiritsThenChecksGameOverBeforeTheNext
                                 "Light was lost!",
                                 "Blade was lost!",
                             }));
-    EXPECT_EQ(h.events, (std::vector<std::string>{"clear Knight", "game over check after 2",
-                                                  "game over check after 7"}));
+    EXPECT_EQ(h.events,
+              (std::vector<std::string>{"clear Knight", "game over check after 2", "game over check after 7"}));
     EXPECT_TRUE(contains(h.lines, "[SpiritLightBurst] 5 damage to 2 enemies, healed 1 allies for 5"));
     EXPECT_EQ(foeFar->currentHp, 10);
     EXPECT_EQ(foeTough->currentHp, 13);

@@ -28,8 +28,8 @@ TEST(SpellEffectExecutorTest, OnlyOnPlayEffectsRunAndUnknownKeywordsAreLogged) {
     SpellHarness h;
     auto enemy = h.match.add("Enemy", Player::player2, {3, 3}, 10);
     CardEffect later = spellEffect("damage", "target_unit", 5, "on_attack");
-    auto card = makeSpell("Mixed", {later, spellEffect("frobnicate", "target_unit"),
-                                    spellEffect("damage", "target_unit", 2)});
+    auto card =
+        makeSpell("Mixed", {later, spellEffect("frobnicate", "target_unit"), spellEffect("damage", "target_unit", 2)});
     h.cast(card, enemy);
     EXPECT_EQ(enemy->currentHp, 8);
     EXPECT_TRUE(h.logged("[SpellEffect]   -> Skipped (trigger != on_play)"));
@@ -51,8 +51,13 @@ TEST(SpellEffectExecutorTest, SingleTargetDamageAgainstPlainImmuneAndProtectedUn
         {"plain", false, false, 10, {kArrow + "Dealt 4 damage to Foe (10 \u2192 6)"}, 6, false},
         {"immunity passive", true, false, 10, {kArrow + "Foe is immune to spell effects!"}, 10, false},
         {"damage immune", false, true, 10, {kArrow + "Dealt 4 damage to Foe (10 \u2192 10)"}, 10, false},
-        {"lethal", false, false, 3,
-         {kArrow + "Dealt 4 damage to Foe (3 \u2192 0)", kArrow + "Foe was destroyed!"}, 0, true},
+        {"lethal",
+         false,
+         false,
+         3,
+         {kArrow + "Dealt 4 damage to Foe (3 \u2192 0)", kArrow + "Foe was destroyed!"},
+         0,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,10 +110,11 @@ TEST(SpellEffectExecutorTest, VisibleAreaDamageSkipsStructuresHiddenAndImmuneUni
 TEST(SpellEffectExecutorTest, AreaDamageWithNothingVisibleAndUnknownTargetsFizzle) {
     SpellHarness h;
     h.match.add("Foe", Player::player2, {3, 3}, 10);
-    h.cast(makeSpell("Storm", {spellEffect("damage_all_visible_enemies", "", 4),
-                               spellEffect("damage", "somewhere", 4)}));
-    EXPECT_EQ(h.messages(), (std::vector<std::string>{kArrow + "No visible enemies to damage!",
-                                                      kArrow + "Damage effect fizzled: unknown target type \"somewhere\""}));
+    h.cast(
+        makeSpell("Storm", {spellEffect("damage_all_visible_enemies", "", 4), spellEffect("damage", "somewhere", 4)}));
+    EXPECT_EQ(h.messages(),
+              (std::vector<std::string>{kArrow + "No visible enemies to damage!",
+                                        kArrow + "Damage effect fizzled: unknown target type \"somewhere\""}));
     EXPECT_TRUE(h.logged("[SpellDamage]   -> isSingleTarget=false, isAllEnemies=false"));
 }
 
@@ -160,9 +166,9 @@ TEST(SpellEffectExecutorTest, HealPrioritiesAndTies) {
     h.cast(makeSpell("Heal", {spellEffect("heal", "target_unit", 5), spellEffect("heal", "target_unit", 5),
                               spellEffect("heal_target", "", 5)}),
            b);
-    EXPECT_EQ(h.messages(), (std::vector<std::string>{kArrow + "Healed B for 1 HP (9 \u2192 10)",
-                                                      kArrow + "B is already at full HP",
-                                                      kArrow + "B is already at full HP"}));
+    EXPECT_EQ(h.messages(),
+              (std::vector<std::string>{kArrow + "Healed B for 1 HP (9 \u2192 10)", kArrow + "B is already at full HP",
+                                        kArrow + "B is already at full HP"}));
     h.messages().clear();
     h.cast(makeSpell("Heal", {spellEffect("heal", "target_unit", 5), spellEffect("heal", "all_graves", 5)}));
     EXPECT_EQ(h.messages(), (std::vector<std::string>{kArrow + "Heal fizzled: no valid target",
@@ -198,6 +204,31 @@ TEST(SpellEffectExecutorTest, TargetKilledDuringADrawPauseCountsAsAbsent) {
     drain();
     EXPECT_EQ(h.state().player2->graveyard.size(), 1u);  // removed once
     EXPECT_EQ(h.messages().size(), 2u);                  // the two draws only
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace acttest;
+
+TEST(SpellEffectExecutorTest, EndOfTheMatchStopsEffectsWaitingBehindADraw) {
+    SpellHarness h;
+    MatchLifetime lifetime;
+    auto foe = h.match.add("Foe", Player::player2, {3, 3}, 10);
+    auto card = makeSpell("Insight", {spellEffect("draw_cards", "", 2), spellEffect("damage", "target_unit", 1)});
+    auto activation = std::make_shared<const CardActivation>(
+        CardActivation{.card = card, .player = Player::player1, .type = CardActivationType::spell, .targetUnit = foe});
+    detach(h.spells->executeSpellEffects(activation, lifetime.token()), "test", lifetime.token());
+    drain();
+    lifetime.reset();
+    h.pacer.advance(1000ms);
+    drain();
+    EXPECT_EQ(h.state().player1->hand.size(), 1u);
+    EXPECT_EQ(foe->currentHp, 10);
 }
 
 }  // namespace

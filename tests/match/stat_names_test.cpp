@@ -7,10 +7,18 @@ namespace {
 
 TEST(StatNamesTest, DamageTypeKeysGetLabelsAndOtherKeysStayRaw) {
     const std::pair<const char*, const char*> cases[] = {
-        {"slashAtk", "Slash ATK"}, {"stabAtk", "Stab ATK"},   {"strikeAtk", "Strike ATK"},
-        {"shockAtk", "Shock ATK"}, {"magicAtk", "Magic ATK"}, {"slashDef", "Slash DEF"},
-        {"stabDef", "Stab DEF"},   {"strikeDef", "Strike DEF"}, {"shockDef", "Shock DEF"},
-        {"magicDef", "Magic DEF"}, {"atk", "atk"},            {"crushAtk", "crushAtk"},
+        {"slashAtk", "Slash ATK"},
+        {"stabAtk", "Stab ATK"},
+        {"strikeAtk", "Strike ATK"},
+        {"shockAtk", "Shock ATK"},
+        {"magicAtk", "Magic ATK"},
+        {"slashDef", "Slash DEF"},
+        {"stabDef", "Stab DEF"},
+        {"strikeDef", "Strike DEF"},
+        {"shockDef", "Shock DEF"},
+        {"magicDef", "Magic DEF"},
+        {"atk", "atk"},
+        {"crushAtk", "crushAtk"},
         {"", ""},
     };
     for (const auto& [key, label] : cases) {
