@@ -182,9 +182,7 @@ QCoro::Task<bool> AIController::activate(CardPtr card, std::optional<Position> t
     co_await gameManager_->waitForDisplayComplete(lifetime);
     lifetime.check();
     co_await delay(200, lifetime);
-    auto refusal = co_await gameManager_->resolveActivation();
-    lifetime.check();
-    if (refusal) {
+    if (auto refusal = gameManager_->resolveActivation()) {
         AIDecisionLogger::log("  -> Resolution failed: " + *refusal);
         co_return false;
     }

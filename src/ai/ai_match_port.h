@@ -39,8 +39,9 @@ public:
                                                        const UnitPtr& targetUnit) = 0;
     // Waits, within `lifetime`, until the play's display is over.
     virtual QCoro::Task<> waitForDisplayComplete(LifetimeToken lifetime) = 0;
-    // Resolves the play at the head of the queue.
-    virtual QCoro::Task<std::optional<std::string>> resolveActivation() = 0;
+    // Resolves the play at the head of the queue. Work it starts (spell
+    // effects behind a draw, pictures) runs on without the AI.
+    virtual std::optional<std::string> resolveActivation() = 0;
     virtual std::vector<UnitPtr> getValidEquipTargets(const CardPtr& item) = 0;
 };
 

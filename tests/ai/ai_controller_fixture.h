@@ -95,9 +95,9 @@ public:
         if (displayMs > 0) co_await pacer_.sleep(Pacer::Duration(displayMs), lifetime);
     }
 
-    QCoro::Task<std::optional<std::string>> resolveActivation() override {
+    std::optional<std::string> resolveActivation() override {
         calls.push_back("resolve " + (pending_ ? pending_->id : std::string("nothing")));
-        if (resolveRefusal) co_return resolveRefusal;
+        if (resolveRefusal) return resolveRefusal;
         PlayerState& side = game_->playerState(player);
         const CardPtr card = std::exchange(pending_, nullptr);
         const std::int64_t equip = card->itemConfig ? card->itemConfig->equipCost : 0;
@@ -109,7 +109,7 @@ public:
                                                            *pendingPosition_),
                              *pendingPosition_);
         }
-        co_return std::nullopt;
+        return std::nullopt;
     }
 
     std::vector<UnitPtr> getValidEquipTargets(const CardPtr&) override {
