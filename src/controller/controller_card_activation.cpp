@@ -7,15 +7,6 @@
 
 namespace veyra {
 
-namespace {
-
-bool sameActivation(const std::optional<CardActivation>& shown, const CardActivation& activation) {
-    return shown && shown->card == activation.card && shown->player == activation.player &&
-           shown->type == activation.type && shown->targetPosition == activation.targetPosition &&
-           shown->targetUnit == activation.targetUnit && shown->fromSocket == activation.fromSocket;
-}
-
-}  // namespace
 
 void UnifiedGameController::selectActivatedCard(const CardActivation& activation) {
     if (disposed_) return;
@@ -37,14 +28,15 @@ void UnifiedGameController::handleActivationStarted(const CardActivation& activa
     selectActivatedCard(activation);
     activeActivation = activation;
     isActivationShowing = true;
+    const std::uint64_t serial = ++activationSerial_;
     notifyListeners();
     // An AI side resolves its own plays.
     if (!isHumanSide(activation.player)) return;
     const LifetimeToken token = gameManager_->lifetimeToken();
     const auto delay = AnimationConfig::instance().activationDisplayDuration();
-    pacer_.schedule(delay, [this, token, activation] {
+    pacer_.schedule(delay, [this, token, serial] {
         if (!token.isAlive()) return;
-        if (isActivationShowing && sameActivation(activeActivation, activation)) resolveActivation();
+        if (isActivationShowing && activationSerial_ == serial) resolveActivation();
     });
 }
 
@@ -52,8 +44,10 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
     if (disposed_) return;
     isActivationShowing = false;
     activeActivation.reset();
-    // Each resolved unit card waits, in order, for its owner's board tap.
-    if (isHumanSide(activation.player) && activation.card && activation.card->isUnit()) {
+    // Each resolved unit card waits, in order, for its owner's board tap; a
+    // summon onto a chosen square was placed by the resolution itself.
+    if (isHumanSide(activation.player) && activation.card && activation.card->isUnit() &&
+        !activation.targetPosition) {
         pendingPlacements.push_back({activation.card, activation.player});
     }
     notifyListeners();
@@ -61,11 +55,12 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
 
 void UnifiedGameController::resolveActivation() {
     if (disposed_ || !isActivationShowing || !activeActivation) return;
-    const CardActivation resolved = *activeActivation;
-    gameManager_->activationManager().resolveCurrentActivation();
+    const std::uint64_t resolved = activationSerial_;
+    if (auto text = gameManager_->resolveCurrentActivation()) showError(*text);
+    if (disposed_) return;
     // Resolving may already have started the next activation; its display
     // stays.
-    if (isActivationShowing && sameActivation(activeActivation, resolved)) {
+    if (activationSerial_ == resolved) {
         isActivationShowing = false;
         activeActivation.reset();
     }

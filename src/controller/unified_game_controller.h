@@ -223,6 +223,10 @@ private:
     std::shared_ptr<AIController> player2AI_;
     std::unique_ptr<UnitMovementAnimator> movementAnimator_;
 
+    // Counts shown activations: "still this activation" is the same count,
+    // even when one card object is played twice.
+    std::uint64_t activationSerial_ = 0;
+
     AnnouncementWait phaseWait_;
     AnnouncementWait shiftWait_;
     AnnouncementWait introWait_;

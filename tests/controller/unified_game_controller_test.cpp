@@ -319,6 +319,32 @@ TEST(UnifiedGameControllerTest, HumanActivationResolvesAfterItsDisplayTime) {
     EXPECT_TRUE(h.c().isActivationShowing);
 }
 
+TEST(UnifiedGameControllerTest, TheNextActivationsDisplaySurvivesTheResolution) {
+    ControllerHarness h(humanOnPlayer1());
+    h.initialize();
+    auto& queue = h.c().gameManager().activationManager();
+    const CardPtr first = h.game().player1->hand.at(0);
+    const CardPtr second = makeCard("Second");
+    queue.startActivation(Player::player1, first, std::nullopt, nullptr, std::nullopt, CardActivationType::summon);
+    queue.startActivation(Player::player1, second, std::nullopt, nullptr, std::nullopt, CardActivationType::summon);
+    ASSERT_TRUE(h.c().activeActivation.has_value());
+    EXPECT_EQ(h.c().activeActivation->card, first);
+    h.advance(1000ms);
+    h.c().resolveActivation();
+    // The second play reported itself during the resolution and stays shown,
+    // with its own full display time.
+    EXPECT_TRUE(h.c().isActivationShowing);
+    ASSERT_TRUE(h.c().activeActivation.has_value());
+    EXPECT_EQ(h.c().activeActivation->card, second);
+    EXPECT_EQ(h.c().pendingPlacementCard(), first);
+    h.advance(2500ms);
+    EXPECT_TRUE(h.c().isActivationShowing);
+    h.advance(500ms);
+    EXPECT_FALSE(h.c().isActivationShowing);
+    ASSERT_EQ(h.c().pendingPlacements.size(), 2u);
+    EXPECT_EQ(h.c().pendingPlacements[1].card, second);
+}
+
 TEST(UnifiedGameControllerTest, ResolvedUnitCardsWaitInOrderWithTheirOwners) {
     ControllerHarness h(humanOnPlayer1());
     h.initialize();
