@@ -24,6 +24,7 @@
 namespace veyra {
 
 class AnimationQueue;
+class GameManager;
 class GameState;
 class PlayerState;
 class SocketedCard;
@@ -48,6 +49,10 @@ class AIController {
 public:
     using MoveCallback = std::function<QCoro::Task<std::optional<std::string>>(UnitPtr, Position)>;
 
+    // Plays through the game manager's entry points (ai_controller_factory.h).
+    AIController(Player aiPlayer, AIConfig config, GameManager& gameManager, AIPersonalityPtr personality = nullptr,
+                 AIControllerOptions options = {});
+    // Plays through any match's entry points; tests use scripted ones.
     AIController(Player aiPlayer, AIConfig config, std::unique_ptr<AIMatchPort> match,
                  AIPersonalityPtr personality = nullptr, AIControllerOptions options = {});
     ~AIController();
