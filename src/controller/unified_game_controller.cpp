@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ai/ai_controller_factory.h"
 #include "async/async_errors.h"
 #include "async/detach.h"
 #include "async/wait_node.h"
@@ -110,6 +111,7 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
         // The host may have dropped the controller during the load.
         if (!alive.isAlive()) co_return;
 
+        gameManager_->aiControllerFactory = aiControllerFactory();
         gameManager_->setAIConfig();
         const Player aiPlayer = config.player2Human() ? Player::player1 : Player::player2;
         gameManager_->initializeGame(leaders.player1Champion, std::move(deck1),
@@ -179,12 +181,14 @@ AIPersonalityPtr UnifiedGameController::personalityFor(Player side) const {
 void UnifiedGameController::setupAIControllers() {
     player1AI_.reset();
     player2AI_.reset();
-    const AIControllerFactory& factory = gameManager_->aiControllerFactory;
     for (Player side : {Player::player1, Player::player2}) {
-        if (isHumanSide(side) || !factory) continue;
-        auto ai = factory(*gameManager_, side, AIConfigPreset::basic);
-        if (!ai) continue;
-        ai->setPersonality(personalityFor(side));
+        if (isHumanSide(side)) continue;
+        AIControllerOptions options;
+        // One draw per AI from the controller's source keeps a seeded match
+        // repeatable; unseeded, each AI seeds itself.
+        if (seed_) options.seed = random_.nextU64();
+        options.pacer = &pacer_;
+        auto ai = std::make_shared<AIController>(side, AIConfig::basic(), *gameManager_, personalityFor(side), options);
         ai->setMoveUnitAnimated(
             [this](UnitPtr unit, Position target) { return moveUnitAnimated(std::move(unit), target); });
         (side == Player::player1 ? player1AI_ : player2AI_) = std::move(ai);

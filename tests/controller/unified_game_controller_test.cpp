@@ -112,6 +112,21 @@ TEST(UnifiedGameControllerTest, PersonalityComesFromTheModeElseTheFirstEnabled) 
     // No "balanced_standard" ships, so the first enabled one stands in.
     ASSERT_FALSE(shippedPersonalities().enabled().empty());
     EXPECT_EQ(h.c().personalityFor(Player::player2), shippedPersonalities().enabled().front());
+    // One AI per AI side, each with its side's personality and a seed from
+    // the controller's source.
+    ASSERT_NE(h.c().player1AI(), nullptr);
+    ASSERT_NE(h.c().player2AI(), nullptr);
+    EXPECT_EQ(h.c().player1AI()->personality(), chosen);
+    EXPECT_EQ(h.c().player2AI()->personality(), shippedPersonalities().enabled().front());
+    ControllerHarness again(GameModeConfig::aiVsAi(chosen, nullptr, 1.0));
+    again.initialize();
+    EXPECT_EQ(again.c().player1AI()->seed(), h.c().player1AI()->seed());
+    EXPECT_NE(h.c().player1AI()->seed(), h.c().player2AI()->seed());
+
+    ControllerHarness human(humanOnPlayer1());
+    human.initialize();
+    EXPECT_EQ(human.c().player1AI(), nullptr);
+    EXPECT_NE(human.c().player2AI(), nullptr);
 }
 
 TEST(UnifiedGameControllerTest, PhaseWaitsFollowTheModeSpeedAndEndEarly) {
@@ -162,9 +177,14 @@ TEST(UnifiedGameControllerTest, PauseHoldsTheAIMainPhase) {
     h.game().currentPlayer = Player::player2;
     h.start(h.c().processAIMainPhase());
     h.advance(1000ms);
-    EXPECT_EQ(h.c().turnsPlayed, 0);
+    ASSERT_NE(h.c().player2AI(), nullptr);
+    EXPECT_FALSE(h.c().player2AI()->isProcessing());
     h.c().togglePause();
-    h.advance(100ms);
+    h.advance(99ms);
+    EXPECT_FALSE(h.c().player2AI()->isProcessing());
+    h.advance(1ms);
+    EXPECT_TRUE(h.c().player2AI()->isProcessing() || h.c().turnsPlayed == 1);
+    h.advance(60000ms);
     EXPECT_EQ(h.c().turnsPlayed, 1);
 }
 
