@@ -194,11 +194,14 @@ void CardActivationExecutor::resolveSpell(const CardActivationPtr& activation) {
     const UnitPtr target = standsOnBoard(*gameState_, activation->targetUnit) ? activation->targetUnit : nullptr;
     log("[SpellResolve] _resolveSpell called for " + card->name);
     log("[SpellResolve]   activation.targetUnit: " + (target ? target->card->name : std::string("null")));
-    if (chainController_) chainController_->onSpellCast(card, activation->player);
     PlayerState& side = sideOf(activation->player);
-    side.spendFlow(card->cost);
+    // The card leaves the hand before the spell-cast responses run: a response
+    // that makes this player discard must not pick the spell being cast, or
+    // the card would reach the scrap pile twice.
     takeFromHand(*activation);
     side.graveyard.push_back(card);
+    if (chainController_) chainController_->onSpellCast(card, activation->player);
+    side.spendFlow(card->cost);
     const CostLines costLines = payCastCosts(*activation);
     append(side.name + " cast " + card->name);
     appendLines(costLines);

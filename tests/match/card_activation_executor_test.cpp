@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "activation_fixture.h"
+#include "base/clock.h"
+#include "base/id_generator.h"
+#include "base/log.h"
+#include "chain/chain_controller.h"
 #include "feedback/game_action_log.h"
 #include "match/card_activation_executor.h"
 #include "match/item_system_executor.h"
@@ -280,6 +284,38 @@ TEST(CardActivationResolveTest, SpellAppliesEffectsUpToTheFirstDrawBeforeResolve
     EXPECT_EQ(h.p1().hand.size(), 2u);
     EXPECT_EQ(h.messages().front(), "P1 cast Surge");
     EXPECT_EQ(h.executor.resolve(), "No active activation");
+}
+
+TEST(CardActivationResolveTest, ForcedDiscardAnsweringTheCastTakesAnotherCardNotTheSpell) {
+    ActivationHarness h;
+    LogCapture quiet;
+    FakeClock clock;
+    IdGenerator ids{clock};
+    ChainController chain{ids, clock};
+    chain.gameState = h.match.state;
+    CardActivationExecutor executor{h.match.state, h.manager, &chain, nullptr, nullptr, &h.spells, &h.items, h.sink,
+                                    [] {}};
+    // The opponent's socket makes the caster discard the first card of the hand.
+    auto sealCard = std::make_shared<CardModel>();
+    sealCard->id = "socket_Seal";
+    sealCard->name = "Seal";
+    sealCard->type = "socket";
+    sealCard->socketConfig = VeyraSocketConfig{};
+    sealCard->effects = {makeEffect("when_opponent_plays_spell", "discard_one_card")};
+    auto seal = std::make_shared<SocketedCard>("seal_1", sealCard, Player::player2, 0, 1, false);
+    seal->isInCooldown = false;
+    h.state().player2->socketSlots[0] = seal;
+
+    auto rain = h.inHand(makeSpell("Rain", {}, 2));
+    auto keeper = h.inHand(makeUnitCard("Keeper", 3));
+    ASSERT_EQ(executor.startActivation(rain, false, std::nullopt, nullptr), std::nullopt);
+    EXPECT_EQ(executor.resolve(), std::nullopt);
+    drain();
+    ASSERT_TRUE(quiet.contains("[ChainController] [EffectResolver] Result: Forced opponent to discard Keeper"));
+    EXPECT_TRUE(h.p1().hand.empty());
+    EXPECT_EQ(h.p1().graveyard, (std::vector<CardPtr>{rain, keeper}));
+    EXPECT_EQ(zonesOf(h.state(), rain), 1);
+    EXPECT_EQ(h.p1().flow, 8);
 }
 
 TEST(CardActivationResolveTest, ItemOutcomesKeepEveryCardInOneZone) {

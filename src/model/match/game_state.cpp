@@ -43,6 +43,12 @@ std::string mapText(const Map& map) {
     return out + "}";
 }
 
+// Off the board, its own card onto the scrap pile; its items stay on it.
+void takeOffBoard(GameState& state, const UnitPtr& unit) {
+    state.units.erase(unit->position);
+    if (unit->category != UnitCategory::building) state.playerState(unit->owner).graveyard.push_back(unit->card);
+}
+
 }  // namespace
 
 GameState::GameState(std::shared_ptr<PlayerState> player1, std::shared_ptr<PlayerState> player2)
@@ -126,8 +132,13 @@ void GameState::logPlacement(const UnitOnBoard& unit) const {
 }
 
 void GameState::removeUnit(const UnitPtr& unit) {
-    units.erase(unit->position);
-    if (unit->category != UnitCategory::building) playerState(unit->owner).graveyard.push_back(unit->card);
+    takeOffBoard(*this, unit);
+    // Items cannot stay on a unit that has left the board: without this their
+    // cards would be in no zone at all.
+    PlayerState& owner = playerState(unit->owner);
+    for (const auto& [slot, item] : unit->equippedItems)
+        if (item) owner.graveyard.push_back(item->card);
+    unit->equippedItems.clear();
 }
 
 bool GameState::moveUnit(const UnitPtr& unit, const Position& target) {
@@ -174,8 +185,10 @@ bool GameState::attack(const UnitPtr& attacker, const UnitPtr& defender) {
     }
     attacker->hasAttacked = true;
 
-    if (defender->currentHp < 1) removeUnit(defender);
-    if (attacker->currentHp < 1) removeUnit(attacker);
+    // The fallen keep their items: the combat step's death handling runs the
+    // items' hooks before it scraps them.
+    if (defender->currentHp < 1) takeOffBoard(*this, defender);
+    if (attacker->currentHp < 1) takeOffBoard(*this, attacker);
     return true;
 }
 

@@ -73,12 +73,14 @@ public:
     PlayerState& getCurrentPlayerState() const;
     PlayerState& playerState(Player player) const;
     bool placeUnit(const UnitPtr& unit, const Position& position);
-    // Non-buildings leave their card on their owner's scrap pile.
+    // Non-buildings leave their card on their owner's scrap pile; equipped
+    // items go to that pile too (no item hooks run).
     void removeUnit(const UnitPtr& unit);
     // Applies a move without checking distance or path; does not recompute
     // vision.
     bool moveUnit(const UnitPtr& unit, const Position& target);
-    // The plain, unanimated attack.
+    // The plain, unanimated attack. A fallen piece leaves the board with its
+    // items still equipped, for the caller's death handling.
     bool attack(const UnitPtr& attacker, const UnitPtr& defender);
 
     // Cycles 1-3 are sun, 4-6 moon, and so on (turn 0 counts as moon).

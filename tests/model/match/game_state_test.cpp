@@ -168,6 +168,34 @@ TEST(GameStateTest, RemovingSendsOnlyNonBuildingCardsToTheScrapPile) {
     EXPECT_TRUE(game->player1->graveyard.empty());
 }
 
+TEST(GameStateTest, RemovingScrapsTheEquippedItemsButAFallenFighterKeepsThem) {
+    auto game = newGame();
+    LogCapture quiet;
+    const auto flask = makeCard("flask", {{"type", "item"}, {"item_config", Json::object()}});
+    const auto charm = makeCard("charm", {{"type", "item"}, {"item_config", Json::object()}});
+    auto holder = makeUnit("Holder", Player::player2, {}, {{"hp", 3}, {"atk", 1}, {"item_slots", 2}});
+    ASSERT_TRUE(holder->equipItem(flask, 0));
+    ASSERT_TRUE(holder->equipItem(charm, 1));
+    game->placeUnit(holder, Position(3, 3));
+    game->removeUnit(holder);
+    EXPECT_EQ(game->player2->graveyard, (std::vector<PlayerState::CardPtr>{holder->card, flask, charm}));
+    EXPECT_TRUE(holder->equippedItems.empty());
+    EXPECT_TRUE(game->player1->graveyard.empty());
+
+    // The plain attack leaves a fallen unit's items on it: the combat step's
+    // death handling runs their hooks and scraps them.
+    auto attacker = makeUnit("A", Player::player1, {}, {{"hp", 9}, {"atk", 5}});
+    auto defender = makeUnit("D", Player::player2, {}, {{"hp", 3}, {"atk", 0}, {"item_slots", 1}});
+    ASSERT_TRUE(defender->equipItem(flask, 0));
+    game->placeUnit(attacker, Position(8, 8));
+    game->placeUnit(defender, Position(8, 9));
+    game->player2->graveyard.clear();
+    ASSERT_TRUE(game->attack(attacker, defender));
+    EXPECT_FALSE(game->units.contains(Position(8, 9)));
+    EXPECT_EQ(game->player2->graveyard, std::vector<PlayerState::CardPtr>{defender->card});
+    EXPECT_EQ(defender->equippedItems.size(), 1u);
+}
+
 TEST(GameStateTest, SunAndMoonCyclesUseANonNegativeModulo) {
     auto game = newGame();
     struct Case { std::int64_t turn; bool sun; };
