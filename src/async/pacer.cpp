@@ -181,6 +181,7 @@ void Pacer::SleepAwaiter::await_resume() {
     timer_.cancel();
     if (node_) node_->finish();
     else lifetime_.check();
+    if (observer_) (*observer_)();
 }
 
 Pacer& Pacer::global() {

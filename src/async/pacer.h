@@ -98,7 +98,7 @@ public:
     class SleepAwaiter {
     public:
         SleepAwaiter(const Pacer& pacer, Duration delay, LifetimeToken lifetime)
-            : pacer_(&pacer), delay_(delay), lifetime_(std::move(lifetime)) {}
+            : pacer_(&pacer), delay_(delay), lifetime_(std::move(lifetime)), observer_(pacer.waitObserver_) {}
         bool await_ready() const noexcept { return !lifetime_.isAlive(); }
         void await_suspend(std::coroutine_handle<> handle);
         void await_resume();
@@ -109,6 +109,8 @@ public:
         LifetimeToken lifetime_;
         std::shared_ptr<detail::WaitNode> node_;
         PacerTimer timer_;
+        // Held here: the wait may end after the pacer is gone.
+        std::shared_ptr<const std::function<void()>> observer_;
     };
 
     // co_await pacer.sleep(300ms, token): resumes after the delay, or throws
@@ -121,6 +123,12 @@ public:
         return sleep(scaled(base), std::move(lifetime));
     }
 
+    // Tools and tests: called each time a sleep of this pacer hands control
+    // back to its coroutine (a quiet point of the match). Empty: nothing.
+    void setWaitObserver(std::function<void()> observer) {
+        waitObserver_ = observer ? std::make_shared<const std::function<void()>>(std::move(observer)) : nullptr;
+    }
+
     // The game's pacer (real time unless a headless run switches it).
     static Pacer& global();
 
@@ -129,6 +137,7 @@ private:
 
     Mode mode_;
     std::function<double()> speedFactor_;
+    std::shared_ptr<const std::function<void()>> waitObserver_;
     std::shared_ptr<detail::VirtualSchedule> schedule_;
 };
 

@@ -1,6 +1,7 @@
 #include "base/numeric.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -81,6 +82,16 @@ std::int64_t truncateToInt(double value) {
     if (value >= kTwoPow63) return std::numeric_limits<std::int64_t>::max();
     if (value < -kTwoPow63) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(value);
+}
+
+std::string formatReal(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+    return text;
 }
 
 }  // namespace veyra

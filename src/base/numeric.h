@@ -21,6 +21,11 @@ double clampSafe(double value, double lo, double hi);
 std::string formatFixed(double value, int digits);
 inline std::string formatOneDecimal(double value) { return formatFixed(value, 1); }
 
+// The shortest text that reads back as the same double, with ".0" on whole
+// numbers so that the text still reads as a real: 0.5 -> "0.5", 1 -> "1.0",
+// 1e21 -> "1e+21". Non-finite values print as "inf", "-inf" and "nan".
+std::string formatReal(double value);
+
 // Truncates toward zero into a 64-bit integer, saturating at the limits.
 std::int64_t truncateToInt(double value);
 

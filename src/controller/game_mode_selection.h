@@ -1,15 +1,31 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace veyra {
 
-// The player's choices from the game-mode dialog, handed to the debug gameplay
-// screen through its route's argument. The route table passes it on unread.
+// The side the user plays in a debug match. sun is player 1, who acts first
+// in sun cycles; moon is player 2; random leaves the choice to the host.
+enum class PlayerSide { random, sun, moon };
+
+// The bare value name: "random", "sun", "moon".
+const char* playerSideName(PlayerSide side);
+// "PlayerSide." followed by the value name.
+std::string toString(PlayerSide side);
+
+// The choices of the game-mode dialog, handed to the debug gameplay screen
+// through its route's argument. Every match is dealt random decks, so the deck
+// name is only carried and printed.
 struct GameModeSelection {
-    std::string deckId;
-    std::string aiOpponent;
-    std::string side;
+    std::optional<std::string> deckName{};
+    std::optional<std::string> aiPersonalityId{};
+    std::optional<std::string> aiName{};
+    PlayerSide side = PlayerSide::random;
+
+    // "GameModeSelection(deck: <deck>, ai: <ai name>, side: <side>)", an absent
+    // text written as "random".
+    std::string toString() const;
 };
 
 }  // namespace veyra

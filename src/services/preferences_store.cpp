@@ -1,5 +1,7 @@
 #include "services/preferences_store.h"
 
+#include "base/numeric.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -90,11 +92,7 @@ std::optional<QString> PreferencesStore::readText(const QString& key) const {
 }
 
 QString PreferencesStore::realText(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string s(buffer, ec == std::errc() ? end : buffer);
-    if (looksIntegral(s)) s += ".0";
-    return QString::fromStdString(s);
+    return QString::fromStdString(formatReal(value));
 }
 
 void PreferencesStore::writeReal(const QString& key, double value) {

@@ -51,15 +51,15 @@ TEST(RouteTableTest, UnknownNamesBuildNothing) {
 }
 
 TEST(RouteTableTest, DebugRouteCarriesItsSelection) {
-    const GameModeSelection selection{"deck_1", "aggressive", "player2"};
+    const GameModeSelection selection{"Deck 1", "aggressive", "Aggro", PlayerSide::moon};
     const std::any arguments[] = {selection, std::optional<GameModeSelection>(selection)};
     for (const std::any& argument : arguments) {
         std::unique_ptr<QWidget> widget(RouteTable::build("/debug-gameplay", argument));
         auto* screen = dynamic_cast<DebugGameplayScreen*>(widget.get());
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->selection().has_value());
-        EXPECT_EQ(screen->selection()->deckId, "deck_1");
-        EXPECT_EQ(screen->selection()->side, "player2");
+        EXPECT_EQ(screen->selection()->toString(), "GameModeSelection(deck: Deck 1, ai: Aggro, side: moon)");
+        EXPECT_EQ(screen->selection()->aiPersonalityId, "aggressive");
     }
     for (const std::any& argument : {std::any(), std::any(std::optional<GameModeSelection>()), std::any(42)}) {
         std::unique_ptr<QWidget> widget(RouteTable::build("/debug-gameplay", argument));
@@ -73,7 +73,7 @@ TEST(NavigatorTest, PushReplaceAndPopByRouteName) {
     Navigator navigator(&RouteTable::build);
     EXPECT_TRUE(navigator.push("/splash"));
     EXPECT_TRUE(navigator.replace("/main-menu"));
-    EXPECT_TRUE(navigator.push("/debug-gameplay", GameModeSelection{"d", "ai", "player1"}));
+    EXPECT_TRUE(navigator.push("/debug-gameplay", GameModeSelection{"d", "ai", "Ai", PlayerSide::sun}));
     EXPECT_EQ(navigator.routes(), (std::vector<std::string>{"/main-menu", "/debug-gameplay"}));
     EXPECT_EQ(navigator.count(), 2);
     EXPECT_NE(dynamic_cast<DebugGameplayScreen*>(navigator.currentWidget()), nullptr);

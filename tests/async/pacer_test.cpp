@@ -166,3 +166,27 @@ TEST(PacerTest, ScaledDurationsFollowTheSpeedFactorHook) {
     factor = 2.0;  // read afresh on every call
     EXPECT_EQ(pacer.scaled(1200ms), 2400ms);
 }
+
+TEST(PacerTest, WaitObserverSeesEachSleepHandedBackBeforeTheCoroutineGoesOn) {
+    Pacer pacer(Pacer::Mode::instant);
+    std::vector<std::string> events;
+    pacer.setWaitObserver([&] { events.push_back("observed"); });
+    runTask([&]() -> QCoro::Task<> {
+        co_await pacer.sleep(10ms);
+        events.push_back("resumed");
+        co_await pacer.sleep(5ms);
+        events.push_back("resumed");
+    }());
+    EXPECT_EQ(events, (std::vector<std::string>{"observed", "resumed", "observed", "resumed"}));
+
+    // A wait ended by its match is not a quiet point; an unset observer costs nothing.
+    veyra::MatchLifetime lifetime;
+    auto token = lifetime.token();
+    lifetime.reset();
+    events.clear();
+    EXPECT_THROW(runTask([&]() -> QCoro::Task<> { co_await pacer.sleep(10ms, token); }()), veyra::GameReset);
+    EXPECT_TRUE(events.empty());
+    pacer.setWaitObserver(nullptr);
+    runTask([&]() -> QCoro::Task<> { co_await pacer.sleep(1ms); }());
+    EXPECT_TRUE(events.empty());
+}

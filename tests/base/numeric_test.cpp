@@ -84,3 +84,20 @@ TEST(NumericTest, FormatFixedRoundsTheExactValueHalvesAway) {
     }
     EXPECT_EQ(formatOneDecimal(0.6), "0.6");
 }
+
+TEST(FormatRealTest, ShortestRoundTripTextWithRealMarker) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, "0.5"},    {1.0, "1.0"},   {0.0, "0.0"},   {-2.0, "-2.0"},
+        {0.1 + 0.2, "0.30000000000000004"}, {1.3, "1.3"}, {1e21, "1e+21"},
+        {-0.25, "-0.25"}, {std::numeric_limits<double>::infinity(), "inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatReal(c.value), c.text);
+    }
+}

@@ -1,0 +1,175 @@
+#include "ai/ai_card_evaluator.h"
+#include "ai/ai_controller.h"
+#include "ai/ai_decision_logger.h"
+#include "ai/ai_tactics.h"
+#include "base/text.h"
+#include "feedback/animation_queue.h"
+#include "model/match/game_state.h"
+
+namespace veyra {
+namespace {
+
+bool canAttackNow(const UnitOnBoard& unit) { return !unit.hasAttacked && !unit.isTapped; }
+
+std::string preferenceList(const CardModel& card) {
+    std::string text = "[";
+    bool first = true;
+    for (AITargetPreference preference : AICardEvaluator::getTargetPreferences(card)) {
+        if (!first) text += ", ";
+        text += valueName(preference);
+        first = false;
+    }
+    return text + "]";
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<std::string>> AIController::move(UnitPtr unit, Position to, LifetimeToken lifetime) {
+    if (!moveUnitAnimated_) co_return gameManager_->moveUnit(unit, to);
+    auto result = co_await moveUnitAnimated_(unit, to);
+    lifetime.check();
+    co_return result;
+}
+
+QCoro::Task<> AIController::waitForAnimations(LifetimeToken lifetime) {
+    if (!animationQueue_) co_return;
+    co_await animationQueue_->waitForAllAnimations();
+    lifetime.check();
+}
+
+QCoro::Task<bool> AIController::attack(UnitPtr unit, UnitPtr target, std::optional<std::string> manifest,
+                                       std::string suffix, LifetimeToken lifetime) {
+    const std::string targetName = target->card->name;
+    AIDecisionLogger::log("ATTACKING " + targetName + suffix + (manifest ? " with " + *manifest : std::string()));
+    auto refusal = co_await gameManager_->attackWithUnitAnimated(unit, target, manifest);
+    lifetime.check();
+    if (refusal) {
+        AIDecisionLogger::log("Attack failed: " + *refusal);
+        co_return false;
+    }
+    AIDecisionLogger::log("Attack successful!");
+    co_await waitForAnimations(lifetime);
+    if (AIDecisionLogger::isDebugEnabled())
+        AIDecisionLogger::logDebug("After Attack: " + unit->card->name + " -> " + targetName);
+    co_return true;
+}
+
+QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
+    const LifetimeToken lifetime = startToken();
+    const std::string name = unit->card->name;
+    AIDecisionLogger::log(AIDecisionLogger::kBanner);
+    AIDecisionLogger::log("BATTLE PHASE - " + name + "'s turn");
+    AIDecisionLogger::log(AIDecisionLogger::kBanner);
+    try {
+        if (config_.mode == AIMode::skip) {
+            AIDecisionLogger::log("Skip mode - passing");
+            co_await delay(config_.actionDelayMs / 2, lifetime);
+            co_return;
+        }
+        if (config_.mode == AIMode::passive) {
+            AIDecisionLogger::log("Passive mode - waiting");
+            co_await delay(config_.actionDelayMs, lifetime);
+            co_return;
+        }
+        const CardModel& card = *unit->card;
+        AIDecisionLogger::log("Unit role: " + std::string(valueName(AICardEvaluator::getRole(card))) +
+                              ", movement: " + std::string(valueName(AICardEvaluator::getMovementStyle(card))));
+        AIDecisionLogger::log("Preferences: " + preferenceList(card));
+        AIDecisionLogger::log("Position: " + unit->position.toString() + ", canMove: " + boolText(unit->canMove()) +
+                              ", canAttack: " + boolText(canAttackNow(*unit)));
+
+        if (AITactics::isAllyFocusedSupport(card)) {
+            AIDecisionLogger::log("Ally-focused support unit - skipping attack phase");
+            if (unit->canMove() && unit->currentHp > 0) {
+                const std::vector<Position> cells = gameManager_->getValidMovePositions(unit);
+                if (!cells.empty()) {
+                    const auto to = AITactics::chooseBestMovePosition(aiPlayer_, personality_.get(), cells,
+                                                                      StrategicStance::defensive, state(), *unit);
+                    if (to) {
+                        co_await delay(config_.actionDelayMs / 2, lifetime);
+                        AIDecisionLogger::log("MOVING defensively from " + unit->position.toString() + " to " +
+                                              to->toString());
+                        co_await move(unit, *to, lifetime);  // a refusal changes nothing here
+                    }
+                }
+            }
+            AIDecisionLogger::log(name + "'s turn complete (ally-focused support)");
+            co_return;
+        }
+
+        const std::vector<UnitPtr> targets = gameManager_->getValidAttackTargets(unit);
+        AIDecisionLogger::log("Attack targets in range: " + std::to_string(targets.size()));
+        if (!targets.empty() && canAttackNow(*unit)) {
+            auto choice = AITactics::chooseBestAttackWithManifest(*unit, personality_.get(), targets);
+            if (choice.second) {
+                co_await delay(config_.actionDelayMs, lifetime);
+                const bool attacked = co_await attack(unit, choice.second, choice.first, "", lifetime);
+                if (attacked) {
+                    if (state().isGameOver()) {
+                        AIDecisionLogger::log("Attack ended the game!");
+                        co_return;
+                    }
+                    AIDecisionLogger::log(name + "'s turn complete (attacked)");
+                    co_return;
+                }
+            }
+        }
+
+        if (unit->canMove() && unit->currentHp > 0) {
+            const std::vector<Position> cells = gameManager_->getValidMovePositions(unit);
+            AIDecisionLogger::log("Valid move positions: " + std::to_string(cells.size()));
+            if (!cells.empty()) {
+                std::optional<Position> to;
+                if (config_.mode == AIMode::random) {
+                    if (random_.nextDouble() < 0.6) {
+                        to = cells[static_cast<std::size_t>(random_.nextInt(static_cast<std::int64_t>(cells.size())))];
+                        AIDecisionLogger::log("Random move: " + to->toString());
+                    }
+                } else {
+                    const StrategicStance stance =
+                        AITactics::evaluateStrategicStance(aiPlayer_, personality_.get(), state());
+                    to = AITactics::chooseBestMovePosition(aiPlayer_, personality_.get(), cells, stance, state(), *unit);
+                }
+                if (!to) {
+                    AIDecisionLogger::log("Decided not to move");
+                } else {
+                    co_await delay(config_.actionDelayMs / 2, lifetime);
+                    AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " + to->toString());
+                    const auto refusal = co_await move(unit, *to, lifetime);
+                    if (refusal) {
+                        AIDecisionLogger::log("Move failed: " + *refusal);
+                    } else {
+                        AIDecisionLogger::log("Move successful!");
+                        co_await waitForAnimations(lifetime);
+                        if (AIDecisionLogger::isDebugEnabled()) AIDecisionLogger::logDebug("After Move: " + name);
+                        if (canAttackNow(*unit)) {
+                            co_await delay(config_.actionDelayMs / 2, lifetime);
+                            const std::vector<UnitPtr> after = gameManager_->getValidAttackTargets(unit);
+                            AIDecisionLogger::log("Attack targets after move: " + std::to_string(after.size()));
+                            if (after.empty()) {
+                                AIDecisionLogger::log("No attack targets after move - turn ends");
+                            } else {
+                                auto choice = AITactics::chooseBestAttackWithManifest(*unit, personality_.get(), after);
+                                if (choice.second) {
+                                    const bool attacked =
+                                        co_await attack(unit, choice.second, choice.first, " after move", lifetime);
+                                    if (attacked && state().isGameOver()) {
+                                        AIDecisionLogger::log("Attack ended the game!");
+                                        co_return;
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        AIDecisionLogger::log(name + "'s turn complete");
+    } catch (const GameReset&) {
+        throw;
+    } catch (...) {
+        AIDecisionLogger::logError("Exception during battle unit processing", std::current_exception());
+    }
+}
+
+}  // namespace veyra

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/board/board_enums.h"
+#include "model/card/card_model.h"
+#include "model/unit/unit_on_board.h"
+
+namespace veyra {
+
+class GameState;
+class SocketedCard;
+struct AIPersonality;
+
+// The AI controller's judgements that need no match facade: how long its
+// pauses last, in which order it tries its hand, which unit a spell or item
+// goes to, how much a socket card is worth and whether a trigger socket should
+// be switched on. Each function only reads the match; the ones that choose log
+// their reasons through the decision logger as the controller does.
+class AIPlayRules {
+public:
+    AIPlayRules() = delete;
+
+    // The hand limit the socket rules aim at.
+    static constexpr std::int64_t kHandLimit = 6;
+
+    // ---- pauses ----
+    // An AI pause of `ms` at the given animation speed: 0 for ms <= 0, else
+    // ms / multiplier rounded half away from zero. A slower animation speed
+    // (multiplier below 1) lengthens the AI's pauses. A multiplier that is
+    // not above 0 counts as 1.
+    static std::int64_t pauseMs(std::int64_t ms, double speedMultiplier);
+
+    // ---- summons ----
+    // Basic mode's summon order: priority + role bonus (+2 preferred, else -2
+    // avoided) + synergy, higher first; scores within 0.1 of each other order
+    // by cost (cheaper first when the personality prefers cheap units). Logs
+    // the heading and one line per card in the new order.
+    static std::vector<CardPtr> orderSummonCandidates(std::vector<CardPtr> cards, const GameState& state,
+                                                      Player player, const AIPersonality& personality);
+
+    // ---- spells ----
+    // Basic mode's spell order: (priority + synergy) x spellPriority, higher
+    // first, equal values in hand order. Logs the heading.
+    static std::vector<CardPtr> orderSpellCandidates(std::vector<CardPtr> cards, const GameState& state,
+                                                     Player player, const AIPersonality& personality);
+    // An "on_play" effect aimed at one unit.
+    static bool spellNeedsTarget(const CardModel& card);
+    // The unit a targeted spell goes to, or null.
+    static UnitPtr selectSpellTarget(const CardModel& card, const GameState& state, Player player,
+                                     const AIPersonality& personality);
+    // Champion, then castle (when castlePriority >= 0.5), then the most
+    // threatening unit at low HP, then the most threatening one; null for none.
+    static UnitPtr chooseSpellDamageTarget(const std::vector<UnitPtr>& candidates,
+                                           const AIPersonality& personality);
+
+    // ---- items ----
+    // The best of the item's valid equip targets, or null when there are none.
+    static UnitPtr selectItemTarget(const CardModel& item, const std::vector<UnitPtr>& targets,
+                                    const GameState& state, Player player);
+
+    // ---- sockets ----
+    // A socket card with settings that fire once / stay in play.
+    static bool isTriggerSocket(const CardModel& card);
+    static bool isContinuousSocket(const CardModel& card);
+    static double evaluateSocketCardValue(const CardModel& card, const GameState& state, Player player);
+    // The trigger of the card's first effect whose trigger begins with "when_".
+    static std::optional<std::string> getCardTriggerCondition(const CardModel& card);
+    // The bonus a trigger condition adds to the chance of setting the card.
+    static double evaluateTriggerRelevance(std::string_view condition, const GameState& state, Player player);
+    static bool shouldEnableTrigger(const SocketedCard& socket, std::string_view condition, const GameState& state,
+                                    Player player);
+
+    // ---- shared ----
+    // Current HP over the card's HP (`fallbackHp` when the card has no stats);
+    // 1 when that full HP is not above 0.
+    static double hpRatio(const UnitOnBoard& unit, std::int64_t fallbackHp);
+};
+
+}  // namespace veyra

@@ -1,0 +1,69 @@
+#include "controller/unified_game_controller.h"
+#include "model/match/player_state.h"
+
+namespace veyra {
+
+QCoro::Task<> UnifiedGameController::waitWhilePaused() {
+    LifetimeToken token = gameManager_->lifetimeToken();
+    std::function<bool()> paused = [this] { return isPaused; };
+    co_await veyra::waitWhilePaused(pacer_, token, paused);
+}
+
+QCoro::Task<> UnifiedGameController::processAIMainPhase() {
+    if (disposed_) co_return;
+    // Checked after every await instead of the controller: a reset or a
+    // disposed controller ends it, and the controller may be gone by then.
+    LifetimeToken token = gameManager_->lifetimeToken();
+    co_await waitWhilePaused();
+    if (!token.isAlive()) co_return;
+    GameState* game = gameState();
+    if (!game) co_return;
+    const Player player = game->currentPlayer;
+    std::shared_ptr<AIController> ai = player == Player::player1 ? player1AI_ : player2AI_;
+    if (ai) co_await ai->processTurn();
+    if (!token.isAlive()) co_return;
+    if (player == Player::player2) ++turnsPlayed;
+    if (gameState() && gameState()->isGameOver()) handleGameOver();
+    notifyListeners();
+}
+
+QCoro::Task<> UnifiedGameController::processAIBattleUnit(UnitPtr unit) {
+    if (disposed_ || !unit) co_return;
+    LifetimeToken token = gameManager_->lifetimeToken();
+    co_await waitWhilePaused();
+    if (!token.isAlive()) co_return;
+    const auto& scenario = config.scenarioDefinition();
+    if (!scenario || scenario->aiEnabled) {
+        std::shared_ptr<AIController> ai = unit->owner == Player::player1 ? player1AI_ : player2AI_;
+        if (ai) {
+            co_await ai->processBattleUnit(unit);
+            if (!token.isAlive()) co_return;
+            if (gameState() && gameState()->isGameOver()) handleGameOver();
+        }
+    } else {
+        co_await pacer_.sleep(kScenarioAIPassDelay, token);
+        gameManager_->skipBattleAction();
+    }
+    notifyListeners();
+}
+
+void UnifiedGameController::handleGameOver() {
+    if (disposed_) return;
+    GameState* game = gameState();
+    if (!game) return;
+    const auto dead = [](const UnitPtr& unit) { return unit && unit->currentHp <= 0; };
+    const PlayerState& p1 = *game->player1;
+    const PlayerState& p2 = *game->player2;
+    Player winner = Player::player1;
+    if (dead(p1.championUnit)) {
+        winner = Player::player2;
+    } else if (dead(p2.championUnit)) {
+        winner = Player::player1;
+    } else if (dead(p1.castleUnit)) {
+        winner = Player::player2;
+    }
+    winnerName = game->playerState(winner).name;
+    notifyListeners();
+}
+
+}  // namespace veyra

@@ -1,0 +1,115 @@
+#include <sstream>
+
+#include "async/async_errors.h"
+#include "async/detach.h"
+#include "base/log.h"
+#include "controller/unified_game_controller.h"
+#include "model/match/player_state.h"
+#include "scenarios/scenario_setup.h"
+
+namespace veyra {
+
+namespace {
+
+QCoro::Task<> endOfTurn(ChainController& chain, Player player) {
+    chain.onEndOfTurn(player);
+    co_return;
+}
+
+// Starts a battle phase over a scenario's prepared order after a short delay;
+// the match generation ends it early.
+QCoro::Task<> startScenarioBattle(TurnManager& turns, const Pacer& pacer, LifetimeToken token) {
+    co_await pacer.sleep(UnifiedGameController::kScenarioBattleStartDelay, token);
+    co_await turns.processBattlePhaseOnly();
+}
+
+}  // namespace
+
+void UnifiedGameController::handleTurnStart(Player player) {
+    if (disposed_) return;
+    GameManager& gm = *gameManager_;
+    gm.activatedAbilitySystem().resetTurnUsage();
+    gm.continuousSocketSystem().processStartOfTurnEffects(player);
+    if (gm.gameStartExecutor()) gm.gameStartExecutor()->processCastleTurnStartEffects(player);
+    gm.continuousSocketSystem().applyPassiveModifiers();
+    gm.processAuraHeals(player);
+}
+
+void UnifiedGameController::wireCallbacks() {
+    GameManager& gm = *gameManager_;
+    TurnManager& turns = gm.turnManager();
+    Log::write(kComponent, "wireCallbacks called, tm=TurnManager");
+    Log::write(kComponent, "Setting onBattlePhaseUnitTurn callback");
+
+    turns.onPhaseAnnouncement = [this](GamePhase phase) { return showPhaseAnnouncement(phase); };
+    turns.onPhaseChanged = [this](GamePhase phase) {
+        if (disposed_) return;
+        // Every road to game over passes here, so a match won by the human
+        // names its winner too.
+        if (phase == GamePhase::gameOver && !winnerName) {
+            handleGameOver();
+            return;
+        }
+        notifyListeners();
+    };
+    turns.onVeyraShift = [this](bool isSun) { return showVeyraShift(isSun); };
+    turns.onPlayerTurnStart = [this](Player player) { handleTurnStart(player); };
+    turns.onEndPhase = [&gm](Player player) { return endOfTurn(gm.chainController(), player); };
+    turns.onSyncOverlays = [this] {
+        GameState* game = gameState();
+        if (!game) return;
+        std::vector<UnitPtr> units;
+        units.reserve(game->units.size());
+        for (const auto& [cell, unit] : game->units) units.push_back(unit);
+        unitOverlayController_->syncWithGameState(units);
+    };
+    turns.onEndOfBattlePhase = [&gm] { return gm.processEndOfBattlePhaseEffects(); };
+    turns.isCurrentPlayerAI = [this] {
+        GameState* game = gameState();
+        return game && !isHumanSide(game->currentPlayer);
+    };
+    turns.isPlayerAI = [this](Player player) { return !isHumanSide(player); };
+    turns.onAIMainPhase = [this] { return processAIMainPhase(); };
+    turns.onAIBattleUnit = [this](UnitPtr unit) { return processAIBattleUnit(std::move(unit)); };
+    turns.onBattlePhaseUnitTurn = [this](const UnitPtr& unit) { handleBattlePhaseUnitTurn(unit); };
+    Log::write(kComponent, std::string("onBattlePhaseUnitTurn is now: ") + (turns.onBattlePhaseUnitTurn ? "set" : "none"));
+    turns.onWaitingForBattleAction = [this] { handleWaitingForBattleAction(); };
+    turns.waitForAnimations = [&gm] { return gm.animationHelper().waitForAllAnimations(); };
+    // The loop's lines are dropped here; they only keep the action log's
+    // turn current.
+    turns.onLog = [this](const std::string&) {
+        GameState* game = gameState();
+        if (game && !disposed_) state_->actionLog.turnNumber = game->turnNumber;
+    };
+
+    gm.activationManager().onActivationStarted = [this](const CardActivation& a) { handleActivationStarted(a); };
+    gm.activationManager().onActivationResolved = [this](const CardActivation& a) { handleActivationResolved(a); };
+
+    for (const auto& ai : {player1AI_, player2AI_}) {
+        if (ai) ai->setAnimationQueue(&gm.animationHelper().animationQueue);
+    }
+
+    gm.onCardDrawn = [this](const DrawVfxInfo& info, Player player) {
+        if (disposed_) return;
+        const LifetimeToken token = gameManager_->lifetimeToken();
+        detach(showDrawNotification(info, player), kComponent, token);
+    };
+    Log::write(kComponent, "wireCallbacks complete");
+}
+
+QCoro::Task<> UnifiedGameController::applyScenario(ScenarioPtr scenario, const CardCatalogue& catalogue) {
+    if (!scenario || disposed_) co_return;
+    GameManager& gm = *gameManager_;
+    GameState& game = *gm.gameState();
+    applyScenarioToState(*scenario, catalogue, game, ids_);
+    gm.recalculateAuras();
+    game.phase = scenario->startPhase;
+    if (scenario->startPhase == GamePhase::battlePhase) {
+        gm.turnManager().initializeBattlePhase();
+        const LifetimeToken token = gm.lifetimeToken();
+        detach(startScenarioBattle(gm.turnManager(), pacer_, token), kComponent, token);
+    }
+    co_return;
+}
+
+}  // namespace veyra

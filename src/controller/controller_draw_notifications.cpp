@@ -1,0 +1,27 @@
+#include "controller/unified_game_controller.h"
+
+namespace veyra {
+
+QCoro::Task<> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Player player) {
+    // Only the other side's draws are shown.
+    if (disposed_ || player == state_->humanPlayer) co_return;
+    LifetimeToken token = gameManager_->lifetimeToken();
+    const auto fallback = AnnouncementWait::fallbackFor(kDrawNotificationTime, config.speed());
+    std::function<void()> display = [this, info, player] {
+        drawNotification = info;
+        drawNotificationPlayerName = gameManager_->getPlayerName(player);
+        notifyListeners();
+    };
+    std::function<void()> clear = [this] {
+        drawNotification.reset();
+        drawNotificationPlayerName.reset();
+        notifyListeners();
+    };
+    co_await drawWait_.show(pacer_, fallback, token, display, clear);
+}
+
+void UnifiedGameController::onDrawNotificationComplete() {
+    if (!disposed_) drawWait_.complete();
+}
+
+}  // namespace veyra

@@ -1,0 +1,60 @@
+#include "controller/unified_game_controller.h"
+
+namespace veyra {
+
+QCoro::Task<> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
+    // That phase is still on show: one banner is enough.
+    if (disposed_ || announcedPhase == phase) co_return;
+    LifetimeToken token = gameManager_->lifetimeToken();
+    const auto fallback = AnnouncementWait::fallbackFor(kPhaseAnnouncementTime, config.speed());
+    std::function<void()> display = [this, phase] {
+        announcedPhase = phase;
+        notifyListeners();
+    };
+    std::function<void()> clear = [this] {
+        announcedPhase.reset();
+        notifyListeners();
+    };
+    co_await phaseWait_.show(pacer_, fallback, token, display, clear);
+}
+
+QCoro::Task<> UnifiedGameController::showVeyraShift(bool isSun) {
+    if (disposed_) co_return;
+    LifetimeToken token = gameManager_->lifetimeToken();
+    const auto fallback = AnnouncementWait::fallbackFor(kVeyraShiftTime, config.speed());
+    std::function<void()> display = [this, isSun] {
+        announcedShift = isSun;
+        notifyListeners();
+    };
+    std::function<void()> clear = [this] {
+        announcedShift.reset();
+        notifyListeners();
+    };
+    co_await shiftWait_.show(pacer_, fallback, token, display, clear);
+}
+
+QCoro::Task<> UnifiedGameController::showPreBattleIntro() {
+    if (disposed_) co_return;
+    LifetimeToken token = gameManager_->lifetimeToken();
+    const auto fallback = AnnouncementWait::fallbackFor(kPreBattleIntroTime, config.speed());
+    std::function<void()> display = [this] {
+        showingPreBattleIntro = true;
+        notifyListeners();
+    };
+    std::function<void()> clear = [this] {
+        showingPreBattleIntro = false;
+        notifyListeners();
+    };
+    co_await introWait_.show(pacer_, fallback, token, display, clear);
+}
+
+// The shift has no early end: it always lasts its fallback time.
+void UnifiedGameController::onAnnouncementComplete() {
+    if (!disposed_) phaseWait_.complete();
+}
+
+void UnifiedGameController::onPreBattleIntroComplete() {
+    if (!disposed_) introWait_.complete();
+}
+
+}  // namespace veyra

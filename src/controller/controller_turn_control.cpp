@@ -1,0 +1,101 @@
+#include "async/detach.h"
+#include "base/log.h"
+#include "controller/unified_game_controller.h"
+#include "model/match/player_state.h"
+
+namespace veyra {
+
+void UnifiedGameController::startTurnProcessing() {
+    if (disposed_ || turnProcessingStarted) return;
+    turnProcessingStarted = true;
+    const LifetimeToken token = gameManager_->lifetimeToken();
+    detach(gameManager_->startTurnProcessing(), kComponent, token);
+}
+
+void UnifiedGameController::endTurn() {
+    if (disposed_ || announcedPhase) return;
+    gameManager_->endTurn();
+    state_->clearSelection(true);
+    selectedElementRect.reset();
+    notifyListeners();
+}
+
+void UnifiedGameController::endMulliganPhase() {
+    if (disposed_ || announcedPhase || !gameManager_->isInMulliganPhase()) return;
+    gameManager_->endMulliganPhase();
+    notifyListeners();
+}
+
+// The redraw is the local side's, with the controller's random source, so a
+// human on player 2 redraws their own hand.
+void UnifiedGameController::doMulligan() {
+    if (disposed_ || announcedPhase) return;
+    GameState* game = gameState();
+    if (!game) return;
+    if (auto refusal = game->playerState(state_->humanPlayer).mulligan(random_)) {
+        showError(*refusal);
+        return;
+    }
+    gameManager_->endMulliganPhase();
+    notifyListeners();
+}
+
+void UnifiedGameController::togglePause() {
+    if (disposed_) return;
+    isPaused = !isPaused;
+    notifyListeners();
+}
+
+void UnifiedGameController::onUseUnitAbility(const UnitPtr& unit, std::int64_t abilityIndex,
+                                             const CardPtr& cardToDiscard) {
+    if (disposed_) return;
+    if (auto refusal = gameManager_->useActivatedAbility(unit, abilityIndex, cardToDiscard)) {
+        showError(*refusal);
+        return;
+    }
+    state_->clearSelection(true);
+    selectedElementRect.reset();
+    notifyListeners();
+}
+
+void UnifiedGameController::onUnequipItem(const UnitPtr& unit, std::int64_t slot) {
+    if (disposed_) return;
+    if (auto refusal = gameManager_->unequipItemFromUnit(unit, slot)) {
+        showError(*refusal);
+        return;
+    }
+    notifyListeners();
+}
+
+void UnifiedGameController::onUseItem(const UnitPtr& unit, std::int64_t slot) {
+    if (disposed_) return;
+    if (auto refusal = gameManager_->useItemAbility(unit, slot)) {
+        showError(*refusal);
+        return;
+    }
+    notifyListeners();
+}
+
+// A debug aid: no cap on purpose.
+void UnifiedGameController::debugAddFlow() {
+    GameState* game = gameState();
+    if (disposed_ || !game) return;
+    PlayerState& player = game->playerState(state_->humanPlayer);
+    player.flow += 1;
+    Log::print("[Debug] Added 1 flow. Current: " + std::to_string(player.flow));
+    notifyListeners();
+}
+
+void UnifiedGameController::debugDrawCard() {
+    GameState* game = gameState();
+    if (disposed_ || !game) return;
+    PlayerState& player = game->playerState(state_->humanPlayer);
+    if (player.deck.empty()) {
+        showError(kDeckIsEmpty);
+        return;
+    }
+    if (CardPtr card = player.drawCard()) Log::print("[Debug] Drew card: " + card->name);
+    notifyListeners();
+}
+
+}  // namespace veyra

@@ -1,0 +1,375 @@
+#include "controller/debug_gameplay_state.h"
+
+#include <algorithm>
+
+#include "model/match/player_state.h"
+
+namespace veyra {
+
+namespace {
+
+bool standsOnSameCell(const std::vector<DebugGameplayState::UnitPtr>& units, const DebugGameplayState::UnitPtr& unit) {
+    if (!unit) return false;
+    return std::any_of(units.begin(), units.end(),
+                       [&](const auto& candidate) { return candidate && candidate->position == unit->position; });
+}
+
+CardPtr cardAt(const PlayerState* player, std::optional<std::int64_t> index) {
+    if (!player || !index || *index < 0) return nullptr;
+    const auto i = static_cast<std::size_t>(*index);
+    return i < player->hand.size() ? player->hand[i] : nullptr;
+}
+
+}  // namespace
+
+std::string toString(SpectatorVisionMode mode) {
+    switch (mode) {
+        case SpectatorVisionMode::player1Vision:
+            return "SpectatorVisionMode.player1Vision";
+        case SpectatorVisionMode::player2Vision:
+            return "SpectatorVisionMode.player2Vision";
+        case SpectatorVisionMode::showAll:
+            break;
+    }
+    return "SpectatorVisionMode.showAll";
+}
+
+DebugGameplayState::DebugGameplayState(GameStateAccess gameState, std::function<void()> onChanged,
+                                       Player humanPlayer)
+    : gameState(std::move(gameState)), onChanged(std::move(onChanged)), humanPlayer(humanPlayer) {}
+
+void DebugGameplayState::changed() const {
+    if (onChanged) onChanged();
+}
+
+DebugGameplayState::UnitPtr DebugGameplayState::selectedUnit() const {
+    const GameState* state = gameState ? gameState() : nullptr;
+    if (!selectedPosition || !state) return nullptr;
+    const auto found = state->units.find(*selectedPosition);
+    return found == state->units.end() ? nullptr : found->second;
+}
+
+void DebugGameplayState::setSelectedUnit(const UnitPtr& unit) {
+    std::optional<Position> cell = unit ? std::optional<Position>(unit->position) : std::nullopt;
+    if (cell != selectedPosition) selectedAttackManifest.reset();
+    selectedPosition = cell;
+}
+
+CardPtr DebugGameplayState::selectedCard() const {
+    return cardAt(humanPlayerState(), selectedHandIndex);
+}
+
+CardPtr DebugGameplayState::hoveredCard() const {
+    return cardAt(humanPlayerState(), hoveredCardIndex);
+}
+
+PlayerState* DebugGameplayState::humanPlayerState() const {
+    const GameState* state = gameState ? gameState() : nullptr;
+    if (!state) return nullptr;
+    const auto& player = humanPlayer == Player::player1 ? state->player1 : state->player2;
+    return player.get();
+}
+
+std::vector<CardPtr> DebugGameplayState::currentHand() const {
+    const PlayerState* player = humanPlayerState();
+    return player ? player->hand : std::vector<CardPtr>{};
+}
+
+std::optional<Player> DebugGameplayState::visionPlayer() const {
+    if (!isSpectatorMode) return humanPlayer;
+    switch (visionMode) {
+        case SpectatorVisionMode::player1Vision:
+            return Player::player1;
+        case SpectatorVisionMode::player2Vision:
+            return Player::player2;
+        case SpectatorVisionMode::showAll:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool DebugGameplayState::isValidSpellTarget(const UnitPtr& unit) const {
+    return std::find(validSpellTargets.begin(), validSpellTargets.end(), unit) != validSpellTargets.end();
+}
+
+bool DebugGameplayState::isValidBattleAbilityPosition(const Position& cell) const {
+    return std::find(validBattleAbilityPositions.begin(), validBattleAbilityPositions.end(), cell) !=
+           validBattleAbilityPositions.end();
+}
+
+bool DebugGameplayState::isValidBattleAbilityTarget(const UnitPtr& unit) const {
+    return standsOnSameCell(validBattleAbilityTargets, unit);
+}
+
+bool DebugGameplayState::isValidTributeTarget(const UnitPtr& unit) const {
+    return standsOnSameCell(validTributeTargets, unit);
+}
+
+bool DebugGameplayState::isTributeSelected(const UnitPtr& unit) const {
+    return standsOnSameCell(selectedTributes, unit);
+}
+
+// The selected unit, hand card and tile with the unit's modes; selecting
+// something else drops the picked attack type too.
+void DebugGameplayState::clearSelectedThings() {
+    selectedPosition.reset();
+    isEnemySelected = false;
+    selectedHandIndex.reset();
+    selectedTile.reset();
+    showMoves = false;
+    showAttacks = false;
+    selectedAttackManifest.reset();
+}
+
+void DebugGameplayState::selectUnit(const UnitPtr& unit, bool isEnemy) {
+    clearSelectedThings();
+    selectedPosition = unit ? std::optional<Position>(unit->position) : std::nullopt;
+    isEnemySelected = isEnemy;
+    changed();
+}
+
+void DebugGameplayState::selectCard(std::int64_t handIndex) {
+    clearSelectedThings();
+    selectedHandIndex = handIndex;
+    changed();
+}
+
+void DebugGameplayState::setViewingCard(CardPtr card, std::optional<std::string> owner) {
+    clearSelectedThings();
+    viewingCard = std::move(card);
+    viewingCardOwner = std::move(owner);
+    changed();
+}
+
+void DebugGameplayState::selectTile(const Position& cell) {
+    clearSelectedThings();
+    selectedTile = cell;
+    changed();
+}
+
+void DebugGameplayState::setHoveredPosition(std::optional<Position> cell) {
+    hoveredPosition = cell;
+    changed();
+}
+
+void DebugGameplayState::setHoveredCardIndex(std::optional<std::int64_t> handIndex) {
+    hoveredCardIndex = handIndex;
+    changed();
+}
+
+void DebugGameplayState::toggleMoves() {
+    showMoves = !showMoves;
+    showAttacks = false;
+    changed();
+}
+
+void DebugGameplayState::toggleAttacks() {
+    showAttacks = !showAttacks;
+    showMoves = false;
+    showingAttackTypeSelection = false;
+    selectedAttackManifest.reset();
+    changed();
+}
+
+void DebugGameplayState::showAttackTypeSelection() {
+    showingAttackTypeSelection = true;
+    showAttacks = false;
+    showMoves = false;
+    showingItemsMenu = false;
+    selectedAttackManifest.reset();
+    changed();
+}
+
+void DebugGameplayState::selectAttackType(const std::string& manifestId) {
+    showAttacks = true;
+    selectedAttackManifest = manifestId;
+    showingAttackTypeSelection = false;
+    showMoves = false;
+    changed();
+}
+
+void DebugGameplayState::cancelAttackTypeSelection() {
+    showingAttackTypeSelection = false;
+    changed();
+}
+
+void DebugGameplayState::showItemsMenu() {
+    showingItemsMenu = true;
+    showMoves = false;
+    showAttacks = false;
+    showingAttackTypeSelection = false;
+    changed();
+}
+
+void DebugGameplayState::hideItemsMenu() {
+    showingItemsMenu = false;
+    changed();
+}
+
+void DebugGameplayState::showUnitAbilitiesMenu() {
+    showingUnitAbilitiesMenu = true;
+    showMoves = false;
+    showAttacks = false;
+    showingAttackTypeSelection = false;
+    showingItemsMenu = false;
+    selectedDiscardCardIndex.reset();
+    changed();
+}
+
+void DebugGameplayState::hideUnitAbilitiesMenu() {
+    showingUnitAbilitiesMenu = false;
+    selectedDiscardCardIndex.reset();
+    changed();
+}
+
+void DebugGameplayState::selectAbilityDiscardCard(std::int64_t handIndex) {
+    selectedDiscardCardIndex = handIndex;
+    changed();
+}
+
+void DebugGameplayState::startSpellTargeting(CardPtr card, std::vector<UnitPtr> targets) {
+    const auto handIndex = selectedHandIndex;
+    clearSelectedThings();
+    selectedHandIndex = handIndex;
+    viewingCard = nullptr;
+    viewingCardOwner.reset();
+    spellTargetingCard = std::move(card);
+    validSpellTargets = std::move(targets);
+    changed();
+}
+
+void DebugGameplayState::cancelSpellTargeting() {
+    spellTargetingCard = nullptr;
+    validSpellTargets.clear();
+    selectedHandIndex.reset();
+    selectedSocketSlot.reset();
+    viewingCard = nullptr;
+    viewingCardOwner.reset();
+    changed();
+}
+
+void DebugGameplayState::selectSocketedCardForCast(std::int64_t slotIndex) {
+    clearSelectedThings();
+    spellTargetingCard = nullptr;
+    validSpellTargets.clear();
+    selectedSocketSlot = slotIndex;
+    const PlayerState* player = humanPlayerState();
+    if (player && PlayerState::isValidSlotIndex(slotIndex)) {
+        const auto& socket = player->socketSlots[static_cast<std::size_t>(slotIndex)];
+        if (socket && socket->card) {
+            viewingCard = socket->card;
+            viewingCardOwner = player->name;
+        }
+    }
+    changed();
+}
+
+void DebugGameplayState::clearBattleAbilityStart() {
+    clearSelectedThings();
+    showingAttackTypeSelection = false;
+    showingItemsMenu = false;
+    showingUnitAbilitiesMenu = false;
+    viewingCard = nullptr;
+    viewingCardOwner.reset();
+}
+
+void DebugGameplayState::startBattleAbilityTargeting(UnitPtr unit, std::vector<Position> cells) {
+    clearBattleAbilityStart();
+    validBattleAbilityTargets.clear();
+    battleAbilityUnit = std::move(unit);
+    validBattleAbilityPositions = std::move(cells);
+    isBattleAbilityUnitTargeting = false;
+    changed();
+}
+
+void DebugGameplayState::startBattleAbilityUnitTargeting(UnitPtr unit, std::vector<UnitPtr> targets) {
+    clearBattleAbilityStart();
+    validBattleAbilityPositions.clear();
+    battleAbilityUnit = std::move(unit);
+    validBattleAbilityTargets = std::move(targets);
+    isBattleAbilityUnitTargeting = true;
+    changed();
+}
+
+void DebugGameplayState::cancelBattleAbilityTargeting() {
+    battleAbilityUnit = nullptr;
+    validBattleAbilityPositions.clear();
+    validBattleAbilityTargets.clear();
+    isBattleAbilityUnitTargeting = false;
+    changed();
+}
+
+void DebugGameplayState::startTributeSelection(CardPtr card, std::vector<UnitPtr> tributes,
+                                               std::int64_t requiredCount) {
+    clearSelectedThings();
+    showingAttackTypeSelection = false;
+    showingItemsMenu = false;
+    showingUnitAbilitiesMenu = false;
+    selectedTributes.clear();
+    tributeCard = std::move(card);
+    validTributeTargets = std::move(tributes);
+    requiredTributeCount = requiredCount;
+    changed();
+}
+
+void DebugGameplayState::toggleTributeSelection(const UnitPtr& unit) {
+    if (!isValidTributeTarget(unit)) return;
+    if (isTributeSelected(unit)) {
+        std::erase_if(selectedTributes,
+                      [&](const UnitPtr& picked) { return picked && picked->position == unit->position; });
+    } else if (static_cast<std::int64_t>(selectedTributes.size()) < requiredTributeCount) {
+        selectedTributes.push_back(unit);
+    }
+    changed();
+}
+
+void DebugGameplayState::cancelTributeSelection() {
+    tributeCard = nullptr;
+    validTributeTargets.clear();
+    selectedTributes.clear();
+    requiredTributeCount = 0;
+    changed();
+}
+
+void DebugGameplayState::clearSelection(bool keepViewingCard) {
+    showMoves = false;
+    showAttacks = false;
+    selectedAttackManifest.reset();
+    spellTargetingCard = nullptr;
+    validSpellTargets.clear();
+    selectedSocketSlot.reset();
+    showingAttackTypeSelection = false;
+    showingItemsMenu = false;
+    showingUnitAbilitiesMenu = false;
+    selectedDiscardCardIndex.reset();
+    battleAbilityUnit = nullptr;
+    validBattleAbilityPositions.clear();
+    validBattleAbilityTargets.clear();
+    isBattleAbilityUnitTargeting = false;
+    tributeCard = nullptr;
+    validTributeTargets.clear();
+    selectedTributes.clear();
+    requiredTributeCount = 0;
+    if (!keepViewingCard) {
+        selectedPosition.reset();
+        isEnemySelected = false;
+        selectedHandIndex.reset();
+        selectedTile.reset();
+        viewingCard = nullptr;
+        viewingCardOwner.reset();
+    }
+    changed();
+}
+
+void DebugGameplayState::enableSpectatorMode() {
+    isSpectatorMode = true;
+    visionMode = SpectatorVisionMode::showAll;
+    changed();
+}
+
+void DebugGameplayState::setVisionMode(SpectatorVisionMode mode) {
+    visionMode = mode;
+    changed();
+}
+
+}  // namespace veyra

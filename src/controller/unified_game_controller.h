@@ -1,0 +1,236 @@
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+#include <QCoroTask>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ai/ai_controller.h"
+#include "ai/ai_personality_manager.h"
+#include "async/match_lifetime.h"
+#include "async/pacer.h"
+#include "base/clock.h"
+#include "base/id_generator.h"
+#include "base/ordered.h"
+#include "base/random_source.h"
+#include "controller/announcement_wait.h"
+#include "controller/debug_gameplay_state.h"
+#include "controller/game_mode_config.h"
+#include "controller/unit_movement_animator.h"
+#include "feedback/unit_overlay_controller.h"
+#include "match/card_activation_manager.h"
+#include "match/game_manager.h"
+#include "model/card/card_catalogue.h"
+#include "rules/game_start_system.h"
+
+namespace veyra {
+
+// What a controller takes from its host; the game's process-wide services by
+// default. The pacer, ids, clock and personality catalogue must outlive the
+// controller.
+struct ControllerServices {
+    // Absent: every random source of the match is unseeded.
+    std::optional<std::uint64_t> seed{};
+    const Pacer* pacer = &Pacer::global();
+    IdGenerator* ids = &IdGenerator::global();
+    const Clock* clock = &Clock::system();
+    AIPersonalityManager* personalities = &AIPersonalityManager::instance();
+};
+
+// A resolved unit card of a human side still waiting for its cell.
+struct PendingPlacement {
+    CardPtr card;
+    Player player = Player::player1;
+};
+
+// Joins one match to the screens: deals it, answers the turn loop's hooks
+// with announcements, waits and AI turns, carries the player's commands and
+// tells its listeners (changed()) after every change. Its operations are
+// spread over one source file per concern (controller_*.cpp).
+//
+// Lifetime: dispose() (also run by the destructor) ends the match's
+// generation, so every wait and detached task of the match stops at its next
+// await without touching the controller; commands and hooks then do nothing.
+class UnifiedGameController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kComponent = "UnifiedGameController";
+    static constexpr const char* kInitializing = "Initializing...";
+    static constexpr const char* kInitializingGame = "Initializing game...";
+    static constexpr const char* kLoadingPersonalities = "Loading AI personalities...";
+    static constexpr const char* kGameReady = "Game ready!";
+    static constexpr const char* kFailedToInitialize = "Failed to initialize: ";
+    static constexpr const char* kHumanPlayer1Name = "Player";
+    static constexpr const char* kAIPlayer1Name = "AI Alpha";
+    static constexpr const char* kHumanPlayer2Name = "Player 2";
+    static constexpr const char* kAIPlayer2Name = "AI Opponent";
+    static constexpr const char* kFallbackPersonalityId = "balanced_standard";
+    static constexpr const char* kAnimatorMissing = "Movement animator not initialized";
+    static constexpr const char* kDeckIsEmpty = "Deck is empty!";
+
+    static constexpr std::chrono::milliseconds kPhaseAnnouncementTime{2000};
+    static constexpr std::chrono::milliseconds kVeyraShiftTime{1500};
+    static constexpr std::chrono::milliseconds kPreBattleIntroTime{6800};
+    static constexpr std::chrono::milliseconds kDrawNotificationTime{2100};
+    static constexpr std::chrono::milliseconds kScenarioAIPassDelay{100};
+    static constexpr std::chrono::milliseconds kScenarioBattleStartDelay{100};
+
+    explicit UnifiedGameController(GameModeConfig config, ControllerServices services = {});
+    ~UnifiedGameController() override;
+    UnifiedGameController(const UnifiedGameController&) = delete;
+    UnifiedGameController& operator=(const UnifiedGameController&) = delete;
+
+    const GameModeConfig config;
+
+    GameManager& gameManager() { return *gameManager_; }
+    // Replaced by initialize: read it at the time of use.
+    DebugGameplayState& state() { return *state_; }
+    UnitOverlayController& unitOverlayController() { return *unitOverlayController_; }
+    const std::shared_ptr<AIController>& player1AI() const { return player1AI_; }
+    const std::shared_ptr<AIController>& player2AI() const { return player2AI_; }
+    UnitMovementAnimator* movementAnimator() const { return movementAnimator_.get(); }
+    RandomSource& random() { return random_; }
+    bool isDisposed() const { return disposed_; }
+
+    OrderedMap<std::string, VisualPosition> unitVisualPositions;
+    std::shared_ptr<OneShot<>> movementCompleter;
+    bool isLoading = true;
+    std::optional<std::string> errorMessage;
+    std::string statusMessage = kInitializing;
+    bool turnProcessingStarted = false;
+    std::optional<GamePhase> announcedPhase;
+    std::optional<bool> announcedShift;
+    bool showingPreBattleIntro = false;
+    std::optional<DrawVfxInfo> drawNotification;
+    std::optional<std::string> drawNotificationPlayerName;
+    UnitPtr currentBattleUnit;
+    std::optional<CardActivation> activeActivation;
+    bool isActivationShowing = false;
+    // First in, first out; the head is the card the next board tap places.
+    std::deque<PendingPlacement> pendingPlacements;
+    CardPtr pendingPlacementCard() const { return pendingPlacements.empty() ? nullptr : pendingPlacements.front().card; }
+    std::optional<QRectF> selectedElementRect;
+    std::int64_t turnsPlayed = 0;
+    std::optional<std::string> winnerName;
+    bool isPaused = false;
+    std::function<void()> onStateChanged;
+    std::function<void(const std::string&)> onError;
+
+    // The completers of the four waits (null before the first showing).
+    const std::shared_ptr<OneShot<>>& phaseAnnouncementCompleter() const { return phaseWait_.completer(); }
+    const std::shared_ptr<OneShot<>>& shiftAnnouncementCompleter() const { return shiftWait_.completer(); }
+    const std::shared_ptr<OneShot<>>& preBattleIntroCompleter() const { return introWait_.completer(); }
+    const std::shared_ptr<OneShot<>>& drawNotificationCompleter() const { return drawWait_.completer(); }
+
+    // ---- life of the match ----
+    // Deals and sets up the match; never fails outward (a failure ends in
+    // errorMessage).
+    QCoro::Task<> initialize(const CardCatalogue& catalogue);
+    void dispose();
+    void notifyListeners();
+    // Completes with none whether or not the unit moved; a refusal reaches
+    // onError.
+    QCoro::Task<std::optional<std::string>> moveUnitAnimated(UnitPtr unit, Position target);
+    // The side's personality from the mode, else "balanced_standard", else
+    // the first enabled one, else none.
+    AIPersonalityPtr personalityFor(Player side) const;
+    // clamp(round(40 r³) + 60, 60, 100) of one draw.
+    std::int64_t generateBiasedDeckSize(RandomSource& random) const;
+
+    // ---- callbacks (controller_callbacks.cpp) ----
+    void wireCallbacks();
+    QCoro::Task<> applyScenario(ScenarioPtr scenario, const CardCatalogue& catalogue);
+
+    // ---- phase announcements (controller_phase_announcements.cpp) ----
+    QCoro::Task<> showPhaseAnnouncement(GamePhase phase);
+    QCoro::Task<> showVeyraShift(bool isSun);
+    QCoro::Task<> showPreBattleIntro();
+    void onAnnouncementComplete();
+    void onPreBattleIntroComplete();
+
+    // ---- draw notifications (controller_draw_notifications.cpp) ----
+    QCoro::Task<> showDrawNotification(DrawVfxInfo info, Player player);
+    void onDrawNotificationComplete();
+
+    // ---- AI processing (controller_ai_processing.cpp) ----
+    QCoro::Task<> processAIMainPhase();
+    QCoro::Task<> processAIBattleUnit(UnitPtr unit);
+    QCoro::Task<> waitWhilePaused();
+    void handleGameOver();
+
+    // ---- turn control (controller_turn_control.cpp) ----
+    void startTurnProcessing();
+    void endTurn();
+    void endMulliganPhase();
+    void doMulligan();
+    void togglePause();
+    void onUseUnitAbility(const UnitPtr& unit, std::int64_t abilityIndex, const CardPtr& cardToDiscard = nullptr);
+    void onUnequipItem(const UnitPtr& unit, std::int64_t slot);
+    void onUseItem(const UnitPtr& unit, std::int64_t slot);
+    void debugAddFlow();
+    void debugDrawCard();
+
+    // ---- card activation hooks (controller_card_activation.cpp) ----
+    void handleActivationStarted(const CardActivation& activation);
+    void handleActivationResolved(const CardActivation& activation);
+    void selectActivatedCard(const CardActivation& activation);
+    void resolveActivation();
+
+    // ---- battle phase hooks (controller_battle_phase.cpp) ----
+    void handleBattlePhaseUnitTurn(const UnitPtr& unit);
+    void handleWaitingForBattleAction();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    bool isHumanSide(Player player) const {
+        return player == Player::player1 ? config.player1Human() : config.player2Human();
+    }
+    // The side the match screen plays: player 1 when human, else player 2.
+    Player localSide() const { return config.player1Human() ? Player::player1 : Player::player2; }
+    void showError(const std::string& text) const;
+    GameState* gameState() const { return gameManager_->gameState().get(); }
+    std::unique_ptr<DebugGameplayState> makeState(Player humanPlayer);
+    void setupAIControllers();
+    void initMovementAnimator();
+    void onMovementComplete(bool success, const std::optional<std::string>& message, const UnitPtr& unit,
+                            const std::optional<Position>& target);
+    bool canStillAct(const UnitPtr& unit);
+    void cleanup();
+    void handleTurnStart(Player player);
+    QCoro::Task<> runInitialize(const CardCatalogue& catalogue, LifetimeToken alive);
+
+    const Pacer& pacer_;
+    IdGenerator& ids_;
+    const Clock& clock_;
+    AIPersonalityManager& personalities_;
+    std::optional<std::uint64_t> seed_;
+    RandomSource random_;
+    // Ends with dispose; guards work that runs before a match generation exists.
+    MatchLifetime controllerLifetime_;
+    bool disposed_ = false;
+
+    std::unique_ptr<UnitOverlayController> unitOverlayController_;
+    std::unique_ptr<GameManager> gameManager_;
+    std::unique_ptr<DebugGameplayState> state_;
+    std::shared_ptr<AIController> player1AI_;
+    std::shared_ptr<AIController> player2AI_;
+    std::unique_ptr<UnitMovementAnimator> movementAnimator_;
+
+    // Counts shown activations: "still this activation" is the same count,
+    // even when one card object is played twice.
+    std::uint64_t activationSerial_ = 0;
+
+    AnnouncementWait phaseWait_;
+    AnnouncementWait shiftWait_;
+    AnnouncementWait introWait_;
+    AnnouncementWait drawWait_;
+};
+
+}  // namespace veyra

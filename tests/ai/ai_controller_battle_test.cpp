@@ -1,0 +1,275 @@
+// The AI's battle step and its lifetime over a scripted match.
+#include "ai_controller_fixture.h"
+
+#include "ai/ai_decision_logger.h"
+#include "async/async_errors.h"
+#include "feedback/animation_queue.h"
+
+namespace veyra {
+namespace {
+
+using namespace ai_test;
+using Lines = std::vector<std::string>;
+
+bool followsInOrder(const Lines& lines, const Lines& expected) {
+    std::size_t next = 0;
+    for (const auto& line : lines)
+        if (next < expected.size() && line == expected[next]) ++next;
+    return next == expected.size();
+}
+
+class AIBattleTest : public AIControllerTest {
+protected:
+    AIBattleTest() {
+        fighter = put("fighter", Player::player1, Position(8, 7), {{"hp", 10}, {"atk", 4}},
+                      {{"ai_tags", {{"role", "attacker"}}}});
+        foe = put("foe", Player::player2, Position(6, 7), {{"hp", 10}, {"atk", 2}});
+        ai_test::seeAll(*game, Player::player1);
+    }
+    void inRange(bool yes = true) {
+        match->attackTargets = [this, yes](const UnitPtr&) { return yes ? std::vector<UnitPtr>{foe} : std::vector<UnitPtr>{}; };
+    }
+    void cells(std::vector<Position> to) {
+        match->movePositions = [to](const UnitPtr&) { return to; };
+    }
+    UnitPtr fighter;
+    UnitPtr foe;
+};
+
+TEST_F(AIBattleTest, AttacksFirstAndEnds) {
+    makeAI(config(AIMode::basic, 600));
+    inRange();
+    cells({Position(7, 7)});
+    const Lines lines = battle(fighter);
+    EXPECT_EQ(lines.front(), AIDecisionLogger::kBanner);
+    EXPECT_EQ(lines[1], "BATTLE PHASE - fighter's turn");
+    EXPECT_TRUE(followsInOrder(lines, {"Unit role: attacker, movement: aggressive", "Position: Position(8, 7), canMove: true, canAttack: true",
+                                       "Attack targets in range: 1", "ATTACKING foe", "Attack successful!",
+                                       "fighter's turn complete (attacked)"}))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(match->calls, Lines{"attack fighter -> foe"});
+    EXPECT_EQ(paused.count(), 600);
+}
+
+TEST_F(AIBattleTest, RefusedAttackMovesAndTriesAgain) {
+    std::uint64_t seed = 1;
+    while (RandomSource(seed).nextDouble() >= 0.6) ++seed;  // a seed whose roll moves
+    makeAI(config(AIMode::random, 600), nullptr, seed);
+    inRange();
+    cells({Position(7, 7)});
+    match->attackRefusals = {std::string("Target out of range")};
+    const Lines lines = battle(fighter);
+    EXPECT_TRUE(followsInOrder(lines, {"Attack failed: Target out of range", "Valid move positions: 1",
+                                       "Random move: Position(7, 7)", "MOVING from Position(8, 7) to Position(7, 7)",
+                                       "Move successful!", "Attack targets after move: 1", "ATTACKING foe after move",
+                                       "Attack successful!", "fighter's turn complete"}))
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(match->calls, (Lines{"attack fighter -> foe", "move fighter to Position(7, 7)", "attack fighter -> foe"}));
+    // The attack's pause, half before the move, half before the second attempt.
+    EXPECT_EQ(paused.count(), 600 + 300 + 300);
+}
+
+TEST_F(AIBattleTest, NoTargetAfterTheMove) {
+    std::uint64_t seed = 1;
+    while (RandomSource(seed).nextDouble() >= 0.6) ++seed;
+    makeAI(config(AIMode::random), nullptr, seed);
+    inRange(false);
+    cells({Position(9, 7)});
+    const Lines lines = battle(fighter);
+    EXPECT_TRUE(followsInOrder(lines, {"Attack targets in range: 0", "Move successful!", "Attack targets after move: 0",
+                                       "No attack targets after move - turn ends", "fighter's turn complete"}));
+}
+
+TEST_F(AIBattleTest, AttackThatEndsTheGame) {
+    game->player2->championUnit = foe;
+    makeAI(config(AIMode::basic));
+    inRange();
+    match->onAttack = [](const UnitPtr&, const UnitPtr& target) { target->currentHp = 0; };
+    const Lines lines = battle(fighter);
+    EXPECT_EQ(lines.back(), "Attack ended the game!");
+    EXPECT_EQ(countOf(lines, "fighter's turn complete"), 0u);
+}
+
+TEST_F(AIBattleTest, NoMoveWhenDownOrUnable) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+    };
+    const Case cases[] = {
+        {"at 0 HP", [&] { fighter->currentHp = 0; }},
+        {"already moved", [&] { fighter->hasMoved = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fighter->currentHp = 10;
+        fighter->hasMoved = false;
+        makeAI(config(AIMode::random));
+        inRange(false);
+        cells({Position(7, 7)});
+        c.setUp();
+        const Lines lines = battle(fighter);
+        EXPECT_EQ(countOf(lines, "Valid move positions"), 0u);
+        EXPECT_EQ(lines.back(), "fighter's turn complete");
+        EXPECT_TRUE(match->calls.empty());
+    }
+}
+
+TEST_F(AIBattleTest, RandomModeMovesOnSixRollsInTen) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomSource expected(seed);
+        const bool moves = expected.nextDouble() < 0.6;
+        makeAI(config(AIMode::random), nullptr, seed);
+        inRange(false);
+        cells({Position(7, 7), Position(9, 7), Position(8, 6)});
+        const Lines lines = battle(fighter);
+        if (moves) {
+            const std::size_t pick = static_cast<std::size_t>(expected.nextInt(3));
+            const Position to = std::vector<Position>{Position(7, 7), Position(9, 7), Position(8, 6)}[pick];
+            EXPECT_TRUE(has(lines, "Random move: " + to.toString()));
+        } else {
+            EXPECT_TRUE(has(lines, "Decided not to move"));
+        }
+        ai_test::relocate(*game, fighter, Position(8, 7));
+        fighter->hasMoved = false;
+    }
+}
+
+TEST_F(AIBattleTest, AllyFocusedSupportOnlyMovesDefensively) {
+    const UnitPtr healer = put("healer", Player::player1, Position(10, 7), {{"hp", 10}, {"atk", 1}},
+                               {{"ai_tags", {{"role", "support"}, {"target_preference", {"ally_unit"}}}}});
+    makeAI(config(AIMode::basic, 600));
+    inRange();
+    cells({Position(11, 7), Position(11, 6)});
+    const Lines lines = battle(healer);
+    EXPECT_TRUE(followsInOrder(lines, {"Preferences: [allyUnit]", "Ally-focused support unit - skipping attack phase",
+                                       "healer's turn complete (ally-focused support)"}));
+    EXPECT_EQ(countOf(lines, "Attack targets"), 0u);
+    EXPECT_LE(match->calls.size(), 1u);
+    for (const auto& call : match->calls) EXPECT_EQ(call.rfind("move healer", 0), 0u);
+    EXPECT_EQ(countOf(lines, "MOVING defensively from Position(10, 7) to "), match->calls.size());
+}
+
+TEST_F(AIBattleTest, AnimatedMovesAndTheAnimationWait) {
+    std::uint64_t seed = 1;
+    while (RandomSource(seed).nextDouble() >= 0.6) ++seed;
+    std::vector<std::string> animated;
+    AnimationQueue queue(pacer);
+    for (bool withQueue : {false, true}) {
+        SCOPED_TRACE(withQueue);
+        ai_test::relocate(*game, fighter, Position(8, 7));
+        fighter->hasMoved = false;
+        fighter->hasAttacked = true;  // only the move is left
+        makeAI(config(AIMode::random, 600), nullptr, seed);
+        inRange(false);
+        cells({Position(9, 7)});
+        ai->setMoveUnitAnimated([&](UnitPtr unit, Position to) -> QCoro::Task<std::optional<std::string>> {
+            animated.push_back(unit->id + " to " + to.toString());
+            co_return std::nullopt;
+        });
+        AnimationRegistration walk;
+        if (withQueue) {
+            ai->setAnimationQueue(&queue);
+            walk = queue.registerAnimation("walk");
+            pacer.schedule(std::chrono::milliseconds(1000), [walk]() mutable { walk.complete(); });
+        }
+        battle(fighter);
+        EXPECT_TRUE(match->calls.empty());  // nothing through the plain move
+        EXPECT_EQ(paused.count(), withQueue ? 1000 : 300);
+    }
+    EXPECT_EQ(animated, (Lines{"fighter to Position(9, 7)", "fighter to Position(9, 7)"}));
+}
+
+// ---- lifetime ----
+
+class AILifetimeTest : public AIControllerTest {
+protected:
+    AILifetimeTest() { pacer.setMode(Pacer::Mode::manual); }
+
+    // Ends the match's generation with a fresh state in place, as a new match
+    // does, and lets the AI unwind.
+    void newMatch(QCoro::Task<> running) {
+        nextGame = emptyGame();
+        nextGame->player1->flow = 10;
+        game = nextGame.get();
+        generation.reset();
+        pacer.advance(std::chrono::milliseconds(2000));  // whatever the AI awaits without a token ends
+        EXPECT_THROW(runTask(std::move(running)), GameReset);
+    }
+    void expectCleanStop(const AILines& lines) {
+        for (const auto& line : lines.lines()) {
+            EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+            EXPECT_NE(line, "Processing flag reset to false");
+        }
+        EXPECT_EQ(nextGame->player1->flow, 10);
+        EXPECT_TRUE(nextGame->getPlayerUnits(Player::player1).empty());
+        EXPECT_TRUE(nextGame->player1->hand.empty());
+    }
+    std::unique_ptr<GameState> nextGame;
+};
+
+TEST_F(AILifetimeTest, ResetDuringTheDisplayWait) {
+    game->player1->hand = {unitCard("knight", 1), unitCard("squire", 1)};
+    makeAI(config(AIMode::basic, 500));
+    match->displayMs = 5000;
+    AILines lines;
+    auto running = ai->processTurn();
+    pacer.advance(std::chrono::milliseconds(600));
+    ASSERT_EQ(match->calls.back(), "display");
+    newMatch(std::move(running));
+    expectCleanStop(lines);
+    EXPECT_FALSE(ai->isProcessing());
+    EXPECT_EQ(ai->unitsSummonedThisTurn(), 0);
+    EXPECT_EQ(countOf(match->calls, "resolve"), 0u);
+
+    // The controller follows the new match.
+    pacer.setMode(Pacer::Mode::instant);
+    match->displayMs = 0;
+    game->player1->hand = {unitCard("knight", 1)};
+    game->player1->maxFlow = 10;
+    runTask(ai->processTurn());
+    EXPECT_EQ(ai->unitsSummonedThisTurn(), 1);
+}
+
+TEST_F(AILifetimeTest, ResetDuringAPauseOrAnAnimatedMove) {
+    for (bool duringMove : {false, true}) {
+        SCOPED_TRACE(duringMove ? "animated move" : "pause");
+        ownGame = emptyGame();
+        game = ownGame.get();
+        const UnitPtr runner = put("runner", Player::player1, Position(8, 7));
+        makeAI(config(AIMode::random, 600), nullptr, [] {
+            std::uint64_t seed = 1;
+            while (RandomSource(seed).nextDouble() >= 0.6) ++seed;
+            return seed;
+        }());
+        match->movePositions = [](const UnitPtr&) { return std::vector<Position>{Position(7, 7)}; };
+        // The animator finishes its walk whatever happens to the match.
+        ai->setMoveUnitAnimated([this](UnitPtr, Position) -> QCoro::Task<std::optional<std::string>> {
+            co_await pacer.sleep(std::chrono::milliseconds(1000));
+            co_return std::nullopt;
+        });
+        AILines lines;
+        auto running = ai->processBattleUnit(runner);
+        if (duringMove) pacer.advance(std::chrono::milliseconds(400));  // past the half pause, into the walk
+        newMatch(std::move(running));
+        expectCleanStop(lines);
+        EXPECT_EQ(countOf(lines.lines(), "MOVING from"), duringMove ? 1u : 0u);
+        EXPECT_EQ(countOf(lines.lines(), "Move successful!"), 0u);
+        EXPECT_EQ(countOf(lines.lines(), "runner's turn complete"), 0u);
+    }
+}
+
+TEST_F(AILifetimeTest, DestroyedMidTurn) {
+    game->player1->hand = {unitCard("knight", 1)};
+    makeAI(config(AIMode::basic, 500));
+    match->displayMs = 5000;
+    AILines lines;
+    auto running = ai->processTurn();
+    pacer.advance(std::chrono::milliseconds(600));
+    ai.reset();
+    EXPECT_THROW(runTask(std::move(running)), GameReset);
+    for (const auto& line : lines.lines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace veyra

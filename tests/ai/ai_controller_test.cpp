@@ -1,0 +1,349 @@
+// The AI's main phase over a scripted match: the driver's modes, pauses and
+// guard, the summon order and its refusals, the spell sub-phase.
+#include "ai_controller_fixture.h"
+
+#include "ai/ai_tactics.h"
+#include "base/numeric.h"
+
+namespace veyra {
+namespace {
+
+using namespace ai_test;
+using Lines = std::vector<std::string>;
+
+// ---- driver ----
+
+TEST_F(AIControllerTest, CreationAndPersonalityLines) {
+    AILines lines;
+    const auto bold = personality([](AIPersonality& p) {
+        p.id = "bold";
+        p.character.name = "Brask";
+        p.strategy.aggressionLevel = 0.75;
+    });
+    makeAI(AIConfig::idle(), bold);
+    EXPECT_EQ(ai->config(), bold->toAIConfig());  // the personality's config replaces the given one
+    EXPECT_EQ(lines.lines(), (Lines{"Created AIController for Player.player1 with mode: AIMode.basic",
+                                   "  Personality: Brask (bold)"}));
+
+    const Lines turnLines = turn();
+    EXPECT_EQ(section(turnLines, "Personality: ", "--- Main Phase Actions"),
+              (Lines{"Personality: Brask", "  Aggression: 0.75", "  Champion Priority: 1.0", "  Timing: early game"}));
+
+    lines.clear();
+    ai->setPersonality(nullptr);
+    EXPECT_EQ(ai->config(), bold->toAIConfig());  // kept
+    ai->setPersonality(personality([](AIPersonality& p) { p.character.name = "Vell"; p.id = "calm"; }));
+    EXPECT_EQ(lines.lines(), Lines{"Personality set to: Vell (calm)"});
+}
+
+TEST_F(AIControllerTest, ModesPauseAndEndTheirTurn) {
+    struct Case {
+        AIMode mode;
+        double speed;
+        std::int64_t pausedMs;
+        bool actions;  // the sub-phases ran
+        bool turnEnd;
+    };
+    const Case cases[] = {
+        {AIMode::skip, 1.0, 600, false, false},
+        {AIMode::skip, 0.5, 1200, false, false},
+        {AIMode::passive, 1.0, 600 + 300, false, true},
+        {AIMode::passive, 2.0, 300 + 150, false, true},
+        {AIMode::basic, 1.0, 300, true, true},
+        {AIMode::random, 0.5, 600, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(valueName(c.mode)) + " @" + std::to_string(c.speed));
+        AnimationConfig::instance().setSpeedMultiplier(c.speed);
+        makeAI(config(c.mode, 600));
+        const Lines lines = turn();
+        EXPECT_EQ(paused.count(), c.pausedMs);
+        EXPECT_EQ(has(lines, "Skip mode complete"), c.mode == AIMode::skip);
+        EXPECT_EQ(has(lines, "Passive mode - doing nothing"), c.mode == AIMode::passive);
+        EXPECT_EQ(has(lines, "--- Socket Phase Start ---"), c.actions);
+        EXPECT_EQ(has(lines, "TURN COMPLETE"), c.turnEnd);
+        EXPECT_EQ(lines.back(), "Processing flag reset to false");
+        EXPECT_FALSE(ai->isProcessing());
+    }
+}
+
+TEST_F(AIControllerTest, SecondCallWhileProcessingChangesNothing) {
+    pacer.setMode(Pacer::Mode::manual);
+    game->player1->hand = {unitCard("a", 1), unitCard("b", 1)};
+    game->player1->flow = 2;  // both summons spend it all: no flow left idle
+    makeAI(config(AIMode::basic, 100));
+    AILines lines;
+    auto first = ai->processTurn();  // waits in its first pause (before the summon)
+    pacer.advance(std::chrono::milliseconds(100));
+    pacer.advance(std::chrono::milliseconds(0));
+    ASSERT_TRUE(ai->isProcessing());
+    const auto summoned = ai->unitsSummonedThisTurn();
+    lines.clear();
+    runTask(ai->processTurn());
+    EXPECT_EQ(lines.lines(), Lines{"processTurn called but already processing - skipping"});
+    EXPECT_EQ(ai->unitsSummonedThisTurn(), summoned);
+    EXPECT_TRUE(ai->isProcessing());
+    pacer.setMode(Pacer::Mode::instant);
+    runTask(std::move(first));
+    EXPECT_FALSE(ai->isProcessing());
+    EXPECT_EQ(ai->unitsSummonedThisTurn(), 2);
+}
+
+TEST_F(AIControllerTest, FailingSubPhaseDoesNotStopTheNext) {
+    game->player1->hand = {itemCard("blade", 1, 0), trapCard("snare")};
+    put("bearer", Player::player1, Position(12, 2), {{"hp", 10}, {"atk", 3}, {"item_slots", 1}});
+    makeAI(config(AIMode::basic));
+    match->onEquipTargets = [] { throw std::runtime_error("equip list broke"); };
+    const Lines lines = turn();
+    EXPECT_TRUE(has(lines, "ERROR: Exception during item phase"));
+    EXPECT_TRUE(has(lines, "Exception: equip list broke"));
+    EXPECT_TRUE(has(lines, "--- Socket Phase Start ---"));
+    EXPECT_EQ(countOf(lines, "Socket phase complete."), 1u);
+    EXPECT_TRUE(has(lines, "TURN COMPLETE"));
+}
+
+// ---- summons ----
+
+// True when `expected` appears in `lines` in this order (other lines between).
+bool inOrder(const Lines& lines, const Lines& expected) {
+    std::size_t next = 0;
+    for (const auto& line : lines)
+        if (next < expected.size() && line == expected[next]) ++next;
+    return next == expected.size();
+}
+
+TEST_F(AIControllerTest, SummonDecisions) {
+    struct Case {
+        const char* name;
+        std::vector<CardPtr> hand;
+        std::int64_t flow;
+        std::function<void(AIPersonality&)> edit;
+        Lines expected;  // in this order among the turn's lines
+        std::int64_t summoned;
+    };
+    const auto none = [](AIPersonality&) {};
+    const auto saving = [](AIPersonality& p) {
+        p.economy.saveForBigUnits = true;
+        p.economy.maxFlowToHold = 6;
+    };
+    const std::vector<Case> cases = {
+        {"no unit cards", {spellCard("s", 9, "support", 1)}, 10, none, {"Unit cards in hand: 0", "No unit cards to summon"}, 0},
+        {"saving, nothing big affordable",
+         {unitCard("cheap", 1), unitCard("big", 5)},
+         4,
+         saving,
+         {"Saving flow for big units (current: 4, threshold: 6)", "No expensive units affordable, skipping summon phase"},
+         0},
+        {"saving, a big one affordable: cheap ones too",
+         {unitCard("cheap", 1, 9), unitCard("big", 4, 1)},
+         5,
+         saving,
+         {"Saving flow for big units (current: 5, threshold: 6)", "  -> SUCCESS! Summoned 1/2",
+          "Considering big (cost: 4)...", "  -> SUCCESS! Summoned 2/2"},
+         2},
+        {"per-turn limit",
+         {unitCard("a", 1, 9), unitCard("b", 1, 8), unitCard("c", 1, 7)},
+         3,
+         none,
+         {"  -> SUCCESS! Summoned 2/2", "Considering c (cost: 1)...", "  -> Max units per turn reached (2)",
+          "Summon phase complete. Units summoned this turn: 2"},
+         2},
+        // Cheap units preferred: three a turn. Cap 10, target 0.5: leaving 6 is too much, 5 is not.
+        {"flow efficiency, first summon exempt",
+         {unitCard("first", 1, 9), unitCard("leaves6", 3, 8), unitCard("leaves5", 4, 7)},
+         10,
+         [](AIPersonality& p) {
+             p.economy.flowEfficiencyTarget = 0.5;
+             p.economy.preferCheapUnits = true;
+         },
+         {"  -> SUCCESS! Summoned 1/3", "Considering leaves6 (cost: 3)...",
+          "  -> Would leave too much flow (efficiency target: 0.5)", "Considering leaves5 (cost: 4)...",
+          "  -> SUCCESS! Summoned 2/3"},
+         2},
+        {"cannot afford", {unitCard("dear", 7)}, 3, none, {"Considering dear (cost: 7)...", "  -> Cannot afford (need 7, have 3)"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->player1->hand = c.hand;
+        game->player1->flow = c.flow;
+        game->player1->maxFlow = 10;
+        makeAI(AIConfig::basic(), personality(c.edit));
+        const Lines lines = turn();
+        EXPECT_TRUE(inOrder(lines, c.expected)) << ::testing::PrintToString(lines);
+        EXPECT_EQ(ai->unitsSummonedThisTurn(), c.summoned);
+        EXPECT_EQ(static_cast<std::int64_t>(game->getPlayerUnits(Player::player1).size()), c.summoned);
+    }
+}
+
+TEST_F(AIControllerTest, SummonPlaysThroughTheActivationWithItsPauses) {
+    game->player1->hand = {unitCard("knight", 2)};
+    makeAI(config(AIMode::basic, 400));
+    match->displayMs = 5000;
+    const Lines lines = turn();
+    const Position cell = game->getPlayerUnits(Player::player1).front()->position;
+    EXPECT_EQ(match->calls, (Lines{"start knight at " + cell.toString(), "display", "resolve knight"}));
+    EXPECT_TRUE(inOrder(lines, {"  -> Valid positions: 15", "  -> Best position: " + cell.toString(),
+                                "  -> SUMMONING knight at " + cell.toString(),
+                                "  -> Activation started, waiting for display...", "  -> SUCCESS! Summoned 1/2"}));
+    // 400 before the play, the display, 200 after it, half a pause at the end.
+    EXPECT_EQ(paused.count(), 400 + 5000 + 200 + 200);
+    EXPECT_EQ(game->player1->flow, 8);
+}
+
+TEST_F(AIControllerTest, RefusedPlaysCountNothing) {
+    struct Case {
+        bool atStart;
+        const char* line;
+    };
+    const Case cases[] = {{true, "  -> Activation failed: Requires 1 sacrifice"},
+                          {false, "  -> Resolution failed: Requires 1 sacrifice"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        game->player1->hand = {unitCard("demon", 1)};
+        makeAI(config(AIMode::basic));
+        (c.atStart ? match->startRefusal : match->resolveRefusal) = "Requires 1 sacrifice";
+        const Lines lines = turn();
+        EXPECT_TRUE(has(lines, c.line));
+        EXPECT_EQ(ai->unitsSummonedThisTurn(), 0);
+        EXPECT_TRUE(has(lines, "Summon phase complete. Units summoned this turn: 0"));
+    }
+}
+
+TEST_F(AIControllerTest, NoFreeCellSkipsEveryCandidate) {
+    for (const Position& cell : AITactics::getValidSummonPositions(*game, Player::player1))
+        put("wall" + cell.toString(), Player::player1, cell);
+    game->player1->hand = {unitCard("a", 1), unitCard("b", 1)};
+    makeAI(config(AIMode::basic));
+    const Lines lines = turn();
+    EXPECT_EQ(countOf(lines, "  -> No valid positions available"), 2u);
+    EXPECT_TRUE(match->calls.empty());
+}
+
+TEST_F(AIControllerTest, RandomModeShufflesAndPicksCellsFromTheSeed) {
+    auto play = [&](std::uint64_t seed) {
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->player1->maxFlow = 10;
+        game->player1->flow = 3;  // two summons leave 1 of 10: within the efficiency target
+        game->player1->hand = {unitCard("a", 1), unitCard("b", 1), unitCard("c", 1), unitCard("d", 1)};
+        makeAI(config(AIMode::random), nullptr, seed);
+        return turn();
+    };
+    const Lines first = play(11);
+    EXPECT_TRUE(has(first, "Shuffled units randomly"));
+    EXPECT_EQ(countOf(first, "  -> Random position: "), 2u);
+    EXPECT_EQ(countOf(first, "Sorted units"), 0u);
+    EXPECT_EQ(play(11), first);
+    bool differs = false;
+    for (std::uint64_t seed = 12; seed < 20 && !differs; ++seed) differs = play(seed) != first;
+    EXPECT_TRUE(differs);
+}
+
+// ---- spells ----
+
+TEST_F(AIControllerTest, OneSpellPerTurn) {
+    put("hurt", Player::player1, Position(12, 5))->currentHp = 2;
+    for (AIMode mode : {AIMode::basic, AIMode::random}) {
+        SCOPED_TRACE(valueName(mode));
+        game->player1->hand = {spellCard("s1", 1, "support", 10), spellCard("s2", 1, "support", 10),
+                               spellCard("s3", 1, "support", 10)};
+        makeAI(config(mode));
+        const Lines lines = turn();
+        EXPECT_EQ(countOf(lines, "Considering s"), 1u);
+        EXPECT_TRUE(inOrder(lines, {"  -> CASTING s1", "  -> Activation started, waiting...", "  -> SUCCESS! Spell cast",
+                                    "Only one spell per turn for basic AI - stopping", "Spell phase complete"}));
+    }
+}
+
+TEST_F(AIControllerTest, SpellChecks) {
+    struct Case {
+        const char* name;
+        CardPtr spell;
+        AIMode mode;
+        double aggression;
+        bool injuredAlly;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"dear", spellCard("bolt", 20, "attacker", 10), AIMode::basic, 0.5, true, "  -> Cannot afford"},
+        {"reactive held", spellCard("ward", 1, "support", 10, std::nullopt, {{"cast_timing", "reactive"}}),
+         AIMode::basic, 0.5, true, "  -> Reactive spell, saving for response window"},
+        {"timid", spellCard("bolt", 1, "finisher", 10), AIMode::basic, 0.3, true,
+         "  -> Offensive spell but aggression too low (0.3)"},
+        {"no one hurt", spellCard("mend", 1, "support", 10), AIMode::basic, 0.5, false,
+         "  -> Support spell but no injured allies"},
+        {"no one hurt in random mode casts", spellCard("mend", 1, "support", 10), AIMode::random, 0.5, false,
+         "  -> SUCCESS! Spell cast"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->player1->flow = game->player1->maxFlow = 10;
+        put("ally", Player::player1, Position(12, 5))->currentHp = c.injuredAlly ? 6 : 7;  // 0.6 / 0.7 of full
+        game->player1->hand = {c.spell};
+        // A personality brings basic mode; random mode runs on the built-in one.
+        if (c.mode == AIMode::basic)
+            makeAI(config(c.mode), personality([&](AIPersonality& p) { p.strategy.aggressionLevel = c.aggression; }));
+        else
+            makeAI(config(c.mode));
+        const Lines lines = turn();
+        EXPECT_TRUE(has(lines, c.line)) << ::testing::PrintToString(lines);
+    }
+}
+
+TEST_F(AIControllerTest, CastChanceAtBothEnds) {
+    // Priority 10, turn aggression 1, spellPriority 1: chance 1.3, every roll passes.
+    game->turnNumber = 8;
+    game->player1->hand = {spellCard("sure", 1, "utility", 10)};
+    makeAI(config(AIMode::random), nullptr, 1);
+    EXPECT_TRUE(has(turn(), "  -> SUCCESS! Spell cast"));
+
+    // spellPriority 0 leaves the floor of 0.3; find a seed whose first roll is above it.
+    std::uint64_t seed = 1;
+    while (RandomSource(seed).nextDouble() <= 0.3) ++seed;
+    const double roll = RandomSource(seed).nextDouble();
+    game->player1->hand = {spellCard("long_shot", 1, "utility", 10)};
+    makeAI(config(AIMode::random), nullptr, seed);
+    ai->setPersonality(personality([](AIPersonality& p) { p.cardPreferences.spellPriority = 0.0; }));
+    const Lines lines = turn();
+    EXPECT_TRUE(has(lines, "  -> Roll failed (" + formatReal(roll) + " > 0.3)")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(match->calls.empty());
+}
+
+TEST_F(AIControllerTest, TargetedSpells) {
+    const UnitPtr foe = put("foe", Player::player2, Position(5, 5));
+    game->visiblePositions[Player::player1].insert(Position(5, 5));
+    game->player1->hand = {spellCard("bolt", 1, "attacker", 10, "enemy_unit")};
+    makeAI(config(AIMode::basic, 600));
+    Lines lines = turn();
+    EXPECT_TRUE(inOrder(lines, {"  -> CASTING bolt", "  -> Visible enemy targets for spell: 1",
+                                "  -> Spell target: Highest threat foe", "  -> Selected target: foe at Position(5, 5)"}));
+    EXPECT_EQ(match->calls.front(), "start bolt on foe");
+
+    // Nothing visible: skipped after its pause, nothing started.
+    game->visiblePositions[Player::player1].clear();
+    game->player1->hand = {spellCard("bolt", 1, "attacker", 10, "enemy_unit")};
+    makeAI(config(AIMode::basic, 600));
+    lines = turn();
+    EXPECT_TRUE(inOrder(lines, {"  -> CASTING bolt", "  -> No valid visible targets for spell",
+                                "  -> No valid target found for targeted spell", "Spell phase complete"}));
+    EXPECT_TRUE(match->calls.empty());
+    EXPECT_EQ(paused.count(), 600 + 300);
+}
+
+TEST_F(AIControllerTest, GameOverSkipsSpellsAndItems) {
+    game->player2->championUnit = piece("fallen", Player::player2, Position(1, 7), {{"hp", 10}});
+    game->player2->championUnit->currentHp = 0;
+    game->player1->hand = {spellCard("bolt", 1, "attacker", 10), itemCard("blade", 1, 0)};
+    makeAI(config(AIMode::basic));
+    const Lines lines = turn();
+    EXPECT_TRUE(has(lines, "Game is over - skipping spell phase"));
+    EXPECT_TRUE(has(lines, "Game is over - skipping item phase"));
+    EXPECT_EQ(countOf(lines, "Considering"), 0u);
+}
+
+}  // namespace
+}  // namespace veyra

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controller_harness.h"
+#include "model/match/player_state.h"
+
+namespace veyra {
+namespace {
+
+using namespace controllertest;
+
+CardPtr fighter(const std::string& name, std::int64_t speed, std::int64_t atk, std::int64_t range) {
+    auto card = makeCard(name, "unit", 10);
+    card->stats->speed = speed;
+    card->stats->move = 2;
+    card->stats->atk = atk;
+    card->stats->attackRange = range;
+    if (atk > 0) card->stats->basicAttackManifests = {"crush"};
+    return card;
+}
+
+// A battle-phase scenario: player 1's fast knight, and optionally an enemy
+// brute next to the knight's goal.
+struct BattleScenario {
+    CardCatalogue catalogue = smallCatalogue();
+    std::shared_ptr<ScenarioDefinition> definition = std::make_shared<ScenarioDefinition>();
+
+    explicit BattleScenario(bool enemyNearGoal, bool aiEnabled = false) {
+        catalogue.add(fighter("Knight", 9, 3, 1));
+        catalogue.add(fighter("Brute", 1, 0, 0));
+        definition->startPhase = GamePhase::battlePhase;
+        definition->turnNumber = 4;
+        definition->aiEnabled = aiEnabled;
+        definition->units.push_back({Position{10, 7}, "card_Knight", Player::player1});
+        const Position brute = enemyNearGoal ? Position{8, 8} : Position{3, 3};
+        definition->units.push_back({brute, "card_Brute", Player::player2});
+    }
+};
+
+UnitPtr unitAt(GameState& game, Position cell) {
+    const auto found = game.units.find(cell);
+    return found == game.units.end() ? nullptr : found->second;
+}
+
+TEST(ControllerScenarioTest, AppliesTheScenarioAndStartsItsBattleAfterAHundredMilliseconds) {
+    BattleScenario scenario(false);
+    ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
+    h.initialize();
+    EXPECT_EQ(h.c().errorMessage, std::nullopt);
+    EXPECT_EQ(h.game().phase, GamePhase::battlePhase);
+    EXPECT_EQ(h.game().turnNumber, 4);
+    ASSERT_NE(unitAt(h.game(), {10, 7}), nullptr);
+    EXPECT_FALSE(h.c().showingPreBattleIntro);
+    h.advance(99ms);
+    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    h.advance(1ms);
+    EXPECT_EQ(h.c().announcedPhase, GamePhase::battlePhase);
+}
+
+TEST(ControllerScenarioTest, MoveThatLeavesNothingToDoEndsTheUnitsTurn) {
+    BattleScenario scenario(false);
+    ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
+    h.initialize();
+    h.advance(100ms);
+    h.advance(2000ms);
+    const UnitPtr knight = unitAt(h.game(), {10, 7});
+    ASSERT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.c().state().selectedUnit(), knight);
+    h.start([&]() -> QCoro::Task<> { co_await h.c().moveUnitAnimated(knight, Position{9, 8}); }());
+    h.advance(1000ms);
+    EXPECT_EQ(knight->position, (Position{9, 8}));
+    EXPECT_TRUE(h.errors.empty());
+    // Skipped: the loop went on to the next unit, the selection is cleared.
+    EXPECT_NE(h.c().currentBattleUnit, knight);
+    EXPECT_NE(h.c().state().currentBattleUnit, knight);
+    EXPECT_FALSE(h.c().state().showMoves);
+}
+
+TEST(ControllerScenarioTest, MoveNextToAnEnemyKeepsTheUnitSelected) {
+    BattleScenario scenario(true);
+    ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
+    h.initialize();
+    h.advance(100ms);
+    h.advance(2000ms);
+    const UnitPtr knight = unitAt(h.game(), {10, 7});
+    ASSERT_EQ(h.c().currentBattleUnit, knight);
+    h.start([&]() -> QCoro::Task<> { co_await h.c().moveUnitAnimated(knight, Position{9, 8}); }());
+    h.advance(1000ms);
+    EXPECT_EQ(knight->position, (Position{9, 8}));
+    EXPECT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.c().state().selectedUnit(), knight);
+}
+
+TEST(ControllerScenarioTest, WithAIOffAnAIUnitPassesAfterAHundredMilliseconds) {
+    BattleScenario scenario(false, false);
+    ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
+    h.initialize();
+    const UnitPtr brute = unitAt(h.game(), {3, 3});
+    bool done = false;
+    h.start([&]() -> QCoro::Task<> {
+        co_await h.c().processAIBattleUnit(brute);
+        done = true;
+    }());
+    h.advance(99ms);
+    EXPECT_FALSE(done);
+    h.advance(1ms);
+    EXPECT_TRUE(done);
+}
+
+TEST(ControllerScenarioTest, DisposeDuringAHumanBattleWaitAndAMoveStopsEverything) {
+    BattleScenario scenario(false);
+    ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
+    h.initialize();
+    h.advance(2100ms);
+    const UnitPtr knight = unitAt(h.game(), {10, 7});
+    ASSERT_EQ(h.c().currentBattleUnit, knight);
+    h.start([&]() -> QCoro::Task<> { co_await h.c().moveUnitAnimated(knight, Position{9, 8}); }());
+    h.advance(50ms);
+    ASSERT_TRUE(h.c().movementAnimator()->isAnimating());
+    h.c().dispose();
+    EXPECT_FALSE(h.c().movementAnimator()->isAnimating());
+    const int before = h.notifications;
+    h.advance(5000ms);
+    EXPECT_EQ(h.notifications, before);
+    EXPECT_EQ(knight->position, (Position{10, 7}));
+    h.controller.reset();
+    h.advance(5000ms);
+}
+
+}  // namespace
+}  // namespace veyra

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoroTask>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/ai_personality.h"
+#include "ai/ai_personality_manager.h"
+#include "model/board/board_enums.h"
+#include "model/card/card_catalogue.h"
+
+namespace veyra::headless {
+
+// The shipped cards and personalities from the repository's assets, installed
+// as the game bundle and read once per process.
+struct MatchAssets {
+    CardCatalogue catalogue;
+    std::unique_ptr<AIPersonalityManager> personalities;
+
+    static MatchAssets& shared();
+};
+
+struct MatchOptions {
+    std::uint64_t seed = 1;
+    // Null: the controller's fallback personality.
+    AIPersonalityPtr player1{};
+    AIPersonalityPtr player2{};
+    std::int64_t cycleCap = 40;
+    bool checkInvariants = true;
+};
+
+enum class MatchOutcome { player1Wins, player2Wins, doubleLoss, capped, broken };
+
+const char* outcomeName(MatchOutcome outcome);
+
+struct MatchReport {
+    std::uint64_t seed = 0;
+    MatchOutcome outcome = MatchOutcome::broken;
+    // The cycle the match ended in.
+    std::int64_t cycles = 0;
+    // The controller's winner text and the state's winner.
+    std::optional<std::string> winnerName;
+    std::optional<Player> stateWinner;
+    std::optional<std::string> stateWinnerName;
+    // The match's game messages.
+    std::vector<std::string> messages;
+    // The first broken invariant, with seed, cycle, phase and the last console
+    // lines; none when nothing broke.
+    std::optional<std::string> breakReport;
+};
+
+// Plays one AI-versus-AI match through the real controller with instant
+// pacing, checking the invariants at every quiet point. The console is
+// silenced for the match.
+QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets);
+
+}  // namespace veyra::headless
