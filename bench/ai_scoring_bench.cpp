@@ -9,6 +9,8 @@
 // finding) are built before timing, for both.
 #include <benchmark/benchmark.h>
 
+#include "../tests/match/scripted_agent.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -17,14 +19,20 @@
 #include <vector>
 
 #include "ai/ai_card_evaluator.h"
+#include "ai/ai_controller.h"
+#include "ai/ai_controller_factory.h"
+#include "ai/ai_match_port.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_tactics.h"
+#include "async/pacer.h"
+#include "async/run_task.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/random_source.h"
 #include "model/board/board_layout.h"
 #include "model/board/path_finder.h"
 #include "model/match/game_state.h"
+#include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
 
 namespace veyra {
@@ -256,6 +264,203 @@ void BM_AISideTurnScoring(benchmark::State& state) {
     state.counters["move_cells_per_turn"] = static_cast<double>(cells) / kVariants;
 }
 BENCHMARK(BM_AISideTurnScoring)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+// ---- the whole side turn through the AI controller ----
+//
+// The controller plays player 1's main phase and then the battle step of each
+// of its units over a board that answers the match's questions itself:
+// reachable cells from the path finder, the visible enemies in range as
+// targets, moves and plays applied at once, attacks that only mark the
+// attacker. So the figures are the AI's own work at instant pacing (pauses
+// cost no time), not the executors'. Boards are rebuilt outside the timing,
+// since a turn changes them.
+
+class BoardPort : public AIMatchPort {
+public:
+    explicit BoardPort(GameState& game) : game_(game) {}
+    GameState& gameState() override { return game_; }
+    LifetimeToken lifetimeToken() override { return lifetime_.token(); }
+    std::vector<UnitPtr> getValidAttackTargets(const UnitPtr& unit) override {
+        std::vector<UnitPtr> out;
+        for (const UnitPtr& enemy : game_.getVisibleEnemyUnits(unit->owner))
+            if (unit->position.attackDistanceTo(enemy->position) <= unit->attackRange) out.push_back(enemy);
+        return out;
+    }
+    QCoro::Task<std::optional<std::string>> attackWithUnitAnimated(UnitPtr attacker, UnitPtr,
+                                                                   std::optional<std::string>) override {
+        attacker->hasAttacked = true;
+        co_return std::nullopt;
+    }
+    std::vector<Position> getValidMovePositions(const UnitPtr& unit) override {
+        std::vector<Position> cells;
+        for (const auto& [cell, path] : Pathfinder(game_).getReachablePositions(*unit)) cells.push_back(cell);
+        return cells;
+    }
+    std::optional<std::string> moveUnit(const UnitPtr& unit, const Position& to) override {
+        game_.units.erase(unit->position);
+        unit->position = to;
+        game_.units.insert_or_assign(to, unit);
+        unit->hasMoved = true;
+        return std::nullopt;
+    }
+    std::optional<std::string> startActivation(const CardPtr& card, std::optional<Position> at,
+                                               const UnitPtr&) override {
+        pending_ = card;
+        at_ = at;
+        return std::nullopt;
+    }
+    QCoro::Task<> waitForDisplayComplete(LifetimeToken) override { co_return; }
+    std::optional<std::string> resolveActivation() override {
+        PlayerState& side = game_.playerState(Player::player1);
+        side.spendFlow(pending_->cost);
+        side.hand.erase(std::find(side.hand.begin(), side.hand.end(), pending_));
+        if (pending_->isUnit() && at_)
+            game_.units.insert_or_assign(*at_, std::make_shared<UnitOnBoard>(pending_, "summon_" + at_->toString(),
+                                                                             Player::player1, *at_));
+        return std::nullopt;
+    }
+    std::vector<UnitPtr> getValidEquipTargets(const CardPtr&) override { return {}; }
+
+private:
+    GameState& game_;
+    MatchLifetime lifetime_;
+    CardPtr pending_;
+    std::optional<Position> at_;
+};
+
+void BM_AISideTurnController(benchmark::State& state) {
+    const auto kinds = unitKinds();
+    const AIPersonalityPtr personality = std::make_shared<const AIPersonality>(AIPersonality::defaultPersonality());
+    const Pacer pacer(Pacer::Mode::instant);
+    std::vector<double> turns, plain;
+    LogCapture quiet;
+    for (auto _ : state) {
+        for (int i = 0; i < kVariants; ++i) {
+            Variant v = buildVariant(1000 + static_cast<std::uint64_t>(i), kinds);
+            v.game->phase = GamePhase::mainPhase;
+            v.game->player1->maxFlow = 10;
+            auto start = std::chrono::steady_clock::now();
+            {
+                AIController ai(Player::player1, AIConfig::basic(), std::make_unique<BoardPort>(*v.game), personality,
+                                AIControllerOptions{static_cast<std::uint64_t>(i), &pacer});
+                runTask(ai.processTurn());
+                for (const UnitPtr& unit : v.aiUnits) runTask(ai.processBattleUnit(unit));
+            }
+            auto middle = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(baselineTurn(v));
+            auto end = std::chrono::steady_clock::now();
+            turns.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+            plain.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+            quiet.clear();
+        }
+    }
+    state.counters["p50_ms"] = percentile(turns, 0.5);
+    state.counters["p99_ms"] = percentile(turns, 0.99);
+    state.counters["baseline_p50_ms"] = percentile(plain, 0.5);
+    state.counters["baseline_p99_ms"] = percentile(plain, 0.99);
+}
+BENCHMARK(BM_AISideTurnController)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- one side turn on a real match: the AI controller beside the scripted agent ----
+//
+// A match of the facade tests' cards with a dozen units a side placed at
+// random, player 1 in its main phase with Flow and a hand. A side turn is the
+// main phase and then the shared battle phase, in which player 1's units act
+// (player 2's pass). The same board is built twice outside the timing: once
+// for the AI controller, once for the facade tests' scripted agent.
+
+struct LiveMatch {
+    Pacer pacer{Pacer::Mode::instant};
+    FakeClock clock;
+    IdGenerator ids{clock};
+    GameManager gm;
+
+    explicit LiveMatch(std::uint64_t seed) : gm(GameManager::Options{.seed = seed}, pacer, ids) {
+        const scripted::CardSet cards = scripted::scriptedCards();
+        gm.initializeGame(cards.champion1, cards.deck, "North", cards.champion2, cards.deck, "South", Player::player2,
+                          true);
+        gm.registerTokenCards(cards.tokens);
+        gm.endMulliganPhase();
+        gm.placeKingDuringSetup();
+        gm.placeCastleDuringSetup(scripted::kPlayer1CastleCell);
+        GameState& state = *gm.gameState();
+        RandomSource random(seed);
+        std::vector<CardPtr> fighters;
+        for (const CardPtr& card : cards.deck)
+            if (card->isUnit() && !card->requiresTribute()) fighters.push_back(card);
+        for (Player owner : {Player::player1, Player::player2}) {
+            const bool home1 = owner == Player::player1;
+            for (int i = 0, placed = 0; placed < 12 && i < 400; ++i) {
+                const Position cell(home1 ? 7 + random.nextInt(6) : 2 + random.nextInt(6), random.nextInt(15));
+                const Tile* tile = state.getTile(cell);
+                if (state.units.contains(cell) || !tile || tile->type == TileType::blocked) continue;
+                const CardPtr& card =
+                    fighters[static_cast<std::size_t>(random.nextInt(static_cast<std::int64_t>(fighters.size())))];
+                state.units.insert_or_assign(
+                    cell, std::make_shared<UnitOnBoard>(card, std::string(valueName(owner)) + "_" + std::to_string(placed),
+                                                        owner, cell));
+                ++placed;
+            }
+        }
+        state.phase = GamePhase::mainPhase;
+        state.currentPlayer = Player::player1;
+        state.player1->flow = 6;
+        state.player1->maxFlow = 10;
+        state.calculateVision(Player::player1);
+        state.calculateVision(Player::player2);
+    }
+
+    // The main phase, then the battle phase with player 1's units acting.
+    template <typename Main, typename Step>
+    void sideTurn(Main&& main, Step&& step) {
+        runTask(main());
+        TurnManager& turns = gm.turnManager();
+        turns.isPlayerAI = [](Player) { return true; };
+        turns.isCurrentPlayerAI = [] { return true; };
+        turns.onAIBattleUnit = [&step](UnitPtr unit) -> QCoro::Task<> {
+            if (unit->owner == Player::player1) co_await step(unit);
+        };
+        gm.gameState()->phase = GamePhase::battlePhase;
+        turns.initializeBattlePhase();
+        runTask(turns.processBattlePhaseOnly());
+        turns.onAIBattleUnit = nullptr;
+    }
+};
+
+void BM_AISideTurnOnMatch(benchmark::State& state) {
+    constexpr int kMatches = 60;
+    std::vector<double> aiTurns, scriptedTurns;
+    LogCapture quiet;
+    for (auto _ : state) {
+        for (int i = 0; i < kMatches; ++i) {
+            const auto seed = 500 + static_cast<std::uint64_t>(i);
+            {
+                LiveMatch match(seed);
+                AIController ai(Player::player1, AIConfig::basic(), match.gm, nullptr,
+                                AIControllerOptions{seed, &match.pacer});
+                const auto start = std::chrono::steady_clock::now();
+                match.sideTurn([&] { return ai.processTurn(); }, [&](UnitPtr unit) { return ai.processBattleUnit(unit); });
+                aiTurns.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            {
+                LiveMatch match(seed);
+                scripted::ScriptedAgent agent(match.gm);
+                const auto start = std::chrono::steady_clock::now();
+                match.sideTurn([&] { return agent.mainPhase(); }, [&](UnitPtr unit) { return agent.battleUnit(unit); });
+                scriptedTurns.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            quiet.clear();
+        }
+    }
+    state.counters["ai_p50_ms"] = percentile(aiTurns, 0.5);
+    state.counters["ai_p99_ms"] = percentile(aiTurns, 0.99);
+    state.counters["scripted_p50_ms"] = percentile(scriptedTurns, 0.5);
+    state.counters["scripted_p99_ms"] = percentile(scriptedTurns, 0.99);
+}
+BENCHMARK(BM_AISideTurnOnMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace veyra

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "ai/ai_controller.h"
-#include "match/card_activation_executor.h"
 #include "match/item_system_executor.h"
 
 namespace veyra {
@@ -31,17 +30,13 @@ public:
 
     std::optional<std::string> startActivation(const CardPtr& card, std::optional<Position> targetPosition,
                                                const UnitPtr& targetUnit) override {
-        CardActivationExecutor* executor = gm_.cardActivationExecutor();
-        if (!executor) return std::string(GameManager::kNoMatch);
-        return executor->startActivation(card, false, targetPosition, targetUnit, std::nullopt);
+        return gm_.startCardActivation(card, false, targetPosition, targetUnit, std::nullopt);
     }
     QCoro::Task<> waitForDisplayComplete(LifetimeToken lifetime) override {
         return gm_.activationManager().waitForDisplayComplete(std::move(lifetime));
     }
     std::optional<std::string> resolveActivation() override {
-        CardActivationExecutor* executor = gm_.cardActivationExecutor();
-        if (!executor) return std::string(GameManager::kNoMatch);
-        return executor->resolve();
+        return gm_.resolveCurrentActivation();
     }
     std::vector<UnitPtr> getValidEquipTargets(const CardPtr& item) override {
         ItemSystemExecutor* items = gm_.itemSystemExecutor();

@@ -68,6 +68,20 @@ TEST(AIControllerOnGameManagerTest, SummonsThroughTheActivationExecutor) {
     EXPECT_EQ(linesStartingWith(lines.lines(), "  -> SUCCESS! Summoned 1/2"), 1u);
 }
 
+TEST(AIControllerOnGameManagerTest, ATributeUnitIsRefusedAndSkipped) {
+    FacadeRig rig;
+    bobsMainPhase(rig);
+    rig.state().player2->hand = {ai_test::card(
+        "demon", {{"cost", 1}, {"stats", {{"hp", 9}, {"atk", 5}}}, {"cast_cost", {{"type", "sacrifice_units"}, {"count", 1}}}})};
+    AIController ai(Player::player2, AIConfig::basic(), rig.gm, nullptr, AIControllerOptions{5, &rig.pacer});
+    ai_test::AILines lines;
+    runTask(ai.processTurn());
+    EXPECT_EQ(linesStartingWith(lines.lines(), "  -> Activation failed: Card requires tribute"), 1u)
+        << ::testing::PrintToString(lines.lines());
+    EXPECT_EQ(ai.unitsSummonedThisTurn(), 0);
+    EXPECT_EQ(rig.state().player2->flow, 2);
+}
+
 TEST(AIControllerOnGameManagerTest, AttacksThroughTheGameManager) {
     FacadeRig rig;
     auto brute = matchtest::makeUnitCard("Brute", 12, 6, 9);

@@ -268,6 +268,8 @@ TEST_F(AIControllerTest, SpellChecks) {
     };
     const Case cases[] = {
         {"dear", spellCard("bolt", 20, "attacker", 10), AIMode::basic, 0.5, true, "  -> Cannot afford"},
+        {"conditions", spellCard("surge", 1, "utility", 10, std::nullopt, {{"conditions", {{"min_flow", 20}}}}),
+         AIMode::random, 0.5, true, "  -> Conditions not met"},
         {"reactive held", spellCard("ward", 1, "support", 10, std::nullopt, {{"cast_timing", "reactive"}}),
          AIMode::basic, 0.5, true, "  -> Reactive spell, saving for response window"},
         {"timid", spellCard("bolt", 1, "finisher", 10), AIMode::basic, 0.3, true,
