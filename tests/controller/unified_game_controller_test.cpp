@@ -155,6 +155,27 @@ TEST(UnifiedGameControllerTest, PhaseWaitsFollowTheModeSpeedAndEndEarly) {
     EXPECT_EQ(h.c().announcedPhase, std::nullopt);
 }
 
+TEST(UnifiedGameControllerTest, PreBattleIntroStartsAfterInitializeAndEndsOnItsOwn) {
+    ControllerHarness h(humanOnPlayer1());
+    h.initialize();
+    EXPECT_TRUE(h.c().showingPreBattleIntro);
+    h.advance(6799ms);
+    EXPECT_TRUE(h.c().showingPreBattleIntro);
+    h.advance(1ms);
+    EXPECT_FALSE(h.c().showingPreBattleIntro);
+
+    ControllerHarness early(humanOnPlayer1());
+    early.initialize();
+    early.advance(1000ms);
+    early.c().onPreBattleIntroComplete();
+    early.settle();
+    EXPECT_FALSE(early.c().showingPreBattleIntro);
+    // Modes without the intro never show it.
+    ControllerHarness none(GameModeConfig::aiVsAi(nullptr, nullptr, 1.0));
+    none.initialize();
+    EXPECT_FALSE(none.c().showingPreBattleIntro);
+}
+
 TEST(UnifiedGameControllerTest, OnlyTheOtherSidesDrawsAreShown) {
     ControllerHarness h(GameModeConfig::aiVsAi(nullptr, nullptr, 1.0));
     h.initialize();

@@ -111,6 +111,7 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
         co_return report;
     }
     watch.invariants.recordDealt(*gm.gameState());
+    if (options.afterInitialize) options.afterInitialize(*controller);
 
     TurnManager& turns = gm.turnManager();
     if (options.checkInvariants) {

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include "ai/ai_personality_manager.h"
 #include "model/board/board_enums.h"
 #include "model/card/card_catalogue.h"
+
+namespace veyra {
+class UnifiedGameController;
+}
 
 namespace veyra::headless {
 
@@ -30,6 +35,9 @@ struct MatchOptions {
     AIPersonalityPtr player2{};
     std::int64_t cycleCap = 40;
     bool checkInvariants = true;
+    // Runs once the match is initialised, before the sides are placed (a
+    // benchmark installs its own agent in the turn manager's AI slots here).
+    std::function<void(UnifiedGameController&)> afterInitialize{};
 };
 
 enum class MatchOutcome { player1Wins, player2Wins, doubleLoss, capped, broken };
