@@ -33,11 +33,15 @@ void UnifiedGameController::handleActivationStarted(const CardActivation& activa
     // An AI side resolves its own plays.
     if (!isHumanSide(activation.player)) return;
     const LifetimeToken token = gameManager_->lifetimeToken();
-    const auto delay = AnimationConfig::instance().activationDisplayDuration();
-    pacer_.schedule(delay, [this, token, serial] {
-        if (!token.isAlive()) return;
-        if (isActivationShowing && activationSerial_ == serial) resolveActivation();
-    });
+    detach(resolveAfterDisplay(serial, AnimationConfig::instance().activationDisplayDuration(), token), kComponent,
+           token);
+}
+
+QCoro::Task<> UnifiedGameController::resolveAfterDisplay(std::uint64_t serial, std::chrono::milliseconds delay,
+                                                         LifetimeToken token) {
+    co_await pacer_.sleep(delay, token);
+    // Only the activation that started this wait, if it is still on display.
+    if (isActivationShowing && activationSerial_ == serial) resolveActivation();
 }
 
 void UnifiedGameController::handleActivationResolved(const CardActivation& activation) {

@@ -82,7 +82,7 @@ void UnifiedGameController::debugAddFlow() {
     if (disposed_ || !game) return;
     PlayerState& player = game->playerState(state_->humanPlayer);
     player.flow += 1;
-    Log::print("[Debug] Added 1 flow. Current: " + std::to_string(player.flow));
+    Log::print(kDebugAddedFlow + std::to_string(player.flow));
     notifyListeners();
 }
 
@@ -94,7 +94,7 @@ void UnifiedGameController::debugDrawCard() {
         showError(kDeckIsEmpty);
         return;
     }
-    if (CardPtr card = player.drawCard()) Log::print("[Debug] Drew card: " + card->name);
+    if (CardPtr card = player.drawCard()) Log::print(kDebugDrewCard + card->name);
     notifyListeners();
 }
 

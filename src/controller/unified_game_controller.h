@@ -72,6 +72,8 @@ public:
     static constexpr const char* kFallbackPersonalityId = "balanced_standard";
     static constexpr const char* kAnimatorMissing = "Movement animator not initialized";
     static constexpr const char* kDeckIsEmpty = "Deck is empty!";
+    static constexpr const char* kDebugAddedFlow = "[Debug] Added 1 flow. Current: ";
+    static constexpr const char* kDebugDrewCard = "[Debug] Drew card: ";
 
     static constexpr std::chrono::milliseconds kPhaseAnnouncementTime{2000};
     static constexpr std::chrono::milliseconds kVeyraShiftTime{1500};
@@ -268,6 +270,7 @@ private:
     void cleanup();
     void handleTurnStart(Player player);
     QCoro::Task<> runInitialize(const CardCatalogue& catalogue, LifetimeToken alive);
+    QCoro::Task<> resolveAfterDisplay(std::uint64_t serial, std::chrono::milliseconds delay, LifetimeToken token);
 
     const Pacer& pacer_;
     IdGenerator& ids_;

@@ -8,7 +8,7 @@
 #include "async/match_lifetime.h"
 #include "async/pacer.h"
 #include "controller/announcement_wait.h"
-#include "controller_fixture.h"
+#include "controller_harness.h"
 
 namespace veyra {
 namespace {
@@ -133,15 +133,12 @@ TEST(AnnouncementWaitTest, PausePollsEveryHundredMilliseconds) {
     bool paused = true;
     int polls = 0;
     bool done = false;
-    auto task = [&]() -> QCoro::Task<> {
-        std::function<bool()> poll = [&] {
-            ++polls;
-            return paused;
-        };
-        LifetimeToken token = lifetime.token();
-        co_await waitWhilePaused(pacer, token, poll);
-        done = true;
-    }();
+    std::function<bool()> poll = [&] {
+        ++polls;
+        return paused;
+    };
+    LifetimeToken token = lifetime.token();
+    auto task = controllertest::runAndFlag(waitWhilePaused(pacer, token, poll), &done);
     for (int i = 0; i < 3; ++i) {
         drainEvents();
         pacer.advance(100ms);

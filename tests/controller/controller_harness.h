@@ -100,6 +100,20 @@ struct ControllerHarness {
     }
 };
 
+// Coroutine helpers take everything as parameters: a capturing lambda
+// coroutine would read its captures from a temporary that is gone once the
+// coroutine first suspends.
+inline QCoro::Task<> moveAndRecord(UnifiedGameController* controller, UnitPtr unit, Position target,
+                                   std::optional<std::optional<std::string>>* result = nullptr) {
+    auto moved = co_await controller->moveUnitAnimated(std::move(unit), target);
+    if (result) *result = moved;
+}
+
+inline QCoro::Task<> runAndFlag(QCoro::Task<> task, bool* done) {
+    co_await task;
+    *done = true;
+}
+
 inline GameModeConfig humanOnPlayer1() { return GameModeConfig::debugGameplay(nullptr, true); }
 
 }  // namespace veyra::controllertest

@@ -68,7 +68,7 @@ TEST(ControllerScenarioTest, MoveThatLeavesNothingToDoEndsTheUnitsTurn) {
     const UnitPtr knight = unitAt(h.game(), {10, 7});
     ASSERT_EQ(h.c().currentBattleUnit, knight);
     EXPECT_EQ(h.c().state().selectedUnit(), knight);
-    h.start([&]() -> QCoro::Task<> { co_await h.c().moveUnitAnimated(knight, Position{9, 8}); }());
+    h.start(moveAndRecord(&h.c(), knight, Position{9, 8}));
     h.advance(1000ms);
     EXPECT_EQ(knight->position, (Position{9, 8}));
     EXPECT_TRUE(h.errors.empty());
@@ -86,7 +86,7 @@ TEST(ControllerScenarioTest, MoveNextToAnEnemyKeepsTheUnitSelected) {
     h.advance(2000ms);
     const UnitPtr knight = unitAt(h.game(), {10, 7});
     ASSERT_EQ(h.c().currentBattleUnit, knight);
-    h.start([&]() -> QCoro::Task<> { co_await h.c().moveUnitAnimated(knight, Position{9, 8}); }());
+    h.start(moveAndRecord(&h.c(), knight, Position{9, 8}));
     h.advance(1000ms);
     EXPECT_EQ(knight->position, (Position{9, 8}));
     EXPECT_EQ(h.c().currentBattleUnit, knight);
@@ -99,10 +99,7 @@ TEST(ControllerScenarioTest, WithAIOffAnAIUnitPassesAfterAHundredMilliseconds) {
     h.initialize();
     const UnitPtr brute = unitAt(h.game(), {3, 3});
     bool done = false;
-    h.start([&]() -> QCoro::Task<> {
-        co_await h.c().processAIBattleUnit(brute);
-        done = true;
-    }());
+    h.start(runAndFlag(h.c().processAIBattleUnit(brute), &done));
     h.advance(99ms);
     EXPECT_FALSE(done);
     h.advance(1ms);
@@ -116,7 +113,7 @@ TEST(ControllerScenarioTest, DisposeDuringAHumanBattleWaitAndAMoveStopsEverythin
     h.advance(2100ms);
     const UnitPtr knight = unitAt(h.game(), {10, 7});
     ASSERT_EQ(h.c().currentBattleUnit, knight);
-    h.start([&]() -> QCoro::Task<> { co_await h.c().moveUnitAnimated(knight, Position{9, 8}); }());
+    h.start(moveAndRecord(&h.c(), knight, Position{9, 8}));
     h.advance(50ms);
     ASSERT_TRUE(h.c().movementAnimator()->isAnimating());
     h.c().dispose();

@@ -409,7 +409,7 @@ TEST(UnifiedGameControllerTest, RefusedMoveOfTheHumanBattleUnitKeepsItCurrent) {
     h.game().units.insert_or_assign(knight->position, knight);
     h.c().handleBattlePhaseUnitTurn(knight);
     EXPECT_EQ(h.c().state().selectedUnit(), knight);
-    h.start([&]() -> QCoro::Task<> { co_await h.c().moveUnitAnimated(knight, Position{10, 7}); }());
+    h.start(moveAndRecord(&h.c(), knight, Position{10, 7}));
     h.settle();
     EXPECT_EQ(h.errors, std::vector<std::string>{"No valid path to target"});
     EXPECT_EQ(h.c().currentBattleUnit, knight);
@@ -423,7 +423,7 @@ TEST(UnifiedGameControllerTest, RefusedAIMoveReportsAndCompletesWithNone) {
     auto scout = std::make_shared<UnitOnBoard>(makeCard("Scout"), "scout", Player::player1, Position{3, 3});
     h.game().units.insert_or_assign(scout->position, scout);
     std::optional<std::optional<std::string>> result;
-    h.start([&]() -> QCoro::Task<> { result = co_await h.c().moveUnitAnimated(scout, Position{3, 3}); }());
+    h.start(moveAndRecord(&h.c(), scout, Position{3, 3}, &result));
     h.settle();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, std::nullopt);
