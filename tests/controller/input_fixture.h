@@ -79,6 +79,7 @@ inline CardCatalogue inputCatalogue() {
     catalogue.add(spellCard("Mend", {effectOf("on_play", "heal_target", "target_ally", 3)}));
     catalogue.add(spellCard("Insight", {effectOf("on_play", "draw_cards", std::nullopt, 1)}));
     catalogue.add(spellCard("Blessing", {effectOf("on_play", "apply_buff", "target_unit", Json{{"atk", 1}})}));
+    catalogue.add(spellCard("Rally", {effectOf("on_play", "apply_buff", "target_ally", Json{{"atk", 1}})}));
     auto blade = makeCard("Blade", "item");
     blade->stats.reset();
     blade->cost = 1;
