@@ -76,8 +76,8 @@ QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
         }
         const std::size_t count = targets.size();
         state_->startBattleAbilityUnitTargeting(unit, std::move(targets));
-        Log::print(std::string("[") + kComponent + "] Battle ability unit targeting started - " +
-                   std::to_string(count) + " valid targets");
+        Log::print(std::string("[") + kComponent + "] " + kUnitTargetingStarted + std::to_string(count) +
+                   kValidTargetsSuffix);
     } else if (ability->requiresPlacement()) {
         std::vector<Position> cells = gameManager_->getBattleAbilityPlacements(unit);
         if (cells.empty()) {
@@ -86,8 +86,8 @@ QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
         }
         const std::size_t count = cells.size();
         state_->startBattleAbilityTargeting(unit, std::move(cells));
-        Log::print(std::string("[") + kComponent + "] Battle ability tile targeting started - " +
-                   std::to_string(count) + " valid positions");
+        Log::print(std::string("[") + kComponent + "] " + kTileTargetingStarted + std::to_string(count) +
+                   kValidPositionsSuffix);
     } else {
         const LifetimeToken alive = controllerLifetime_.token();
         const LifetimeToken token = gameManager_->lifetimeToken();
@@ -106,7 +106,7 @@ QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
             currentBattleUnit.reset();
             state_->currentBattleUnit.reset();
             selectedElementRect.reset();
-            Log::print(std::string("[") + kComponent + "] Self-only battle ability executed successfully");
+            Log::print(std::string("[") + kComponent + "] " + kSelfAbilityDone);
         }
     }
     notifyListeners();
@@ -164,7 +164,7 @@ QCoro::Task<> UnifiedGameController::executeBattleAbility(Position cell) {
         currentBattleUnit.reset();
         state_->currentBattleUnit.reset();
         selectedElementRect.reset();
-        Log::print(std::string("[") + kComponent + "] Battle ability executed successfully at " + cell.toString());
+        Log::print(std::string("[") + kComponent + "] " + kAbilityDoneAt + cell.toString());
     }
     notifyListeners();
 }

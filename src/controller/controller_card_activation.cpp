@@ -92,7 +92,7 @@ void UnifiedGameController::onCastCard() {
             executor ? executor->getValidTributeTargets(*card, game->currentPlayer) : std::vector<UnitPtr>{};
         const std::int64_t required = card->castCost ? card->castCost->count : 0;
         if (static_cast<std::int64_t>(candidates.size()) < required) {
-            showError("Not enough units to tribute (need " + std::to_string(required) + ", have " +
+            showError(kNotEnoughTributes + std::to_string(required) + kTributesHave +
                       std::to_string(candidates.size()) + ")");
             return;
         }
@@ -111,7 +111,7 @@ void UnifiedGameController::onCastCard() {
         return;
     }
     if (candidates.empty()) {
-        showError("No valid targets for " + card->name);
+        showError(kNoValidTargetsFor + card->name);
         return;
     }
     // A new targeting replaces whatever socket cast was waiting for one.
@@ -172,7 +172,7 @@ void UnifiedGameController::confirmTributeSelection() {
     if (!card) return;
     const std::int64_t required = state_->requiredTributeCount;
     if (static_cast<std::int64_t>(state_->selectedTributes.size()) < required) {
-        showError("Select " + std::to_string(required) + " units to tribute");
+        showError(kSelectTributes + std::to_string(required) + kUnitsToTribute);
         return;
     }
     if (auto text = gameManager_->startCardActivation(card, false, std::nullopt, nullptr, state_->selectedTributes)) {

@@ -76,7 +76,7 @@ void UnifiedGameController::onCastFromSocket(std::int64_t slot) {
     }
     const CardPtr card = socket->card;
     if (human->flow < card->cost) {
-        showError("Not enough Flow (need " + std::to_string(card->cost) + ")");
+        showError(kNotEnoughFlow + std::to_string(card->cost) + ")");
         return;
     }
     auto& slotRef = human->socketSlots[static_cast<std::size_t>(slot)];
@@ -85,7 +85,7 @@ void UnifiedGameController::onCastFromSocket(std::int64_t slot) {
         if (candidates.empty()) {
             slotRef.reset();
             human->graveyard.push_back(card);
-            showError("No valid targets for " + card->name);
+            showError(kNoValidTargetsFor + card->name);
             state_->clearSelection(true);
         } else {
             // The card stays in its slot until the target is tapped, so a

@@ -211,6 +211,19 @@ public:
     static constexpr const char* kNoPlacementPositions = "No valid placement positions";
     static constexpr const char* kInvalidPosition = "Invalid position";
     static constexpr const char* kNoCardsToDiscard = "No cards to discard";
+    // Built texts: prefix, value, suffix.
+    static constexpr const char* kNoValidTargetsFor = "No valid targets for ";
+    static constexpr const char* kNotEnoughTributes = "Not enough units to tribute (need ";
+    static constexpr const char* kTributesHave = ", have ";
+    static constexpr const char* kSelectTributes = "Select ";
+    static constexpr const char* kUnitsToTribute = " units to tribute";
+    static constexpr const char* kNotEnoughFlow = "Not enough Flow (need ";
+    static constexpr const char* kUnitTargetingStarted = "Battle ability unit targeting started - ";
+    static constexpr const char* kValidTargetsSuffix = " valid targets";
+    static constexpr const char* kTileTargetingStarted = "Battle ability tile targeting started - ";
+    static constexpr const char* kValidPositionsSuffix = " valid positions";
+    static constexpr const char* kSelfAbilityDone = "Self-only battle ability executed successfully";
+    static constexpr const char* kAbilityDoneAt = "Battle ability executed successfully at ";
 
     QCoro::Task<> onCellTap(Position cell, UnitPtr unit);
     void onCellSecondaryTap(const Position& cell);

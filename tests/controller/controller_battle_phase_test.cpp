@@ -87,7 +87,9 @@ TEST(ControllerBattleButtonsTest, BattleAbilityRefusalsAndTargetingStarts) {
         useAbility(t, t.unitAt(c.askOther ? Position{10, 8} : Position{10, 7}));
         EXPECT_EQ(t.errors(), c.error ? std::vector<std::string>{*c.error} : std::vector<std::string>{});
         EXPECT_EQ(t.c().state().battleAbilityUnit != nullptr, c.logLine.has_value());
-        if (c.logLine) EXPECT_TRUE(consoleHas(t, *c.logLine));
+        if (c.logLine) {
+            EXPECT_TRUE(consoleHas(t, *c.logLine));
+        }
         EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));
     }
 }
