@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "input_fixture.h"
 
@@ -69,7 +70,7 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
     m.expectSound("main phase reached");
 
     // Main phase: a unit cast and placed, a targeted spell, a socket set and cast.
-    const CardPtr unit = m.drawNamed("Footman");
+    const CardPtr unit = m.drawNamed("Caller");
     const CardPtr spell = m.drawNamed("Rally");
     const CardPtr socketed = m.drawNamed("Insight");
     ASSERT_TRUE(unit && spell && socketed);
@@ -104,29 +105,87 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
     m.expectSound("main phase done");
     m.c().endTurn();
 
-    // The shared battle phase: the first human unit moves, the next waits.
+    // From here on the human casts and places one fighter per main phase and
+    // ends it; in the battle phase a unit attacks when it can, else uses its
+    // ability (once in the match), else marches toward the enemy once per
+    // turn, else waits.
     const auto humanTurn = [&] {
         return m.c().currentBattleUnit && m.c().currentBattleUnit->owner == Player::player1 &&
-               !m.c().announcedPhase;
+               !m.c().announcedPhase && !m.c().movementAnimator()->isAnimating() &&
+               !m.c().isBattleActionInFlight();
     };
-    ASSERT_TRUE(m.runUntil(humanTurn));
-    m.expectSound("battle phase");
-    const UnitPtr mover = m.c().currentBattleUnit;
-    ASSERT_EQ(m.c().state().selectedUnit(), mover);
-    const std::vector<Position> moves = m.c().gameManager().getValidMovePositions(mover);
-    ASSERT_FALSE(moves.empty());
-    m.c().state().toggleMoves();
-    m.tap(moves.front());
-    ASSERT_TRUE(m.runUntil([&] { return !m.c().movementAnimator()->isAnimating(); }));
-    EXPECT_EQ(mover->position, moves.front());
-    m.expectSound("after the move");
-    ASSERT_TRUE(m.runUntil([&] { return humanTurn() && m.c().currentBattleUnit != mover; }));
-    m.c().onWaitBattleAction();
-    EXPECT_EQ(m.c().currentBattleUnit, nullptr);
-    // The loop goes on into the next turn.
-    ASSERT_TRUE(m.runUntil([&] { return m.game().turnNumber == 2 && m.game().phase == GamePhase::mainPhase; }));
+    int attacks = 0, abilities = 0, moves = 0, waits = 0;
+    std::set<std::pair<std::int64_t, std::string>> moved;
+    std::int64_t castThisTurn = -1;
+    for (int step = 0; step < 6000 && !(attacks && abilities && moves && waits) && !m.c().winnerName; ++step) {
+        if (m.game().phase == GamePhase::mainPhase && m.game().currentPlayer == Player::player1 &&
+            !m.c().announcedPhase && !m.c().isActivationShowing) {
+            // A fighter from the hand joins each turn when the Flow allows.
+            const auto& hand = m.human().hand;
+            const auto fighter = std::find_if(hand.begin(), hand.end(), [&](const CardPtr& card) {
+                return card->isUnit() && !card->requiresTribute() && card->stats && card->stats->atk > 0 &&
+                       card->cost <= m.human().flow;
+            });
+            if (m.c().pendingPlacementCard()) {
+                Position cell{12, 5};
+                while (m.game().units.contains(cell) && cell.col < 9) ++cell.col;
+                m.tap(cell);
+                ASSERT_EQ(m.c().pendingPlacementCard(), nullptr);
+            } else if (fighter != hand.end() && castThisTurn != m.game().turnNumber) {
+                castThisTurn = m.game().turnNumber;
+                m.select(*fighter);
+                m.c().onCastCard();
+            } else {
+                m.c().endTurn();
+            }
+        } else if (humanTurn()) {
+            const UnitPtr unit = m.c().currentBattleUnit;
+            const auto targets = m.c().gameManager().getValidAttackTargets(unit);
+            const auto cells = m.c().gameManager().getValidMovePositions(unit);
+            if (!targets.empty() && !unit->hasAttacked) {
+                const UnitPtr target = targets.front();
+                const std::int64_t before = target->currentHp;
+                m.c().state().selectUnit(unit);
+                m.c().state().toggleAttacks();
+                m.tap(target->position);
+                m.h.advance(3000ms);
+                EXPECT_LT(target->currentHp, before);
+                ++attacks;
+            } else if (!abilities && m.c().gameManager().canUseBattleAbility(unit).canUse) {
+                m.h.start(m.c().onUseBattleAbility(unit));
+                m.h.settle();
+                ASSERT_EQ(m.c().state().battleAbilityUnit, unit);
+                const Position cell = m.c().state().isBattleAbilityUnitTargeting
+                                          ? m.c().state().validBattleAbilityTargets.front()->position
+                                          : m.c().state().validBattleAbilityPositions.front();
+                m.tap(cell);
+                m.h.advance(3000ms);
+                EXPECT_NE(m.c().currentBattleUnit, unit);
+                ++abilities;
+            } else if (!cells.empty() && moved.insert({m.game().turnNumber, unit->id}).second) {
+                const Position ahead = *std::min_element(
+                    cells.begin(), cells.end(), [](const Position& a, const Position& b) { return a.row < b.row; });
+                m.c().state().selectUnit(unit);
+                m.c().state().toggleMoves();
+                m.tap(ahead);
+                ASSERT_TRUE(m.runUntil([&] { return !m.c().movementAnimator()->isAnimating(); }));
+                EXPECT_EQ(unit->position, ahead);
+                ++moves;
+            } else {
+                m.c().onWaitBattleAction();
+                EXPECT_EQ(m.c().currentBattleUnit, nullptr);
+                ++waits;
+            }
+            m.expectSound("after a battle action");
+        }
+        m.h.advance(100ms);
+    }
     EXPECT_TRUE(m.h.errors.empty());
-    m.expectSound("next turn");
+    EXPECT_GT(attacks, 0);
+    EXPECT_GT(abilities, 0);
+    EXPECT_GT(moves, 0);
+    EXPECT_GT(waits, 0);
+    m.expectSound("end");
 }
 
 }  // namespace
