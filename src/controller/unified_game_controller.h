@@ -187,6 +187,82 @@ public:
     void handleBattlePhaseUnitTurn(const UnitPtr& unit);
     void handleWaitingForBattleAction();
 
+    // ---- human input: board taps (controller_cell_tap.cpp), card casting
+    // (controller_card_activation.cpp), socket slots
+    // (controller_socket_operations.cpp) and battle buttons
+    // (controller_battle_phase.cpp) ----
+    static constexpr const char* kInvalidTarget = "Invalid target";
+    static constexpr const char* kTargetingCancelled = "Targeting cancelled";
+    static constexpr const char* kBattleAbilityCancelled = "Battle ability cancelled";
+    static constexpr const char* kTributeSelectionCancelled = "Tribute selection cancelled";
+    static constexpr const char* kCannotMoveThere = "Cannot move there";
+    static constexpr const char* kCannotAttack = "Cannot attack";
+    static constexpr const char* kNoCardSelected = "No card selected";
+    static constexpr const char* kSocketOnlyInMainPhase = "Can only socket cards during Main Phase";
+    static constexpr const char* kNotYourTurn = "Not your turn";
+    static constexpr const char* kFailedToSocket = "Failed to socket card";
+    static constexpr const char* kSelectHandCardFirst = "Select a card from your hand first";
+    static constexpr const char* kNoCardInSocket = "No card in that socket";
+    static constexpr const char* kCastFromSocketOnlyInMainPhase = "Can only cast from socket during Main Phase";
+    static constexpr const char* kNotThisUnitsTurn = "Not this unit's turn";
+    static constexpr const char* kCannotUseBattleAbility = "Cannot use battle ability";
+    static constexpr const char* kNoBattleAbility = "Unit has no battle ability";
+    static constexpr const char* kNoTargetsInRange = "No valid targets in range";
+    static constexpr const char* kNoPlacementPositions = "No valid placement positions";
+    static constexpr const char* kInvalidPosition = "Invalid position";
+    static constexpr const char* kNoCardsToDiscard = "No cards to discard";
+    // Built texts: prefix, value, suffix.
+    static constexpr const char* kNoValidTargetsFor = "No valid targets for ";
+    static constexpr const char* kNotEnoughTributes = "Not enough units to tribute (need ";
+    static constexpr const char* kTributesHave = ", have ";
+    static constexpr const char* kSelectTributes = "Select ";
+    static constexpr const char* kUnitsToTribute = " units to tribute";
+    static constexpr const char* kNotEnoughFlow = "Not enough Flow (need ";
+    static constexpr const char* kUnitTargetingStarted = "Battle ability unit targeting started - ";
+    static constexpr const char* kValidTargetsSuffix = " valid targets";
+    static constexpr const char* kTileTargetingStarted = "Battle ability tile targeting started - ";
+    static constexpr const char* kValidPositionsSuffix = " valid positions";
+    static constexpr const char* kSelfAbilityDone = "Self-only battle ability executed successfully";
+    static constexpr const char* kAbilityDoneAt = "Battle ability executed successfully at ";
+
+    QCoro::Task<> onCellTap(Position cell, UnitPtr unit);
+    void onCellSecondaryTap(const Position& cell);
+    void onSelectedElementPositionChanged(const QRectF& rect);
+    void handleUnitSelection(const UnitPtr& unit);
+    void handleSetupTap(const Position& cell);
+    void onEquipItem(const CardPtr& item, const UnitPtr& unit);
+
+    void onCastCard();
+    void castSpellWithTarget(const CardPtr& card, const UnitPtr& target);
+    std::vector<UnitPtr> getValidSpellTargets(const CardPtr& card) const;
+    void confirmTributeSelection();
+    void cancelTributeSelection();
+
+    void onSocketCard(std::int64_t slotValue);
+    void onSocketSlotTap(std::int64_t slot);
+    void onCastFromSocket(std::int64_t slot);
+    void onSocketCardTap(const CardPtr& card, const std::string& ownerLabel);
+    void onSelectSocketForCast(std::int64_t slot);
+    void onToggleSocketEnabled(std::int64_t slot);
+
+    void onWaitBattleAction();
+    void onAttackTypeSelected(const std::string& manifestId);
+    QCoro::Task<> onUseBattleAbility(UnitPtr unit);
+    QCoro::Task<> executeBattleAbility(Position cell);
+
+    // True while an attack or battle ability asked for by the player is being
+    // played; further such requests are ignored until it ends.
+    bool isBattleActionInFlight() const { return battleActionInFlight_; }
+
+private:
+    void completeSocketCast(const UnitPtr& target);
+    bool battleActionInFlight_ = false;
+    // A socket card waiting for its target: it stays in its slot until the
+    // target is tapped. Recognised only while it is the very card being
+    // targeted.
+    std::optional<std::int64_t> socketCastSlot_;
+    CardPtr socketCastCard_;
+
 Q_SIGNALS:
     void changed();
 

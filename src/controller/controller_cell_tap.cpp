@@ -1,0 +1,250 @@
+#include <algorithm>
+#include <cmath>
+
+#include "controller/unified_game_controller.h"
+
+namespace veyra {
+
+namespace {
+
+bool seenByViewer(const GameState& game, const UnitOnBoard& unit, Player viewer) {
+    const std::string visibility = game.getUnitVisibilityState(unit, viewer);
+    return visibility == "visible" || visibility == "fogged";
+}
+
+}  // namespace
+
+QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
+    if (disposed_) co_return;
+    GameState* game = gameState();
+    if (!game) co_return;
+    const Player human = localSide();
+
+    // An announcement only lets the player look at units.
+    if (announcedPhase || announcedShift) {
+        if (!unit) co_return;
+        if (unit->owner == human) {
+            state_->selectUnit(unit, false);
+        } else if (seenByViewer(*game, *unit, human)) {
+            state_->selectUnit(unit, true);
+        } else {
+            co_return;
+        }
+        selectedElementRect.reset();
+        notifyListeners();
+        co_return;
+    }
+
+    // 1. Spell or item targeting.
+    if (state_->spellTargetingCard) {
+        const CardPtr card = state_->spellTargetingCard;
+        if (unit && state_->isValidSpellTarget(unit)) {
+            const bool fromSocket = socketCastCard_ && socketCastCard_ == card;
+            state_->cancelSpellTargeting();
+            if (fromSocket) {
+                completeSocketCast(unit);
+            } else if (card->isItem()) {
+                onEquipItem(card, unit);
+            } else {
+                castSpellWithTarget(card, unit);
+            }
+        } else if (unit) {
+            showError(kInvalidTarget);
+        } else {
+            socketCastSlot_.reset();
+            socketCastCard_.reset();
+            state_->cancelSpellTargeting();
+            showError(kTargetingCancelled);
+        }
+        co_return;
+    }
+
+    // 2. Battle-ability targeting.
+    if (state_->battleAbilityUnit) {
+        if (battleActionInFlight_) co_return;
+        const bool accepted = state_->isBattleAbilityUnitTargeting
+                                  ? unit && state_->isValidBattleAbilityTarget(unit)
+                                  : state_->isValidBattleAbilityPosition(cell);
+        if (accepted) {
+            co_await executeBattleAbility(cell);
+        } else {
+            state_->cancelBattleAbilityTargeting();
+            showError(kBattleAbilityCancelled);
+            notifyListeners();
+        }
+        co_return;
+    }
+
+    // 3. Tribute picking.
+    if (state_->tributeCard) {
+        if (unit && state_->isValidTributeTarget(unit)) {
+            state_->toggleTributeSelection(unit);
+            notifyListeners();
+        } else if (!unit) {
+            cancelTributeSelection();
+            showError(kTributeSelectionCancelled);
+        }
+        co_return;
+    }
+
+    // 4. Set-up placement.
+    if (game->phase == GamePhase::setup) {
+        handleSetupTap(cell);
+        co_return;
+    }
+
+    // 5. A resolved unit card waits for its cell, but only in its owner's
+    // main phase: battle-phase taps must still move and attack.
+    if (!pendingPlacements.empty() && game->phase == GamePhase::mainPhase &&
+        game->currentPlayer == pendingPlacements.front().player) {
+        const CardPtr card = pendingPlacements.front().card;
+        if (auto text = gameManager_->placeUnitAfterCast(card, cell)) {
+            showError(*text);
+            co_return;
+        }
+        if (disposed_) co_return;
+        if (!pendingPlacements.empty() && pendingPlacements.front().card == card) pendingPlacements.pop_front();
+        notifyListeners();
+        co_return;
+    }
+
+    // 6. A unit is moving.
+    if (movementAnimator_ && movementAnimator_->isAnimating()) co_return;
+
+    const UnitPtr selected = state_->selectedUnit();
+    // 7. Move mode.
+    if (state_->showMoves && selected) {
+        const std::vector<Position> moves = gameManager_->getValidMovePositions(selected);
+        if (std::find(moves.begin(), moves.end(), cell) != moves.end()) {
+            if (movementAnimator_) movementAnimator_->startMovement(selected, cell);
+            co_return;
+        }
+        showError(kCannotMoveThere);
+    }
+
+    // 8. Attack mode.
+    if (state_->showAttacks && selected && unit) {
+        // One awaited action at a time; the next would end another unit's turn.
+        if (battleActionInFlight_) co_return;
+        const std::vector<UnitPtr> targets = gameManager_->getValidAttackTargets(selected);
+        const std::optional<std::string> manifest = state_->selectedAttackManifest;
+        bool reachable = std::find(targets.begin(), targets.end(), unit) != targets.end();
+        // A picked damage type must itself reach the target.
+        if (reachable && manifest) {
+            const std::vector<std::string> inRange = selected->getManifestsInRange(unit->position);
+            reachable = std::find(inRange.begin(), inRange.end(), *manifest) != inRange.end();
+        }
+        if (!reachable) {
+            showError(kCannotAttack);
+        } else {
+            const LifetimeToken alive = controllerLifetime_.token();
+            const LifetimeToken token = gameManager_->lifetimeToken();
+            battleActionInFlight_ = true;
+            const std::optional<std::string> text =
+                co_await gameManager_->attackWithUnitAnimated(selected, unit, manifest);
+            if (!alive.isAlive()) co_return;
+            battleActionInFlight_ = false;
+            if (!token.isAlive() || disposed_) co_return;
+            if (!text) {
+                gameManager_->completeBattleAction();
+                state_->clearSelection(true);
+                currentBattleUnit.reset();
+                state_->currentBattleUnit.reset();
+                selectedElementRect.reset();
+                notifyListeners();
+                co_return;
+            }
+            showError(*text);
+        }
+    }
+
+    // 9. Plain selection.
+    if (!unit) {
+        state_->clearSelection(false);
+        selectedElementRect.reset();
+        notifyListeners();
+        co_return;
+    }
+    handleUnitSelection(unit);
+}
+
+void UnifiedGameController::handleUnitSelection(const UnitPtr& unit) {
+    if (disposed_ || !unit) return;
+    GameState* game = gameState();
+    if (!game) return;
+    const Player human = localSide();
+    if (unit->owner == human) {
+        state_->selectUnit(unit, false);
+        // The popup of a unit that carries items, or of the unit whose battle
+        // turn it is, anchors to its cell.
+        const bool keepAnchor = (game->phase == GamePhase::mainPhase && unit->itemSlotCount() > 0) ||
+                                (game->phase == GamePhase::battlePhase && unit == currentBattleUnit);
+        if (!keepAnchor) selectedElementRect.reset();
+        notifyListeners();
+        return;
+    }
+    if (seenByViewer(*game, *unit, human)) {
+        state_->selectUnit(unit, true);
+    } else {
+        state_->clearSelection(false);
+    }
+    selectedElementRect.reset();
+    notifyListeners();
+}
+
+void UnifiedGameController::handleSetupTap(const Position& cell) {
+    if (disposed_) return;
+    switch (gameManager_->setupSubPhase()) {
+        case SetupSubPhase::placeChampion:
+            if (auto text = gameManager_->placeChampionDuringSetup(cell)) {
+                showError(*text);
+                return;
+            }
+            notifyListeners();
+            return;
+        case SetupSubPhase::placeCastle:
+            if (auto text = gameManager_->placeCastleDuringSetup(cell)) {
+                showError(*text);
+                return;
+            }
+            notifyListeners();
+            startTurnProcessing();
+            return;
+        case SetupSubPhase::complete:
+            return;
+    }
+}
+
+void UnifiedGameController::onEquipItem(const CardPtr& item, const UnitPtr& unit) {
+    if (disposed_) return;
+    if (auto text = gameManager_->equipItemToUnit(item, unit)) {
+        showError(*text);
+        return;
+    }
+    if (disposed_) return;
+    state_->clearSelection(true);
+    selectedElementRect.reset();
+    notifyListeners();
+}
+
+void UnifiedGameController::onCellSecondaryTap(const Position& cell) {
+    if (disposed_) return;
+    state_->selectTile(cell);
+    selectedElementRect.reset();
+    notifyListeners();
+}
+
+void UnifiedGameController::onSelectedElementPositionChanged(const QRectF& rect) {
+    if (disposed_) return;
+    if (selectedElementRect) {
+        const QRectF& old = *selectedElementRect;
+        const bool moved = std::abs(rect.left() - old.left()) > 1.0 || std::abs(rect.top() - old.top()) > 1.0 ||
+                           std::abs(rect.right() - old.right()) > 1.0 ||
+                           std::abs(rect.bottom() - old.bottom()) > 1.0;
+        if (!moved) return;
+    }
+    selectedElementRect = rect;
+    notifyListeners();
+}
+
+}  // namespace veyra
