@@ -127,7 +127,10 @@ std::optional<std::string> EffectResolver::applyStatEntry(UnitOnBoard& unit, con
         return plus + "DEF";
     }
     if (key == "hp") {
-        unit.currentHp += amount;  // no cap
+        // A lasting change: the maximum moves with the HP, so the HP never
+        // stands above the maximum. A dying unit (0 HP) stays dead.
+        unit.permanentHpBonus += amount;
+        if (unit.currentHp > 0) unit.currentHp = clampSafe(unit.currentHp + amount, 0, unit.maxHp());
         return plus + "HP";
     }
     if (key == "speed") {

@@ -62,7 +62,8 @@ EffectResolutionResult EffectResolver::resolveHealAllAllies(const ChainLink& lin
     const std::int64_t amount = readAmount(*link.effect).value_or(0);
     std::int64_t healed = 0;
     for (const auto& unit : state.getPlayerUnits(link.player)) {
-        if (unit->category == UnitCategory::building) continue;
+        // A unit at 0 HP is still listed while its death triggers resolve.
+        if (unit->category == UnitCategory::building || unit->currentHp <= 0) continue;
         const std::int64_t gained = healUnit(*unit, amount);
         if (gained <= 0) continue;
         ++healed;
@@ -79,7 +80,8 @@ EffectResolutionResult EffectResolver::resolveHealLowestAlly(const ChainLink& li
 
     UnitPtr lowest;
     for (const auto& unit : state.getPlayerUnits(side)) {
-        if (unit->category == UnitCategory::building) continue;
+        // A dying unit (0 HP, not yet removed) would always be the lowest.
+        if (unit->category == UnitCategory::building || unit->currentHp <= 0) continue;
         if (source && unit->id == source->id) continue;
         if (!lowest || unit->currentHp < lowest->currentHp) lowest = unit;
     }

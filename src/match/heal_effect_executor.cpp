@@ -47,12 +47,11 @@ void HealEffectExecutor::executeHealSingleTarget(const UnitPtr& target, std::int
 }
 
 void HealEffectExecutor::executeHealLowestAlly(Player caster, std::int64_t amount) {
-    const auto units = gameState_->getPlayerUnits(caster);
-    if (units.empty()) return;
-    // Ties go to the unit that comes last.
-    UnitPtr lowest = units.front();
-    for (const auto& unit : units)
-        if (unit->currentHp <= lowest->currentHp) lowest = unit;
+    // Ties go to the unit that comes last. A unit at 0 HP is dying, not hurt.
+    UnitPtr lowest;
+    for (const auto& unit : gameState_->getPlayerUnits(caster))
+        if (unit->currentHp > 0 && (!lowest || unit->currentHp <= lowest->currentHp)) lowest = unit;
+    if (!lowest) return;
     const std::int64_t before = lowest->currentHp;
     lowest->heal(amount);
     const std::int64_t gain = lowest->currentHp - before;

@@ -48,7 +48,8 @@ TEST(BuffHandlersTest, DirectChanges) {
          "Buffed Orc: +3 HP, +-1 slashAtk, +2 fireDef, +1 Speed, +1 Move, +1 DEF", "",
          [](ResolverBoard& b) {
              auto orc = at(b, Position(3, 3));
-             EXPECT_EQ(orc->currentHp, 13);  // no cap
+             EXPECT_EQ(orc->currentHp, 13);  // the maximum rises with it
+             EXPECT_EQ(orc->maxHp(), 13);
              EXPECT_FALSE(orc->manifestAtk.contains("slash"));
              EXPECT_FALSE(orc->manifestAtk.contains(""));
              EXPECT_EQ(orc->getManifestDef("fire"), 2);

@@ -441,5 +441,20 @@ TEST(ChainControllerErrorTest, ADeathWithoutAKillerLeavesTheKillerOut) {
     EXPECT_EQ(rig.side(P::player2).graveyard.back()->name, "Justice");
 }
 
+// The dead unit still stands on its cell while its death triggers resolve;
+// a heal for the owner's side must not bring it back.
+TEST(ChainControllerTest, AHealOnDeathLeavesTheDeadChampionDead) {
+    ControllerRig rig;
+    auto champion = rig.unit("Queen", P::player1, {9, 7}, {}, 0, UnitCategory::champion);
+    auto hurt = rig.unit("Squire", P::player1, {9, 9});
+    hurt->currentHp = 6;
+    auto killer = rig.unit("Knight", P::player2, {9, 8});
+    rig.socket(P::player1, 0, "Mourning Vigil", {{"when_your_unit_dies", "heal_all_allies", std::nullopt, Json(1)}});
+    rig.controller.onUnitDied(champion, killer);
+    EXPECT_TRUE(rig.logged("[ChainController] [EffectResolver] Result: Healed 1 allies for 1 HP"));
+    EXPECT_EQ(champion->currentHp, 0);
+    EXPECT_EQ(hurt->currentHp, 7);
+}
+
 }  // namespace
 }  // namespace veyra

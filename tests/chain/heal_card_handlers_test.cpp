@@ -107,6 +107,49 @@ TEST(HealHandlersTest, HealsWithinTheCap) {
     });
 }
 
+// A unit at 0 HP is dead and only waits for its removal; no heal and no HP
+// gain brings it back, and the lowest-ally heal looks past it.
+TEST(HealHandlersTest, ADyingUnitStaysDead) {
+    const Position dyingCell(1, 1);
+    auto dying = [dyingCell](ResolverBoard& b) {
+        auto unit = b.add("Dying", Player::player1, dyingCell, 10, UnitCategory::champion);
+        unit->currentHp = 0;
+        return unit;
+    };
+    runHandlerCases({
+        {"all allies", [&](ResolverBoard& b) {
+             dying(b);
+             b.add("Hurt", Player::player1, Position(1, 2), 10)->currentHp = 5;
+             return b.link("heal_all_allies", 3);
+         },
+         "Healed 1 allies for 3 HP", "",
+         [&](ResolverBoard& b) {
+             EXPECT_EQ(hpAt(b, dyingCell), 0);
+             EXPECT_EQ(hpAt(b, Position(1, 2)), 8);
+         }},
+        {"lowest ally", [&](ResolverBoard& b) {
+             dying(b);
+             b.add("Hurt", Player::player1, Position(1, 2), 10)->currentHp = 5;
+             return b.link("heal_lowest_ally", 3);
+         },
+         "Healed Hurt (lowest HP ally) for 3 HP", "", [&](ResolverBoard& b) { EXPECT_EQ(hpAt(b, dyingCell), 0); }},
+        {"lowest ally with only the dying one", [&](ResolverBoard& b) {
+             dying(b);
+             return b.link("heal_lowest_ally", 3);
+         },
+         "No ally to heal", ""},
+        {"adjacent", [&](ResolverBoard& b) {
+             dying(b);
+             return b.link("heal_adjacent", 2, nullptr, b.add("Priest", Player::player1, Position(1, 2)));
+         },
+         "Priest heal resolved but no adjacent allies to heal", "", [&](ResolverBoard& b) { EXPECT_EQ(hpAt(b, dyingCell), 0); }},
+        {"target", [&](ResolverBoard& b) { return b.link("heal_target", 4, dying(b)); }, "Healed Dying for 0 HP", "",
+         [&](ResolverBoard& b) { EXPECT_EQ(hpAt(b, dyingCell), 0); }},
+        {"lasting HP gain", [&](ResolverBoard& b) { return b.link("buff_target", j(R"({"hp": 2})"), dying(b)); },
+         "Buffed Dying: +2 HP", "", [&](ResolverBoard& b) { EXPECT_EQ(hpAt(b, dyingCell), 0); }},
+    });
+}
+
 TEST(CardHandlersTest, DrawDiscardAndSacrifice) {
     auto deckOf = [](ResolverBoard& b, Player player, int n) {
         for (int i = 0; i < n; ++i) b.side(player).deck.push_back(makeCard("d" + std::to_string(i), "Deck " + std::to_string(i)));

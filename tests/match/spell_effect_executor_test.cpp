@@ -161,6 +161,15 @@ TEST(SpellEffectExecutorTest, HealPrioritiesAndTies) {
     h.cast(makeSpell("Touch", {spellEffect("heal_lowest_ally", "", 2)}));  // tie at 7: the last unit wins
     EXPECT_EQ(h.messages(), (std::vector<std::string>{kArrow + "Healed B for 2 HP"}));
 
+    // A unit at 0 HP still on its cell is dying, not the most hurt.
+    h.messages().clear();
+    auto dying = h.match.add("Dying", Player::player1, {12, 7}, 10);
+    dying->currentHp = 0;
+    h.cast(makeSpell("Touch", {spellEffect("heal_lowest_ally", "", 2)}));
+    EXPECT_EQ(h.messages(), (std::vector<std::string>{kArrow + "Healed A for 2 HP"}));
+    EXPECT_EQ(dying->currentHp, 0);
+    h.state().units.erase(dying->position);
+
     h.messages().clear();
     a->currentHp = 10;
     h.cast(makeSpell("Heal", {spellEffect("heal", "target_unit", 5), spellEffect("heal", "target_unit", 5),

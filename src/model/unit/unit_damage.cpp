@@ -12,7 +12,10 @@ std::int64_t UnitOnBoard::maxHp() const {
     return (card->stats ? card->stats->hp : currentHp) + permanentHpBonus;
 }
 
-void UnitOnBoard::heal(std::int64_t amount) { currentHp = clampSafe(currentHp + amount, 0, maxHp()); }
+void UnitOnBoard::heal(std::int64_t amount) {
+    if (currentHp <= 0) return;
+    currentHp = clampSafe(currentHp + amount, 0, maxHp());
+}
 
 std::int64_t UnitOnBoard::takeDamage(std::int64_t amount) {
     if (isDamageImmune()) return 0;

@@ -215,7 +215,9 @@ public:
 
     // ---- hit points and shields ----
     std::int64_t maxHp() const;
-    // Clamped to 0 ... maxHp; a negative amount lowers the HP.
+    // Clamped to 0 ... maxHp; a negative amount lowers the HP. A unit at 0 HP
+    // is dead and only waits for its removal (death triggers resolve first),
+    // so healing leaves it dead.
     void heal(std::int64_t amount);
     // Damage less the base DEF (layers do not count), at least 1; returns it.
     std::int64_t takeDamage(std::int64_t amount);

@@ -27,6 +27,7 @@ TEST(UnitDamageTest, HealingIsCappedAtZeroAndMaxHp) {
         {"negative amount floors at 0", 11, -20, 0},
         {"above max drops on heal 0", 15, 0, 12},
         {"ordinary heal", 4, 3, 7},
+        {"a dead unit stays dead", 0, 5, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
