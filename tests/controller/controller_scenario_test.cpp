@@ -59,6 +59,33 @@ TEST(ControllerScenarioTest, AppliesTheScenarioAndStartsItsBattleAfterAHundredMi
     EXPECT_EQ(h.c().announcedPhase, GamePhase::battlePhase);
 }
 
+TEST(ControllerScenarioTest, AppliedUnitsReceiveTheirNeighboursAuras) {
+    CardCatalogue catalogue = smallCatalogue();
+    auto banner = std::make_shared<CardModel>(*fighter("Banner", 1, 1, 1));
+    CardEffect aura;
+    aura.trigger = "passive";
+    aura.effect = "aura_atk_boost";
+    aura.target = "adjacent_allies";
+    aura.value = Json(2);
+    banner->effects.push_back(aura);
+    catalogue.add(banner);
+    catalogue.add(fighter("Squire", 1, 3, 1));
+    auto definition = std::make_shared<ScenarioDefinition>();
+    definition->units.push_back({Position{10, 7}, "card_Banner", Player::player1});
+    definition->units.push_back({Position{10, 8}, "card_Squire", Player::player1});
+    definition->units.push_back({Position{3, 3}, "card_Squire", Player::player2});
+
+    ControllerHarness h(GameModeConfig::scenario(definition), 5, catalogue);
+    h.initialize();
+    ASSERT_EQ(h.c().errorMessage, std::nullopt);
+    const UnitPtr neighbour = unitAt(h.game(), {10, 8});
+    const UnitPtr faraway = unitAt(h.game(), {3, 3});
+    ASSERT_NE(neighbour, nullptr);
+    ASSERT_NE(faraway, nullptr);
+    EXPECT_EQ(neighbour->effectiveAtkWithItems(), 5);
+    EXPECT_EQ(faraway->effectiveAtkWithItems(), 3);
+}
+
 TEST(ControllerScenarioTest, MoveThatLeavesNothingToDoEndsTheUnitsTurn) {
     BattleScenario scenario(false);
     ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);

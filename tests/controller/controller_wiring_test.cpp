@@ -6,6 +6,7 @@
 #include "controller_harness.h"
 #include "headless_match/headless_match.h"
 #include "model/match/player_state.h"
+#include "model/match/socketed_card.h"
 
 namespace veyra {
 namespace {
@@ -41,6 +42,71 @@ TEST(ControllerWiringTest, AnOpponentsEffectDrawIsAnnounced) {
     h.c().gameManager().onCardDrawn(info, Player::player1);
     h.settle();
     EXPECT_EQ(h.c().drawNotification, std::nullopt);
+}
+
+CardEffect turnStartEffect(const char* trigger, const char* kind, std::int64_t amount) {
+    CardEffect effect;
+    effect.trigger = trigger;
+    effect.effect = kind;
+    effect.value = Json(amount);
+    effect.intValue = amount;
+    return effect;
+}
+
+// The turn-start hook's steps each leave a trace that depends on the steps
+// before it: the socket draws before the castle (so the castle draws the
+// second card), and the socket's heal fills the unit before its aura heal
+// (so the aura has nothing left to heal).
+TEST(ControllerWiringTest, TurnStartRunsSocketEffectsBeforeCastleDrawsAndAuraHeals) {
+    ControllerHarness h(humanOnPlayer1());
+    h.initialize();
+    GameState& game = h.game();
+    PlayerState& p1 = *game.player1;
+    p1.hand.clear();
+    p1.deck = {makeCard("First", "spell"), makeCard("Second", "spell"), makeCard("Third", "spell"),
+               makeCard("Fourth", "spell")};
+
+    auto shrine = makeCard("Shrine", "spell");
+    shrine->socketConfig = VeyraSocketConfig{};
+    shrine->socketConfig->oneShot = false;
+    shrine->effects = {turnStartEffect("start_of_turn", "draw_card", 1),
+                       turnStartEffect("start_of_turn", "heal_all", 1)};
+    CardEffect sharpen = turnStartEffect("passive", "modify_stat", 2);
+    sharpen.stat = "atk";
+    shrine->effects.push_back(sharpen);
+    p1.socketSlots[0] = std::make_shared<SocketedCard>("shrine_1", shrine, Player::player1, 0, 1, true);
+
+    auto keep = makeCard("Keep", "unit", 30);
+    keep->stats->isCastle = true;
+    keep->effects = {turnStartEffect("on_turn_start", "draw_cards", 1)};
+    p1.castleUnit = std::make_shared<UnitOnBoard>(keep, "keep", Player::player1, Position{14, 7});
+
+    auto medic = makeCard("Medic");
+    CardEffect aura = turnStartEffect("passive", "aura_heal", 1);
+    aura.target = "adjacent_allies";
+    medic->effects = {aura};
+    auto healer = std::make_shared<UnitOnBoard>(medic, "medic", Player::player1, Position{10, 4});
+    auto patient = std::make_shared<UnitOnBoard>(makeCard("Patient"), "patient", Player::player1, Position{10, 5});
+    game.units.insert_or_assign(healer->position, healer);
+    game.units.insert_or_assign(patient->position, patient);
+    h.c().gameManager().recalculateAuras();
+    patient->currentHp = patient->maxHp() - 1;
+    const std::size_t logBefore = game.gameLog.size();
+
+    h.c().gameManager().turnManager().onPlayerTurnStart(Player::player1);
+
+    ASSERT_EQ(p1.hand.size(), 2u);
+    EXPECT_TRUE(h.capture.containsSubstring("[TurnStart] " + p1.name + " draws Second from Keep"));
+    EXPECT_EQ(patient->currentHp, patient->maxHp());
+    for (std::size_t i = logBefore; i < game.gameLog.size(); ++i)
+        EXPECT_EQ(game.gameLog[i].find("from aura"), std::string::npos) << game.gameLog[i];
+    EXPECT_EQ(patient->effectiveAtkWithItems(), patient->atk + 2);
+
+    // With the socket's heal spent, the aura heal is what tops the unit up.
+    patient->currentHp = patient->maxHp() - 2;
+    h.c().gameManager().turnManager().onPlayerTurnStart(Player::player1);
+    EXPECT_EQ(patient->currentHp, patient->maxHp());
+    EXPECT_EQ(game.gameLog.back(), "Patient healed 1 HP from aura");
 }
 
 TEST(ControllerWiringTest, PerTurnAbilitiesAreUsableAgainNextTurn) {
