@@ -155,9 +155,12 @@ void ItemSystemExecutor::handleEquippedItemsOnDeath(const UnitPtr& unit) {
     PlayerState& owner = gameState_->playerState(unit->owner);
     for (const auto& [slot, item] : items) {
         const CardPtr card = item->card;
+        // The card changes zone before its hooks run: a spirit's damage can end
+        // the game, and whoever looks then must find every card in one place.
+        unit->equippedItems.erase(slot);
+        owner.graveyard.push_back(card);
         executeItemDestroyedEffects(*card);
         if (card->itemConfig && card->itemConfig->possessed) executeItemSpiritReleasedEffects(*card, unit);
-        owner.graveyard.push_back(card);
         append(card->name + " was lost!");
     }
     unit->equippedItems.clear();

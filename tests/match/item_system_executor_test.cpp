@@ -16,12 +16,16 @@ struct ItemHarness {
     HitsplatController hitsplats{pacer};
     std::vector<std::string> lines;
     std::vector<std::string> events;
+    std::function<void()> onGameOverCheck;
     ItemSystemExecutor items{match.state,
                              &hitsplats,
                              nullptr,
                              nullptr,
                              [this](const std::string& line) { lines.push_back(line); },
-                             [this] { events.push_back("game over check after " + std::to_string(messages().size())); },
+                             [this] {
+                                 events.push_back("game over check after " + std::to_string(messages().size()));
+                                 if (onGameOverCheck) onGameOverCheck();
+                             },
                              [this](const UnitPtr& u) { events.push_back("clear " + u->card->name); }};
 
     ItemHarness() {
@@ -221,6 +225,32 @@ TEST(ItemSystemExecutorTest, DeathReleasesSpiritsThenChecksGameOverBeforeTheNext
     EXPECT_FALSE(h.match.state->units.contains(foeNear->position));
     EXPECT_TRUE(knight->equippedItems.empty());
     EXPECT_EQ(h.side().graveyard, (std::vector<CardPtr>{wrath, light, blade}));
+}
+
+// A spirit's damage can end the game in the middle of a death; whoever looks
+// then must find every item card in exactly one place.
+TEST(ItemSystemExecutorTest, EachItemCardIsInOnePlaceWhenASpiritEndsTheGame) {
+    ItemHarness h;
+    auto knight = h.carrier("Knight", Player::player1, {7, 7}, 3);
+    auto blade = makeItem("Blade");
+    auto wrath = makeItem("Wrath", 1, 0, true);
+    CardEffect nearby = makeEffect("on_spirit_released", "deal_damage_to_enemies_nearby");
+    nearby.value = 1;
+    wrath->effects.push_back(nearby);
+    for (const auto& card : {CardPtr(blade), CardPtr(wrath)})
+        ASSERT_TRUE(knight->equipItem(card, knight->findSlotForItem(*card)));
+
+    std::vector<std::string> seen;
+    h.onGameOverCheck = [&] {
+        for (const CardPtr& card : {CardPtr(blade), CardPtr(wrath)}) {
+            std::int64_t places = std::count(h.side().graveyard.begin(), h.side().graveyard.end(), card);
+            for (const auto& [slot, item] : knight->equippedItems) places += item->card == card ? 1 : 0;
+            seen.push_back(card->name + " " + std::to_string(places));
+        }
+    };
+    h.items.handleEquippedItemsOnDeath(knight);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Blade 1", "Wrath 1"}));
+    EXPECT_EQ(h.side().graveyard, (std::vector<CardPtr>{blade, wrath}));
 }
 
 }  // namespace
