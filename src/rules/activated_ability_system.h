@@ -12,7 +12,7 @@
 #include "model/unit/unit_on_board.h"
 #include "rules/ability_usage_tracker.h"
 #include "rules/activated_ability.h"
-#include "rules/log_callback.h"
+#include "base/log_sink.h"
 
 namespace veyra {
 

@@ -11,7 +11,7 @@
 #include "model/match/game_state.h"
 #include "model/board/position.h"
 #include "model/unit/unit_on_board.h"
-#include "rules/log_callback.h"
+#include "base/log_sink.h"
 
 namespace veyra {
 

@@ -11,7 +11,7 @@
 #include "base/ordered.h"
 #include "base/random_source.h"
 #include "model/unit/unit_on_board.h"
-#include "rules/log_callback.h"
+#include "base/log_sink.h"
 
 namespace veyra {
 

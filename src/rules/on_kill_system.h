@@ -8,7 +8,7 @@
 #include "base/json.h"
 #include "base/ordered.h"
 #include "model/unit/unit_on_board.h"
-#include "rules/log_callback.h"
+#include "base/log_sink.h"
 
 namespace veyra {
 

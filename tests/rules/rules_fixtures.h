@@ -15,7 +15,7 @@
 #include "model/card/card_model.h"
 #include "model/board/position.h"
 #include "model/unit/unit_on_board.h"
-#include "rules/log_callback.h"
+#include "base/log_sink.h"
 
 namespace veyra::test {
 
