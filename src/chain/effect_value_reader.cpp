@@ -1,20 +1,7 @@
 #include "chain/effect_value_reader.h"
 
-#include <cmath>
-#include <limits>
 
 namespace veyra {
-
-std::optional<std::int64_t> jsonNumberTruncated(const Json& value) {
-    if (value.is_number_integer()) return jsonStrictInteger(value);
-    if (!value.is_number_float()) return std::nullopt;
-    double real = value.get<double>();
-    if (!std::isfinite(real)) return std::nullopt;
-    constexpr double kLimit = 9.2e18;  // inside the 64-bit range
-    if (real >= kLimit) return std::numeric_limits<std::int64_t>::max();
-    if (real <= -kLimit) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(std::trunc(real));
-}
 
 EffectValueReader::EffectValueReader(const std::optional<Json>& value,
                                      std::function<void(const std::string& key)> reportWrongKind)
@@ -43,7 +30,7 @@ void EffectValueReader::wrongKind(std::string_view key) const {
 std::optional<std::int64_t> EffectValueReader::number(std::string_view key) const {
     const Json* entry = any(key);
     if (!entry) return std::nullopt;
-    auto result = jsonNumberTruncated(*entry);
+    auto result = jsonInteger(*entry);
     if (!result) wrongKind(key);
     return result;
 }
@@ -98,7 +85,7 @@ OrderedMap<std::string, std::int64_t> EffectValueReader::numberTable(std::string
         return table;
     }
     for (const auto& [name, item] : entry->items())
-        if (auto amount = jsonNumberTruncated(item)) table.insert_or_assign(name, *amount);
+        if (auto amount = jsonInteger(item)) table.insert_or_assign(name, *amount);
     return table;
 }
 

@@ -50,7 +50,4 @@ private:
     std::function<void(const std::string&)> report_;
 };
 
-// A number cut toward zero; none for any other kind.
-std::optional<std::int64_t> jsonNumberTruncated(const Json& value);
-
 }  // namespace veyra

@@ -5,19 +5,6 @@
 
 namespace veyra {
 
-std::optional<std::int64_t> truncatedNumber(const Json& value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
-            return INT64_MAX;
-        return value.get<std::int64_t>();
-    }
-    if (!value.is_number_float()) return std::nullopt;
-    double real = std::trunc(value.get<double>());
-    if (real >= 9.2e18) return INT64_MAX;
-    if (real <= -9.2e18) return INT64_MIN;
-    return static_cast<std::int64_t>(real);
-}
-
 std::string jsonAsText(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
 const Json* SpellValueReader::get(std::string_view key) const {
@@ -34,7 +21,7 @@ void SpellValueReader::ignored(std::string_view key) const {
 std::optional<std::int64_t> SpellValueReader::number(std::string_view key) const {
     const Json* value = get(key);
     if (!value) return std::nullopt;
-    auto result = truncatedNumber(*value);
+    auto result = jsonInteger(*value);
     if (!result) ignored(key);
     return result;
 }
@@ -56,7 +43,7 @@ StatModifierMap SpellValueReader::statMap(std::string_view key) const {
     const Json* value = get(key);
     if (!value || !value->is_object()) return result;
     for (auto it = value->begin(); it != value->end(); ++it) {
-        if (auto number = truncatedNumber(it.value())) result.insert_or_assign(it.key(), *number);
+        if (auto number = jsonInteger(it.value())) result.insert_or_assign(it.key(), *number);
     }
     return result;
 }

@@ -46,8 +46,6 @@ private:
     const LogSink& log_;
 };
 
-// A JSON number cut toward zero (kept within the 64-bit range); none for other kinds.
-std::optional<std::int64_t> truncatedNumber(const Json& value);
 // The element as text: a text as it is, anything else as JSON.
 std::string jsonAsText(const Json& value);
 

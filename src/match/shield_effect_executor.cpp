@@ -68,7 +68,7 @@ void ShieldEffectExecutor::execute(const CardEffect& effect, const UnitPtr& targ
         // A stat_mods record is no amount.
     } else if (effect.value) {
         if (effect.value->is_number_integer()) {
-            amount = truncatedNumber(*effect.value).value_or(0);
+            amount = jsonInteger(*effect.value).value_or(0);
         } else {
             map = &*effect.value;
         }
