@@ -323,8 +323,7 @@ std::optional<Json> ResponseManager::executeEffect(const ActivatableEffect& effe
 void ResponseManager::removeIfDown(const UnitPtr& unit) {
     // Takes the unit off without death triggers, as every effect does.
     if (unit->currentHp >= 1) return;
-    auto it = gameState->units.find(unit->position);
-    if (it != gameState->units.end() && it->second == unit) gameState->removeUnit(unit);
+    gameState->removeUnit(unit);
 }
 
 }  // namespace veyra

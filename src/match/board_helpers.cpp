@@ -2,17 +2,9 @@
 
 namespace veyra {
 
-bool standsOnBoard(const GameState& state, const UnitPtr& unit) {
-    if (!unit) return false;
-    auto it = state.units.find(unit->position);
-    return it != state.units.end() && it->second == unit;
-}
+bool standsOnBoard(const GameState& state, const UnitPtr& unit) { return state.standsOnBoard(unit); }
 
-bool removeFromBoard(GameState& state, const UnitPtr& unit) {
-    if (!standsOnBoard(state, unit)) return false;
-    state.removeUnit(unit);
-    return true;
-}
+bool removeFromBoard(GameState& state, const UnitPtr& unit) { return state.removeUnit(unit); }
 
 bool checkGameOverAfterEffect(GameState& state, const std::function<void()>& onGameOver) {
     if (state.phase == GamePhase::gameOver) return false;

@@ -131,7 +131,14 @@ void GameState::logPlacement(const UnitOnBoard& unit) const {
     line("=== END DEBUG ===");
 }
 
-void GameState::removeUnit(const UnitPtr& unit) {
+bool GameState::standsOnBoard(const UnitPtr& unit) const {
+    if (!unit) return false;
+    auto it = units.find(unit->position);
+    return it != units.end() && it->second == unit;
+}
+
+bool GameState::removeUnit(const UnitPtr& unit) {
+    if (!standsOnBoard(unit)) return false;
     takeOffBoard(*this, unit);
     // Items cannot stay on a unit that has left the board: without this their
     // cards would be in no zone at all.
@@ -139,6 +146,7 @@ void GameState::removeUnit(const UnitPtr& unit) {
     for (const auto& [slot, item] : unit->equippedItems)
         if (item) owner.graveyard.push_back(item->card);
     unit->equippedItems.clear();
+    return true;
 }
 
 bool GameState::moveUnit(const UnitPtr& unit, const Position& target) {

@@ -74,8 +74,12 @@ public:
     PlayerState& playerState(Player player) const;
     bool placeUnit(const UnitPtr& unit, const Position& position);
     // Non-buildings leave their card on their owner's scrap pile; equipped
-    // items go to that pile too (no item hooks run).
-    void removeUnit(const UnitPtr& unit);
+    // items go to that pile too (no item hooks run). Acts only when the unit's
+    // cell holds that very unit, so a unit already gone is not scrapped twice;
+    // answers whether it removed it.
+    bool removeUnit(const UnitPtr& unit);
+    // The unit stands on its own cell.
+    bool standsOnBoard(const UnitPtr& unit) const;
     // Applies a move without checking distance or path; does not recompute
     // vision.
     bool moveUnit(const UnitPtr& unit, const Position& target);
