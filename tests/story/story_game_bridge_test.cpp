@@ -468,10 +468,14 @@ TEST(StoryGameBridgeTest, ControllerBridgeAndMatchMayBeDestroyedInAnyOrder) {
                 EXPECT_EQ(rig.bridge->spawnUnit("card_Imp", {6, 6}, P1), rig.match != nullptr);
                 rig.bridge->setFlow(P1, 0);
                 EXPECT_EQ(rig.bridge->gameState() != nullptr, rig.match != nullptr);
-                if (!rig.match) EXPECT_TRUE(console.lines().empty());
+                if (!rig.match) {
+                    EXPECT_TRUE(console.lines().empty());
+                }
                 EXPECT_EQ(rig.bridge->storyController(), rig.story.get());
             }
-            if (rig.story) EXPECT_EQ(rig.story->gameHooks(), rig.bridge ? bridgeAddress : nullptr);
+            if (rig.story) {
+                EXPECT_EQ(rig.story->gameHooks(), rig.bridge ? bridgeAddress : nullptr);
+            }
             EXPECT_EQ(!rig.trace->empty(), linked);
         }
     } while (std::next_permutation(order.begin(), order.end()));
