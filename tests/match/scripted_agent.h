@@ -314,77 +314,95 @@ struct MatchResult {
     std::vector<std::string> failures;
 };
 
-// Plays one match at instant pacing with the seed: debug mode places player
-// 2; player 1 places its king and its castle on a fixed cell. Both sides are
-// played by the agent.
-inline MatchResult playScriptedMatch(std::uint64_t seed) {
-    Pacer pacer(Pacer::Mode::instant);
-    FakeClock clock;
-    IdGenerator ids(clock);
-    GameManager gm(GameManager::Options{.seed = seed}, pacer, ids);
-    const CardSet cards = scriptedCards();
-    gm.initializeGame(cards.champion1, cards.deck, "North", cards.champion2, cards.deck, "South", Player::player2,
-                      true);
-    gm.registerTokenCards(cards.tokens);
+// One match at instant pacing with the seed, set up and wired but not yet
+// running: debug mode places player 2; player 1 places its king and its castle
+// on a fixed cell. Both sides are played by the agent, which checks the
+// match's invariants at every hook. A test may wrap further hooks before play().
+class ScriptedMatch {
+public:
+    explicit ScriptedMatch(std::uint64_t seed)
+        : ids_(clock_), gm(GameManager::Options{.seed = seed}, pacer_, ids_), cards(scriptedCards()), agent(gm) {
+        gm.initializeGame(cards.champion1, cards.deck, "North", cards.champion2, cards.deck, "South",
+                          Player::player2, true);
+        gm.registerTokenCards(cards.tokens);
+        for (const auto& card : cards.deck) agent.deckCards[card.get()] += 2;
+        wire();
+        gm.endMulliganPhase();
+        if (auto refusal = gm.placeKingDuringSetup()) agent.failures.push_back("king: " + *refusal);
+        if (auto refusal = gm.placeCastleDuringSetup(kPlayer1CastleCell))
+            agent.failures.push_back("castle: " + *refusal);
+        agent.check("set-up");
+    }
 
-    ScriptedAgent agent(gm);
-    MatchResult result;
-    for (const auto& card : cards.deck) agent.deckCards[card.get()] += 2;
+    // Runs the turn loop to its end.
+    MatchResult play() {
+        MatchResult result;
+        runTask(gm.startTurnProcessing(), std::chrono::seconds(60));
+        result.loopCompleted = true;
+        const GameState& state = *gm.gameState();
+        result.winner = state.phase == GamePhase::gameOver ? state.getWinner() : std::nullopt;
+        result.cycles = state.turnNumber;
+        result.messages = state.gameLog;
+        result.failures = agent.failures;
+        return result;
+    }
 
-    TurnManager& turns = gm.turnManager();
-    turns.isCurrentPlayerAI = [] { return true; };
-    turns.isPlayerAI = [](Player) { return true; };
-    turns.onAIMainPhase = [&agent] { return agent.mainPhase(); };
-    turns.onAIBattleUnit = [&agent](UnitPtr unit) { return agent.battleUnit(std::move(unit)); };
-    turns.onEndPhase = [&gm, &agent](Player player) -> QCoro::Task<> {
-        gm.chainController().onEndOfTurn(player);
-        agent.check("end-of-turn hook");
-        co_return;
-    };
-    turns.onPhaseChanged = [&](GamePhase phase) {
-        if (gm.responseManager().hasActiveWindow())
-            agent.failures.push_back("a response window is open as " + std::string(valueName(phase)) + " begins");
-        agent.check(std::string("phase ") + std::string(valueName(phase)));
-        if (agent.state().turnNumber > kCycleLimit && phase != GamePhase::gameOver) turns.reset();
-    };
-    turns.onTurnStart = [&agent](Player) { agent.check("turn start"); };
-    turns.onBattlePhaseUnitTurn = [&agent](const UnitPtr&) { agent.check("battle unit turn"); };
-    turns.onSyncOverlays = [&agent] { agent.check("overlay sync"); };
-    // The game manager's own slots, each followed by the check.
-    turns.onPlayerTurnStart = [&agent, next = turns.onPlayerTurnStart](Player player) {
-        next(player);
-        agent.check("player turn start");
-    };
-    turns.onRecalculateAuras = [&agent, next = turns.onRecalculateAuras] {
-        next();
-        agent.check("aura recalculation");
-    };
-    turns.onBerserkAction = [&agent, next = turns.onBerserkAction](UnitPtr unit) -> QCoro::Task<> {
-        co_await next(std::move(unit));
-        agent.check("berserk action");
-    };
-    turns.onEndOfBattlePhase = [&gm, &agent]() -> QCoro::Task<> {
-        co_await gm.processEndOfBattlePhaseEffects();
-        agent.check("end of the battle phase");
-    };
-    turns.waitForAnimations = [&gm, &agent]() -> QCoro::Task<> {
-        co_await gm.animationHelper().waitForAllAnimations();
-        agent.check("animations");
-    };
+private:
+    Pacer pacer_{Pacer::Mode::instant};
+    FakeClock clock_;
+    IdGenerator ids_;
 
-    gm.endMulliganPhase();
-    if (auto refusal = gm.placeKingDuringSetup()) agent.failures.push_back("king: " + *refusal);
-    if (auto refusal = gm.placeCastleDuringSetup(kPlayer1CastleCell)) agent.failures.push_back("castle: " + *refusal);
-    agent.check("set-up");
+public:
+    GameManager gm;
+    const CardSet cards;
+    ScriptedAgent agent;
 
-    runTask(gm.startTurnProcessing(), std::chrono::seconds(60));
-    result.loopCompleted = true;
-    const GameState& state = *gm.gameState();
-    result.winner = state.phase == GamePhase::gameOver ? state.getWinner() : std::nullopt;
-    result.cycles = state.turnNumber;
-    result.messages = state.gameLog;
-    result.failures = agent.failures;
-    return result;
-}
+private:
+    void wire() {
+        TurnManager& turns = gm.turnManager();
+        turns.isCurrentPlayerAI = [] { return true; };
+        turns.isPlayerAI = [](Player) { return true; };
+        turns.onAIMainPhase = [this] { return agent.mainPhase(); };
+        turns.onAIBattleUnit = [this](UnitPtr unit) { return agent.battleUnit(std::move(unit)); };
+        turns.onEndPhase = [this](Player player) -> QCoro::Task<> {
+            gm.chainController().onEndOfTurn(player);
+            agent.check("end-of-turn hook");
+            co_return;
+        };
+        turns.onPhaseChanged = [this, &turns](GamePhase phase) {
+            if (gm.responseManager().hasActiveWindow())
+                agent.failures.push_back("a response window is open as " + std::string(valueName(phase)) +
+                                         " begins");
+            agent.check(std::string("phase ") + std::string(valueName(phase)));
+            if (agent.state().turnNumber > kCycleLimit && phase != GamePhase::gameOver) turns.reset();
+        };
+        turns.onTurnStart = [this](Player) { agent.check("turn start"); };
+        turns.onBattlePhaseUnitTurn = [this](const UnitPtr&) { agent.check("battle unit turn"); };
+        turns.onSyncOverlays = [this] { agent.check("overlay sync"); };
+        // The game manager's own slots, each followed by the check.
+        turns.onPlayerTurnStart = [this, next = turns.onPlayerTurnStart](Player player) {
+            next(player);
+            agent.check("player turn start");
+        };
+        turns.onRecalculateAuras = [this, next = turns.onRecalculateAuras] {
+            next();
+            agent.check("aura recalculation");
+        };
+        turns.onBerserkAction = [this, next = turns.onBerserkAction](UnitPtr unit) -> QCoro::Task<> {
+            co_await next(std::move(unit));
+            agent.check("berserk action");
+        };
+        turns.onEndOfBattlePhase = [this]() -> QCoro::Task<> {
+            co_await gm.processEndOfBattlePhaseEffects();
+            agent.check("end of the battle phase");
+        };
+        turns.waitForAnimations = [this]() -> QCoro::Task<> {
+            co_await gm.animationHelper().waitForAllAnimations();
+            agent.check("animations");
+        };
+    }
+};
+
+inline MatchResult playScriptedMatch(std::uint64_t seed) { return ScriptedMatch(seed).play(); }
 
 }  // namespace veyra::scripted

@@ -38,40 +38,14 @@ std::vector<std::string> storyLines(const LogCapture& capture) {
     return out;
 }
 
-// The seeded scripted match (both sides played by the scripted agent, debug
-// set-up for player 2), with a story controller playing a battle scene over
-// it through the bridge.
+// The seeded scripted match, its invariants checked at every hook, with a
+// story controller playing a battle scene over it through the bridge.
 TEST(StoryBattleMatchTest, BattleBeatsActOnAScriptedMatchInsideItsCallbacks) {
     LogCapture capture;
-    Pacer pacer(Pacer::Mode::instant);
-    FakeClock clock;
-    IdGenerator ids(clock);
-    GameManager gm(GameManager::Options{.seed = 1}, pacer, ids);
-    const scripted::CardSet cards = scripted::scriptedCards();
-    gm.initializeGame(cards.champion1, cards.deck, "North", cards.champion2, cards.deck, "South", Player::player2,
-                      true);
-    gm.registerTokenCards(cards.tokens);
-    scripted::ScriptedAgent agent(gm);
-    for (const auto& card : cards.deck) agent.deckCards[card.get()] += 2;
-
+    scripted::ScriptedMatch match(1);
+    GameManager& gm = match.gm;
+    const scripted::CardSet& cards = match.cards;
     TurnManager& turns = gm.turnManager();
-    turns.isCurrentPlayerAI = [] { return true; };
-    turns.isPlayerAI = [](Player) { return true; };
-    turns.onAIMainPhase = [&agent] { return agent.mainPhase(); };
-    turns.onAIBattleUnit = [&agent](UnitPtr unit) { return agent.battleUnit(std::move(unit)); };
-    turns.onEndPhase = [&gm](Player player) -> QCoro::Task<> {
-        gm.chainController().onEndOfTurn(player);
-        co_return;
-    };
-    turns.onEndOfBattlePhase = [&gm]() -> QCoro::Task<> { co_await gm.processEndOfBattlePhaseEffects(); };
-    turns.waitForAnimations = [&gm]() -> QCoro::Task<> { co_await gm.animationHelper().waitForAllAnimations(); };
-    turns.onPhaseChanged = [&](GamePhase) {
-        agent.check("phase");
-        if (gm.gameState()->turnNumber > scripted::kCycleLimit) turns.reset();
-    };
-    gm.endMulliganPhase();
-    ASSERT_EQ(gm.placeKingDuringSetup(), std::nullopt);
-    ASSERT_EQ(gm.placeCastleDuringSetup(scripted::kPlayer1CastleCell), std::nullopt);
 
     auto trace = std::make_shared<std::vector<std::string>>();
     RecordingStoryController story(trace);
@@ -93,7 +67,7 @@ TEST(StoryBattleMatchTest, BattleBeatsActOnAScriptedMatchInsideItsCallbacks) {
     };
     capture.clear();
 
-    runTask(gm.startTurnProcessing(), std::chrono::seconds(60));
+    const scripted::MatchResult result = match.play();
 
     ASSERT_TRUE(spawned);
     EXPECT_EQ(spawned->id, "story_player1_scripted_token_imp_1700000000000");
@@ -124,14 +98,12 @@ TEST(StoryBattleMatchTest, BattleBeatsActOnAScriptedMatchInsideItsCallbacks) {
                   "[StoryGameBridge] Playing sound: horn",
               }));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "[StoryGameBridge] Playing sound: horn"), 1);
-    for (const auto& failure : agent.failures) ADD_FAILURE() << failure;
+    for (const auto& failure : result.failures) ADD_FAILURE() << failure;
 
     // The match's result closes the episode.
-    const GameState& state = *gm.gameState();
-    ASSERT_EQ(state.phase, GamePhase::gameOver);
-    ASSERT_TRUE(state.getWinner().has_value());
-    story.onBattleComplete(*state.getWinner() == Player::player1);
-    EXPECT_EQ(episodeResult, *state.getWinner() == Player::player1);
+    ASSERT_TRUE(result.winner.has_value());
+    story.onBattleComplete(*result.winner == Player::player1);
+    EXPECT_EQ(episodeResult, *result.winner == Player::player1);
 }
 
 }  // namespace
