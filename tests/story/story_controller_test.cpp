@@ -58,6 +58,13 @@ struct Played {
         };
     }
 
+    // A pass still waiting when a test ends is woken by the end of the
+    // controller's lifetime, from the event loop: let it unwind here.
+    ~Played() {
+        controller.dispose();
+        settle();
+    }
+
     // Loads and starts; the first pass runs to its first wait inside start().
     void start(const StoryEpisodePtr& episode) {
         controller.loadEpisode(episode);
