@@ -11,12 +11,6 @@
 
 namespace veyra {
 
-namespace {
-
-void print(const std::string& message) { Log::write(StoryController::kTag, message); }
-
-}  // namespace
-
 StoryController::StoryController(const Clock& clock, QObject* parent)
     : QObject(parent), clock_(&clock), storyState_(StoryState::initial(clock)) {}
 
@@ -25,6 +19,13 @@ StoryController::StoryController(const Clock& clock, QObject* parent)
 StoryController::~StoryController() = default;
 
 void StoryController::notify() { Q_EMIT changed(); }
+
+void StoryController::print(const std::string& message) { Log::write(kTag, message); }
+
+bool StoryController::hasNextScene() const {
+    return playbackState_ &&
+           playbackState_->sceneIndex < static_cast<std::int64_t>(playbackState_->episode->scenes.size()) - 1;
+}
 
 std::optional<StoryBeat> StoryController::currentBeat() const {
     if (!playbackState_) return std::nullopt;
@@ -112,9 +113,8 @@ QCoro::Task<> StoryController::runPass(std::uint64_t generation) {
                 if (!current(alive, generation)) co_return;
                 handlingBeat_ = false;
             }
-            // The state may have been replaced while the beat ran (queued
-            // battle beats), so the index is read again rather than kept.
-            if (!playbackState_) break;
+            // The queue may have grown while the beat ran (queued battle
+            // beats), so the index is read again rather than kept.
             playbackState_->beatIndex += 1;
         }
         if (isPlaying_ && playbackState_ &&
@@ -142,8 +142,7 @@ QCoro::Task<> StoryController::completeScene(std::uint64_t generation) {
     const bool dialogueScene = scene.type == SceneType::dialogue;
     if (dialogueScene || battleFinished_) {
         battleFinished_ = false;
-        const auto sceneCount = static_cast<std::int64_t>(playbackState_->episode->scenes.size());
-        if (playbackState_->sceneIndex < sceneCount - 1) {
+        if (hasNextScene()) {
             co_await advanceToNextScene(generation);
             co_return;
         }
@@ -160,10 +159,9 @@ QCoro::Task<> StoryController::completeScene(std::uint64_t generation) {
 
 QCoro::Task<> StoryController::advanceToNextScene(std::uint64_t generation) {
     const LifetimeToken alive = lifetime_.token();
-    if (!playbackState_) co_return;
+    if (!hasNextScene()) co_return;
     const auto next = playbackState_->sceneIndex + 1;
     const auto& scenes = playbackState_->episode->scenes;
-    if (next < 0 || next >= static_cast<std::int64_t>(scenes.size())) co_return;
     print("Advancing to scene " + std::to_string(next));
     const StoryScene scene = scenes[static_cast<std::size_t>(next)];
     print("Next scene: " + scene.id + " (" + std::string(valueName(scene.type)) + ")");
@@ -286,9 +284,10 @@ void StoryController::onGameEvent(const StoryGameEvent& event) {
     // neither played again nor followed by a skip; every list of this event
     // goes to the same place, so a later battle beat's list plays first.
     const std::int64_t at = handlingBeat_ ? playbackState_->beatIndex + 1 : playbackState_->beatIndex;
+    // Nothing runs while the triggers are matched, so the scene's list is
+    // read in place; the beats are queued (and a pass started) afterwards.
     std::vector<StoryBeat> queued;
-    const std::vector<BattleBeat> battleBeats = playbackState_->currentScene.battleBeats;
-    for (const auto& battleBeat : battleBeats) {
+    for (const auto& battleBeat : playbackState_->currentScene.battleBeats) {
         if (battleBeat.oneShot && storyState_.triggeredBattleBeats.contains(battleBeat.id)) continue;
         if (!TriggerMatcher::matches(battleBeat.trigger, event)) continue;
         print("Trigger matched: " + battleBeat.id);
@@ -333,8 +332,7 @@ void StoryController::onBattleComplete(bool victory) {
         }
     }
     battleFinished_ = false;
-    const auto sceneCount = static_cast<std::int64_t>(playbackState_->episode->scenes.size());
-    if (playbackState_->sceneIndex < sceneCount - 1) {
+    if (hasNextScene()) {
         detach(advanceToNextScene(generation_), kTag, lifetime_.token());
     } else {
         completeEpisode(victory);

@@ -63,13 +63,10 @@ public:
     const std::optional<StoryPlaybackState>& playbackState() const { return playbackState_; }
     bool isPlaying() const { return isPlaying_; }
     bool isWaitingForInput() const { return isWaitingForInput_; }
-    bool battleFinished() const { return battleFinished_; }
     // The beat at beatIndex, or none without playback or past the end of the queue.
     std::optional<StoryBeat> currentBeat() const;
     // The bridge that action beats act on, or null.
     StoryBridgeActions* gameHooks() const { return gameHooks_; }
-    // The result last reported to onBattleComplete in this playback.
-    std::optional<bool> lastBattleResult() const { return lastBattleResult_; }
 
     // ---- playback ----
     // An episode without scenes is refused with its line and changes nothing.
@@ -129,6 +126,8 @@ private:
         return alive.isAlive() && generation == generation_;
     }
     void notify();
+    bool hasNextScene() const;
+    static void print(const std::string& message);
 
     const Clock* clock_;
     StoryState storyState_;

@@ -2,16 +2,9 @@
 
 #include <exception>
 
-#include "base/log.h"
 #include "story/story_controller.h"
 
 namespace veyra {
-
-namespace {
-
-void print(const std::string& message) { Log::write(StoryController::kTag, message); }
-
-}  // namespace
 
 void StoryController::updateSpeaker(const std::string& name, const std::string& expression) {
     auto& characters = playbackState_->visibleCharacters;
@@ -27,8 +20,6 @@ void StoryController::updateSpeaker(const std::string& name, const std::string& 
 // belong to a newer pass.
 QCoro::Task<> StoryController::handleBeat(StoryBeat beat, std::uint64_t generation) {
     const LifetimeToken alive = lifetime_.token();
-    if (!playbackState_) co_return;
-
     switch (beat.type) {
         case BeatType::dialogue:
         case BeatType::narrator: {

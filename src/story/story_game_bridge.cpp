@@ -33,6 +33,12 @@ std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
 // The HP cap of story changes: the card's printed HP, 1 for a card without stats.
 std::int64_t cardHp(const CardModel& card) { return card.stats ? card.stats->hp : 1; }
 
+// Looked up, never indexed: a script may name any cell.
+UnitPtr unitAt(const GameState& state, const Position& position) {
+    const auto found = state.units.find(position);
+    return found == state.units.end() ? nullptr : found->second;
+}
+
 StoryGameBridge::CardLookup databaseLookup() {
     // Made on first use, so that a bridge that never looks a card up never
     // opens the process database.
@@ -51,8 +57,6 @@ struct StoryGameBridge::Impl {
     // The match generation the bridge belongs to; once it ends, the two
     // references above may dangle and are never touched again.
     LifetimeToken match;
-    // The bridge itself, for the controller's game hooks; null once destroyed.
-    StoryGameBridge* owner;
     QPointer<StoryController> controller;
     // The controller whose game hooks were set to this bridge (kept after
     // detach, which leaves the hooks in place).
@@ -65,11 +69,10 @@ struct StoryGameBridge::Impl {
     OrderedSet<Position> highlightedUnits;
     std::optional<bool> forcedOutcome;
 
-    Impl(GameManager& gm, TurnManager& turns, StoryGameBridge& bridge, CardLookup cardLookup)
+    Impl(GameManager& gm, TurnManager& turns, CardLookup cardLookup)
         : gameManager(&gm),
           turnManager(&turns),
           match(gm.lifetimeToken()),
-          owner(&bridge),
           lookup(cardLookup ? std::move(cardLookup) : databaseLookup()) {
         highlightedCards[Player::player1];
         highlightedCards[Player::player2];
@@ -93,9 +96,11 @@ struct StoryGameBridge::Impl {
         return card;
     }
 
-    UnitPtr unitAt(const GameState& state, const Position& position) const {
-        const auto found = state.units.find(position);
-        return found == state.units.end() ? nullptr : found->second;
+    // As findCard, with the line of a script that names an unknown card.
+    CardPtr findCardOrSay(const std::string& cardId) {
+        CardPtr card = findCard(cardId);
+        if (!card) say("ERROR: Card not found: " + cardId);
+        return card;
     }
 
     // ---- attachment ----
@@ -204,11 +209,8 @@ struct StoryGameBridge::Impl {
         const auto s = state();
         if (!s) return false;
         try {
-            const CardPtr card = findCard(cardId);
-            if (!card) {
-                say("ERROR: Card not found: " + cardId);
-                return false;
-            }
+            const CardPtr card = findCardOrSay(cardId);
+            if (!card) return false;
             if (!card->isUnit()) {
                 say("ERROR: Card is not a unit: " + cardId);
                 return false;
@@ -295,11 +297,8 @@ struct StoryGameBridge::Impl {
         const auto s = state();
         if (!s) return false;
         try {
-            const CardPtr card = findCard(cardId);
-            if (!card) {
-                say("ERROR: Card not found: " + cardId);
-                return false;
-            }
+            const CardPtr card = findCardOrSay(cardId);
+            if (!card) return false;
             s->playerState(player).hand.push_back(card);
             say("Added " + card->name + " to " + toString(player) + "'s hand");
             return true;
@@ -363,13 +362,12 @@ struct StoryGameBridge::Impl {
 // ---- the bridge ----
 
 StoryGameBridge::StoryGameBridge(GameManager& gameManager, TurnManager& turnManager, CardLookup lookup)
-    : impl_(std::make_shared<Impl>(gameManager, turnManager, *this, std::move(lookup))) {}
+    : impl_(std::make_shared<Impl>(gameManager, turnManager, std::move(lookup))) {}
 
 StoryGameBridge::~StoryGameBridge() {
     // The controller must not keep acting on a bridge that is gone.
     if (StoryController* story = impl_->hooked.data(); story && story->gameHooks() == this) story->clearGameHooks();
     if (impl_->controller) detach();
-    impl_->owner = nullptr;
 }
 
 StoryGameBridge::CardLookup StoryGameBridge::lookupIn(CardCatalogue catalogue) {
