@@ -10,29 +10,6 @@
 
 namespace veyra {
 
-QColor argbColor(std::uint32_t argb) { return QColor::fromRgba(argb); }
-
-QColor argbAtOpacity(std::uint32_t argb, double opacity) { return atOpacity(QColor::fromRgba(argb), opacity); }
-
-QColor atOpacity(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(clampOr(opacity, 0.0, 1.0, 0.0)));
-    return color;
-}
-
-QColor withAlpha(std::uint32_t argb, long alpha) {
-    QColor color = QColor::fromRgba(argb);
-    color.setAlpha(static_cast<int>(std::clamp(alpha, 0L, 255L)));
-    return color;
-}
-
-QColor lerpColor(const QColor& a, const QColor& b, double t) {
-    auto mix = [t](float x, float y) { return x + (y - x) * static_cast<float>(t); };
-    QColor out;
-    out.setRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
-                mix(a.alphaF(), b.alphaF()));
-    return out;
-}
-
 QPainter::CompositionMode compositionFor(VfxBlend blend) {
     switch (blend) {
     case VfxBlend::additive: return QPainter::CompositionMode_Plus;
@@ -42,20 +19,6 @@ QPainter::CompositionMode compositionFor(VfxBlend blend) {
     case VfxBlend::overlay: break;
     }
     return QPainter::CompositionMode_SourceOver;
-}
-
-double clampOr(double value, double lo, double hi, double nanValue) {
-    if (std::isnan(value)) return nanValue;
-    return std::min(std::max(value, lo), hi);
-}
-
-QFont feedbackFont(double pixelSize, int cssWeight, bool italic) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(cssWeight, 100, 900)));
-    font.setItalic(italic);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
 }
 
 double sigmaForBlurRadius(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0; }

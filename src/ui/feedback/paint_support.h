@@ -17,6 +17,8 @@
 
 #include "feedback/vfx_definition.h"
 #include "model/board/position.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/palette.h"
 
 // Shared pieces of the board's feedback layers: colour and blend conversion,
 // the text font, a frame ticker that runs only while a layer shows something
@@ -28,26 +30,9 @@ using CellToScreen = std::function<QPointF(std::int64_t row, std::int64_t col)>;
 // The same for a Position.
 using PositionToScreen = std::function<QPointF(const Position&)>;
 
-QColor argbColor(std::uint32_t argb);
-// The colour with its alpha replaced by `opacity` (kept within 0..1; a value
-// that is not a number counts as 0).
-QColor argbAtOpacity(std::uint32_t argb, double opacity);
-QColor atOpacity(QColor color, double opacity);
-// The 8-bit alpha set to `alpha` (0..255).
-QColor withAlpha(std::uint32_t argb, long alpha);
-// Per channel, alpha included, from a (t = 0) to b (t = 1).
-QColor lerpColor(const QColor& a, const QColor& b, double t);
-
 // Additive adds, multiply and screen use their modes; normal and overlay draw
 // over (an overlay mode would darken the board the effect sits on).
 QPainter::CompositionMode compositionFor(VfxBlend blend);
-
-// `value` within lo..hi; a value that is not a number gives `nanValue`.
-double clampOr(double value, double lo, double hi, double nanValue);
-
-// DejaVu Sans at a pixel size and a CSS weight (100..900), so that badges and
-// suit symbols render alike on every machine, offscreen included.
-QFont feedbackFont(double pixelSize, int cssWeight, bool italic = false);
 
 // The blur radius of a box or text shadow as a Gaussian sigma.
 double sigmaForBlurRadius(double blurRadius);
