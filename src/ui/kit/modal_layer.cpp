@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "base/numeric.h"
+#include "ui/kit/palette.h"
 
 namespace veyra {
 
@@ -74,9 +74,7 @@ void ModalLayer::closeLayer() {
 }
 
 void ModalLayer::paintEvent(QPaintEvent*) {
-    QColor scrim = QColor::fromRgba(options_.scrimColor);
-    scrim.setAlpha(static_cast<int>(clampSafe(roundHalfAway(options_.scrimOpacity * 255), std::int64_t{0}, std::int64_t{255})));
-    QPainter(this).fillRect(rect(), scrim);
+    QPainter(this).fillRect(rect(), argbAtOpacity(options_.scrimColor, options_.scrimOpacity));
 }
 
 bool ModalLayer::onScrim(QPointF position) const {
