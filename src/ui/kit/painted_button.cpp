@@ -2,8 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
+
+#include "ui/kit/box_painter.h"
 
 namespace veyra {
 
@@ -11,21 +12,18 @@ namespace {
 
 constexpr int kPressedOverlayPercent = 16;
 constexpr int kHoverOverlayPercent = 8;
-constexpr int kDisabledPercent = 38;
-
-// `argb` with its alpha scaled to `percent` % of what it was.
-std::uint32_t fadedTo(std::uint32_t argb, int percent) {
-    const std::uint32_t alpha = argb >> 24;
-    const auto faded = static_cast<std::uint32_t>(alphaForPercent(percent * (alpha / 255.0)));
-    return (argb & 0x00FFFFFFu) | (faded << 24);
-}
 
 }  // namespace
 
+std::uint32_t fadedTo(std::uint32_t argb, int percent) {
+    const auto faded = static_cast<std::uint32_t>(alphaForPercent(percent * ((argb >> 24) / 255.0)));
+    return (argb & 0x00FFFFFFu) | (faded << 24);
+}
+
 ButtonColors buttonColors(const ButtonLook& look, bool enabled, bool down, bool hovered) {
     if (!enabled) {
-        return {fadedTo(look.fill, kDisabledPercent), palette::transparent, fadedTo(look.textColor, kDisabledPercent),
-                fadedTo(look.borderColor, kDisabledPercent)};
+        return {fadedTo(look.fill, kDisabledOpacityPercent), palette::transparent, fadedTo(look.textColor, kDisabledOpacityPercent),
+                fadedTo(look.borderColor, kDisabledOpacityPercent)};
     }
     std::uint32_t overlay = palette::transparent;
     if (down) {
@@ -65,24 +63,19 @@ QSize PaintedButton::sizeHint() const {
 
 QSize PaintedButton::minimumSizeHint() const { return sizeHint(); }
 
-void PaintedButton::paintBox(QPainter& painter, const ButtonColors& colors) const {
-    const double inset = look_.borderWidth / 2;
-    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    QPainterPath path;
-    path.addRoundedRect(box, look_.radius, look_.radius);
-    painter.fillPath(path, argbColor(colors.fill));
-    if (colors.overlay >> 24) painter.fillPath(path, argbColor(colors.overlay));
-    if (look_.borderWidth > 0 && colors.border >> 24) {
-        painter.setPen(QPen(argbColor(colors.border), look_.borderWidth));
-        painter.drawPath(path);
-    }
+void PaintedButton::paintButtonBox(QPainter& painter, const ButtonColors& colors) const {
+    const QRectF box(rect());
+    const CornerRadii radii = CornerRadii::all(look_.radius);
+    paintBox(painter, box,
+             {.fill = argbColor(colors.fill), .borderWidth = look_.borderWidth, .borderColor = colors.border, .radii = radii, .shadows = {}});
+    if (colors.overlay >> 24) painter.fillPath(roundedBoxPath(box, radii), argbColor(colors.overlay));
 }
 
 void PaintedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ButtonColors colors = currentColors();
-    paintBox(painter, colors);
+    paintButtonBox(painter, colors);
     painter.setFont(textFont());
     painter.setPen(argbColor(colors.text));
     painter.drawText(rect().marginsRemoved(look_.padding), Qt::AlignCenter | Qt::TextSingleLine, text());

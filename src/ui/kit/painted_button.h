@@ -32,6 +32,13 @@ struct ButtonColors {
     bool operator==(const ButtonColors&) const = default;
 };
 
+// Disabled controls are drawn at this share of their opacity.
+inline constexpr int kDisabledOpacityPercent = 38;
+
+// `argb` with its alpha scaled to `percent` % of what it was: the faded look
+// of disabled controls.
+std::uint32_t fadedTo(std::uint32_t argb, int percent);
+
 // Pressed: the text colour at 16 % over the fill; hovered: at 8 %; disabled:
 // everything at 38 % opacity and no overlay.
 ButtonColors buttonColors(const ButtonLook& look, bool enabled, bool down, bool hovered);
@@ -58,7 +65,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     // Paints the box in `colors`; subclasses draw their own content over it.
-    void paintBox(QPainter& painter, const ButtonColors& colors) const;
+    void paintButtonBox(QPainter& painter, const ButtonColors& colors) const;
 
 private:
     ButtonLook look_;

@@ -3,9 +3,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 
+#include "ui/kit/box_painter.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
 
@@ -57,9 +57,7 @@ void TransientNotice::place() {
 void TransientNotice::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), 4, 4);
-    painter.fillPath(box, argbColor(fill_));
+    paintBox(painter, QRectF(rect()), {.fill = argbColor(fill_), .radii = CornerRadii::all(kRadius), .shadows = {}});
     painter.setFont(noticeFont());
     painter.setPen(argbColor(textColor_));
     painter.drawText(rect().adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY), kTextFlags, text_);

@@ -22,6 +22,7 @@ public:
     static constexpr int kPaddingX = 16;
     static constexpr int kPaddingY = 14;
     static constexpr double kFontPixelSize = 14;
+    static constexpr double kRadius = 4;
 
     // The notice of `page` (a child named "transientNotice"), made on first use.
     static TransientNotice& of(QWidget* page, const Pacer& pacer);
