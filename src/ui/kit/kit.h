@@ -44,7 +44,9 @@
 //   faster) that scales announcements; the game mode's speed is a rate by
 //   which the match controller divides its own fallback waits.
 
-#include "ui/kit/box_painter.h"  // IWYU pragma: export
-#include "ui/kit/fonts.h"        // IWYU pragma: export
-#include "ui/kit/frame_ticker.h" // IWYU pragma: export
-#include "ui/kit/palette.h"  // IWYU pragma: export
+#include "ui/kit/box_painter.h"   // IWYU pragma: export
+#include "ui/kit/fonts.h"         // IWYU pragma: export
+#include "ui/kit/frame_ticker.h"  // IWYU pragma: export
+#include "ui/kit/palette.h"       // IWYU pragma: export
+#include "ui/kit/plain_label.h"   // IWYU pragma: export
+#include "ui/kit/text_painter.h"  // IWYU pragma: export
