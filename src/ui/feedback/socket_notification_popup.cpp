@@ -24,13 +24,13 @@ constexpr std::uint32_t kFallbackIcon = 0xFF757575;
 constexpr std::uint32_t kBoltColor = 0xFFFFD54F;
 
 QFont bannerFont() {
-    QFont font = feedbackFont(12, 700);
+    QFont font = kitFont(KitFamily::sans, 12, 700);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     return font;
 }
-QFont nameFont() { return feedbackFont(12, 700); }
-QFont costFont() { return feedbackFont(11, 700); }
-QFont descriptionFont() { return feedbackFont(10, 400, true); }
+QFont nameFont() { return kitFont(KitFamily::sans, 12, 700); }
+QFont costFont() { return kitFont(KitFamily::sans, 11, 700); }
+QFont descriptionFont() { return kitFont(KitFamily::sans, 10, 400, true); }
 
 // A rectangle with only the chosen corners rounded.
 QPainterPath partlyRounded(const QRectF& r, double topLeft, double topRight, double bottomRight, double bottomLeft) {
