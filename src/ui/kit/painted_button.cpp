@@ -2,9 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/kit/box_painter.h"
+#include "ui/kit/text_painter.h"
 
 namespace veyra {
 
@@ -55,10 +57,15 @@ QFont PaintedButton::textFont() const { return kitFont(KitFamily::sans, look_.fo
 
 QSize PaintedButton::sizeHint() const {
     const QFontMetricsF metrics(textFont());
-    const double width = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
+    double width = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
+    double height = metrics.height();
+    if (look_.icon) {
+        width += look_.iconSize + (text().isEmpty() ? 0 : look_.iconGap);
+        height = std::max(height, look_.iconSize);
+    }
     const QMargins& p = look_.padding;
     return {static_cast<int>(std::ceil(width)) + p.left() + p.right(),
-            static_cast<int>(std::ceil(metrics.height())) + p.top() + p.bottom()};
+            static_cast<int>(std::ceil(height)) + p.top() + p.bottom()};
 }
 
 QSize PaintedButton::minimumSizeHint() const { return sizeHint(); }
@@ -76,9 +83,23 @@ void PaintedButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const ButtonColors colors = currentColors();
     paintButtonBox(painter, colors);
-    painter.setFont(textFont());
-    painter.setPen(argbColor(colors.text));
-    painter.drawText(rect().marginsRemoved(look_.padding), Qt::AlignCenter | Qt::TextSingleLine, text());
+
+    QRectF content = QRectF(rect()).marginsRemoved(QMarginsF(look_.padding));
+    const QFont font = textFont();
+    if (look_.icon) {
+        // Icon and text are centred together; the text gives way first.
+        const double gap = text().isEmpty() ? 0 : look_.iconGap;
+        const double textWidth = text().isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text());
+        const double used = std::min(content.width(), look_.iconSize + gap + textWidth);
+        const double left = content.left() + (content.width() - used) / 2;
+        const QRectF iconBox(left, content.center().y() - look_.iconSize / 2, look_.iconSize, look_.iconSize);
+        paintIcon(painter, *look_.icon, iconBox, argbColor(colors.text));
+        content = QRectF(iconBox.right() + gap, content.top(), used - look_.iconSize - gap, content.height());
+    }
+    if (!text().isEmpty() && content.width() > 0) {
+        paintText(painter, content, text(),
+                  {.font = font, .color = colors.text, .alignment = Qt::AlignCenter, .maxLines = 1, .shadows = {}});
+    }
 }
 
 }  // namespace veyra

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QMargins>
 #include <cstdint>
+#include <optional>
 
 #include "ui/kit/fonts.h"
+#include "ui/kit/icons.h"
 #include "ui/kit/palette.h"
 
 namespace veyra {
@@ -19,6 +21,10 @@ struct ButtonLook {
     double fontPixelSize = 14;
     int fontWeight = fontWeight::medium;
     QMargins padding{16, 8, 16, 8};
+    // Drawn in the text colour before the text, or alone.
+    std::optional<IconId> icon = std::nullopt;
+    double iconSize = 20;
+    double iconGap = 8;
 };
 
 // The colours of one moment of a button: its look in a state.
@@ -43,7 +49,8 @@ std::uint32_t fadedTo(std::uint32_t argb, int percent);
 // everything at 38 % opacity and no overlay.
 ButtonColors buttonColors(const ButtonLook& look, bool enabled, bool down, bool hovered);
 
-// A QAbstractButton drawn with the kit: a rounded box with its text centred.
+// A QAbstractButton drawn with the kit: a rounded box with its icon and text
+// centred, the text cut with "…" when the box is too narrow.
 // The pressed look stands in for a ripple. Its text stays readable through
 // text(). A disabled button ignores clicks and still shows its tooltip on
 // hover (Qt hands tooltip events to disabled widgets), so setEnabled(false)
