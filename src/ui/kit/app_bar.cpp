@@ -24,9 +24,7 @@ AppBar::AppBar(const QString& title, std::uint32_t titleColor, std::uint32_t bac
 
     title_ = new PlainLabel(title, this);
     title_->setFont(kitFont(KitFamily::sans, kTitlePixelSize, fontWeight::medium));
-    QPalette colours = title_->palette();
-    colours.setColor(QPalette::WindowText, argbColor(titleColor));
-    title_->setPalette(colours);
+    title_->setTextColor(titleColor);
     title_->setContentsMargins(16, 0, 8, 0);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row_->addWidget(title_, 1);

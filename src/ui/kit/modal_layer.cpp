@@ -4,11 +4,23 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/kit/box_painter.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/plain_label.h"
 
 namespace veyra {
+
+namespace {
+
+constexpr int kConfirmMinWidth = 280;
+constexpr int kConfirmMaxWidth = 400;
+
+}  // namespace
 
 ModalLayer::ModalLayer(QWidget* opener, Options options) : QWidget(opener->window()), options_(options) {
     setAttribute(Qt::WA_NoMousePropagation);
@@ -36,6 +48,7 @@ void ModalLayer::setBox(QWidget* box, Placement placement) {
 QRect ModalLayer::centred(const ModalLayer& layer, QSize boxHint) {
     const QRect area = layer.rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const int width = std::max(0, std::min(boxHint.width(), area.width()));
+    // A box whose text wraps is as tall as its width needs.
     int height = boxHint.height();
     if (layer.box() && layer.box()->hasHeightForWidth()) height = layer.box()->heightForWidth(width);
     height = std::max(0, std::min(height, area.height()));
@@ -44,7 +57,9 @@ QRect ModalLayer::centred(const ModalLayer& layer, QSize boxHint) {
 
 void ModalLayer::placeBox() {
     // A box without a layout has no size hint, only the size it was fixed to.
-    if (box_) box_->setGeometry(placement_(*this, box_->sizeHint().expandedTo(box_->minimumSize())));
+    if (!box_) return;
+    const QSize hint = box_->sizeHint().expandedTo(box_->minimumSize()).boundedTo(box_->maximumSize());
+    box_->setGeometry(placement_(*this, hint));
 }
 
 void ModalLayer::open() {
@@ -124,6 +139,64 @@ bool ModalLayer::eventFilter(QObject* watched, QEvent* event) {
         placeBox();
     }
     return false;
+}
+
+ModalLayer* ModalLayer::confirm(QWidget* parent, const QString& title, const QString& text, const QString& cancelText,
+                               const QString& okText, bool okIsDanger, std::function<void(bool)> callback) {
+    auto* layer = new ModalLayer(parent);
+    auto* box = new ModalBox;
+    box->setMinimumWidth(kConfirmMinWidth);
+    box->setMaximumWidth(kConfirmMaxWidth);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(16);
+
+    auto* heading = new PlainLabel(title, box);
+    heading->setFont(kitFont(KitFamily::sans, 20, fontWeight::medium));
+    heading->setWordWrap(true);
+    heading->setTextColor(palette::white);
+    column->addWidget(heading);
+    auto* body = new PlainLabel(text, box);
+    body->setFont(kitFont(KitFamily::sans, 14));
+    body->setWordWrap(true);
+    body->setTextColor(palette::dimmedWhite);
+    column->addWidget(body);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto* cancel = new PaintedButton(cancelText, {.fill = palette::transparent, .textColor = palette::blue}, box);
+    cancel->setObjectName("cancelButton");
+    auto* ok = new PaintedButton(okText, {.fill = okIsDanger ? palette::red : palette::blue, .textColor = palette::white}, box);
+    ok->setObjectName("okButton");
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+
+    connect(cancel, &PaintedButton::clicked, layer, [layer] { layer->answer(false); });
+    connect(ok, &PaintedButton::clicked, layer, [layer] { layer->answer(true); });
+    layer->setBox(box);
+    layer->setCallback(answerAs<bool>([callback = std::move(callback)](std::optional<bool> yes) {
+        if (callback) callback(yes.value_or(false));
+    }));
+    layer->open();
+    return layer;
+}
+
+ModalBox::ModalBox(QWidget* parent, std::uint32_t fill) : QWidget(parent), fill_(fill) {
+    // Presses on the box's own background stay with the dialog.
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void ModalBox::setTopCornersOnly(bool topOnly) {
+    topOnly_ = topOnly;
+    update();
+}
+
+void ModalBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const CornerRadii radii = topOnly_ ? CornerRadii{kRadius, kRadius, 0, 0} : CornerRadii::all(kRadius);
+    paintBox(painter, QRectF(rect()), {.fill = argbColor(fill_), .radii = radii, .shadows = {}});
 }
 
 }  // namespace veyra

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "ui/kit/palette.h"
+
 namespace veyra {
 
 // The one in-window dialog: a child covering the top-level window with a scrim
@@ -68,6 +70,13 @@ public:
     // A box of its size hint centred on the layer, kept kMargin inside it.
     static QRect centred(const ModalLayer& layer, QSize boxHint);
 
+    // A yes-or-no question over the window of `parent`: the title, the text,
+    // and two buttons, "cancelButton" with `cancelText` answering no and
+    // "okButton" with `okText` answering yes (red when `okIsDanger`). A
+    // dismissal answers no.
+    static ModalLayer* confirm(QWidget* parent, const QString& title, const QString& text, const QString& cancelText,
+                               const QString& okText, bool okIsDanger, std::function<void(bool)> callback);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -89,6 +98,24 @@ private:
     QPointer<QWidget> previousFocus_;
     bool scrimPressed_ = false;
     bool closed_ = false;
+};
+
+// The painted box of a dialog: a rounded dark surface over which the dialog lays out its children.
+class ModalBox : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kRadius = 12;
+
+    explicit ModalBox(QWidget* parent = nullptr, std::uint32_t fill = palette::darkGrey);
+    // Only the top corners rounded: a box standing on the bottom edge.
+    void setTopCornersOnly(bool topOnly);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::uint32_t fill_;
+    bool topOnly_ = false;
 };
 
 }  // namespace veyra

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ui/kit/modal_layer.h"
+#include "ui/kit/painted_button.h"
+#include "ui/kit/plain_label.h"
 
 namespace veyra {
 namespace {
@@ -137,6 +139,43 @@ TEST(ModalLayerTest, ClosesWithoutAnsweringWhenItsOpenerIsDestroyed) {
     ModalRig::settle();
     EXPECT_TRUE(layer.isNull());
     EXPECT_TRUE(rig.answers.empty());
+}
+
+PaintedButton* modalButtonWithText(QWidget* root, const QString& text) {
+    for (auto* button : root->findChildren<PaintedButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+TEST(ModalLayerTest, ConfirmAnswersYesOrNoAndADismissalIsNo) {
+    struct Case {
+        const char* name;
+        std::function<void(ModalRig&, ModalLayer*)> act;
+        bool answer;
+    };
+    const std::vector<Case> cases = {
+        {"ok", [](ModalRig&, ModalLayer* layer) { QTest::mouseClick(modalButtonWithText(layer, "Delete"), Qt::LeftButton); },
+         true},
+        {"cancel",
+         [](ModalRig&, ModalLayer* layer) { QTest::mouseClick(modalButtonWithText(layer, "Keep"), Qt::LeftButton); }, false},
+        {"Escape", [](ModalRig& rig, ModalLayer*) { rig.escape(); }, false},
+        {"scrim tap", [](ModalRig& rig, ModalLayer*) { rig.clickAt({2, 2}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalRig rig;
+        std::vector<bool> answers;
+        ModalLayer* layer = ModalLayer::confirm(rig.page, "Delete deck?", "<b>Aggro</b> goes for good.", "Keep", "Delete",
+                                                true, [&answers](bool yes) { answers.push_back(yes); });
+        ASSERT_NE(modalButtonWithText(layer, "Delete"), nullptr);
+        EXPECT_EQ(modalButtonWithText(layer, "Delete")->objectName(), "okButton");
+        EXPECT_EQ(modalButtonWithText(layer, "Delete")->look().fill, palette::red);
+        EXPECT_EQ(modalButtonWithText(layer, "Keep")->objectName(), "cancelButton");
+        EXPECT_EQ(layer->findChildren<PlainLabel*>().at(1)->text(), "<b>Aggro</b> goes for good.");
+        c.act(rig, layer);
+        EXPECT_EQ(answers, std::vector<bool>{c.answer});
+    }
 }
 
 }  // namespace
