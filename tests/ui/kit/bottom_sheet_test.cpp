@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <optional>
+#include <vector>
+
+#include "ui/kit/bottom_sheet.h"
+
+namespace veyra {
+namespace {
+
+struct SheetRig {
+    QWidget window;
+    std::vector<std::optional<int>> answers;
+
+    SheetRig() {
+        window.resize(800, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    BottomSheet* open() {
+        auto* sheet = new BottomSheet(&window, "The Awakening", "Where it all begins.",
+                                      {{IconId::play, "Play Episode", "Replay from the beginning"},
+                                       {IconId::skip, "Skip to Battle", "Skip dialogue and jump to the battle"}},
+                                      [this](std::optional<int> row) { answers.push_back(row); });
+        sheet->open();
+        return sheet;
+    }
+    BottomSheetRowButton* row(BottomSheet* sheet, const QString& title) {
+        for (auto* button : sheet->findChildren<BottomSheetRowButton*>()) {
+            if (button->text() == title) return button;
+        }
+        return nullptr;
+    }
+};
+
+TEST(BottomSheetTest, StandsOnTheBottomEdgeAndARowAnswersAndClosesIt) {
+    SheetRig rig;
+    QPointer<BottomSheet> sheet = rig.open();
+    const QRect box = sheet->box()->geometry();
+    EXPECT_EQ(box.bottom(), 599);
+    EXPECT_EQ(box.left(), 80);
+    EXPECT_EQ(box.width(), BottomSheet::kMaxWidth);
+    EXPECT_GT(box.top(), 300);
+
+    BottomSheetRowButton* skip = rig.row(sheet, "Skip to Battle");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(skip->subtitle(), "Skip dialogue and jump to the battle");
+    QTest::mouseClick(skip, Qt::LeftButton);
+    QTest::mouseClick(rig.row(sheet, "Play Episode"), Qt::LeftButton);
+    EXPECT_EQ(rig.answers, (std::vector<std::optional<int>>{1}));
+    EXPECT_FALSE(sheet->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
+}
+
+TEST(BottomSheetTest, ADismissalAnswersNone) {
+    SheetRig rig;
+    rig.open();
+    QTest::mouseClick(rig.window.windowHandle(), Qt::LeftButton, {}, QPoint(400, 20));
+    EXPECT_EQ(rig.answers, (std::vector<std::optional<int>>{std::nullopt}));
+}
+
+}  // namespace
+}  // namespace veyra
