@@ -21,7 +21,9 @@ void LongPress::fire() {
 bool LongPress::eventFilter(QObject* watched, QEvent* event) {
     if (watched != target_) return false;
     switch (event->type()) {
-        case QEvent::MouseButtonPress: {
+        // The second press of a double click can be held as well.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) break;
             fired_ = false;
