@@ -47,4 +47,5 @@
 #include "ui/kit/box_painter.h"  // IWYU pragma: export
 #include "ui/kit/fonts.h"        // IWYU pragma: export
 #include "ui/kit/frame_ticker.h" // IWYU pragma: export
+#include "ui/kit/icons.h"        // IWYU pragma: export
 #include "ui/kit/palette.h"  // IWYU pragma: export
