@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPaintDevice>
-#include <QPixmap>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <array>
@@ -208,7 +207,9 @@ constexpr qint64 kMaxCachedBytes = 8 * 1024 * 1024;
 using PictureKey = std::tuple<int, int, QRgb, qreal>;
 
 // The icon's coverage rendered at `side` pixels and filled with `color`.
-QPixmap render(QSvgRenderer& renderer, int side, const QColor& color, qreal dpr) {
+// Kept as an image: the raster engine draws it as fast as a pixmap, and the
+// game's library may outlive the application object at exit.
+QImage render(QSvgRenderer& renderer, int side, const QColor& color, qreal dpr) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -218,9 +219,8 @@ QPixmap render(QSvgRenderer& renderer, int side, const QColor& color, qreal dpr)
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), color);
     }
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(dpr);
-    return pixmap;
+    image.setDevicePixelRatio(dpr);
+    return image;
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ struct IconLibrary::State {
 
     const AssetBundle* bundle;
     std::array<Source, kIconCount> sources;
-    std::map<PictureKey, QPixmap> pictures;
+    std::map<PictureKey, QImage> pictures;
     qint64 bytes = 0;
     std::size_t renders = 0;
 
@@ -285,7 +285,7 @@ void IconLibrary::paint(QPainter& painter, IconId id, const QRectF& box, const Q
     if (found == state.pictures.end()) {
         QSvgRenderer* renderer = state.renderer(id);
         if (!renderer) return;
-        QPixmap picture = render(*renderer, pixels, color, dpr);
+        QImage picture = render(*renderer, pixels, color, dpr);
         const qint64 size = qint64(pixels) * pixels * 4;
         if (state.bytes + size > kMaxCachedBytes) {
             state.pictures.clear();
@@ -296,7 +296,7 @@ void IconLibrary::paint(QPainter& painter, IconId id, const QRectF& box, const Q
         found = state.pictures.emplace(key, std::move(picture)).first;
     }
     const QRectF target(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-    painter.drawPixmap(target, found->second, QRectF(found->second.rect()));
+    painter.drawImage(target, found->second, QRectF(found->second.rect()));
 }
 
 std::size_t IconLibrary::cachedCount() const { return state_->pictures.size(); }

@@ -18,6 +18,8 @@
 // coverage counts: the picture is tinted to the colour it is painted in.
 namespace veyra {
 
+class AssetBundle;
+
 // One value per depiction: a symbol that several views show has one id.
 enum class IconId {
     // Terrain
@@ -196,8 +198,6 @@ std::span<const IconId> allIcons();
 std::string_view iconFileName(IconId id);
 // Its bundle path ("assets/icons/water_ripples.svg").
 std::string iconPath(IconId id);
-
-class AssetBundle;
 
 // The icons of one asset bundle and their rendered pictures. Each icon is
 // parsed when first painted; each picture is rendered once per icon, side in
