@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 #include "services/asset_bundle.h"
 #include "services/directory_asset_bundle.h"
 #include "ui/kit/icons.h"
+#include "ui/paint_test_support.h"
 
 namespace veyra {
 namespace {
@@ -35,15 +35,6 @@ QImage iconPainted(IconId id, QSize size, QRectF box, std::uint32_t argb, qreal 
     }
     painter.end();
     return image;
-}
-
-bool iconImageIsBlank(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) != 0) return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -146,7 +137,7 @@ TEST(IconsTest, APictureIsRenderedOncePerIconSizeColourAndPixelRatio) {
     }
     EXPECT_EQ(library.renderCount(), 1u);
     EXPECT_EQ(again.copy(40, 0, 40, 40), first);
-    EXPECT_FALSE(iconImageIsBlank(scaled));
+    EXPECT_FALSE(painttest::isBlank(scaled));
 
     struct Case {
         const char* name;
@@ -193,7 +184,7 @@ TEST(IconsTest, AMissingOrBrokenFilePaintsNothingAndIsReportedOnce) {
         SCOPED_TRACE(c.line);
         LogCapture log;
         for (int i = 0; i < 2; ++i) {
-            EXPECT_TRUE(iconImageIsBlank(iconPainted(c.id, {32, 32}, {0, 0, 32, 32}, 0xFF2196F3, 1.0, &library)));
+            EXPECT_TRUE(painttest::isBlank(iconPainted(c.id, {32, 32}, {0, 0, 32, 32}, 0xFF2196F3, 1.0, &library)));
         }
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
     }
