@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPaintDevice>
-#include <QPixmap>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <array>
@@ -204,66 +203,13 @@ constexpr std::string_view kIconFolder = "assets/icons/";
 // few dozen icons at a handful of sizes, so this is only a bound.
 constexpr qint64 kMaxCachedBytes = 8 * 1024 * 1024;
 
-// The parsed SVG of each icon, loaded on first use; a file that is missing or
-// does not parse is reported once and then paints nothing.
-class IconSources {
-public:
-    QSvgRenderer* renderer(IconId id) {
-        Slot& slot = slots_[static_cast<std::size_t>(id)];
-        if (!slot.tried) {
-            slot.tried = true;
-            slot.renderer = load(id);
-        }
-        return slot.renderer.get();
-    }
-
-private:
-    struct Slot {
-        bool tried = false;
-        std::unique_ptr<QSvgRenderer> renderer;
-    };
-
-    static std::unique_ptr<QSvgRenderer> load(IconId id) {
-        const std::string path = iconPath(id);
-        QByteArray bytes;
-        try {
-            bytes = AssetBundle::game().readBytes(path);
-        } catch (const std::exception& error) {
-            Log::write("Icons", std::string("Cannot read ") + path + ": " + error.what());
-            return nullptr;
-        }
-        auto renderer = std::make_unique<QSvgRenderer>(bytes);
-        if (!renderer->isValid()) {
-            Log::write("Icons", "Cannot parse " + path);
-            return nullptr;
-        }
-        return renderer;
-    }
-
-    std::array<Slot, kIconCount> slots_;
-};
-
-IconSources& sources() {
-    static IconSources instance;
-    return instance;
-}
-
 // (id, side in device pixels, colour, device pixel ratio)
 using PictureKey = std::tuple<int, int, QRgb, qreal>;
 
-struct PictureCache {
-    std::map<PictureKey, QPixmap> pictures;
-    qint64 bytes = 0;
-    std::size_t renders = 0;
-};
-
-PictureCache& cache() {
-    static PictureCache instance;
-    return instance;
-}
-
 // The icon's coverage rendered at `side` pixels and filled with `color`.
-QPixmap render(QSvgRenderer& renderer, int side, const QColor& color, qreal dpr) {
+// Kept as an image: the raster engine draws it as fast as a pixmap, and the
+// game's library may outlive the application object at exit.
+QImage render(QSvgRenderer& renderer, int side, const QColor& color, qreal dpr) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -273,12 +219,88 @@ QPixmap render(QSvgRenderer& renderer, int side, const QColor& color, qreal dpr)
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), color);
     }
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
-    pixmap.setDevicePixelRatio(dpr);
-    return pixmap;
+    image.setDevicePixelRatio(dpr);
+    return image;
 }
 
 }  // namespace
+
+struct IconLibrary::State {
+    struct Source {
+        bool tried = false;
+        std::unique_ptr<QSvgRenderer> renderer;  // null: missing or broken
+    };
+
+    const AssetBundle* bundle;
+    std::array<Source, kIconCount> sources;
+    std::map<PictureKey, QImage> pictures;
+    qint64 bytes = 0;
+    std::size_t renders = 0;
+
+    QSvgRenderer* renderer(IconId id) {
+        Source& source = sources[static_cast<std::size_t>(id)];
+        if (!source.tried) {
+            source.tried = true;
+            source.renderer = load(id);
+        }
+        return source.renderer.get();
+    }
+
+    std::unique_ptr<QSvgRenderer> load(IconId id) const {
+        const std::string path = iconPath(id);
+        QByteArray bytes;
+        try {
+            bytes = (bundle ? *bundle : AssetBundle::game()).readBytes(path);
+        } catch (const std::exception& error) {
+            Log::write("Icons", error.what());
+            return nullptr;
+        }
+        auto parsed = std::make_unique<QSvgRenderer>(bytes);
+        if (!parsed->isValid()) {
+            Log::write("Icons", "Not a valid SVG: " + path);
+            return nullptr;
+        }
+        return parsed;
+    }
+};
+
+IconLibrary::IconLibrary(const AssetBundle* bundle) : state_(std::make_unique<State>()) { state_->bundle = bundle; }
+
+IconLibrary::~IconLibrary() = default;
+
+IconLibrary& IconLibrary::game() {
+    static IconLibrary library;
+    return library;
+}
+
+void IconLibrary::paint(QPainter& painter, IconId id, const QRectF& box, const QColor& color) {
+    const double side = std::min(box.width(), box.height());
+    if (!(side > 0) || color.alpha() == 0) return;
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = std::max(1, static_cast<int>(std::lround(side * dpr)));
+    const PictureKey key{static_cast<int>(id), pixels, color.rgba(), dpr};
+
+    State& state = *state_;
+    auto found = state.pictures.find(key);
+    if (found == state.pictures.end()) {
+        QSvgRenderer* renderer = state.renderer(id);
+        if (!renderer) return;
+        QImage picture = render(*renderer, pixels, color, dpr);
+        const qint64 size = qint64(pixels) * pixels * 4;
+        if (state.bytes + size > kMaxCachedBytes) {
+            state.pictures.clear();
+            state.bytes = 0;
+        }
+        state.bytes += size;
+        ++state.renders;
+        found = state.pictures.emplace(key, std::move(picture)).first;
+    }
+    const QRectF target(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    painter.drawImage(target, found->second, QRectF(found->second.rect()));
+}
+
+std::size_t IconLibrary::cachedCount() const { return state_->pictures.size(); }
+std::size_t IconLibrary::renderCount() const { return state_->renders; }
 
 std::span<const IconId> allIcons() { return kAllIcons; }
 
@@ -287,32 +309,7 @@ std::string_view iconFileName(IconId id) { return kIconFiles[static_cast<std::si
 std::string iconPath(IconId id) { return std::string(kIconFolder) + std::string(iconFileName(id)); }
 
 void paintIcon(QPainter& painter, IconId id, const QRectF& box, const QColor& color) {
-    const double side = std::min(box.width(), box.height());
-    if (!(side > 0) || color.alpha() == 0) return;
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const int pixels = std::max(1, static_cast<int>(std::lround(side * dpr)));
-    const PictureKey key{static_cast<int>(id), pixels, color.rgba(), dpr};
-
-    PictureCache& held = cache();
-    auto found = held.pictures.find(key);
-    if (found == held.pictures.end()) {
-        QSvgRenderer* renderer = sources().renderer(id);
-        if (!renderer) return;
-        QPixmap picture = render(*renderer, pixels, color, dpr);
-        const qint64 size = qint64(pixels) * pixels * 4;
-        if (held.bytes + size > kMaxCachedBytes) {
-            held.pictures.clear();
-            held.bytes = 0;
-        }
-        held.bytes += size;
-        ++held.renders;
-        found = held.pictures.emplace(key, std::move(picture)).first;
-    }
-    const QRectF target(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-    painter.drawPixmap(target, found->second, QRectF(found->second.rect()));
+    IconLibrary::game().paint(painter, id, box, color);
 }
-
-std::size_t cachedIconCount() { return cache().pictures.size(); }
-std::size_t iconRenderCount() { return cache().renders; }
 
 }  // namespace veyra

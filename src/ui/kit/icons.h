@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 // on a 24 x 24 grid, read from the game's asset bundle. Only the shape's
 // coverage counts: the picture is tinted to the colour it is painted in.
 namespace veyra {
+
+class AssetBundle;
 
 // One value per depiction: a symbol that several views show has one id.
 enum class IconId {
@@ -196,15 +199,37 @@ std::string_view iconFileName(IconId id);
 // Its bundle path ("assets/icons/water_ripples.svg").
 std::string iconPath(IconId id);
 
-// Paints `id` filling the largest square centred in `box`, in `color`
-// (its alpha included). The picture is rendered once per icon, pixel size,
-// colour and device pixel ratio and then drawn from a cache (UI thread only).
-// An icon whose file is missing or broken paints nothing and is reported
-// once on the console.
-void paintIcon(QPainter& painter, IconId id, const QRectF& box, const QColor& color);
+// The icons of one asset bundle and their rendered pictures. Each icon is
+// parsed when first painted; each picture is rendered once per icon, side in
+// device pixels, colour and device pixel ratio, then drawn from a cache (a
+// painter's own scaling, as in an entrance animation, renders nothing new).
+// An icon whose file is missing or is no valid SVG paints nothing and is
+// reported once on the console. UI thread only.
+class IconLibrary {
+public:
+    // `bundle` null: the game's bundle, looked up when a file is first read.
+    explicit IconLibrary(const AssetBundle* bundle = nullptr);
+    ~IconLibrary();
+    IconLibrary(const IconLibrary&) = delete;
+    IconLibrary& operator=(const IconLibrary&) = delete;
 
-// Pictures held by the cache, and how many have been rendered since start.
-std::size_t cachedIconCount();
-std::size_t iconRenderCount();
+    // The game's library, over the game's bundle.
+    static IconLibrary& game();
+
+    // Paints `id` filling the largest square centred in `box`, in `color`
+    // (its alpha included).
+    void paint(QPainter& painter, IconId id, const QRectF& box, const QColor& color);
+
+    // Pictures held, and pictures rendered since the library was made.
+    std::size_t cachedCount() const;
+    std::size_t renderCount() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Paints `id` through the game's library.
+void paintIcon(QPainter& painter, IconId id, const QRectF& box, const QColor& color);
 
 }  // namespace veyra

@@ -47,6 +47,7 @@
 #include "ui/kit/box_painter.h"   // IWYU pragma: export
 #include "ui/kit/fonts.h"         // IWYU pragma: export
 #include "ui/kit/frame_ticker.h"  // IWYU pragma: export
+#include "ui/kit/icons.h"         // IWYU pragma: export
 #include "ui/kit/palette.h"       // IWYU pragma: export
 #include "ui/kit/plain_label.h"   // IWYU pragma: export
 #include "ui/kit/text_painter.h"  // IWYU pragma: export

@@ -1,27 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "services/asset_bundle.h"
+#include "services/directory_asset_bundle.h"
 #include "ui/kit/icons.h"
+#include "ui/paint_test_support.h"
 
 namespace veyra {
 namespace {
 
 // A transparent image of `size` logical pixels at `dpr`, with `id` painted
-// into `box` in `argb`.
-QImage iconPainted(IconId id, QSize size, QRectF box, std::uint32_t argb, qreal dpr = 1.0) {
+// into `box` in `argb` by `library` (null: the game's, through paintIcon).
+QImage iconPainted(IconId id, QSize size, QRectF box, std::uint32_t argb, qreal dpr = 1.0,
+                   IconLibrary* library = nullptr) {
     QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    paintIcon(painter, id, box, QColor::fromRgba(argb));
+    if (library) {
+        library->paint(painter, id, box, QColor::fromRgba(argb));
+    } else {
+        paintIcon(painter, id, box, QColor::fromRgba(argb));
+    }
     painter.end();
     return image;
 }
@@ -106,19 +117,27 @@ TEST(IconsTest, NothingIsPaintedIntoAnEmptyBoxOrInATransparentColour) {
 }
 
 TEST(IconsTest, APictureIsRenderedOncePerIconSizeColourAndPixelRatio) {
-    // A colour no other test paints, so the first paint below is a miss.
+    const DirectoryAssetBundle bundle = DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR);
+    IconLibrary library(&bundle);
     constexpr std::uint32_t kColour = 0xFF123456;
-    const std::size_t rendersBefore = iconRenderCount();
-    const std::size_t heldBefore = cachedIconCount();
 
-    const QImage first = iconPainted(IconId::heart, {40, 40}, {0, 0, 40, 40}, kColour);
-    EXPECT_EQ(iconRenderCount(), rendersBefore + 1);
-    EXPECT_EQ(cachedIconCount(), heldBefore + 1);
+    const QImage first = iconPainted(IconId::heart, {40, 40}, {0, 0, 40, 40}, kColour, 1.0, &library);
+    EXPECT_EQ(library.renderCount(), 1u);
+    EXPECT_EQ(library.cachedCount(), 1u);
 
-    // The same picture elsewhere comes from the cache, and looks the same.
-    const QImage again = iconPainted(IconId::heart, {80, 40}, {40, 0, 40, 40}, kColour);
-    EXPECT_EQ(iconRenderCount(), rendersBefore + 1);
+    // The same picture elsewhere, and under a painter's scaling, comes from
+    // the cache; it looks the same.
+    const QImage again = iconPainted(IconId::heart, {80, 40}, {40, 0, 40, 40}, kColour, 1.0, &library);
+    QImage scaled(80, 80, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    {
+        QPainter painter(&scaled);
+        painter.scale(2, 2);
+        library.paint(painter, IconId::heart, {0, 0, 40, 40}, QColor::fromRgba(kColour));
+    }
+    EXPECT_EQ(library.renderCount(), 1u);
     EXPECT_EQ(again.copy(40, 0, 40, 40), first);
+    EXPECT_FALSE(painttest::isBlank(scaled));
 
     struct Case {
         const char* name;
@@ -131,16 +150,46 @@ TEST(IconsTest, APictureIsRenderedOncePerIconSizeColourAndPixelRatio) {
         {"another icon", IconId::star, {0, 0, 40, 40}, kColour, 1.0},
         {"another size", IconId::heart, {0, 0, 20, 20}, kColour, 1.0},
         {"another colour", IconId::heart, {0, 0, 40, 40}, 0xFF123457, 1.0},
+        {"another alpha", IconId::heart, {0, 0, 40, 40}, 0x80123456, 1.0},
         {"another pixel ratio", IconId::heart, {0, 0, 40, 40}, kColour, 2.0},
     };
-    std::size_t expected = rendersBefore + 1;
+    std::size_t expected = 1;
     for (const Case& c : others) {
         SCOPED_TRACE(c.name);
-        iconPainted(c.id, {40, 40}, c.box, c.argb, c.dpr);
-        EXPECT_EQ(iconRenderCount(), ++expected);
-        iconPainted(c.id, {40, 40}, c.box, c.argb, c.dpr);
-        EXPECT_EQ(iconRenderCount(), expected);
+        iconPainted(c.id, {40, 40}, c.box, c.argb, c.dpr, &library);
+        EXPECT_EQ(library.renderCount(), ++expected);
+        iconPainted(c.id, {40, 40}, c.box, c.argb, c.dpr, &library);
+        EXPECT_EQ(library.renderCount(), expected);
+        EXPECT_EQ(library.cachedCount(), expected);
     }
+}
+
+TEST(IconsTest, AMissingOrBrokenFilePaintsNothingAndIsReportedOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("assets/icons"));
+    QFile broken(dir.filePath("assets/icons/heart.svg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<svg><path d=");
+    broken.close();
+    const DirectoryAssetBundle bundle = DirectoryAssetBundle::sourceTree(dir.path().toStdString());
+    IconLibrary library(&bundle);
+
+    struct Case {
+        IconId id;
+        const char* line;
+    };
+    for (const Case& c : {Case{IconId::heart, "[Icons] Not a valid SVG: assets/icons/heart.svg"},
+                          Case{IconId::star, "[Icons] Asset not found: assets/icons/star.svg"}}) {
+        SCOPED_TRACE(c.line);
+        LogCapture log;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(painttest::isBlank(iconPainted(c.id, {32, 32}, {0, 0, 32, 32}, 0xFF2196F3, 1.0, &library)));
+        }
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+    }
+    EXPECT_EQ(library.renderCount(), 0u);
+    EXPECT_EQ(library.cachedCount(), 0u);
 }
 
 }  // namespace veyra
