@@ -50,3 +50,5 @@
 #include "ui/kit/palette.h"       // IWYU pragma: export
 #include "ui/kit/plain_label.h"   // IWYU pragma: export
 #include "ui/kit/text_painter.h"  // IWYU pragma: export
+#include "ui/kit/timeline.h"      // IWYU pragma: export
+#include "ui/kit/tween.h"         // IWYU pragma: export
