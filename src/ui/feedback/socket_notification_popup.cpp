@@ -10,10 +10,18 @@
 #include <exception>
 
 #include "services/asset_bundle.h"
-#include "ui/feedback/feedback_icons.h"
 #include "ui/kit/text_painter.h"
 
 namespace veyra {
+
+IconId typeIconFor(const CardModel* card) {
+    const std::string type = card ? card->type : std::string(kCardTypeSpell);
+    if (type == kCardTypeUnit) return IconId::person;
+    if (type == kCardTypeSpell) return IconId::wand;
+    if (type == kCardTypeItem) return IconId::shield;
+    if (type == "building") return IconId::house;
+    return IconId::helpOutline;
+}
 
 namespace {
 
@@ -77,7 +85,7 @@ CardArtBackground::CardArtBackground(const CardPtr& card, const AssetBundle* bun
 
 void CardArtBackground::paintFallback(QPainter& painter, const QRectF& area) {
     painter.fillRect(area, argbColor(kFallbackFill));
-    paintIcon(painter, FeedbackIcon::stackedCards, QRectF(area.center() - QPointF(20, 20), QSizeF(40, 40)),
+    paintIcon(painter, IconId::stackedCards, QRectF(area.center() - QPointF(20, 20), QSizeF(40, 40)),
               argbColor(kFallbackIcon));
 }
 
@@ -182,7 +190,7 @@ void MiniCardPreview::paint(QPainter& painter, const QRectF& rect, const SocketN
         painter.setBrush(badge);
         painter.drawRoundedRect(*costBadge, 4, 4);
         const QRectF content = costBadge->adjusted(6, 2, -6, -2);
-        paintIcon(painter, FeedbackIcon::bolt, QRectF(content.left(), content.center().y() - 6, 12, 12),
+        paintIcon(painter, IconId::bolt, QRectF(content.left(), content.center().y() - 6, 12, 12),
                   argbColor(kBoltColor));
         painter.setFont(costFont());
         painter.setPen(Qt::white);
