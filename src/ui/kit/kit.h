@@ -44,10 +44,13 @@
 //   faster) that scales announcements; the game mode's speed is a rate by
 //   which the match controller divides its own fallback waits.
 
-#include "ui/kit/box_painter.h"   // IWYU pragma: export
-#include "ui/kit/fonts.h"         // IWYU pragma: export
-#include "ui/kit/frame_ticker.h"  // IWYU pragma: export
-#include "ui/kit/icons.h"         // IWYU pragma: export
-#include "ui/kit/palette.h"       // IWYU pragma: export
-#include "ui/kit/plain_label.h"   // IWYU pragma: export
-#include "ui/kit/text_painter.h"  // IWYU pragma: export
+#include "ui/kit/announcement_overlay.h"  // IWYU pragma: export
+#include "ui/kit/box_painter.h"           // IWYU pragma: export
+#include "ui/kit/fonts.h"                 // IWYU pragma: export
+#include "ui/kit/frame_ticker.h"          // IWYU pragma: export
+#include "ui/kit/icons.h"                 // IWYU pragma: export
+#include "ui/kit/palette.h"               // IWYU pragma: export
+#include "ui/kit/plain_label.h"           // IWYU pragma: export
+#include "ui/kit/text_painter.h"          // IWYU pragma: export
+#include "ui/kit/timeline.h"              // IWYU pragma: export
+#include "ui/kit/tween.h"                 // IWYU pragma: export
