@@ -31,6 +31,8 @@ namespace veyra {
 //
 // The helpers change the match as a test needs it; they do not notify, so a
 // test sets up what it wants and then calls notify() once, as the match would.
+// (The selection state's own mutators, startTributeSelection among them,
+// report their change at once, as they do in the game.)
 // Helpers that name a card take a fixture card's name and throw
 // std::invalid_argument for any other.
 class ScreenFixture {
