@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/text_painter.h"
+#include "ui/kit/tween.h"
 
 namespace veyra {
 
@@ -64,9 +66,14 @@ void BottomSheetRowButton::paintEvent(QPaintEvent*) {
                .maxLines = 1, .shadows = {}});
 }
 
-BottomSheet::BottomSheet(QWidget* opener, const QString& title, const QString& text,
-                         const std::vector<BottomSheetRow>& rows, std::function<void(std::optional<int>)> callback)
-    : ModalLayer(opener) {
+BottomSheet::BottomSheet(QWidget* opener, const Clock& clock, const Pacer& pacer, const QString& title,
+                         const QString& text, const std::vector<BottomSheetRow>& rows,
+                         std::function<void(std::optional<int>)> callback)
+    : ModalLayer(opener), rise_(clock, pacer, kRiseDuration), ticker_([this] { placeBox(); }) {
+    rise_.setOnEnd([this] {
+        ticker_.setLive(false);
+        placeBox();
+    });
     auto* box = new ModalBox;
     box->setTopCornersOnly(true);
     auto* column = new QVBoxLayout(box);
@@ -97,7 +104,7 @@ BottomSheet::BottomSheet(QWidget* opener, const QString& title, const QString& t
         connect(row, &PaintedButton::clicked, this, [this, i] { answer(i); });
         column->addWidget(row);
     }
-    setBox(box, &BottomSheet::onBottomEdge);
+    setBox(box, [this](const ModalLayer&, QSize hint) { return risen(hint); });
     setCallback(answerAs<int>(std::move(callback)));
 }
 
@@ -107,6 +114,20 @@ QRect BottomSheet::onBottomEdge(const ModalLayer& layer, QSize boxHint) {
     if (layer.box() && layer.box()->hasHeightForWidth()) height = layer.box()->heightForWidth(width);
     height = std::max(0, std::min(height, layer.height() - kMargin));
     return QRect((layer.width() - width) / 2, layer.height() - height, width, height);
+}
+
+QRect BottomSheet::risen(QSize boxHint) const {
+    const QRect rest = onBottomEdge(*this, boxHint);
+    const double below = 1 - curves::easeOut(rise_.value());
+    return rest.translated(0, static_cast<int>(roundHalfAway(below * rest.height())));
+}
+
+void BottomSheet::showEvent(QShowEvent* event) {
+    ModalLayer::showEvent(event);
+    if (rise_.isRunning() || rise_.value() > 0) return;
+    rise_.forward();
+    ticker_.setLive(true);
+    placeBox();
 }
 
 }  // namespace veyra

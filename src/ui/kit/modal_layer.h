@@ -78,6 +78,8 @@ public:
                                const QString& okText, bool okIsDanger, std::function<void(bool)> callback);
 
 protected:
+    // Places the box again (its placement may move it over time).
+    void placeBox();
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -86,7 +88,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeBox();
     bool onScrim(QPointF position) const;
     // Hides, gives the focus back and deletes itself later.
     void closeLayer();

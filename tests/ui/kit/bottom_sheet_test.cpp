@@ -6,22 +6,27 @@
 #include <optional>
 #include <vector>
 
+#include "async/pacer.h"
+#include "base/clock.h"
 #include "ui/kit/bottom_sheet.h"
 
 namespace veyra {
 namespace {
 
 struct SheetRig {
+    FakeClock clock;
+    Pacer pacer{Pacer::Mode::manual};
     QWidget window;
     std::vector<std::optional<int>> answers;
 
     SheetRig() {
+        pacer.bindClock(&clock);
         window.resize(800, 600);
         window.show();
         QApplication::setActiveWindow(&window);
     }
     BottomSheet* open() {
-        auto* sheet = new BottomSheet(&window, "The Awakening", "Where it all begins.",
+        auto* sheet = new BottomSheet(&window, clock, pacer, "The Awakening", "Where it all begins.",
                                       {{IconId::play, "Play Episode", "Replay from the beginning"},
                                        {IconId::skip, "Skip to Battle", "Skip dialogue and jump to the battle"}},
                                       [this](std::optional<int> row) { answers.push_back(row); });
@@ -36,9 +41,11 @@ struct SheetRig {
     }
 };
 
-TEST(BottomSheetTest, StandsOnTheBottomEdgeAndARowAnswersAndClosesIt) {
+TEST(BottomSheetTest, RisesFromTheBottomEdgeAndARowAnswersAndClosesIt) {
     SheetRig rig;
     QPointer<BottomSheet> sheet = rig.open();
+    EXPECT_EQ(sheet->box()->geometry().top(), 600);
+    rig.pacer.advance(BottomSheet::kRiseDuration);
     const QRect box = sheet->box()->geometry();
     EXPECT_EQ(box.bottom(), 599);
     EXPECT_EQ(box.left(), 80);
