@@ -70,5 +70,16 @@ TEST(BottomSheetTest, ADismissalAnswersNone) {
     EXPECT_EQ(rig.answers, (std::vector<std::optional<int>>{std::nullopt}));
 }
 
+TEST(BottomSheetLifetimeTest, ASheetAnsweredMidRiseLeavesNothingBehind) {
+    SheetRig rig;
+    QPointer<BottomSheet> sheet = rig.open();
+    rig.pacer.advance(std::chrono::milliseconds(100));
+    QTest::mouseClick(rig.row(sheet, "Play Episode"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(sheet.isNull());
+    rig.pacer.advance(BottomSheet::kRiseDuration);
+    EXPECT_EQ(rig.answers, (std::vector<std::optional<int>>{0}));
+}
+
 }  // namespace
 }  // namespace veyra

@@ -69,7 +69,7 @@ TEST(FullscreenAwareTest, CoalescedNotificationsInOneTurnGiveOneRefresh) {
     EXPECT_EQ(calls, (std::vector<std::string>{"own listener", "refresh"}));
 }
 
-TEST(FullscreenAwareTest, ACoalescedRefreshStillQueuedDiesWithItsPage) {
+TEST(FullscreenAwareLifetimeTest, ACoalescedRefreshStillQueuedDiesWithItsPage) {
     UISettings settings;
     std::vector<std::string> calls;
     auto* page = new FullscreenAwarePage(settings, calls, FullscreenAwareMixin::Refresh::coalesced);

@@ -65,5 +65,17 @@ TEST(LongPressTest, AMoveBeyondEightPixelsCancelsIt) {
     }
 }
 
+TEST(LongPressLifetimeTest, AHeldPressEndsWithItsWidget) {
+    Pacer pacer{Pacer::Mode::manual};
+    auto* button = new QPushButton("Episode");
+    int fired = 0;
+    QObject::connect(new LongPress(button, pacer), &LongPress::longPressed, [&fired] { ++fired; });
+    button->show();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    delete button;
+    pacer.advance(milliseconds(600));
+    EXPECT_EQ(fired, 0);
+}
+
 }  // namespace
 }  // namespace veyra

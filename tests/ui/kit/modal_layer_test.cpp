@@ -132,7 +132,7 @@ TEST(ModalLayerTest, StackedLayersCloseTopFirst) {
     EXPECT_FALSE(lower->isVisible());
 }
 
-TEST(ModalLayerTest, ClosesWithoutAnsweringWhenItsOpenerIsDestroyed) {
+TEST(ModalLayerLifetimeTest, ClosesWithoutAnsweringWhenItsOpenerIsDestroyed) {
     ModalRig rig;
     QPointer<ModalLayer> layer = rig.open();
     delete rig.page;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <optional>
 
 #include "async/pacer.h"
@@ -61,6 +62,16 @@ TEST(TransientNoticeTest, ANewMessageReplacesTheOneOnShowAndRestartsTheCount) {
     EXPECT_TRUE(rig.notice().isVisible());
     rig.pacer.advance(milliseconds(1));
     EXPECT_FALSE(rig.notice().isVisible());
+}
+
+TEST(TransientNoticeLifetimeTest, ACountStillRunningEndsWithItsPage) {
+    Pacer pacer{Pacer::Mode::manual};
+    auto* page = new QWidget;
+    QPointer<TransientNotice> notice = &TransientNotice::of(page, pacer);
+    notice->showMessage("Deck saved", palette::green, palette::white);
+    delete page;
+    EXPECT_TRUE(notice.isNull());
+    pacer.advance(milliseconds(5000));
 }
 
 }  // namespace
