@@ -31,7 +31,7 @@ public:
     using Placement = std::function<QRect(const ModalLayer& layer, QSize boxHint)>;
 
     struct Options {
-        std::uint32_t scrimColor = 0xFF000000;
+        std::uint32_t scrimColor = palette::black;
         double scrimOpacity = 0.54;
         bool closeOnScrimTap = true;
         // Off for a dialog whose only way out is its own button.
@@ -42,7 +42,7 @@ public:
     static constexpr int kMargin = 24;
 
     ModalLayer(QWidget* opener, Options options);
-    ModalLayer(QWidget* opener) : ModalLayer(opener, Options{}) {}
+    explicit ModalLayer(QWidget* opener) : ModalLayer(opener, Options{}) {}
     ~ModalLayer() override;
 
     // The box (reparented to the layer) and where it goes: centred by default.

@@ -56,7 +56,7 @@ TEST(LongPressTest, AMoveBeyondEightPixelsCancelsIt) {
         int longPresses;
     };
     for (const Case& c : {Case{{18, 10}, 1}, Case{{10, 2}, 1}, Case{{19, 10}, 0}, Case{{17, 16}, 0}}) {
-        SCOPED_TRACE(QTest::toString(c.to));
+        SCOPED_TRACE(testing::Message() << "moved to " << c.to.x() << ", " << c.to.y());
         LongPressRig rig;
         rig.press({10, 10});
         QTest::mouseMove(&rig.button, c.to);
