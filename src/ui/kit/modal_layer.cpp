@@ -110,6 +110,16 @@ void ModalLayer::mouseReleaseEvent(QMouseEvent* event) {
     if (tap && options_.closeOnScrimTap) dismiss();
 }
 
+// A key the layer's own widgets do not take never reaches a shortcut of the
+// page beneath: it comes here as a key press instead.
+bool ModalLayer::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void ModalLayer::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (event->key() == Qt::Key_Escape && options_.closeOnEscape) dismiss();

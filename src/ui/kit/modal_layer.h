@@ -80,6 +80,7 @@ public:
 protected:
     // Places the box again (its placement may move it over time).
     void placeBox();
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <optional>
@@ -109,13 +110,17 @@ TEST(ModalLayerTest, ScrimTapAndEscapeCanBeSwitchedOff) {
     EXPECT_TRUE(layer->isVisible());
 }
 
-TEST(ModalLayerTest, AClickOnAButtonBeneathDoesNothing) {
+TEST(ModalLayerTest, NeitherAClickNorAKeyNorAShortcutReachesWhatIsBeneath) {
     ModalRig rig;
     QSignalSpy beneathClicks(rig.beneath, &QPushButton::clicked);
     rig.open({.closeOnScrimTap = false});
+    auto* save = new QShortcut(QKeySequence("Ctrl+S"), rig.page);
+    QSignalSpy saves(save, &QShortcut::activated);
     rig.clickAt({50, 25});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(beneathClicks.count(), 0);
+    EXPECT_EQ(saves.count(), 0);
 }
 
 TEST(ModalLayerTest, StackedLayersCloseTopFirst) {
