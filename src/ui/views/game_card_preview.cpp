@@ -272,15 +272,34 @@ void CardFacePainter::buildTopBand(QPainter& painter, const QRectF& face, const 
               views::textStyle(typeFont, palette::black, Qt::AlignLeft | Qt::AlignVCenter));
 }
 
+namespace {
+constexpr int kNameLines = 2;
+
+QFont nameFont(const CardFaceMetrics& metrics) { return kitFont(KitFamily::sans, metrics.nameFontSize, fontWeight::bold); }
+
+// Room beside the name: the border, half the band's padding and part of the
+// rounded corner.
+double nameSideRoom(const CardFaceMetrics& metrics) {
+    return metrics.borderWidth + metrics.bandPadding / 2 + metrics.cornerRadius * 0.3;
+}
+}  // namespace
+
+QStringList cardFaceNameLines(const CardModel& card, double width, double height) {
+    const CardFaceMetrics metrics = cardFaceMetrics(width, height);
+    const double room = width - 2 * nameSideRoom(metrics);
+    if (!(room > 0)) return {};
+    return elidedLines(QString::fromStdString(card.name), nameFont(metrics), room, kNameLines);
+}
+
 void CardFacePainter::buildBottomBand(QPainter& painter, const QRectF& face, const CardModel& card,
                                       const CardFaceMetrics& metrics) {
-    const QFont font = kitFont(KitFamily::sans, metrics.nameFontSize, fontWeight::bold);
+    const QFont font = nameFont(metrics);
     const double inset = metrics.bandPadding / 2;
-    const double side = metrics.borderWidth + inset + metrics.cornerRadius * 0.3;
+    const double side = nameSideRoom(metrics);
     const double width = face.width() - 2 * side;
     if (!(width > 0)) return;
     const QString name = QString::fromStdString(card.name);
-    const QStringList lines = elidedLines(name, font, width, 2);
+    const QStringList lines = cardFaceNameLines(card, face.width(), face.height());
     const double rowHeight = std::max<qsizetype>(lines.size(), 1) * QFontMetricsF(font).lineSpacing();
     const double bandHeight = rowHeight + metrics.bandPadding + metrics.borderWidth;
     const QRectF band(face.left(), face.bottom() - bandHeight, face.width(), bandHeight);
@@ -293,7 +312,7 @@ void CardFacePainter::buildBottomBand(QPainter& painter, const QRectF& face, con
 
     const QRectF row(face.left() + side, band.top() + inset, width, rowHeight);
     paintText(painter, row, name,
-              views::textStyle(font, kNameColor, Qt::AlignHCenter | Qt::AlignVCenter, 2,
+              views::textStyle(font, kNameColor, Qt::AlignHCenter | Qt::AlignVCenter, kNameLines,
                                {views::textShadow(softShadowColor(), kSoftShadowBlur)}));
 }
 

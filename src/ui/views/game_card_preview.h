@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,10 @@ struct CardFaceMetrics {
 };
 
 CardFaceMetrics cardFaceMetrics(double width, double height);
+
+// The lines of the card's name in the bottom band of a face of that size: at
+// most two, the last cut with "…" when the name needs more.
+QStringList cardFaceNameLines(const CardModel& card, double width, double height);
 
 // The card face's own karma rule: "white" amber, "black" deep purple,
 // "neutral" grey, any other value blue.
