@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -337,37 +338,44 @@ void UnitArtPainter::buildOwnerPip(QPainter& painter, const QRectF& area, std::u
     painter.drawEllipse(pip.adjusted(kPipRim / 2, kPipRim / 2, -kPipRim / 2, -kPipRim / 2));
 }
 
-void UnitArtPainter::buildUnitStatsOverlay(QPainter& painter, const QRectF& area, const UnitArtLook& look) {
+namespace {
+// A leading icon of a strip.
+struct StripIcon {
+    IconId id;
+    double side;
+    std::uint32_t color;
+    double gap;
+};
+
+// A full-width band on the bottom edge, black at `opacity`, with the icon (if
+// any) and the text centred in one row.
+void paintStrip(QPainter& painter, const QRectF& area, double opacity, const std::string& stripText,
+                std::optional<StripIcon> icon) {
     const QRectF strip(area.left(), area.bottom() - kStripHeight, area.width(), kStripHeight);
-    painter.fillRect(strip, argbAtOpacity(palette::black, 0.6));
+    painter.fillRect(strip, argbAtOpacity(palette::black, opacity));
     const QFont font = stripFont();
-    const QString text = QString::fromStdString(look.stripText);
+    const QString text = QString::fromStdString(stripText);
     const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
-    const double starWidth = look.star ? kStarIcon + kStarGap : 0;
-    double x = strip.center().x() - (textWidth + starWidth) / 2;
-    if (look.star) {
-        paintIcon(painter, IconId::star, QRectF(x, strip.center().y() - kStarIcon / 2, kStarIcon, kStarIcon),
-                  argbColor(amber));
-        x += starWidth;
+    const double iconWidth = icon ? icon->side + icon->gap : 0;
+    double x = strip.center().x() - (textWidth + iconWidth) / 2;
+    if (icon) {
+        paintIcon(painter, icon->id, QRectF(x, strip.center().y() - icon->side / 2, icon->side, icon->side),
+                  argbColor(icon->color));
+        x += iconWidth;
     }
     painter.setFont(font);
     painter.setPen(argbColor(white));
     painter.drawText(QRectF(x, strip.top(), textWidth + 1, strip.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
+}  // namespace
+
+void UnitArtPainter::buildUnitStatsOverlay(QPainter& painter, const QRectF& area, const UnitArtLook& look) {
+    paintStrip(painter, area, 0.6, look.stripText,
+               look.star ? std::optional(StripIcon{IconId::star, kStarIcon, amber, kStarGap}) : std::nullopt);
+}
 
 void UnitArtPainter::buildStructureHpOverlay(QPainter& painter, const QRectF& area, const UnitArtLook& look) {
-    const QRectF strip(area.left(), area.bottom() - kStripHeight, area.width(), kStripHeight);
-    painter.fillRect(strip, argbAtOpacity(palette::black, 0.7));
-    const QFont font = stripFont();
-    const QString text = QString::fromStdString(look.stripText);
-    const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
-    double x = strip.center().x() - (kShieldIcon + kShieldGap + textWidth) / 2;
-    paintIcon(painter, IconId::shield, QRectF(x, strip.center().y() - kShieldIcon / 2, kShieldIcon, kShieldIcon),
-              argbColor(kBuildingBrown));
-    x += kShieldIcon + kShieldGap;
-    painter.setFont(font);
-    painter.setPen(argbColor(white));
-    painter.drawText(QRectF(x, strip.top(), textWidth + 1, strip.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    paintStrip(painter, area, 0.7, look.stripText, StripIcon{IconId::shield, kShieldIcon, kBuildingBrown, kShieldGap});
 }
 
 void UnitArtPainter::buildGlowShadows(QPainter& painter, const QRectF& cell, const UnitArtLook& look) {
