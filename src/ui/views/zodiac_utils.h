@@ -15,13 +15,22 @@ std::string zodiacElementText(ZodiacElement element);
 // "Fire".
 std::string zodiacElementDisplay(ZodiacElement element);
 
-struct ZodiacData {
+// One sign's record. Only the twelve records of ZodiacUtils' table exist: the
+// constructor is the table's alone.
+class ZodiacData {
+public:
     std::string_view name;
     std::string_view symbol;  // one code point, U+2648..U+2653
     ZodiacElement element;
     std::uint32_t color;  // 0xAARRGGBB
 
     bool operator==(const ZodiacData&) const = default;
+
+private:
+    friend class ZodiacUtils;
+    constexpr ZodiacData(std::string_view name_, std::string_view symbol_, ZodiacElement element_,
+                         std::uint32_t color_)
+        : name(name_), symbol(symbol_), element(element_), color(color_) {}
 };
 
 // Lookups by sign name in any letter case. Only the twelve records of the
@@ -36,6 +45,10 @@ public:
     static std::uint32_t getColor(std::string_view sign);
     // The sign's glyph; "?" for an unknown sign.
     static std::string getSymbol(std::string_view sign);
+
+private:
+    struct Row;
+    static const Row* find(std::string_view sign);
 };
 
 }  // namespace veyra

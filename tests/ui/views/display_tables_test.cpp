@@ -44,7 +44,10 @@ TEST(DisplayTablesTest, ZodiacLookupIgnoresLetterCase) {
         SCOPED_TRACE(sign);
         const std::optional<ZodiacData> data = ZodiacUtils::getData(sign);
         ASSERT_TRUE(data.has_value());
-        EXPECT_EQ(*data, (ZodiacData{"Leo", "\u264C", ZodiacElement::fire, 0xFFFFD700}));
+        EXPECT_EQ(data->name, "Leo");
+        EXPECT_EQ(data->element, ZodiacElement::fire);
+        EXPECT_EQ(data->color, 0xFFFFD700u);
+        EXPECT_EQ(*data, *ZodiacUtils::getData("leo"));
         EXPECT_EQ(ZodiacUtils::getColor(sign), 0xFFFFD700u);
         EXPECT_EQ(ZodiacUtils::getSymbol(sign), "\u264C");
     }
