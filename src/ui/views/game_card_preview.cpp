@@ -168,7 +168,9 @@ void CardFacePainter::paint(QPainter& painter, QPointF topLeft, const CardFaceIn
     const FaceKey key = faceKey(inputs, pixels, dpr);
     const QImage* picture = cache_->faces.find(key);
     if (!picture) picture = &cache_->faces.insert(key, compose(inputs, metrics, pixels, dpr));
-    painter.drawImage(QRectF(face.topLeft(), QSizeF(pixels) / dpr), *picture, QRectF(picture->rect()));
+    // On whole device pixels: the raster engine's unscaled path.
+    const QPointF origin(std::round(face.left() * dpr) / dpr, std::round(face.top() * dpr) / dpr);
+    painter.drawImage(origin, *picture);
 }
 
 QImage CardFacePainter::compose(const CardFaceInputs& inputs, const CardFaceMetrics& metrics, QSize pixels,
@@ -187,16 +189,27 @@ QImage CardFacePainter::compose(const CardFaceInputs& inputs, const CardFaceMetr
     const CornerRadii radii = CornerRadii::all(metrics.cornerRadius);
 
     paintBox(painter, face, views::boxStyle(argbColor(inputs.backgroundColor.value_or(palette::black)), 0, 0, radii));
-    painter.save();
-    painter.setClipPath(roundedBoxPath(face, radii));
+    // The contents as one layer, so that dimming halves the finished picture
+    // rather than each of its parts.
+    QImage contents(pixels, QImage::Format_ARGB32_Premultiplied);
+    contents.fill(Qt::transparent);
+    contents.setDevicePixelRatio(dpr);
+    {
+        QPainter layer(&contents);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setRenderHint(QPainter::SmoothPixmapTransform);
+        layer.setRenderHint(QPainter::TextAntialiasing);
+        layer.setClipPath(roundedBoxPath(face, radii));
+        if (card.art)
+            buildCardArt(layer, face, card);
+        else
+            buildArtPlaceholder(layer, face, card);
+        buildTopBand(layer, face, card, metrics);
+        buildBottomBand(layer, face, card, metrics);
+    }
     painter.setOpacity(inputs.isDimmed ? kDimmedOpacity : 1.0);
-    if (card.art)
-        buildCardArt(painter, face, card);
-    else
-        buildArtPlaceholder(painter, face, card);
-    buildTopBand(painter, face, card, metrics);
-    buildBottomBand(painter, face, card, metrics);
-    painter.restore();
+    painter.drawImage(QPointF(0, 0), contents);
+    painter.setOpacity(1.0);
     paintBox(painter, face, views::boxStyle(Qt::NoBrush, metrics.borderWidth, karma, radii));
     return image;
 }
