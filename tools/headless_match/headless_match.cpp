@@ -160,7 +160,7 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
         };
         auto turnStart = turns.onPlayerTurnStart;
         turns.onPlayerTurnStart = [&watch, turnStart](Player player) {
-            if (auto broken = MatchInvariants::checkTurnStartFlow(watch.game())) watch.fail(*broken);
+            if (auto broken = MatchInvariants::checkTurnStartFlow(watch.game(), player)) watch.fail(*broken);
             watch.check();
             if (turnStart) turnStart(player);
         };
