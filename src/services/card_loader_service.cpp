@@ -28,12 +28,6 @@ CardModel cardFromJsonText(const std::string& text) {
     return CardModel::fromJson(json);
 }
 
-CardPtr cardFromRow(const SqlRow& row) {
-    const Json data = row.contains("card_data") ? row.at("card_data") : Json();
-    if (!data.is_string()) throw JsonFormatError("card_data", "expected JSON text, got " + jsonKindName(data));
-    return std::make_shared<const CardModel>(cardFromJsonText(data.get<std::string>()));
-}
-
 std::string fileNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -45,6 +39,21 @@ CardLoaderService::CardLoaderService(DatabaseHelper& databaseHelper, Preferences
     : databaseHelper_(&databaseHelper), preferences_(preferences) {}
 
 CardLoaderService::~CardLoaderService() = default;
+
+CardPtr CardLoaderService::cardFromText(const std::string& text) {
+    if (const auto it = cardsByText_.find(text); it != cardsByText_.end()) return it->second;
+    auto card = std::make_shared<const CardModel>(cardFromJsonText(text));
+    cardsByText_.emplace(text, card);
+    return card;
+}
+
+CardPtr CardLoaderService::cardFromRow(const SqlRow& row) {
+    const auto data = row.find("card_data");
+    if (data == row.end() || !data->is_string())
+        throw JsonFormatError("card_data",
+                              "expected JSON text, got " + jsonKindName(data == row.end() ? Json() : *data));
+    return cardFromText(data->get_ref<const std::string&>());
+}
 
 PreferencesStore& CardLoaderService::preferences() {
     if (preferences_) return *preferences_;
@@ -159,27 +168,27 @@ std::vector<std::string> CardLoaderService::discoverCardFiles(std::string_view f
 
 bool CardLoaderService::loadCardFromFile(const std::string& assetPath) {
     const std::string text = databaseHelper_->bundle().readText(assetPath);
-    const CardModel card = cardFromJsonText(text);
-    if (databaseHelper_->getCardById(card.id)) {
-        say("Skipping " + card.id + " (already exists)");
+    const CardPtr card = cardFromText(text);
+    if (databaseHelper_->getCardById(card->id)) {
+        say("Skipping " + card->id + " (already exists)");
         return false;
     }
     const Clock& clock = databaseHelper_->clock();
     const std::string createdAt = localIsoTimestamp(clock.nowMicros());
     databaseHelper_->insert(kCardTable, {
-                                            {"card_id", card.id},
-                                            {"card_name", card.name},
-                                            {"card_type", card.type},
-                                            {"karma", card.karma},
-                                            {"flow_cost", card.cost},
-                                            {"rarity", card.rarity},
+                                            {"card_id", card->id},
+                                            {"card_name", card->name},
+                                            {"card_type", card->type},
+                                            {"karma", card->karma},
+                                            {"flow_cost", card->cost},
+                                            {"rarity", card->rarity},
                                             {"card_data", text},
-                                            {"is_major_arcana", card.isMajorArcana.value_or(false) ? 1 : 0},
+                                            {"is_major_arcana", card->isMajorArcana.value_or(false) ? 1 : 0},
                                             {"is_available", 1},
                                             {"created_at", createdAt},
                                             {"updated_at", localIsoTimestamp(clock.nowMicros())},
                                         });
-    say("Loaded: " + card.id + " - " + card.name);
+    say("Loaded: " + card->id + " - " + card->name);
     return true;
 }
 
