@@ -6,6 +6,7 @@
 // already started in once ("SecondRun"). Needs an X display, e.g.
 //   xvfb-run -a ./build-bench/veyra_bench --benchmark_filter=StartToFirstWindow
 // Counters: bare_ms and game_ms are medians, ratio is game_ms / bare_ms.
+// VEYRA_START_GAME names another game program to time (an older build, say).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -136,6 +137,11 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+const char* gameProgram() {
+    const char* other = std::getenv("VEYRA_START_GAME");
+    return other && *other ? other : VEYRA_GAME_PROGRAM;
+}
+
 void BM_StartToFirstWindow(benchmark::State& state, bool secondRun) {
     MapWatch watch;
     if (!watch.ready()) {
@@ -147,12 +153,12 @@ void BM_StartToFirstWindow(benchmark::State& state, bool secondRun) {
     for (auto _ : state) {
         QTemporaryDir bareHome;
         QTemporaryDir gameHome;
-        if (secondRun && timeToFirstWindow(watch, VEYRA_GAME_PROGRAM, gameHome.path()) < 0) {
+        if (secondRun && timeToFirstWindow(watch, gameProgram(), gameHome.path()) < 0) {
             state.SkipWithError("the game showed no window");
             return;
         }
         const double bareMs = timeToFirstWindow(watch, VEYRA_BARE_WINDOW_PROGRAM, bareHome.path());
-        const double gameMs = timeToFirstWindow(watch, VEYRA_GAME_PROGRAM, gameHome.path());
+        const double gameMs = timeToFirstWindow(watch, gameProgram(), gameHome.path());
         if (bareMs < 0 || gameMs < 0) {
             state.SkipWithError("a program showed no window");
             return;

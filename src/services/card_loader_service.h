@@ -17,6 +17,7 @@
 namespace veyra {
 
 class AssetBundle;
+class CardRowWriter;
 class DatabaseHelper;
 class PreferencesStore;
 
@@ -87,8 +88,9 @@ public:
 
 private:
     void clearExistingCards();
-    std::vector<std::string> discoverCardFiles(std::string_view folder) const;
-    bool loadCardFromFile(const std::string& assetPath);
+    static std::vector<std::string> discoverCardFiles(const std::vector<std::string>& manifest,
+                                                      std::string_view folder);
+    bool loadCardFromFile(const std::string& assetPath, CardRowWriter& rows);
     void updateStoredVersion();
     std::vector<CardPtr> parseCardRows(const std::vector<SqlRow>& rows);
     // The card of a stored or file text; a text that cannot be read throws.
