@@ -39,21 +39,24 @@ constexpr std::chrono::seconds kStartLimit{60};
 class MapWatch {
 public:
     MapWatch() : connection_(xcb_connect(nullptr, nullptr)) {
-        if (xcb_connection_has_error(connection_)) return;
+        if (const int error = xcb_connection_has_error(connection_)) {
+            problem_ = "cannot connect to the X display (xcb error " + std::to_string(error) + ")";
+            return;
+        }
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_void_cookie_t cookie = xcb_change_window_attributes_checked(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+            problem_ = "cannot watch the root window (X error " + std::to_string(error->error_code) + ")";
             std::free(error);
-            return;
         }
-        ready_ = true;
     }
     ~MapWatch() { xcb_disconnect(connection_); }
     MapWatch(const MapWatch&) = delete;
     MapWatch& operator=(const MapWatch&) = delete;
 
-    bool ready() const { return ready_; }
+    // Empty when the watch works; else what went wrong.
+    const std::string& problem() const { return problem_; }
 
     // Drops what earlier processes left (their unmaps and destroys).
     void drain() {
@@ -81,7 +84,7 @@ public:
 private:
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;
-    bool ready_ = false;
+    std::string problem_;
 };
 
 // The caller's environment with `home` as the home folder (the data and
@@ -142,10 +145,17 @@ const char* gameProgram() {
     return other && *other ? other : VEYRA_GAME_PROGRAM;
 }
 
+// One watch for the whole program: a new client per benchmark may find the
+// X server still busy with the programs just ended.
+MapWatch& mapWatch() {
+    static MapWatch watch;
+    return watch;
+}
+
 void BM_StartToFirstWindow(benchmark::State& state, bool secondRun) {
-    MapWatch watch;
-    if (!watch.ready()) {
-        state.SkipWithError("needs an X display (run under xvfb-run)");
+    MapWatch& watch = mapWatch();
+    if (!watch.problem().empty()) {
+        state.SkipWithError((watch.problem() + "; run under xvfb-run").c_str());
         return;
     }
     std::vector<double> bare;
