@@ -127,7 +127,10 @@ void DatabaseHelper::FirstRun::commit() {
     const std::string built = helper_->openFilePath();
     const std::string path = helper_->databasePath();
     helper_->database_.reset();
-    std::filesystem::rename(built, path);
+    // Another start of the program that finished its first run meanwhile keeps
+    // its database (it may be using it): ours is dropped, never put over it.
+    if (std::filesystem::exists(path)) removeBuildingFiles(built);
+    else std::filesystem::rename(built, path);
     active_ = false;
     helper_->buildingAside_ = false;
     try {

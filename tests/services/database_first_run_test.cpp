@@ -234,5 +234,29 @@ TEST_F(DatabaseFirstRunTest, AFailedFirstRunLeavesNothingAndTheNextStartBuildsIt
     expectWholeDatabase();
 }
 
+TEST_F(DatabaseFirstRunTest, ADatabaseThatAppearedMeanwhileIsKeptAndOursDropped) {
+    // Another start of the program finished its first run while ours built.
+    {
+        LogCapture quiet(true);
+        startUp();
+    }
+    closeDatabase();
+    const std::string theirs = tempPath("theirs.db");
+    std::filesystem::rename(databasePath(), theirs);
+    {
+        SQLite::Database db(theirs, SQLite::OPEN_READWRITE);
+        db.exec("UPDATE local_player SET player_name = 'Theirs'");
+    }
+
+    LogCapture quiet(true);
+    DatabaseHelper& ours = reopen();
+    DatabaseHelper::FirstRun firstRun(ours);
+    ours.database();
+    std::filesystem::rename(theirs, databasePath());
+    firstRun.commit();
+    EXPECT_EQ(ours.getLocalPlayer()->at("player_name"), "Theirs");
+    EXPECT_FALSE(std::filesystem::exists(buildingPath()));
+}
+
 }  // namespace
 }  // namespace veyra
