@@ -229,9 +229,15 @@ void DialogueOverlay::placeArea() {
 }
 
 void DialogueOverlay::refreshPortraits(const std::optional<std::string>& speaker) {
-    std::vector<PortraitPlan> plans;
     const auto& playback = controller_.playbackState();
-    if (waitKey_ && playback) plans = planPortraits(playback->visibleCharacters, speaker, size());
+    if (!waitKey_) {
+        // Between two waits the portraits are only hidden, so that the next
+        // speaker's change still glides.
+        for (CharacterPortrait* portrait : portraits_) portrait->hide();
+        return;
+    }
+    std::vector<PortraitPlan> plans;
+    if (playback) plans = planPortraits(playback->visibleCharacters, speaker, size());
     std::vector<CharacterPortrait*> next;
     for (const PortraitPlan& plan : plans) {
         auto found = std::find_if(portraits_.begin(), portraits_.end(),
@@ -244,9 +250,9 @@ void DialogueOverlay::refreshPortraits(const std::optional<std::string>& speaker
             portrait->setSpeaking(plan.isSpeaking);
         } else {
             portrait = new CharacterPortrait(plan.name, plan.expression, plan.isSpeaking, clock_, pacer_, this);
-            portrait->show();
         }
         portrait->setCard(plan.card);
+        portrait->show();
         next.push_back(portrait);
     }
     for (CharacterPortrait* gone : portraits_) delete gone;

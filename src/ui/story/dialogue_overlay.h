@@ -104,6 +104,7 @@ public:
     ChoicePanel* choicePanel() const { return panel_; }
     // The dialogue area (box or panel), or null.
     QWidget* dialogueArea() const;
+    // The portraits, kept hidden between two waits.
     const std::vector<CharacterPortrait*>& portraits() const { return portraits_; }
     // The dim layer's colour, or transparent.
     std::uint32_t dimColor() const;
