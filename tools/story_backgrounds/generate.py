@@ -42,7 +42,7 @@ def stars(rng, count, y_max, r_max=2.4, color="#ffffff"):
 
 
 def academy_entrance(rng):
-    defs = lin("stone", [(0, "#5c6390", 1), (1, "#262a45", 1)]) + rad("glow", [(0, "#ffd54f", 0.9), (1, "#ffb300", 0)])
+    defs = lin("stone", [(0, "#3d4268", 1), (1, "#1c1f36", 1)]) + rad("glow", [(0, "#ffd54f", 0.9), (1, "#ffb300", 0)])
     b = stars(rng, 60, 420)
     # Towers
     for x, w, h in [(300, 220, 700), (1400, 220, 700)]:

@@ -158,7 +158,6 @@ const QImage& BackgroundLayer::backdropImage(const std::optional<std::string>& i
     image.setDevicePixelRatio(ratio);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         paintBackdrop(painter, size, id, bundle_ ? *bundle_ : AssetBundle::game());
     }
     cache_.push_back(Backdrop{id, size, std::move(image)});

@@ -210,7 +210,7 @@ void ChoicePanel::paintEvent(QPaintEvent*) {
     if (question_.isEmpty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = questionRect().adjusted(4, 0, -4, 0);
+    const QRectF box = questionRect().adjusted(4, 4, -4, -4);
     BoxStyle style;
     style.fill = argbColor(palette::atPercent(palette::black, 85));
     style.borderWidth = 2;
