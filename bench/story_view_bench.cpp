@@ -75,10 +75,14 @@ public:
         scene_.show();
     }
 
+    // Straight onto the image, as a window's backing store is painted (a
+    // render through a painter would go by way of a whole-scene pixmap).
     void paint(QImage& image) {
-        QPainter painter(&image);
-        if (!cached_) paintBackdrop(painter, kSceneSize, kBackdrop, AssetBundle::game());
-        scene_.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        if (!cached_) {
+            QPainter painter(&image);
+            paintBackdrop(painter, kSceneSize, kBackdrop, AssetBundle::game());
+        }
+        scene_.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     }
 
 private:

@@ -154,7 +154,9 @@ const QImage& BackgroundLayer::backdropImage(const std::optional<std::string>& i
     // A size change leaves the old pictures of the id behind.
     std::erase_if(cache_, [&](const Backdrop& b) { return b.id == id || b.size != size; });
     const qreal ratio = devicePixelRatioF();
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    // Opaque (the gradient covers the area), so the picture is kept without
+    // alpha: drawing it is then a plain copy, not a blend.
+    QImage image(size * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     {
         QPainter painter(&image);

@@ -144,6 +144,9 @@ DialogueOverlay::~DialogueOverlay() {
     dropArea();
 }
 
+DialogueBox* DialogueOverlay::dialogueBox() const { return box_.data(); }
+ChoicePanel* DialogueOverlay::choicePanel() const { return panel_.data(); }
+
 QWidget* DialogueOverlay::dialogueArea() const {
     if (box_) return box_.data();
     if (panel_) return panel_.data();

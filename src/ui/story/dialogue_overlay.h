@@ -100,8 +100,8 @@ public:
     bool dimBackground() const { return dimBackground_; }
     // Something is shown: the controller waits with a current beat.
     bool isShowing() const { return waitKey_.has_value(); }
-    DialogueBox* dialogueBox() const { return box_; }
-    ChoicePanel* choicePanel() const { return panel_; }
+    DialogueBox* dialogueBox() const;
+    ChoicePanel* choicePanel() const;
     // The dialogue area (box or panel), or null.
     QWidget* dialogueArea() const;
     // The portraits, kept hidden between two waits.

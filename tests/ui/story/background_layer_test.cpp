@@ -71,6 +71,11 @@ TEST(BackgroundLayerTest, NoIdIsPlainBlack) {
 TEST(BackgroundLayerTest, AMissingImageLeavesTheGradientUnderTheVignetteAndIsReportedOnce) {
     BackgroundRig rig(std::string("dusk_missing_file"), nullptr);
     const QImage image = rig.picture();
+    const std::size_t reads = rig.emptyBundle.asked.size();
+    EXPECT_GT(reads, 0u);
+    // Painted again from the cached picture: nothing is read.
+    rig.picture();
+    EXPECT_EQ(rig.emptyBundle.asked.size(), reads);
     rig.layer->resize(321, 181);
     rig.picture();
     const QColor centre = image.pixelColor(160, 90);

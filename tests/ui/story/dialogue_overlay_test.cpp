@@ -52,6 +52,17 @@ TEST(DialogueOverlayTest, ShowsOnlyWhileTheControllerWaits) {
     EXPECT_EQ(s.scene.findChild<DialogueBox*>(), nullptr);
 }
 
+TEST(DialogueOverlayTest, TheDialogueAreaAppearsWithASceneShownLater) {
+    OverlayScene s(R"({"type": "dialogue", "text": "late"})", true, false);
+    ASSERT_NE(s.overlay->dialogueBox(), nullptr);
+    EXPECT_FALSE(s.overlay->dialogueBox()->isVisible());
+    s.scene.show();
+    EXPECT_TRUE(s.overlay->dialogueBox()->isVisible());
+    // Above the overlay among the scene's children.
+    const auto children = s.scene.children();
+    EXPECT_GT(children.indexOf(s.overlay->dialogueBox()), children.indexOf(s.overlay));
+}
+
 TEST(DialogueOverlayTest, ANotificationWithinOneWaitKeepsTheTypingAndTheNextBeatRestartsIt) {
     OverlayScene s(R"({"type": "dialogue", "speaker": "eris", "text": "Slowly now", "textEffect": "typewriter"},
                       {"type": "dialogue", "speaker": "eris", "text": "Again", "textEffect": "typewriter"})");

@@ -41,12 +41,13 @@ struct OverlayScene {
     QWidget scene;
     DialogueOverlay* overlay = nullptr;
 
-    explicit OverlayScene(const std::string& beats, bool dim = true) {
+    // With `showScene` off the scene is left hidden, for the caller to show.
+    explicit OverlayScene(const std::string& beats, bool dim = true, bool showScene = true) {
         pacer.bindClock(&clock);
         scene.resize(1280, 720);
         overlay = new DialogueOverlay(controller, dim, clock, pacer, &scene);
         overlay->setGeometry(scene.rect());
-        scene.show();
+        if (showScene) scene.show();
         controller.loadEpisode(episodeFromJson(oneSceneEpisode(beats)));
         detach(controller.startPlayback(), "test");
         settle();
