@@ -44,6 +44,7 @@
 //   faster) that scales announcements; the game mode's speed is a rate by
 //   which the match controller divides its own fallback waits.
 
+#include "ui/kit/animated_value.h"        // IWYU pragma: export
 #include "ui/kit/announcement_overlay.h"  // IWYU pragma: export
 #include "ui/kit/box_painter.h"           // IWYU pragma: export
 #include "ui/kit/fonts.h"                 // IWYU pragma: export
