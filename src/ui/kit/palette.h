@@ -60,6 +60,8 @@ inline constexpr std::uint32_t purpleAccent = 0xFFE040FB;
 inline constexpr std::uint32_t orangeAccent = 0xFFFFAB40;
 inline constexpr std::uint32_t lightGreyText = 0xFFBDBDBD;
 inline constexpr std::uint32_t dimmedWhite = atPercent(white, 70);
+// Dark grey (grey 800): dialogs, sheets and notices.
+inline constexpr std::uint32_t darkGrey = 0xFF424242;
 
 }  // namespace palette
 
