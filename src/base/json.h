@@ -145,8 +145,16 @@ private:
     std::string path_;
 };
 
+// The deepest nesting of lists and objects parseJson accepts (a top-level
+// object or list is level 1). Far above any file the game reads; it keeps every
+// recursive walk over a parsed value (copies, comparisons, dumps) within the
+// stack.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
 // Parses text. Every failure (syntax, a number out of range, bad UTF-8) is a
-// JsonFormatError at path "$".
+// JsonFormatError at path "$". Nesting deeper than kMaxJsonDepth is refused,
+// before the deeper level is built, with a JsonFormatError at the path of the
+// first list or object beyond the limit, e.g. "$.a[0].b".
 Json parseJson(std::string_view text);
 
 // Writers: helpers that emit null for an absent optional, so every key is written.
