@@ -269,6 +269,8 @@ OrderedMap<std::string, bool> JsonReader::getBoolMap(std::string_view key) const
         [](const Json& v) { return v.get<bool>(); });
 }
 
+// getAny and optObject copy the value, recursively; what they copy comes from
+// parseJson, whose depth limit keeps that recursion short.
 Json JsonReader::getAny(std::string_view key) const {
     const Json* v = find(key);
     return v ? *v : Json();

@@ -157,6 +157,16 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 // first list or object beyond the limit, e.g. "$.a[0].b".
 Json parseJson(std::string_view text);
 
+// A text entry naming one value of an enumeration, read by `parse`; an
+// unknown name throws "unknown <enumName> \"<text>\"" at the key.
+template <class Parse>
+auto requireEnum(const JsonReader& reader, std::string_view key, Parse parse, const char* enumName) {
+    const std::string text = reader.requireString(key);
+    const auto value = parse(text);
+    if (!value) throw JsonFormatError(reader.pathOf(key), std::string("unknown ") + enumName + " \"" + text + "\"");
+    return *value;
+}
+
 // Writers: helpers that emit null for an absent optional, so every key is written.
 template <class T>
 void putOptional(Json& out, const char* key, const std::optional<T>& value) {
@@ -169,6 +179,14 @@ Json mapToJson(const Map& map) {
     Json out = Json::object();
     for (const auto& [k, v] : map) out[k] = v;
     return out;
+}
+
+// Writes a map or list only when it holds something.
+template <class Container>
+void putUnlessEmpty(Json& out, const char* key, const Container& items) {
+    if (items.empty()) return;
+    if constexpr (requires { items.begin()->second; }) out[key] = mapToJson(items);
+    else out[key] = items;
 }
 
 }  // namespace veyra
