@@ -2,13 +2,13 @@
 
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "app/error_hook.h"
 #include "app/game_client.h"
 #include "app/my_app.h"
 #include "async/pacer.h"
 #include "async/run_task.h"
+#include "base/clock.h"
 #include "base/log.h"
 #include "services/app_mode_config.h"
 #include "services/before_exit.h"
@@ -62,6 +62,7 @@ protected:
         options.bundle = &bundle;
         options.settings = &settings;
         options.pacer = &pacer;
+        options.clock = &clock;
         options.managementPort = freePort();
         options.reconnectDelay = 100ms;
         options.initializeDatabase = readyDatabase;
@@ -72,6 +73,7 @@ protected:
     }
 
     Pacer pacer{Pacer::Mode::instant};
+    FakeClock clock;
     QTemporaryDir dir;
     DirectoryAssetBundle bundle = DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR);
     UISettings settings;
@@ -107,7 +109,12 @@ TEST_F(GameClientTest, StartsUpInOrderWithoutAConsole) {
     EXPECT_FALSE(client.window()->isFullScreen());
     ASSERT_NE(client.app(), nullptr);
     EXPECT_EQ(client.app()->navigator()->currentRoute(), "/splash");
-    EXPECT_NE(dynamic_cast<SplashScreen*>(client.app()->navigator()->currentWidget()), nullptr);
+    auto* splash = dynamic_cast<SplashScreen*>(client.app()->navigator()->currentWidget());
+    ASSERT_NE(splash, nullptr);
+    // The screens get the services start-up was given.
+    EXPECT_EQ(&splash->services().settings, &settings);
+    EXPECT_EQ(&splash->services().pacer, &pacer);
+    EXPECT_EQ(&splash->services().clock, &clock);
 
     capture.clear();
     client.app()->build();  // a rebuild logs again and opens the launch route afresh
@@ -256,6 +263,10 @@ TEST_F(GameClientConsoleTest, EveryNormalExitSavesAndSaysStoppedOnce) {
 }
 
 TEST_F(GameClientTest, OtherCommandsOnlyPrintAndLog) {
+    // On a manual pacer a scheduled exit would run only when time is moved on
+    // below, so the check after it needs no real time to pass.
+    Pacer manual{Pacer::Mode::manual};
+    options.pacer = &manual;
     GameClient client(options);
     std::vector<std::string> logged;
     Log::setForwarder([&](LogLevel, const std::string& m) { logged.push_back(m); });
@@ -284,7 +295,7 @@ TEST_F(GameClientTest, OtherCommandsOnlyPrintAndLog) {
         EXPECT_EQ(capture.lines(), c.lines) << c.command;
         EXPECT_EQ(logged, c.logged) << c.command;
     }
-    QTest::qWait(20);
+    manual.advance(std::chrono::seconds(10));
     EXPECT_TRUE(exitCodes.empty());
     Log::clearForwarder();
 }
