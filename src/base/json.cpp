@@ -269,6 +269,8 @@ OrderedMap<std::string, bool> JsonReader::getBoolMap(std::string_view key) const
         [](const Json& v) { return v.get<bool>(); });
 }
 
+// getAny and optObject copy the value, recursively; what they copy comes from
+// parseJson, whose depth limit keeps that recursion short.
 Json JsonReader::getAny(std::string_view key) const {
     const Json* v = find(key);
     return v ? *v : Json();
@@ -293,9 +295,108 @@ JsonReader JsonReader::requireChild(std::string_view key) const {
     return *child(key);
 }
 
+namespace {
+
+// Builds the parsed value as the library's own builder does (duplicate keys:
+// the last value wins at the first key's place), but refuses to open a list or
+// object beyond kMaxJsonDepth. The refusal comes before the deeper level
+// exists, so nothing deeper than the limit is ever built, copied or destroyed.
+// The parser itself keeps its state on the heap, so deep text alone does not
+// use the stack.
+class DepthLimitedBuilder {
+public:
+    explicit DepthLimitedBuilder(Json& root) : root_(root) {}
+
+    bool null() { return place(Json(nullptr)); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return place(Json(value)); }
+    bool string(Json::string_t& value) { return place(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return place(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(Json::string_t& name) {
+        slot_ = &(*open_.back())[name];
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const Json::exception& e) {
+        throw JsonFormatError("$", std::string("invalid JSON: ") + e.what());
+    }
+
+private:
+    bool place(Json&& value) {
+        insert(std::move(value));
+        return true;
+    }
+
+    Json* insert(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& container = *open_.back();
+        if (container.is_array()) {
+            container.push_back(std::move(value));
+            return &container.back();
+        }
+        *slot_ = std::move(value);
+        return slot_;
+    }
+
+    bool open(Json::value_t kind) {
+        if (open_.size() >= kMaxJsonDepth) {
+            throw JsonFormatError(nextPath(),
+                                  "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of lists and objects");
+        }
+        open_.push_back(insert(Json(kind)));
+        return true;
+    }
+
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    // The path of the element `child` within `container`, found by address.
+    static std::string step(const Json& container, const Json* child) {
+        if (container.is_array()) {
+            for (std::size_t i = 0; i < container.size(); ++i)
+                if (&container[i] == child) return "[" + std::to_string(i) + "]";
+            return "[" + std::to_string(container.size()) + "]";
+        }
+        for (auto it = container.begin(); it != container.end(); ++it)
+            if (&it.value() == child) return "." + it.key();
+        return "";
+    }
+
+    // The path of the list or object about to be opened. Only built for the
+    // error, so a normal parse keeps no names.
+    std::string nextPath() const {
+        std::string path = "$";
+        for (std::size_t i = 1; i < open_.size(); ++i) path += step(*open_[i - 1], open_[i]);
+        if (!open_.empty()) path += step(*open_.back(), open_.back()->is_array() ? nullptr : slot_);
+        return path;
+    }
+
+    Json& root_;
+    std::vector<Json*> open_;  // the lists and objects being filled, outermost first
+    Json* slot_ = nullptr;     // the entry the last key made in the innermost object
+};
+
+}  // namespace
+
 Json parseJson(std::string_view text) {
     try {
-        return Json::parse(text.begin(), text.end());
+        Json result;
+        DepthLimitedBuilder builder(result);
+        Json::sax_parse(text.begin(), text.end(), &builder);
+        return result;
     } catch (const Json::exception& e) {
         // Syntax errors and the library's other refusals (a number out of
         // range such as 1e400) alike, so callers catch one error type.

@@ -145,9 +145,27 @@ private:
     std::string path_;
 };
 
+// The deepest nesting of lists and objects parseJson accepts (a top-level
+// object or list is level 1). Far above any file the game reads; it keeps every
+// recursive walk over a parsed value (copies, comparisons, dumps) within the
+// stack.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
 // Parses text. Every failure (syntax, a number out of range, bad UTF-8) is a
-// JsonFormatError at path "$".
+// JsonFormatError at path "$". Nesting deeper than kMaxJsonDepth is refused,
+// before the deeper level is built, with a JsonFormatError at the path of the
+// first list or object beyond the limit, e.g. "$.a[0].b".
 Json parseJson(std::string_view text);
+
+// A text entry naming one value of an enumeration, read by `parse`; an
+// unknown name throws "unknown <enumName> \"<text>\"" at the key.
+template <class Parse>
+auto requireEnum(const JsonReader& reader, std::string_view key, Parse parse, const char* enumName) {
+    const std::string text = reader.requireString(key);
+    const auto value = parse(text);
+    if (!value) throw JsonFormatError(reader.pathOf(key), std::string("unknown ") + enumName + " \"" + text + "\"");
+    return *value;
+}
 
 // Writers: helpers that emit null for an absent optional, so every key is written.
 template <class T>
@@ -161,6 +179,14 @@ Json mapToJson(const Map& map) {
     Json out = Json::object();
     for (const auto& [k, v] : map) out[k] = v;
     return out;
+}
+
+// Writes a map or list only when it holds something.
+template <class Container>
+void putUnlessEmpty(Json& out, const char* key, const Container& items) {
+    if (items.empty()) return;
+    if constexpr (requires { items.begin()->second; }) out[key] = mapToJson(items);
+    else out[key] = items;
 }
 
 }  // namespace veyra

@@ -32,4 +32,13 @@ std::optional<std::int64_t> parseWholeNumber(std::string_view text) {
     return value;
 }
 
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
 }  // namespace veyra

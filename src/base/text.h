@@ -4,11 +4,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veyra {
 
 // "true"/"false", as the game's debug and text forms print flags.
 inline const char* boolText(bool value) { return value ? "true" : "false"; }
+
+// The parts with `separator` between them: "a, b, c".
+std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 
 // ASCII lower case; other bytes (UTF-8 included) are left as they are.
 std::string lowerAscii(std::string_view text);

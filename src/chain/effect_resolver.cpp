@@ -5,6 +5,7 @@
 namespace veyra {
 
 namespace {
+constexpr const char* kTag = "EffectResolver";
 constexpr const char* kPrefix = "[EffectResolver] ";
 }  // namespace
 
@@ -169,10 +170,7 @@ std::string EffectResolver::cardIdOf(const ActivatableEffect& effect) {
 }
 
 EffectValueReader EffectResolver::valueReader(const ActivatableEffect& effect) const {
-    std::string cardId = cardIdOf(effect);
-    return EffectValueReader(effect.value, [this, cardId](const std::string& key) {
-        logLazy(onLog, [&] { return kPrefix + cardId + ": ignored " + key + " of the wrong kind"; });
-    });
+    return EffectValueReader(effect.value ? &*effect.value : nullptr, kTag, cardIdOf(effect), onLog);
 }
 
 std::optional<std::string> EffectResolver::vfxConfigId(const CardPtr& card, std::string_view key) const {

@@ -15,15 +15,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) out += separator;
-        out += part;
-    }
-    return out;
-}
-
 // A damage-type key needs a name before its suffix: a bare "Atk" or "Def"
 // names no damage type.
 std::optional<std::string> manifestBefore(const std::string& key, std::string_view suffix) {
@@ -74,7 +65,7 @@ BuffDebuffInstance EffectResolver::buildRecord(const ActivatableEffect& effect, 
                 condition = CombatCondition::fromJson(*map);
             } catch (const JsonFormatError&) {
                 // An unreadable condition gives none; the buff still applies.
-                log(cardIdOf(effect) + ": ignored " + key + " of the wrong kind");
+                value.ignored(key);
             }
         }
     }

@@ -1,4 +1,5 @@
 // Handlers that shield units, prevent damage or strip records.
+#include "base/text.h"
 #include "chain/effect_resolver.h"
 
 namespace veyra {
@@ -7,15 +8,6 @@ namespace {
 
 const std::string& nameOf(const UnitOnBoard& unit) { return unit.card->name; }
 std::string count(std::int64_t n) { return std::to_string(n); }
-
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) out += separator;
-        out += part;
-    }
-    return out;
-}
 
 constexpr BuffDebuffCategory kAllCategories[] = {
     BuffDebuffCategory::physical, BuffDebuffCategory::spiritual, BuffDebuffCategory::magical,

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+#include "chain/effect_value_reader.h"
 #include "feedback/unit_overlay_controller.h"
 #include "feedback/vfx_controller.h"
 #include "match/board_helpers.h"
-#include "match/effect_values.h"
 #include "match/stat_names.h"
 #include "model/unit/shield.h"
 
@@ -13,15 +14,6 @@ namespace veyra {
 namespace {
 
 constexpr std::int64_t kNoRemovalLimit = 999;
-
-std::string joined(const std::vector<std::string>& parts, const char* separator) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) text += separator;
-        text += parts[i];
-    }
-    return text;
-}
 
 // "+2 atk", "-1 def"; zero entries are left out.
 std::vector<std::string> statParts(const StatModifierMap& stats) {
@@ -81,123 +73,88 @@ BuffDebuffCategory BuffDebuffEffectExecutor::parseDebuffCategory(const std::stri
 }
 
 void BuffDebuffEffectExecutor::executeBuff(const CardEffect& effect, const UnitPtr& target, const CardModel& card) {
-    if (!target) {
-        append(std::string(kDetail) + "Buff fizzled: no valid target");
-        return;
-    }
-    const Json* value = valueOf(effect);
-    if (!value || !value->is_object()) {
-        append(std::string(kDetail) + "Buff applied (legacy - effect not fully configured)");
-        return;
-    }
-    SpellValueReader read(value, kTag, card.id, onLog_);
-    const std::string name = read.anyAsText("name").value_or("Buff");
-    const auto duration = read.number("duration");
-    const std::string modeText = read.text("duration_mode").value_or("turn_based");
-    const StatModifierMap stats = read.statMap("stats");
-    const std::vector<std::string> abilities = read.list("abilities");
-    const auto vfxApply = read.text("vfx_apply");
-
-    target->addBuff(BuffDebuffInstance{
-        .id = generateBuffDebuffId(ids_),
-        .type = BuffDebuffType::buff,
-        .category = parseBuffCategory(read.text("category").value_or("spiritual")),
-        .name = name,
-        .sourceCardId = card.id,
-        .sourceName = card.name,
-        .iconId = read.text("icon_id"),
-        .durationMode = durationModeOf(modeText),
-        .remainingDuration = duration,
-        .maxDuration = duration,
-        .stacks = 1,
-        .maxStacks = read.number("max_stacks"),
-        .canBeDispelled = true,
-        .statModifiers = stats,
-        .manifestAtkModifiers = read.statMap("manifest_atk"),
-        .manifestDefModifiers = read.statMap("manifest_def"),
-        .grantedAbilities = abilities,
-        .visibleToEnemy = true,
-        .appliedTurn = gameState_->turnNumber,
-        .appliedBattlePhase = gameState_->turnNumber,
-        .applyVfxId = vfxApply,
-    });
-    syncBuffDebuffOverlays(*target);
-    play(vfxApply.value_or("buff_apply"), target->position);
-
-    const auto parts = statParts(stats);
-    std::string text = std::string(kDetail) + "Applied " + name + " to " + target->card->name;
-    if (!parts.empty()) text += " (" + joined(parts, ", ") + ")";
-    if (!abilities.empty()) text += " [" + joined(abilities, ", ") + "]";
-    text += durationPart(duration, modeText);
-    append(text);
-
-    if (const Json* shield = read.get("shield"); shield && shield->is_object()) applyBuffShield(*shield, *target, card);
+    applyRecord(effect, target, card, BuffDebuffType::buff);
 }
 
 void BuffDebuffEffectExecutor::executeDebuff(const CardEffect& effect, const UnitPtr& target, const CardModel& card) {
+    applyRecord(effect, target, card, BuffDebuffType::debuff);
+}
+
+void BuffDebuffEffectExecutor::applyRecord(const CardEffect& effect, const UnitPtr& target, const CardModel& card,
+                                           BuffDebuffType type) {
+    const bool debuff = type == BuffDebuffType::debuff;
+    const std::string noun = debuff ? "Debuff" : "Buff";
     if (!target) {
-        append(std::string(kDetail) + "Debuff fizzled: no valid target");
+        append(std::string(kDetail) + noun + " fizzled: no valid target");
         return;
     }
     const Json* value = valueOf(effect);
     if (!value || !value->is_object()) {
-        append(std::string(kDetail) + "Debuff applied (legacy - effect not fully configured)");
+        append(std::string(kDetail) + noun + " applied (legacy - effect not fully configured)");
         return;
     }
-    SpellValueReader read(value, kTag, card.id, onLog_);
-    const std::string name = read.anyAsText("name").value_or("Debuff");
+    // Only the numbers and the lists of categories note a wrong kind; the
+    // other entries fall back to their defaults unremarked.
+    constexpr auto kQuiet = EffectValueReader::WrongKind::quiet;
+    EffectValueReader read(value, kTag, card.id, onLog_);
+    const std::string name = read.anyAsText("name").value_or(noun);
     const auto duration = read.number("duration");
-    const std::string modeText = read.text("duration_mode").value_or("turn_based");
-    const StatModifierMap stats = read.statMap("stats");
-    const std::vector<std::string> removed = read.list("removed_abilities");
-    const auto dotDamage = read.number("dot_damage");
-    const auto dotManifest = read.text("dot_manifest");
-    const auto vfxApply = read.text("vfx_apply");
+    const std::string modeText = read.text("duration_mode", kQuiet).value_or("turn_based");
+    const StatModifierMap stats = read.numberTable("stats", kQuiet);
+    // A buff grants its abilities, a debuff blocks them.
+    const std::vector<std::string> abilities = read.itemsAsText(debuff ? "removed_abilities" : "abilities");
+    const auto dotDamage = debuff ? read.number("dot_damage") : std::nullopt;
+    const auto dotManifest = debuff ? read.text("dot_manifest", kQuiet) : std::nullopt;
+    const auto vfxApply = read.text("vfx_apply", kQuiet);
+    const std::string category = read.text("category", kQuiet).value_or(debuff ? "curse" : "spiritual");
 
-    target->addDebuff(BuffDebuffInstance{
+    BuffDebuffInstance record{
         .id = generateBuffDebuffId(ids_),
-        .type = BuffDebuffType::debuff,
-        .category = parseDebuffCategory(read.text("category").value_or("curse")),
+        .type = type,
+        .category = debuff ? parseDebuffCategory(category) : parseBuffCategory(category),
         .name = name,
         .sourceCardId = card.id,
         .sourceName = card.name,
-        .iconId = read.text("icon_id"),
+        .iconId = read.text("icon_id", kQuiet),
         .durationMode = durationModeOf(modeText),
         .remainingDuration = duration,
         .maxDuration = duration,
-        .stacks = 1,
         .maxStacks = read.number("max_stacks"),
-        .canBeDispelled = true,
         .statModifiers = stats,
-        .manifestAtkModifiers = read.statMap("manifest_atk"),
-        .manifestDefModifiers = read.statMap("manifest_def"),
-        .removedAbilities = removed,
+        .manifestAtkModifiers = read.numberTable("manifest_atk", kQuiet),
+        .manifestDefModifiers = read.numberTable("manifest_def", kQuiet),
         .dotDamage = dotDamage,
         .dotManifest = dotManifest,
-        .visibleToEnemy = true,
         .appliedTurn = gameState_->turnNumber,
         .appliedBattlePhase = gameState_->turnNumber,
         .applyVfxId = vfxApply,
-        .tickVfxId = read.text("vfx_tick"),
-    });
+        .tickVfxId = debuff ? read.text("vfx_tick", kQuiet) : std::nullopt,
+    };
+    (debuff ? record.removedAbilities : record.grantedAbilities) = abilities;
+    if (debuff) target->addDebuff(std::move(record));
+    else target->addBuff(std::move(record));
     syncBuffDebuffOverlays(*target);
-    play(vfxApply.value_or("debuff_apply"), target->position);
+    play(vfxApply.value_or(debuff ? "debuff_apply" : "buff_apply"), target->position);
 
     auto parts = statParts(stats);
     if (dotDamage && *dotDamage > 0)
         parts.push_back(std::to_string(*dotDamage) + " " + dotManifest.value_or("true") + " damage/tick");
-    if (!removed.empty()) parts.push_back("blocks: " + joined(removed, ", "));
+    if (debuff && !abilities.empty()) parts.push_back("blocks: " + joined(abilities, ", "));
     std::string text = std::string(kDetail) + "Applied " + name + " to " + target->card->name;
     if (!parts.empty()) text += " (" + joined(parts, ", ") + ")";
+    if (!debuff && !abilities.empty()) text += " [" + joined(abilities, ", ") + "]";
     text += durationPart(duration, modeText);
     append(text);
+
+    if (const Json* shield = debuff ? nullptr : read.any("shield"); shield && shield->is_object())
+        applyBuffShield(*shield, *target, card);
 }
 
 void BuffDebuffEffectExecutor::applyBuffShield(const Json& shieldMap, UnitOnBoard& target, const CardModel& card) {
-    SpellValueReader read(&shieldMap, kTag, card.id, onLog_);
+    EffectValueReader read(&shieldMap, kTag, card.id, onLog_);
     const std::int64_t amount = read.number("amount").value_or(0);
     if (amount <= 0) return;
-    const auto typeName = read.text("shield_type").value_or("permanent");
+    const auto typeName = read.text("shield_type", EffectValueReader::WrongKind::quiet).value_or("permanent");
     const ShieldType type = typeName == "decaying" ? ShieldType::decaying
                             : typeName == "timed"  ? ShieldType::timed
                                                    : ShieldType::permanent;
@@ -208,7 +165,7 @@ void BuffDebuffEffectExecutor::applyBuffShield(const Json& shieldMap, UnitOnBoar
         .currentValue = amount,
         .maxValue = amount,
         .remainingDuration = type == ShieldType::timed ? duration : std::nullopt,
-        .manifestFilter = read.textList("manifest_filter"),
+        .manifestFilter = read.onlyTextList("manifest_filter"),
         .appliedBattlePhase = gameState_->turnNumber,
         .sourceCardId = card.id,
         .displayName = card.name,
@@ -241,10 +198,10 @@ void BuffDebuffEffectExecutor::executeRemoval(const CardEffect& effect, Player c
         append(std::string(kDetail) + "Dispel fizzled: can only dispel enemies");
         return;
     }
-    SpellValueReader read(valueOf(effect), kTag, card.id, onLog_);
+    EffectValueReader read(valueOf(effect), kTag, card.id, onLog_);
     std::vector<std::string> names = cleanse ? std::vector<std::string>{"poison", "disease", "curse"}
                                              : std::vector<std::string>{"physical", "spiritual", "magical"};
-    if (auto given = read.textList("categories")) names = *given;
+    if (auto given = read.onlyTextList("categories")) names = *given;
     const std::int64_t limit = read.number("max_removed").value_or(kNoRemovalLimit);
 
     std::int64_t count = 0;

@@ -44,6 +44,8 @@ private:
         bool cleanse;
         const char* noun;
     };
+    // A buff or a debuff read from the effect's value map, put on the target.
+    void applyRecord(const CardEffect& effect, const UnitPtr& target, const CardModel& card, BuffDebuffType type);
     void applyBuffShield(const Json& shieldMap, UnitOnBoard& target, const CardModel& card);
     void executeRemoval(const CardEffect& effect, Player caster, const UnitPtr& target, const CardModel& card,
                         bool cleanse);

@@ -2,10 +2,11 @@
 
 #include <cctype>
 
+#include "base/text.h"
+#include "chain/effect_value_reader.h"
 #include "feedback/unit_overlay_controller.h"
 #include "feedback/vfx_controller.h"
 #include "match/board_helpers.h"
-#include "match/effect_values.h"
 #include "match/stat_names.h"
 #include "model/unit/shield.h"
 
@@ -74,15 +75,16 @@ void ShieldEffectExecutor::execute(const CardEffect& effect, const UnitPtr& targ
         }
     }
     if (map && map->is_object()) {
-        SpellValueReader read(map, kTag, card.id, onLog_);
+        constexpr auto kQuiet = EffectValueReader::WrongKind::quiet;
+        EffectValueReader read(map, kTag, card.id, onLog_);
         amount = read.number("amount").value_or(0);
-        kind = read.text("shield_type").value_or("permanent");
+        kind = read.text("shield_type", kQuiet).value_or("permanent");
         duration = read.number("duration");
-        filter = read.textList("manifest_filter");
-        stats = read.statMap("granted_stats");
-        manifestAtk = read.statMap("granted_manifest_atk");
-        manifestDef = read.statMap("granted_manifest_def");
-        abilities = read.list("granted_abilities");
+        filter = read.onlyTextList("manifest_filter");
+        stats = read.numberTable("granted_stats", kQuiet);
+        manifestAtk = read.numberTable("granted_manifest_atk", kQuiet);
+        manifestDef = read.numberTable("granted_manifest_def", kQuiet);
+        abilities = read.itemsAsText("granted_abilities");
     }
 
     if (effect.statMods) {
@@ -151,17 +153,9 @@ void ShieldEffectExecutor::applyToUnit(UnitOnBoard& unit, std::optional<std::int
         if (value != 0) details.push_back("+" + std::to_string(value) + " " + capitalised(key) + " ATK");
     for (const auto& [key, value] : grantedManifestDef)
         if (value != 0) details.push_back("+" + std::to_string(value) + " " + capitalised(key) + " DEF");
-    if (!grantedAbilities.empty()) {
-        std::string names;
-        for (std::size_t i = 0; i < grantedAbilities.size(); ++i) names += (i ? ", " : "") + grantedAbilities[i];
-        details.push_back(names);
-    }
+    if (!grantedAbilities.empty()) details.push_back(joined(grantedAbilities, ", "));
     std::string text = std::string(kDetail) + "Applied " + std::to_string(amount) + " shield to " + unit.card->name;
-    if (!details.empty()) {
-        text += " (";
-        for (std::size_t i = 0; i < details.size(); ++i) text += (i ? ", " : "") + details[i];
-        text += ")";
-    }
+    if (!details.empty()) text += " (" + joined(details, ", ") + ")";
     gameState_->gameLog.push_back(text);
     log("[ShieldEffect]   -> Applied " + std::to_string(amount) + " " + kindName + " shield to " + unit.card->name);
 }

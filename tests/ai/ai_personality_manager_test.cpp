@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/deep_json.h"
 #include "ai/ai_personality_manager.h"
 #include "async/run_task.h"
 #include "base/log.h"
@@ -176,6 +177,32 @@ TEST_F(CatalogueFixture, EndsLoadedAndEmptyWhenEveryFileFails) {
     EXPECT_TRUE(manager_.isLoaded());
     EXPECT_TRUE(manager_.enabled().empty());
     EXPECT_EQ(manager_.getPersonality("default"), nullptr);
+}
+
+TEST_F(CatalogueFixture, AFileNestedTooDeeplyIsReportedAndTheOthersLoad) {
+    // One file a depth around the limit; the deep value is one level down.
+    const std::size_t limit = kMaxJsonDepth;
+    writeAll();
+    const auto deepFile = [](std::string_view id, std::size_t depth) {
+        std::string text = catalogueFile(std::string(id), nameFor(id));
+        text.insert(text.rfind('}'), R"(, "notes": "@deep@")");
+        return test_support::withDeepJson(text, depth - 1);
+    };
+    writeFile("arcana_02_the_high_priestess", deepFile("arcana_02_the_high_priestess", limit));
+    writeFile("arcana_03_the_empress", deepFile("arcana_03_the_empress", limit + 1));
+    writeFile("arcana_04_the_emperor", deepFile("arcana_04_the_emperor", 20'000));
+    LogCapture capture;
+    runTask(manager_.loadAll());
+
+    const std::string problem =
+        "$.notes" + test_support::deepJsonPath(limit - 1) + ": " + std::string(test_support::kTooDeepProblem);
+    const std::string dir = "assets/ai_personalities/";
+    EXPECT_TRUE(capture.contains(line("ERROR loading " + dir + "arcana_03_the_empress.json: " + problem)));
+    EXPECT_TRUE(capture.contains(line("ERROR loading " + dir + "arcana_04_the_emperor.json: " + problem)));
+    EXPECT_TRUE(capture.contains(line("Loaded 20 personalities:")));
+    EXPECT_NE(manager_.getPersonality("arcana_02_the_high_priestess"), nullptr);
+    EXPECT_EQ(manager_.getPersonality("arcana_03_the_empress"), nullptr);
+    EXPECT_EQ(manager_.getPersonality("arcana_04_the_emperor"), nullptr);
 }
 
 }  // namespace

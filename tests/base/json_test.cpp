@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "common/deep_json.h"
 
 using veyra::Json;
 using veyra::JsonFormatError;
 using veyra::JsonReader;
+using veyra::test_support::deepJsonPath;
+using veyra::test_support::deepJsonText;
 
 namespace {
 
@@ -112,4 +115,52 @@ TEST(JsonIntegerTest, LenientAndStrictReadingsOfOneValue) {
         EXPECT_EQ(veyra::jsonInteger(value), c.lenient);
         EXPECT_EQ(veyra::jsonStrictInteger(value), c.strict);
     }
+}
+
+TEST(ParseJsonTest, NestingIsRefusedBeyondTheLimitAtThePathWhereItWasPassed) {
+    const std::size_t limit = veyra::kMaxJsonDepth;
+    ASSERT_EQ(limit, 512u);
+    for (std::string_view kinds : {"a", "o", "oa"}) {
+        for (std::size_t depth : {std::size_t{1}, limit - 1, limit, limit + 1, limit + 2, std::size_t{20'000}}) {
+            SCOPED_TRACE(std::string(kinds) + " " + std::to_string(depth));
+            const std::string text = deepJsonText(depth, kinds);
+            if (depth <= limit) {
+                const Json value = veyra::parseJson(text);
+                EXPECT_EQ(value, Json::parse(text));
+                continue;
+            }
+            try {
+                veyra::parseJson(text);
+                ADD_FAILURE() << "expected JsonFormatError";
+            } catch (const JsonFormatError& e) {
+                EXPECT_EQ(e.path(), "$" + deepJsonPath(limit, kinds));
+                EXPECT_EQ(e.what(), "$" + deepJsonPath(limit, kinds) + ": " +
+                                        std::string(veyra::test_support::kTooDeepProblem));
+            }
+        }
+    }
+}
+
+TEST(ParseJsonTest, TheDeepPathNamesKeysAndIndicesOfEachLevel) {
+    // Siblings before the deep branch count in the indices; a repeated key
+    // names the entry it fills.
+    const std::string deep = deepJsonText(veyra::kMaxJsonDepth - 2, "a");
+    const std::string text = R"({"a": 1, "list": [true, {"x": 0, "x": )" + deep + "}]}";
+    try {
+        veyra::parseJson(text);
+        ADD_FAILURE() << "expected JsonFormatError";
+    } catch (const JsonFormatError& e) {
+        EXPECT_EQ(e.path(), "$.list[1].x" + deepJsonPath(veyra::kMaxJsonDepth - 3, "a"));
+    }
+}
+
+TEST(ParseJsonTest, BuildsTheSameValueAsTheLibrary) {
+    // Key order, a repeated key (last value at the first place), every kind.
+    const char* text = R"({"b": [1, -2, 3.5, 18446744073709551615, "t", null, true, {}, []],
+                           "a": {"x": 1, "y": {"z": [[]]}, "x": 2}, "c": "\u00e9"})";
+    const Json value = veyra::parseJson(text);
+    EXPECT_EQ(value, Json::parse(text));
+    EXPECT_EQ(value.dump(), Json::parse(text).dump());
+    EXPECT_EQ(value.at("a").begin().key(), "x");
+    EXPECT_EQ(value.at("a").at("x"), 2);
 }

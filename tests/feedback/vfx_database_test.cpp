@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/deep_json.h"
 #include "async/run_task.h"
 #include "base/log.h"
 #include "feedback/vfx_database.h"
@@ -154,6 +155,33 @@ TEST(VfxDatabaseTest, AnEmptyKarmaNeverTriesTheBareCastId) {
     runTask(db.initialize());
     EXPECT_EQ(db.getAbilityCastEffect("")->id, "ability_cast_neutral");
     EXPECT_EQ(db.getSummonEffect("")->id, "summon_");
+}
+
+TEST(VfxDatabaseTest, AFileNestedTooDeeplyIsReportedAndTheOthersLoad) {
+    // One file a depth around the limit; the deep value lies in a layer,
+    // five levels down (file, effects, effect, layers, layer).
+    const std::size_t limit = kMaxJsonDepth;
+    TempVfxBundle files;
+    const auto deepFile = [](const std::string& id, std::size_t depth) {
+        return test_support::withDeepJson(R"({"effects": [{"id": ")" + id + R"(", "layers": [{"notes": "@deep@"}]}]})",
+                                          depth - 5);
+    };
+    files.write("assets/vfx/effects/projectiles.json", deepFile("deep_a", limit));
+    files.write("assets/vfx/effects/impacts.json", deepFile("deep_b", limit + 1));
+    files.write("assets/vfx/effects/auras.json", deepFile("deep_c", 20'000));
+    VfxDatabase db(&files.bundle());
+    LogCapture capture;
+    runTask(db.initialize());
+
+    EXPECT_NE(db.getVfx("deep_a"), nullptr);
+    EXPECT_EQ(db.getVfx("deep_b"), nullptr);
+    EXPECT_EQ(db.getVfx("deep_c"), nullptr);
+    const std::string problem = "$.effects[0].layers[0].notes" + test_support::deepJsonPath(limit - 5) + ": " +
+                                std::string(test_support::kTooDeepProblem);
+    const auto failures = linesContaining(capture, "Could not load VFX file");
+    ASSERT_EQ(failures.size(), 4u);  // impacts, auras, misc, attacks
+    EXPECT_EQ(failures[0], "[VfxDatabase] Could not load VFX file assets/vfx/effects/impacts.json: " + problem);
+    EXPECT_EQ(failures[1], "[VfxDatabase] Could not load VFX file assets/vfx/effects/auras.json: " + problem);
 }
 
 }  // namespace

@@ -103,22 +103,7 @@ struct CombatRig {
         return match.addWithCard(card, owner, cell, category);
     }
 
-    // Starts the battle phase alone and steps through the order until `unit`
-    // is the current battle unit (player 1's units act first by speed).
-    void makeCurrent(const UnitPtr& unit) {
-        if (!turns.isProcessing()) {
-            turns.initializeBattlePhase();
-            detach(turns.processBattlePhaseOnly(), "test");
-        }
-        for (int i = 0; i < 20 && turns.currentBattleUnit() != unit; ++i) {
-            drain();
-            if (turns.currentBattleUnit() != unit && turns.waitingForBattleAction()) turns.completeBattleAction();
-        }
-        drain();
-        ASSERT_EQ(turns.currentBattleUnit(), unit);
-        state().currentPlayer = unit->owner;
-        state().phase = GamePhase::battlePhase;
-    }
+    void makeCurrent(const UnitPtr& unit) { makeCurrentBattleUnit(turns, state(), unit); }
 
     std::optional<std::string> attackAnimated(const UnitPtr& attacker, const UnitPtr& defender) {
         return runTask(combat.attackAnimated(attacker, defender));

@@ -50,20 +50,8 @@ struct FacadeRig {
         return unit;
     }
 
-    // Runs the battle phase alone with both sides human until `unit` acts.
-    void makeCurrent(const UnitPtr& unit) {
-        TurnManager& turns = gm.turnManager();
-        turns.initializeBattlePhase();
-        detach(turns.processBattlePhaseOnly(), "test");
-        for (int i = 0; i < 20 && turns.currentBattleUnit() != unit; ++i) {
-            drain();
-            if (turns.currentBattleUnit() != unit && turns.waitingForBattleAction()) turns.completeBattleAction();
-        }
-        drain();
-        ASSERT_EQ(turns.currentBattleUnit(), unit);
-        state().currentPlayer = unit->owner;
-        state().phase = GamePhase::battlePhase;
-    }
+    // Runs the battle phase alone (both sides are human) until `unit` acts.
+    void makeCurrent(const UnitPtr& unit) { makeCurrentBattleUnit(gm.turnManager(), state(), unit); }
 };
 
 }  // namespace veyra::matchtest

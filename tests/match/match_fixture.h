@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "async/detach.h"
 #include "async/pacer.h"
 #include "chain/response_manager.h"
 #include "match/turn_manager.h"
@@ -80,6 +83,24 @@ struct Match {
 // Lets the event loop run what waits resumed (posted resumptions chain).
 inline void drain() {
     for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
+}
+
+// Starts the battle phase of `turns` alone, unless one already runs, and steps
+// through the order until `unit` is the current battle unit (player 1's units
+// act first by speed); then the battle phase is `unit`'s owner's in `state`.
+inline void makeCurrentBattleUnit(TurnManager& turns, GameState& state, const UnitPtr& unit) {
+    if (!turns.isProcessing()) {
+        turns.initializeBattlePhase();
+        detach(turns.processBattlePhaseOnly(), "test");
+    }
+    for (int i = 0; i < 20 && turns.currentBattleUnit() != unit; ++i) {
+        drain();
+        if (turns.currentBattleUnit() != unit && turns.waitingForBattleAction()) turns.completeBattleAction();
+    }
+    drain();
+    ASSERT_EQ(turns.currentBattleUnit(), unit);
+    state.currentPlayer = unit->owner;
+    state.phase = GamePhase::battlePhase;
 }
 
 // A turn manager on a manual pacer that records its game-log lines and the

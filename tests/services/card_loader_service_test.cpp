@@ -1,4 +1,5 @@
 
+#include "common/deep_json.h"
 #include "services/card_loader_service.h"
 #include "services/database_fixture.h"
 #include "services/preferences_store.h"
@@ -292,6 +293,42 @@ TEST_F(CardLoaderTest, ValidationReportsEachProblemWithItsExactMessage) {
     EXPECT_TRUE(loader().validateCards().empty());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[CardLoader] Validating cards...",
                                                      "[CardLoader] ✓ All cards valid"}));
+}
+
+TEST_F(CardLoaderTest, CardsNestedTooDeeplyAreReportedByNameAndTheOthersLoad) {
+    // The whole file, then the effects chained below effects, each around its limit.
+    const std::size_t limit = kMaxJsonDepth;
+    const auto deepCard = [](const std::string& id, std::size_t depth) {
+        const Json effects = Json::array({{{"trigger", "passive"}, {"effect", "flying"}, {"value", "@deep@"}}});
+        // The value sits three levels down: the card, its effects, the effect.
+        return test_support::withDeepJson(cardText(id, id, {{"effects", effects}}), depth - 3);
+    };
+    const auto chainedCard = [](const std::string& id, std::size_t levels) {
+        Json effect = {{"trigger", "passive"}, {"effect", "flying"}};
+        for (std::size_t level = 0; level < levels; ++level)
+            effect = {{"trigger", "passive"}, {"effect", "flying"}, {"chained_effects", Json::array({effect})}};
+        return cardText(id, id, {{"effects", Json::array({effect})}});
+    };
+    writeAsset("assets/cards/tokens/deep_a.json", deepCard("deep_a", limit));
+    writeAsset("assets/cards/tokens/deep_b.json", deepCard("deep_b", limit + 1));
+    writeAsset("assets/cards/tokens/deep_c.json", deepCard("deep_c", 20'000));
+    writeAsset("assets/cards/tokens/deep_d.json", chainedCard("deep_d", CardEffect::kMaxChainDepth));
+    writeAsset("assets/cards/tokens/deep_e.json", chainedCard("deep_e", CardEffect::kMaxChainDepth + 1));
+    LogCapture log;
+    EXPECT_EQ(loader().loadAllCards(), 6);
+
+    std::string chainedPath = "$.effects[0]";
+    for (std::size_t level = 0; level <= CardEffect::kMaxChainDepth; ++level) chainedPath += ".chained_effects[0]";
+    const std::string tooDeep =
+        "$.effects[0].value" + test_support::deepJsonPath(limit - 3) + ": " + std::string(test_support::kTooDeepProblem);
+    EXPECT_TRUE(log.contains("[CardLoader] Errors: 3"));
+    for (const std::string& line : {"[CardLoader]   - deep_b.json: " + tooDeep, "[CardLoader]   - deep_c.json: " + tooDeep,
+                                    "[CardLoader]   - deep_e.json: " + chainedPath +
+                                        ": chained_effects nested deeper than 16 levels"}) {
+        EXPECT_TRUE(log.contains(line)) << line;
+    }
+    EXPECT_EQ(storedIds(), (std::vector<std::string>{"sword_1", "fool", "magician", "wisp", "deep_a", "deep_d"}));
+    EXPECT_EQ(loader().getCardById("deep_a")->effects.at(0).value, parseJson(deepCard("deep_a", limit))["effects"][0]["value"]);
 }
 
 }  // namespace

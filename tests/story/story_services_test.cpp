@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/deep_json.h"
 #include "async/pacer.h"
 #include "base/log.h"
 #include "services/before_exit.h"
@@ -329,6 +330,33 @@ TEST_F(StoryProgressTest, FlushSavesAPendingChangeAtOnce) {
     s.reset();
     BeforeExit::runAll();  // the service unregistered itself
     EXPECT_EQ(savesIn(log), 2);
+}
+
+TEST_F(StoryLoaderTest, AnEpisodeNestedTooDeeplyIsReportedAndNotLoaded) {
+    // The deep value is a beat's action parameters, five levels down
+    // (episode, scenes, scene, beats, beat).
+    const std::size_t limit = kMaxJsonDepth;
+    StoryLoaderService loader(bundle_);
+    const std::string problem = "$.scenes[0].beats[0].actionParams" + test_support::deepJsonPath(limit - 5) + ": " +
+                                std::string(test_support::kTooDeepProblem);
+    struct Case {
+        std::size_t depth;
+        bool loads;
+    };
+    for (const Case& c : {Case{limit, true}, Case{limit + 1, false}, Case{20'000, false}}) {
+        SCOPED_TRACE(c.depth);
+        const std::string id = "ep_deep_" + std::to_string(c.depth);
+        write("story/episodes/" + id + ".json",
+              test_support::withDeepJson(
+                  R"({"id": ")" + id + R"(", "title": "Deep", "scenes": [{"id": "s", "beats": [{"actionParams": "@deep@"}]}]})",
+                  c.depth - 5));
+        LogCapture log;
+        const StoryEpisodePtr episode = loader.loadEpisode(id);
+        EXPECT_EQ(episode != nullptr, c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(log.lines(), std::vector<std::string>{"[StoryLoaderService] Error loading episode " + id + ": " + problem});
+        }
+    }
 }
 
 }  // namespace

@@ -16,7 +16,22 @@ std::optional<std::int64_t> CardEffect::effectiveIntValue() const {
 
 CardEffect CardEffect::fromJson(const Json& json) { return fromJson(JsonReader(json)); }
 
-CardEffect CardEffect::fromJson(const JsonReader& r) {
+namespace {
+
+// `level` counts the "chained_effects" lists above this effect.
+CardEffect readEffect(const JsonReader& r, std::size_t level);
+
+std::optional<std::vector<CardEffect>> readChainedEffects(const JsonReader& r, std::size_t level) {
+    return r.optObjectList("chained_effects", [level](const JsonReader& chained) {
+        if (level >= CardEffect::kMaxChainDepth) {
+            throw JsonFormatError(chained.path(), "chained_effects nested deeper than " +
+                                                      std::to_string(CardEffect::kMaxChainDepth) + " levels");
+        }
+        return readEffect(chained, level + 1);
+    });
+}
+
+CardEffect readEffect(const JsonReader& r, std::size_t level) {
     CardEffect e;
     e.trigger = r.requireString("trigger");
     e.effect = r.requireString("effect");
@@ -40,7 +55,7 @@ CardEffect CardEffect::fromJson(const JsonReader& r) {
     e.sfx = optRecord<EffectSFXConfig>(r, "sfx");
     e.projectile = optRecord<ProjectileConfig>(r, "projectile");
     e.abilityVfxConfig = optRecord<AbilityVFXConfig>(r, "abilityVfxConfig");
-    e.chainedEffects = optRecordList<CardEffect>(r, "chained_effects");
+    e.chainedEffects = readChainedEffects(r, level);
     e.chainCondition = r.optString("chain_condition");
     e.tags = r.optStringList("tags");
     e.iconId = r.optString("icon_id");
@@ -49,6 +64,10 @@ CardEffect CardEffect::fromJson(const JsonReader& r) {
     e.stat = r.optString("stat");
     return e;
 }
+
+}  // namespace
+
+CardEffect CardEffect::fromJson(const JsonReader& r) { return readEffect(r, 0); }
 
 Json CardEffect::toJson() const {
     Json out = Json::object();

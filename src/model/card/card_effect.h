@@ -37,7 +37,7 @@ struct CardEffect {
     std::optional<EffectSFXConfig> sfx{};
     std::optional<ProjectileConfig> projectile{};
     std::optional<AbilityVFXConfig> abilityVfxConfig{};
-    std::optional<std::vector<CardEffect>> chainedEffects{};  // any depth
+    std::optional<std::vector<CardEffect>> chainedEffects{};  // at most kMaxChainDepth levels
     std::optional<std::string> chainCondition{};
     std::optional<std::vector<std::string>> tags{};
     std::optional<std::string> iconId{};
@@ -49,6 +49,11 @@ struct CardEffect {
     // text that parses as a whole number (parseWholeNumber); absent otherwise
     // (reals and maps included).
     std::optional<std::int64_t> effectiveIntValue() const;
+
+    // How many levels of "chained_effects" a card may nest below an effect.
+    // Reading recurses once a level, so a deeper card is refused (naming the
+    // first effect beyond the limit) rather than let it run off the stack.
+    static constexpr std::size_t kMaxChainDepth = 16;
 
     static CardEffect fromJson(const Json& json);
     static CardEffect fromJson(const JsonReader& reader);

@@ -24,15 +24,6 @@ std::string countOrUnknown(const std::optional<std::int64_t>& value) {
 }
 
 template <class T>
-T requireEnum(const JsonReader& reader, std::string_view key, std::optional<T> (*parse)(std::string_view),
-              const char* enumName) {
-    std::string text = reader.requireString(key);
-    auto value = parse(text);
-    if (!value) throw JsonFormatError(reader.pathOf(key), std::string("unknown ") + enumName + " \"" + text + "\"");
-    return *value;
-}
-
-template <class T>
 void putIfSet(Json& out, const char* key, const std::optional<T>& value) {
     if (value) out[key] = *value;
 }
@@ -115,11 +106,11 @@ Json BuffDebuffInstance::toJson() const {
     out["stacks"] = stacks;
     putIfSet(out, "maxStacks", maxStacks);
     out["canBeDispelled"] = canBeDispelled;
-    if (!statModifiers.empty()) out["statModifiers"] = mapToJson(statModifiers);
-    if (!manifestAtkModifiers.empty()) out["manifestAtkModifiers"] = mapToJson(manifestAtkModifiers);
-    if (!manifestDefModifiers.empty()) out["manifestDefModifiers"] = mapToJson(manifestDefModifiers);
-    if (!grantedAbilities.empty()) out["grantedAbilities"] = grantedAbilities;
-    if (!removedAbilities.empty()) out["removedAbilities"] = removedAbilities;
+    putUnlessEmpty(out, "statModifiers", statModifiers);
+    putUnlessEmpty(out, "manifestAtkModifiers", manifestAtkModifiers);
+    putUnlessEmpty(out, "manifestDefModifiers", manifestDefModifiers);
+    putUnlessEmpty(out, "grantedAbilities", grantedAbilities);
+    putUnlessEmpty(out, "removedAbilities", removedAbilities);
     putIfSet(out, "dotDamage", dotDamage);
     putIfSet(out, "dotManifest", dotManifest);
     // Every instance may be seen by the opponent.

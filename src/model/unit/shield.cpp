@@ -153,20 +153,18 @@ Json ShieldInstance::toJson() const {
     out["appliedBattlePhase"] = appliedBattlePhase;
     putOptional(out, "sourceCardId", sourceCardId);
     putOptional(out, "displayName", displayName);
-    if (!grantedStats.empty()) out["grantedStats"] = mapToJson(grantedStats);
-    if (!grantedManifestAtk.empty()) out["grantedManifestAtk"] = mapToJson(grantedManifestAtk);
-    if (!grantedManifestDef.empty()) out["grantedManifestDef"] = mapToJson(grantedManifestDef);
-    if (!grantedAbilities.empty()) out["grantedAbilities"] = grantedAbilities;
+    putUnlessEmpty(out, "grantedStats", grantedStats);
+    putUnlessEmpty(out, "grantedManifestAtk", grantedManifestAtk);
+    putUnlessEmpty(out, "grantedManifestDef", grantedManifestDef);
+    putUnlessEmpty(out, "grantedAbilities", grantedAbilities);
     return out;
 }
 
 ShieldInstance ShieldInstance::fromJson(const JsonReader& reader) {
-    std::string typeText = reader.requireString("type");
-    auto parsedType = parseShieldType(typeText);
-    if (!parsedType) throw JsonFormatError(reader.pathOf("type"), "unknown ShieldType \"" + typeText + "\"");
+    const ShieldType type = requireEnum(reader, "type", &parseShieldType, "ShieldType");
     return ShieldInstance{
         .id = reader.requireString("id"),
-        .type = *parsedType,
+        .type = type,
         .currentValue = reader.requireInt("currentValue"),
         .maxValue = reader.requireInt("maxValue"),
         .remainingDuration = reader.optInt("remainingDuration"),

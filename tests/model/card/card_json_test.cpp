@@ -205,6 +205,49 @@ struct NumberCase {
     const char* expected;  // JSON text of the value read
 };
 
+// A card whose first effect carries `levels` levels of chained effects, one
+// effect a level.
+Json cardChainedDeep(std::size_t levels) {
+    Json effect = {{"trigger", "passive"}, {"effect", "level_" + std::to_string(levels)}};
+    for (std::size_t level = levels; level > 0; --level) {
+        effect = {{"trigger", "passive"}, {"effect", "level_" + std::to_string(level - 1)},
+                  {"chained_effects", Json::array({std::move(effect)})}};
+    }
+    Json card = parsed(test::kMinimalCard);
+    card["effects"] = Json::array({std::move(effect)});
+    return card;
+}
+
+std::string cardChainedPath(std::size_t levels) {
+    std::string path = "$.effects[0]";
+    for (std::size_t level = 0; level < levels; ++level) path += ".chained_effects[0]";
+    return path;
+}
+
+TEST(CardJsonTest, ChainedEffectsNestedBeyondTheLimitRefuseTheCardNamingTheKey) {
+    const std::size_t limit = CardEffect::kMaxChainDepth;
+    ASSERT_EQ(limit, 16u);
+    for (std::size_t levels : {std::size_t{1}, limit - 1, limit, limit + 1, limit + 2, std::size_t{250}}) {
+        SCOPED_TRACE(levels);
+        const Json card = cardChainedDeep(levels);
+        if (levels <= limit) {
+            const CardModel model = CardModel::fromJson(card);
+            const CardEffect* effect = &model.effects.at(0);
+            for (std::size_t level = 0; level < levels; ++level) effect = &effect->chainedEffects->at(0);
+            EXPECT_EQ(effect->effect, "level_" + std::to_string(levels));
+            EXPECT_EQ(model.toJson(), CardModel::fromJson(model.toJson()).toJson());
+            continue;
+        }
+        try {
+            CardModel::fromJson(card);
+            ADD_FAILURE() << "expected JsonFormatError";
+        } catch (const JsonFormatError& e) {
+            EXPECT_EQ(e.path(), cardChainedPath(limit + 1));
+            EXPECT_EQ(e.what(), cardChainedPath(limit + 1) + ": chained_effects nested deeper than 16 levels");
+        }
+    }
+}
+
 TEST(CardJsonTest, IntegersAreCutTowardZeroAndRealsTakeIntegers) {
     const std::vector<NumberCase> cases = {
         {"/cost", "3.7", [](const CardModel& c) { return Json(c.cost); }, "3"},
