@@ -97,7 +97,7 @@ public:
     const std::shared_ptr<AIController>& player2AI() const { return player2AI_; }
     UnitMovementAnimator* movementAnimator() const { return movementAnimator_.get(); }
     RandomSource& random() { return random_; }
-    bool isDisposed() const { return disposed_; }
+    bool isDisposed() const { return !lifetime_.isAlive(); }
 
     OrderedMap<std::string, VisualPosition> unitVisualPositions;
     std::shared_ptr<OneShot<>> movementCompleter;
@@ -283,7 +283,9 @@ private:
     void cleanup();
     void handleTurnStart(Player player);
     QCoro::Task<> runInitialize(const CardCatalogue& catalogue, LifetimeToken alive);
-    QCoro::Task<> resolveAfterDisplay(std::uint64_t serial, std::chrono::milliseconds delay, LifetimeToken token);
+    // After the activation display time: a human side's play resolves, an AI
+    // side's display ends (its AI then resolves it).
+    QCoro::Task<> endDisplayAfter(std::uint64_t serial, std::chrono::milliseconds delay, LifetimeToken token);
 
     const Pacer& pacer_;
     IdGenerator& ids_;
@@ -291,9 +293,11 @@ private:
     AIPersonalityManager& personalities_;
     std::optional<std::uint64_t> seed_;
     RandomSource random_;
-    // Ends with dispose; guards work that runs before a match generation exists.
+    // The controller's own life, which dispose ends for good: every command,
+    // hook and resumed task asks it (a task through a copy it holds, as the
+    // controller may be gone by then).
     MatchLifetime controllerLifetime_;
-    bool disposed_ = false;
+    const LifetimeToken lifetime_ = controllerLifetime_.token();
 
     std::unique_ptr<UnitOverlayController> unitOverlayController_;
     std::unique_ptr<GameManager> gameManager_;
