@@ -128,7 +128,8 @@ list(FILTER VEYRA_ASSET_FILES EXCLUDE REGEX "(^|/)\\.gitkeep$")
 file(GLOB VEYRA_MIGRATION_FILES CONFIGURE_DEPENDS
      RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/data/migrations/*.sql")
 # Compiled into the game, and also into app_tests (which checks it against the
-# folders) and the benchmarks (which time start-up as it runs).
+# folders), ui_tests (views read icons and pictures from it) and the benchmarks
+# (which time start-up as it runs).
 set(VEYRA_BUNDLE_QRC "${CMAKE_BINARY_DIR}/veyra_bundle.qrc")
 set(qrc_text "<RCC>\n  <qresource prefix=\"/\">\n")
 foreach(f IN LISTS VEYRA_ASSET_FILES)

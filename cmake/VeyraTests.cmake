@@ -66,8 +66,11 @@ foreach(layer IN LISTS VEYRA_LAYERS)
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 
-# The app's tests see the compiled-in asset bundle, as the game does.
-if(TARGET app_tests AND VEYRA_BUNDLE_QRC)
-  target_sources(app_tests PRIVATE "${VEYRA_BUNDLE_QRC}")
-  set_target_properties(app_tests PROPERTIES AUTORCC ON)
-endif()
+# The app's and the views' tests see the compiled-in asset bundle, as the game
+# does: views read icons and pictures through AssetBundle::game().
+foreach(bundled app_tests ui_tests)
+  if(TARGET ${bundled} AND VEYRA_BUNDLE_QRC)
+    target_sources(${bundled} PRIVATE "${VEYRA_BUNDLE_QRC}")
+    set_target_properties(${bundled} PROPERTIES AUTORCC ON)
+  endif()
+endforeach()

@@ -4,7 +4,7 @@
 VEYRA_APT_PACKAGES=(build-essential cmake ninja-build ccache libgtest-dev libgmock-dev
   libbenchmark-dev qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev
   qcoro-qt6-dev nlohmann-json3-dev libtsl-ordered-map-dev libsqlitecpp-dev
-  libsqlite3-dev libgl-dev libxkbcommon-dev fonts-dejavu-core)
+  libsqlite3-dev libgl-dev libxkbcommon-dev fonts-dejavu-core fonts-noto-color-emoji)
 
 veyra_install_packages() {
   local missing=()

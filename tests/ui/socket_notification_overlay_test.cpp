@@ -11,7 +11,6 @@
 #include "feedback/socket_notification_controller.h"
 #include "paint_test_support.h"
 #include "services/directory_asset_bundle.h"
-#include "ui/feedback/feedback_icons.h"
 #include "ui/feedback/socket_notification_overlay.h"
 
 namespace veyra {
@@ -94,12 +93,12 @@ TEST(SocketNotificationOverlayTest, PopupRestsCentredOverItsCellAfterItsEntrance
 TEST(SocketNotificationOverlayTest, TypeIconByCardType) {
     struct Case {
         const char* type;
-        FeedbackIcon icon;
+        IconId icon;
     };
-    EXPECT_EQ(typeIconFor(nullptr), FeedbackIcon::wand);
-    for (const Case& c : {Case{"unit", FeedbackIcon::person}, Case{"spell", FeedbackIcon::wand},
-                          Case{"item", FeedbackIcon::shield}, Case{"building", FeedbackIcon::house},
-                          Case{"socket", FeedbackIcon::question}, Case{"Unit", FeedbackIcon::question}}) {
+    EXPECT_EQ(typeIconFor(nullptr), IconId::wand);
+    for (const Case& c : {Case{"unit", IconId::person}, Case{"spell", IconId::wand},
+                          Case{"item", IconId::shield}, Case{"building", IconId::house},
+                          Case{"socket", IconId::helpOutline}, Case{"Unit", IconId::helpOutline}}) {
         SCOPED_TRACE(c.type);
         const CardPtr card = cardWithArt(c.type, "");
         EXPECT_EQ(typeIconFor(card.get()), c.icon);

@@ -46,7 +46,9 @@ bool HitsplatWidget::isAnimating() const { return elapsedMs() < kDurationMs; }
 
 namespace {
 
-QFont hitsplatFont(const HitsplatStyle& style) { return feedbackFont(style.fontSize, style.fontWeight); }
+QFont hitsplatFont(const HitsplatStyle& style) {
+    return kitFont(KitFamily::sans, style.fontSize, style.fontWeight);
+}
 
 }  // namespace
 

@@ -171,7 +171,7 @@ void MultiUnitOverlayPainter::drawMiniStackBadge(QPainter& painter, QPointF at, 
             p.setPen(Qt::NoPen);
             p.setBrush(atOpacity(color, 0.85));
             p.drawRoundedRect(QRectF(-5, -7, 10, 14), 5, 5);
-            static const QFont font = feedbackFont(7, 700);
+            static const QFont font = kitFont(KitFamily::sans, 7, 700);
             centredText(p, QPointF(0, 0), text, font, Qt::white);
         },
         1.0);
@@ -293,7 +293,7 @@ void MultiUnitOverlayPainter::drawStackCountBadge(QPainter& painter, QPointF cen
             p.setPen(Qt::NoPen);
             p.setBrush(atOpacity(color, 0.8));
             p.drawRoundedRect(QRectF(-6, -8, 12, 16), 4, 4);
-            static const QFont font = feedbackFont(9, 700);
+            static const QFont font = kitFont(KitFamily::sans, 9, 700);
             blur::drawText(p, QRectF(-30, -15, 60, 30), Qt::AlignCenter, text, font, sigmaForBlurRadius(4), color);
             centredText(p, QPointF(0, 0), text, font, Qt::white);
         },

@@ -5,15 +5,23 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "services/asset_bundle.h"
-#include "ui/feedback/feedback_icons.h"
+#include "ui/kit/text_painter.h"
 
 namespace veyra {
+
+IconId typeIconFor(const CardModel* card) {
+    const std::string type = card ? card->type : std::string(kCardTypeSpell);
+    if (type == kCardTypeUnit) return IconId::person;
+    if (type == kCardTypeSpell) return IconId::wand;
+    if (type == kCardTypeItem) return IconId::shield;
+    if (type == "building") return IconId::house;
+    return IconId::helpOutline;
+}
 
 namespace {
 
@@ -24,57 +32,11 @@ constexpr std::uint32_t kFallbackIcon = 0xFF757575;
 constexpr std::uint32_t kBoltColor = 0xFFFFD54F;
 
 QFont bannerFont() {
-    QFont font = feedbackFont(12, 700);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    return font;
+    return withLetterSpacing(kitFont(KitFamily::sans, 12, 700), 2);
 }
-QFont nameFont() { return feedbackFont(12, 700); }
-QFont costFont() { return feedbackFont(11, 700); }
-QFont descriptionFont() { return feedbackFont(10, 400, true); }
-
-// A rectangle with only the chosen corners rounded.
-QPainterPath partlyRounded(const QRectF& r, double topLeft, double topRight, double bottomRight, double bottomLeft) {
-    QPainterPath path;
-    path.moveTo(r.left() + topLeft, r.top());
-    path.lineTo(r.right() - topRight, r.top());
-    if (topRight > 0) path.arcTo(QRectF(r.right() - 2 * topRight, r.top(), 2 * topRight, 2 * topRight), 90, -90);
-    path.lineTo(r.right(), r.bottom() - bottomRight);
-    if (bottomRight > 0)
-        path.arcTo(QRectF(r.right() - 2 * bottomRight, r.bottom() - 2 * bottomRight, 2 * bottomRight, 2 * bottomRight),
-                   0, -90);
-    path.lineTo(r.left() + bottomLeft, r.bottom());
-    if (bottomLeft > 0)
-        path.arcTo(QRectF(r.left(), r.bottom() - 2 * bottomLeft, 2 * bottomLeft, 2 * bottomLeft), 270, -90);
-    path.lineTo(r.left(), r.top() + topLeft);
-    if (topLeft > 0) path.arcTo(QRectF(r.left(), r.top(), 2 * topLeft, 2 * topLeft), 180, -90);
-    path.closeSubpath();
-    return path;
-}
-
-// Plain text broken into at most `maxLines` lines of `width`; the last line
-// takes the rest, cut with an ellipsis.
-QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines) {
-    QStringList lines;
-    if (text.isEmpty() || !(width > 0)) return lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            const QString rest = text.mid(line.textStart()).simplified();
-            lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
+QFont nameFont() { return kitFont(KitFamily::sans, 12, 700); }
+QFont costFont() { return kitFont(KitFamily::sans, 11, 700); }
+QFont descriptionFont() { return kitFont(KitFamily::sans, 10, 400, true); }
 
 // Draws lines centred horizontally from `top` down; each line plain text.
 void drawLines(QPainter& painter, const QStringList& lines, const QFont& font, double left, double top, double width,
@@ -123,7 +85,7 @@ CardArtBackground::CardArtBackground(const CardPtr& card, const AssetBundle* bun
 
 void CardArtBackground::paintFallback(QPainter& painter, const QRectF& area) {
     painter.fillRect(area, argbColor(kFallbackFill));
-    paintIcon(painter, FeedbackIcon::stackedCards, QRectF(area.center() - QPointF(20, 20), QSizeF(40, 40)),
+    paintIcon(painter, IconId::stackedCards, QRectF(area.center() - QPointF(20, 20), QSizeF(40, 40)),
               argbColor(kFallbackIcon));
 }
 
@@ -155,7 +117,7 @@ void CardArtBackground::paint(QPainter& painter, const QRectF& area) const {
 double TriggeredBanner::height() { return 2 + 4 + QFontMetricsF(bannerFont()).height() + 4 + 2; }
 
 void TriggeredBanner::paint(QPainter& painter, const QRectF& rect, const QColor& border) {
-    const QPainterPath shape = partlyRounded(rect, kCorner, kCorner, 0, 0);
+    const QPainterPath shape = roundedBoxPath(rect, {kCorner, kCorner, 0, 0});
     QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
     fill.setColorAt(0, atOpacity(border, 0.9));
     fill.setColorAt(1, atOpacity(border, 0.6));
@@ -164,7 +126,7 @@ void TriggeredBanner::paint(QPainter& painter, const QRectF& rect, const QColor&
     painter.drawPath(shape);
     painter.setPen(QPen(border, 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(partlyRounded(rect.adjusted(1, 1, -1, -1), kCorner - 1, kCorner - 1, 0, 0));
+    painter.drawPath(roundedBoxPath(rect.adjusted(1, 1, -1, -1), {kCorner - 1, kCorner - 1, 0, 0}));
 
     const QFont font = bannerFont();
     const QRectF textRect = rect.adjusted(2, 6, -2, -6);
@@ -194,7 +156,7 @@ std::optional<QRectF> MiniCardPreview::costBadgeRect(const QRectF& rect, const S
 }
 
 QStringList MiniCardPreview::nameLines(const QString& name, double width) {
-    return wrapLines(name, nameFont(), width, 2);
+    return elidedLines(name, nameFont(), width, 2);
 }
 
 void MiniCardPreview::paint(QPainter& painter, const QRectF& rect, const SocketNotificationEvent& event,
@@ -228,7 +190,7 @@ void MiniCardPreview::paint(QPainter& painter, const QRectF& rect, const SocketN
         painter.setBrush(badge);
         painter.drawRoundedRect(*costBadge, 4, 4);
         const QRectF content = costBadge->adjusted(6, 2, -6, -2);
-        paintIcon(painter, FeedbackIcon::bolt, QRectF(content.left(), content.center().y() - 6, 12, 12),
+        paintIcon(painter, IconId::bolt, QRectF(content.left(), content.center().y() - 6, 12, 12),
                   argbColor(kBoltColor));
         painter.setFont(costFont());
         painter.setPen(Qt::white);
@@ -253,7 +215,7 @@ void MiniCardPreview::paint(QPainter& painter, const QRectF& rect, const SocketN
 
 double EffectDescriptionBar::height(const QString& description, double width) {
     const QFont font = descriptionFont();
-    const auto lines = wrapLines(description, font, width - 4 - 16, 2);
+    const auto lines = elidedLines(description, font, width - 4 - 16, 2);
     return 2 + 6 + std::max<qsizetype>(1, lines.size()) * QFontMetricsF(font).height() + 6 + 2;
 }
 
@@ -261,13 +223,13 @@ void EffectDescriptionBar::paint(QPainter& painter, const QRectF& rect, const QS
                                  const SocketNotificationStyle& style) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(argbColor(style.backgroundColor));
-    painter.drawPath(partlyRounded(rect, 0, 0, kCorner, kCorner));
+    painter.drawPath(roundedBoxPath(rect, {0, 0, kCorner, kCorner}));
     painter.setPen(QPen(argbColor(style.borderColor), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(partlyRounded(rect.adjusted(1, 1, -1, -1), 0, 0, kCorner - 1, kCorner - 1));
+    painter.drawPath(roundedBoxPath(rect.adjusted(1, 1, -1, -1), {0, 0, kCorner - 1, kCorner - 1}));
     const QFont font = descriptionFont();
     const QRectF content = rect.adjusted(2 + 8, 2 + 6, -2 - 8, -2 - 6);
-    drawLines(painter, wrapLines(description, font, content.width(), 2), font, content.left(), content.top(),
+    drawLines(painter, elidedLines(description, font, content.width(), 2), font, content.left(), content.top(),
               content.width(), argbColor(style.textColor));
 }
 

@@ -10,10 +10,16 @@
 #include "feedback/socket_notification.h"
 #include "model/card/card_model.h"
 #include "ui/feedback/paint_support.h"
+#include "ui/kit/icons.h"
 
 namespace veyra {
 
 class AssetBundle;
+
+// The icon of a card's type on the miniature: "unit" a person, "spell" a wand
+// with sparkles, "item" a shield, "building" a house, anything else a
+// question mark in a circle; no card counts as a spell.
+IconId typeIconFor(const CardModel* card);
 
 // A card's art behind the popup's miniature: a local file when one exists at
 // the art path, else the asset of that path from the bundle (which refuses

@@ -316,7 +316,7 @@ void VfxPainter::paintSuitOverlay(QPainter& painter, QPointF position, const std
     sprite::drawCachedPicture(
         painter, QPointF(0, 0), QByteArray("suit-") + symbol.toUtf8() + QByteArray::number(color, 16), QSize(200, 180),
         [symbol = symbol, color = color](QPainter& q) {
-            static const QFont font = feedbackFont(42, 900);
+            static const QFont font = kitFont(KitFamily::sans, 42, 900);
             const QRectF box(-50, -40, 100, 80);
             const int flags = Qt::AlignCenter;
             blur::drawText(q, box, flags, symbol, font, sigmaForBlurRadius(16), argbAtOpacity(color, 0.8));

@@ -1,0 +1,398 @@
+#include "ui/kit/box_painter.h"
+
+#include <QHash>
+#include <QLinearGradient>
+#include <QPen>
+#include <QRadialGradient>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/numeric.h"
+#include "ui/kit/palette.h"
+
+namespace veyra {
+
+double CornerRadii::largest() const { return std::max({topLeft, topRight, bottomRight, bottomLeft, 0.0}); }
+
+QBrush linearFill(QPointF from, QPointF to, const QGradientStops& stops) {
+    QLinearGradient gradient(from, to);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setStops(stops);
+    return QBrush(gradient);
+}
+
+QBrush radialFill(QPointF centre, double radius, const QGradientStops& stops) {
+    QRadialGradient gradient(centre, radius);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setStops(stops);
+    return QBrush(gradient);
+}
+
+QPainterPath roundedBoxPath(const QRectF& rect, const CornerRadii& radii) {
+    QPainterPath path;
+    if (rect.isEmpty()) return path;
+    const double limit = std::min(rect.width(), rect.height()) / 2.0;
+    auto held = [limit](double r) { return clampSafe(std::isnan(r) ? 0.0 : r, 0.0, limit); };
+    const double tl = held(radii.topLeft);
+    const double tr = held(radii.topRight);
+    const double br = held(radii.bottomRight);
+    const double bl = held(radii.bottomLeft);
+    // Clockwise from the end of the top-left corner; an arc of radius 0 is a
+    // sharp corner.
+    path.moveTo(rect.left() + tl, rect.top());
+    path.lineTo(rect.right() - tr, rect.top());
+    path.arcTo(QRectF(rect.right() - 2 * tr, rect.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(rect.right(), rect.bottom() - br);
+    path.arcTo(QRectF(rect.right() - 2 * br, rect.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(rect.left() + bl, rect.bottom());
+    path.arcTo(QRectF(rect.left(), rect.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(rect.left(), rect.top() + tl);
+    path.arcTo(QRectF(rect.left(), rect.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
+    if (rect.isEmpty()) return;
+    const double largest = style.radii.largest();
+    for (const BoxShadow& shadow : style.shadows) {
+        const double s = shadow.spread;
+        const QRectF shape = rect.adjusted(-s, -s, s, s).translated(shadow.offset);
+        blur::drawRoundedRect(painter, shape, largest, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (style.fill.style() != Qt::NoBrush) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(style.fill);
+        painter.drawPath(roundedBoxPath(rect, style.radii));
+    }
+    const double w = std::min(style.borderWidth, std::min(rect.width(), rect.height()) / 2.0);
+    if (w > 0 && (style.borderColor >> 24) != 0) {
+        // The pen is centred on its line: stroking a path inset by half the
+        // width keeps the whole border inside the box.
+        const double h = w / 2.0;
+        const CornerRadii& r = style.radii;
+        const CornerRadii inset{std::max(0.0, r.topLeft - h), std::max(0.0, r.topRight - h),
+                                std::max(0.0, r.bottomRight - h), std::max(0.0, r.bottomLeft - h)};
+        painter.setPen(QPen(argbColor(style.borderColor), w));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(roundedBoxPath(rect.adjusted(h, h, -h, -h), inset));
+    }
+    painter.restore();
+}
+
+double sigmaForBlurRadius(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0; }
+
+namespace blur {
+namespace {
+
+// Sprites are dropped all at once when they pass this many bytes; the next
+// frames make the few they need again.
+constexpr qsizetype kMaxSpriteBytes = 48 * 1024 * 1024;
+
+double quantize(double value) { return std::round(value * 2.0) / 2.0; }
+
+// How far a blur reaches beyond its shape, in sigmas: past 2.5 sigma a
+// Gaussian edge keeps under 1 % of its strength, below one step of 8-bit alpha
+// for the soft glows drawn here, and every pixel less is one less to blend.
+constexpr double kBlurReach = 2.5;
+
+// Blurs the alpha of an Alpha8 image in place with a separable Gaussian.
+void gaussianBlur(QImage& alpha, double sigma) {
+    if (sigma <= 0) return;
+    const int reach = static_cast<int>(std::ceil(3.0 * sigma));
+    std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
+    float sum = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        const float k = static_cast<float>(std::exp(-(i * i) / (2.0 * sigma * sigma)));
+        kernel[static_cast<std::size_t>(i + reach)] = k;
+        sum += k;
+    }
+    for (float& k : kernel) k /= sum;
+    const int w = alpha.width();
+    const int h = alpha.height();
+    std::vector<float> src(static_cast<std::size_t>(w * h));
+    std::vector<float> tmp(src.size());
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = alpha.constScanLine(y);
+        for (int x = 0; x < w; ++x) src[static_cast<std::size_t>(y * w + x)] = line[x];
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float acc = 0;
+            for (int i = -reach; i <= reach; ++i) {
+                const int xx = x + i;
+                if (xx >= 0 && xx < w) acc += src[static_cast<std::size_t>(y * w + xx)] * kernel[static_cast<std::size_t>(i + reach)];
+            }
+            tmp[static_cast<std::size_t>(y * w + x)] = acc;
+        }
+    for (int y = 0; y < h; ++y) {
+        uchar* line = alpha.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            float acc = 0;
+            for (int i = -reach; i <= reach; ++i) {
+                const int yy = y + i;
+                if (yy >= 0 && yy < h) acc += tmp[static_cast<std::size_t>(yy * w + x)] * kernel[static_cast<std::size_t>(i + reach)];
+            }
+            line[x] = static_cast<uchar>(std::clamp(std::lround(acc), 0L, 255L));
+        }
+    }
+}
+
+// An opaque-colour sprite from a mask: the colour premultiplied by the mask.
+QImage tint(const QImage& mask, QRgb rgb) {
+    QImage out(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* m = mask.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const int a = m[x];
+            line[x] = qRgba(qRed(rgb) * a / 255, qGreen(rgb) * a / 255, qBlue(rgb) * a / 255, a);
+        }
+    }
+    return out;
+}
+
+// A binary cache key: the values' bytes one after another, kept on the stack
+// so that a lookup that hits allocates nothing.
+class Key {
+public:
+    explicit Key(char kind) { bytes_.append(kind); }
+    template <class T>
+    Key& operator<<(const T& value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof(T));
+        return *this;
+    }
+    Key& operator<<(const QString& text) {
+        bytes_.append(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+        bytes_.append('\0');
+        return *this;
+    }
+    // A view of the bytes, valid while the key lives.
+    QByteArray view() const { return QByteArray::fromRawData(bytes_.constData(), bytes_.size()); }
+    QByteArray copy() const { return QByteArray(bytes_.constData(), bytes_.size()); }
+
+private:
+    QVarLengthArray<char, 256> bytes_;
+};
+
+struct SpriteCache {
+    QHash<QByteArray, QImage> images;
+    qsizetype bytes = 0;
+
+    const QImage* find(const Key& key) const {
+        const auto it = images.constFind(key.view());
+        return it == images.constEnd() ? nullptr : &*it;
+    }
+    const QImage& insert(const Key& key, QImage image) {
+        if (bytes + image.sizeInBytes() > kMaxSpriteBytes) {
+            images.clear();
+            bytes = 0;
+        }
+        bytes += image.sizeInBytes();
+        return *images.insert(key.copy(), std::move(image));
+    }
+};
+
+SpriteCache& cache() {
+    static SpriteCache instance;
+    return instance;
+}
+
+// The cached sprite under `key`, made by drawing into a mask of `size` with
+// `draw`, blurring it with `sigma` and tinting it with `rgb`.
+const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::function<void(QPainter&)>& draw) {
+    key << static_cast<quint32>(rgb & 0xFFFFFFu);
+    if (const QImage* found = cache().find(key)) return *found;
+    QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        draw(p);
+    }
+    gaussianBlur(mask, sigma);
+    return cache().insert(key, tint(mask, rgb));
+}
+
+// Draws `image` unscaled with its top-left corner at `topLeft`, at `opacity`:
+// an unscaled image at a whole pixel takes the raster engine's fast blend.
+void blit(QPainter& painter, QPointF topLeft, const QImage& image, double opacity) {
+    if (opacity <= 0) return;
+    const QPointF at(std::round(topLeft.x()), std::round(topLeft.y()));
+    if (opacity >= 1) {
+        painter.drawImage(at, image);
+        return;
+    }
+    const double old = painter.opacity();
+    painter.setOpacity(old * opacity);
+    painter.drawImage(at, image);
+    painter.setOpacity(old);
+}
+
+}  // namespace
+
+void drawDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color) {
+    if (!(radius > 0) || color.alpha() == 0) return;
+    const double rq = std::max(0.5, quantize(radius));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
+    const double half = rq + pad;
+    const int side = static_cast<int>(std::ceil(2 * half));
+    const QImage& image = sprite(Key('d') << rq << sq, QSize(side, side), sq, color.rgb(),
+                                 [&](QPainter& p) {
+                                     p.setPen(Qt::NoPen);
+                                     p.setBrush(Qt::white);
+                                     p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+                                 });
+    blit(painter, centre - QPointF(side / 2.0, side / 2.0), image, color.alphaF());
+}
+
+void drawRing(QPainter& painter, QPointF centre, double radius, double width, double sigma, const QColor& color) {
+    if (!(radius > 0) || !(width > 0) || color.alpha() == 0) return;
+    const double rq = std::max(0.5, quantize(radius));
+    const double wq = std::max(0.5, quantize(width));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(kBlurReach * sq) + wq + 1.0;
+    const double half = rq + pad;
+    const int side = static_cast<int>(std::ceil(2 * half));
+    const QImage& image = sprite(Key('r') << rq << wq << sq, QSize(side, side), sq,
+                                 color.rgb(), [&](QPainter& p) {
+                                     p.setPen(QPen(Qt::white, wq));
+                                     p.setBrush(Qt::NoBrush);
+                                     p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+                                 });
+    blit(painter, centre - QPointF(side / 2.0, side / 2.0), image, color.alphaF());
+}
+
+void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color) {
+    if (rect.width() <= 0 || rect.height() <= 0 || color.alpha() == 0) return;
+    const double wq = std::max(0.5, quantize(rect.width()));
+    const double hq = std::max(0.5, quantize(rect.height()));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
+    const QSize size(static_cast<int>(std::ceil(wq + 2 * pad)), static_cast<int>(std::ceil(hq + 2 * pad)));
+    const QImage& image =
+        sprite(Key('q') << wq << hq << cornerRadius << sq, size, sq, color.rgb(),
+               [&](QPainter& p) {
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(Qt::white);
+                   p.drawRoundedRect(QRectF(pad, pad, wq, hq), cornerRadius, cornerRadius);
+               });
+    blit(painter, rect.center() - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
+}
+
+void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font, double sigma,
+              const QColor& color) {
+    if (text.isEmpty() || color.alpha() == 0) return;
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
+    const double wq = std::ceil(rect.width());
+    const double hq = std::ceil(rect.height());
+    const QSize size(static_cast<int>(wq + 2 * pad), static_cast<int>(hq + 2 * pad));
+    const QImage& image = sprite(
+        Key('t') << text << font.key() << flags << wq << hq << sq, size, sq,
+        color.rgb(), [&](QPainter& p) {
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(pad, pad, wq, hq), flags, text);
+        });
+    blit(painter, QPointF(rect.x() - pad, rect.y() - pad), image, color.alphaF());
+}
+
+}  // namespace blur
+
+namespace sprite {
+
+void drawCachedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                       const std::function<void(QPainter&)>& draw, double opacity) {
+    if (!(opacity > 0)) return;
+    blur::Key key('p');
+    key << QString::fromLatin1(name);
+    const QImage* image = blur::cache().find(key);
+    if (!image) {
+        QImage made(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        {
+            QPainter p(&made);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(size.width() / 2.0, size.height() / 2.0);
+            draw(p);
+        }
+        image = &blur::cache().insert(key, std::move(made));
+    }
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), *image, std::min(1.0, opacity));
+}
+
+void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                     const std::function<void(QPainter&)>& draw, const QColor& color) {
+    if (color.alpha() == 0) return;
+    blur::Key key('s');
+    key << name.size();
+    const QImage& image = blur::sprite(std::move(key) << QString::fromLatin1(name), size, 0, color.rgb(),
+                                       [&](QPainter& p) {
+                                           p.translate(size.width() / 2.0, size.height() / 2.0);
+                                           draw(p);
+                                       });
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
+}
+
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::span<const QGradientStop> stops) {
+    if (!(radius > 0) || stops.empty()) return;
+    // Stops are cached at full strength and drawn at the strongest stop's
+    // alpha, so a disc that only fades reuses one sprite.
+    int strongest = 0;
+    for (const auto& stop : stops) strongest = std::max(strongest, stop.second.alpha());
+    if (strongest == 0) return;
+    const double rq = std::max(0.5, blur::quantize(radius));
+    const int side = static_cast<int>(std::ceil(2 * rq)) + 2;
+    blur::Key key('g');
+    key << rq;
+    for (const auto& stop : stops) {
+        const QRgb rgba = stop.second.rgba();
+        const auto alpha = static_cast<unsigned>(std::lround(qAlpha(rgba) * 255.0 / strongest));
+        key << stop.first << static_cast<quint32>((rgba & 0xFFFFFFu) | (alpha << 24));
+    }
+    const QImage* image = blur::cache().find(key);
+    if (!image) {
+        QImage made(side, side, QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        {
+            QPainter p(&made);
+            p.setRenderHint(QPainter::Antialiasing);
+            QRadialGradient gradient(QPointF(side / 2.0, side / 2.0), rq);
+            for (const auto& stop : stops) {
+                QColor color = stop.second;
+                color.setAlpha(static_cast<int>(std::lround(stop.second.alpha() * 255.0 / strongest)));
+                gradient.setColorAt(stop.first, color);
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(gradient);
+            p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+        }
+        image = &blur::cache().insert(key, std::move(made));
+    }
+    blur::blit(painter, centre - QPointF(side / 2.0, side / 2.0), *image, strongest / 255.0);
+}
+
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::initializer_list<QGradientStop> stops) {
+    drawGradientDisc(painter, centre, radius, std::span<const QGradientStop>(stops.begin(), stops.size()));
+}
+
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops) {
+    drawGradientDisc(painter, centre, radius, std::span<const QGradientStop>(stops.constData(), stops.size()));
+}
+
+void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& color) {
+    drawGradientDisc(painter, centre, radius, {{0.0, color}, {1.0, color}});
+}
+
+}  // namespace sprite
+
+std::size_t cachedSpriteCount() { return static_cast<std::size_t>(blur::cache().images.size()); }
+
+}  // namespace veyra

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QGradient>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+// Rounded boxes with borders, gradients and outer shadows, and the cached blur
+// sprites the shadows and glows are drawn from, so that no frame computes a
+// blur: one look for every glow in the game.
+namespace veyra {
+
+// Radii of a box's corners, clockwise from the top left.
+struct CornerRadii {
+    double topLeft = 0;
+    double topRight = 0;
+    double bottomRight = 0;
+    double bottomLeft = 0;
+
+    static constexpr CornerRadii all(double radius) { return {radius, radius, radius, radius}; }
+    double largest() const;
+    bool operator==(const CornerRadii&) const = default;
+};
+
+// An outer shadow: the box grown by `spread`, moved by `offset` and blurred
+// with sigma = sigmaForBlurRadius(blurRadius).
+struct BoxShadow {
+    std::uint32_t color = 0;
+    double blurRadius = 0;
+    double spread = 0;
+    QPointF offset;
+};
+
+struct BoxStyle {
+    // A colour, a gradient (see linearFill, radialFill) or Qt::NoBrush.
+    QBrush fill = Qt::NoBrush;
+    // Drawn inside the box's edge; none at width 0.
+    double borderWidth = 0;
+    std::uint32_t borderColor = 0;
+    CornerRadii radii;
+    // Painted first to last, all beneath the box.
+    std::vector<BoxShadow> shadows;
+};
+
+// Gradients laid out on the box itself: (0, 0) is its top-left corner and
+// (1, 1) its bottom-right one, whatever its size.
+QBrush linearFill(QPointF from, QPointF to, const QGradientStops& stops);
+QBrush radialFill(QPointF centre, double radius, const QGradientStops& stops);
+
+// The outline of `rect` with its corners rounded; each radius is held to
+// 0..half the shorter side.
+QPainterPath roundedBoxPath(const QRectF& rect, const CornerRadii& radii);
+
+// The shadows, then the fill, then the border. Shadows come from the blur
+// sprites with one corner radius, the box's largest.
+void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style);
+
+// The blur radius of a box or text shadow as a Gaussian sigma.
+double sigmaForBlurRadius(double blurRadius);
+
+// Blurred shapes, computed once per size and sigma and tinted once per colour,
+// then drawn as unscaled images at whole pixels (the raster engine's fast
+// path). Sizes and sigmas are rounded to half pixels.
+namespace blur {
+// A filled circle of `radius` blurred with `sigma`, centred on `centre`.
+void drawDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color);
+// A stroked circle.
+void drawRing(QPainter& painter, QPointF centre, double radius, double width, double sigma, const QColor& color);
+// A filled rounded rectangle (`rect` already grown by any spread).
+void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color);
+// `text` drawn with `flags` in `rect`, blurred: a text shadow.
+void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font,
+              double sigma, const QColor& color);
+}  // namespace blur
+
+// Filled circles drawn from cached images: antialiased ellipses are costly
+// to rasterise, and the overlays draw hundreds a frame. A sprite is made
+// once per radius (rounded to half pixels) and colour stops.
+namespace sprite {
+// Shaded by a radial gradient over the radius, stops from the centre out.
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::span<const QGradientStop> stops);
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::initializer_list<QGradientStop> stops);
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops);
+void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& color);
+// A picture of several parts drawn once by `draw` into an image of `size`
+// (origin at its centre), cached under `name`, and blitted centred on
+// `centre` at `opacity`: for parts whose strengths rise and fall together.
+void drawCachedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                       const std::function<void(QPainter&)>& draw, double opacity);
+// A shape drawn once in white by `draw` into a mask of `size` (origin at its
+// centre), cached under `name`, and blitted centred on `centre` in `color`.
+void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                     const std::function<void(QPainter&)>& draw, const QColor& color);
+}  // namespace sprite
+
+// Sprites held (blurs and discs). The cache is bounded and, like every
+// painter, used from the UI thread only.
+std::size_t cachedSpriteCount();
+
+}  // namespace veyra

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QColor>
+#include <cstdint>
+#include <string_view>
+
+#include "model/board/board_enums.h"
+
+// The game's colours as 0xAARRGGBB values, and the conversions every painter
+// shares. Look values carry these plain numbers; QColor appears only where a
+// painter draws.
+namespace veyra {
+
+namespace palette {
+
+// Main shades of the hues the views name without a shade.
+inline constexpr std::uint32_t green = 0xFF4CAF50;
+inline constexpr std::uint32_t red = 0xFFF44336;
+inline constexpr std::uint32_t purple = 0xFF9C27B0;
+inline constexpr std::uint32_t cyan = 0xFF00BCD4;
+inline constexpr std::uint32_t amber = 0xFFFFC107;
+inline constexpr std::uint32_t teal = 0xFF009688;
+inline constexpr std::uint32_t brown = 0xFF795548;
+inline constexpr std::uint32_t orange = 0xFFFF9800;
+inline constexpr std::uint32_t blue = 0xFF2196F3;
+inline constexpr std::uint32_t pink = 0xFFE91E63;
+inline constexpr std::uint32_t yellow = 0xFFFFEB3B;
+inline constexpr std::uint32_t deepPurple = 0xFF673AB7;
+inline constexpr std::uint32_t grey = 0xFF9E9E9E;
+inline constexpr std::uint32_t white = 0xFFFFFFFF;
+inline constexpr std::uint32_t black = 0xFF000000;
+inline constexpr std::uint32_t transparent = 0x00000000;
+
+// Sides are coloured by seat, not by who is human.
+inline constexpr std::uint32_t player1 = blue;
+inline constexpr std::uint32_t player2 = red;
+
+// The day cycle.
+inline constexpr std::uint32_t sun = amber;
+inline constexpr std::uint32_t moon = blue;
+
+// Karma of card views.
+inline constexpr std::uint32_t karmaWhite = amber;
+inline constexpr std::uint32_t karmaBlack = deepPurple;
+
+// `argb` with its alpha set to `percent` % of full, rounded half away from
+// zero (a percent outside 0..100 is held to it). Usable in constants.
+constexpr std::uint32_t atPercent(std::uint32_t argb, int percent) {
+    const int p = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    const auto alpha = static_cast<std::uint32_t>((p * 255 + 50) / 100);
+    return (argb & 0x00FFFFFFu) | (alpha << 24);
+}
+
+// The tones views use without a name of their own: the one place for them,
+// so the same accent is the same number everywhere.
+inline constexpr std::uint32_t greenAccent = 0xFF69F0AE;
+inline constexpr std::uint32_t cyanAccent = 0xFF18FFFF;
+inline constexpr std::uint32_t redAccent = 0xFFFF5252;
+inline constexpr std::uint32_t purpleAccent = 0xFFE040FB;
+inline constexpr std::uint32_t orangeAccent = 0xFFFFAB40;
+inline constexpr std::uint32_t lightGreyText = 0xFFBDBDBD;
+inline constexpr std::uint32_t dimmedWhite = atPercent(white, 70);
+
+}  // namespace palette
+
+// The 8-bit alpha of a colour at `percent` % (roundHalfAway(N / 100 × 255))
+// and at an opacity o in 0..1 (roundHalfAway(o × 255)). Values outside the
+// range are held to it; a value that is not a number counts as 0.
+int alphaForPercent(double percent);
+int alphaForOpacity(double opacity);
+
+// The side's colour.
+std::uint32_t sideColor(Player side);
+// Sun amber, moon blue.
+std::uint32_t cycleColor(bool sunPhase);
+// "white" amber, "black" deep purple, anything else `unknown`.
+std::uint32_t karmaColor(std::string_view karma, std::uint32_t unknown = palette::grey);
+
+QColor argbColor(std::uint32_t argb);
+// The colour with its alpha set by the opacity rule above.
+QColor argbAtOpacity(std::uint32_t argb, double opacity);
+QColor atOpacity(QColor color, double opacity);
+// The 8-bit alpha set to `alpha` (held to 0..255).
+QColor withAlpha(std::uint32_t argb, long alpha);
+// Per channel, alpha included, from a (t = 0) to b (t = 1).
+QColor lerpColor(const QColor& a, const QColor& b, double t);
+
+// `value` within lo..hi (the lower limit wins when they cross); a value that
+// is not a number gives `nanValue`.
+double clampOr(double value, double lo, double hi, double nanValue);
+
+}  // namespace veyra

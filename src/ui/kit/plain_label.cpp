@@ -1,0 +1,28 @@
+#include "ui/kit/plain_label.h"
+
+#include <QTextDocument>
+#include <QVariant>
+
+namespace veyra {
+namespace {
+
+constexpr const char* kPlainToolTipProperty = "plainToolTip";
+
+}  // namespace
+
+PlainLabel::PlainLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
+void setPlainToolTip(QWidget* widget, const QString& text) {
+    if (!widget) return;
+    widget->setProperty(kPlainToolTipProperty, text);
+    widget->setToolTip(text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre));
+}
+
+QString plainToolTip(const QWidget* widget) {
+    return widget ? widget->property(kPlainToolTipProperty).toString() : QString();
+}
+
+}  // namespace veyra
