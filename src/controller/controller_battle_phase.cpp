@@ -29,10 +29,6 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
 // The turn loop already waits for the human's action; nothing to do.
 void UnifiedGameController::handleWaitingForBattleAction() {}
 
-}  // namespace veyra
-
-namespace veyra {
-
 void UnifiedGameController::onWaitBattleAction() {
     if (isDisposed() || announcedPhase || !currentBattleUnit) return;
     // The awaited attack or ability would otherwise end the next unit's turn.
