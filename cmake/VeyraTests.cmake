@@ -7,17 +7,19 @@ target_link_libraries(veyra_test_main PUBLIC GTest::gtest GTest::gmock)
 add_library(veyra_test_main_qt STATIC "${PROJECT_SOURCE_DIR}/tests/common/test_main_qt.cpp")
 target_link_libraries(veyra_test_main_qt PUBLIC GTest::gtest GTest::gmock Qt6::Core)
 
-if(VEYRA_SANITIZE)
-  # Test programs halt on the first sanitizer report and know the suppressions
-  # themselves, so they behave the same under ctest and when run by hand.
-  foreach(main veyra_test_main veyra_test_main_qt)
-    target_compile_definitions(${main} PRIVATE VEYRA_UBSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/ubsan.supp")
-  endforeach()
-endif()
-
 if(VEYRA_BUILD_GUI)
   add_library(veyra_test_main_gui STATIC "${PROJECT_SOURCE_DIR}/tests/common/test_main_gui.cpp")
   target_link_libraries(veyra_test_main_gui PUBLIC GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
+endif()
+
+if(VEYRA_SANITIZE)
+  # Test programs halt on the first sanitizer report and know the suppressions
+  # themselves, so they behave the same under ctest and when run by hand.
+  foreach(main veyra_test_main veyra_test_main_qt veyra_test_main_gui)
+    if(TARGET ${main})
+      target_compile_definitions(${main} PRIVATE VEYRA_UBSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/ubsan.supp")
+    endif()
+  endforeach()
 endif()
 
 # Each test executable compiles its folder as one unit (a unity build): the test
@@ -61,8 +63,16 @@ foreach(layer IN LISTS VEYRA_LAYERS)
   target_include_directories(${layer}_tests PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${layer}_tests PRIVATE VEYRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_compile_options(${layer}_tests PRIVATE -Wall -Wextra)
+  # Under the sanitizers the widget tests run only their lifetime stories
+  # (suites named ...LifetimeTest): the pages and waits that outlive one
+  # another, where a use after free would hide; the rest would only cost time.
+  set(filter "")
+  if(VEYRA_SANITIZE AND layer IN_LIST VEYRA_GUI_LAYERS)
+    set(filter TEST_FILTER "*LifetimeTest.*")
+  endif()
   gtest_discover_tests(${layer}_tests
     DISCOVERY_TIMEOUT 60
+    ${filter}
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 

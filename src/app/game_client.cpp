@@ -7,6 +7,7 @@
 #include "app/window_fullscreen.h"
 #include "async/detach.h"
 #include "async/pacer.h"
+#include "base/clock.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
 #include "feedback/vfx_controller.h"
@@ -123,6 +124,7 @@ GameClient::GameClient(Options options) : options_(std::move(options)) {
     }
     if (!options_.settings) options_.settings = &UISettings::instance();
     if (!options_.pacer) options_.pacer = &Pacer::global();
+    if (!options_.clock) options_.clock = &Clock::system();
     if (!options_.bundle) options_.bundle = &AssetBundle::game();
 }
 
@@ -257,7 +259,7 @@ void GameClient::startApp() {
     try {
         print(kStartingApp);
         logInfo(kLogStartingUi);
-        app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, options_.initialRoute);
+        app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, *options_.clock, options_.initialRoute);
         window_->show();
         print(kAppStarted);
         logInfo(kLogUiStarted);

@@ -14,6 +14,7 @@
 namespace veyra {
 
 class AssetBundle;
+class Clock;
 class ManagementLogClient;
 class MyApp;
 class Pacer;
@@ -39,6 +40,7 @@ public:
         AssetBundle* bundle = nullptr;     // the game's bundle
         UISettings* settings = nullptr;    // the process-wide settings
         const Pacer* pacer = nullptr;      // the game's pacer
+        const Clock* clock = nullptr;      // the system clock
         // The database step; the default opens and migrates the local database.
         std::function<QCoro::Task<>()> initializeDatabase;
         // The visual-effect step; answers the number of effect definitions.

@@ -14,8 +14,8 @@
 
 namespace veyra {
 
-MyApp::MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, std::string initialRoute)
-    : QWidget(window), settings_(&settings), pacer_(&pacer), initialRoute_(std::move(initialRoute)) {
+MyApp::MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, const Clock& clock, std::string initialRoute)
+    : QWidget(window), services_(settings, pacer, clock), initialRoute_(std::move(initialRoute)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (window) {
@@ -37,10 +37,10 @@ void MyApp::build() {
 
     delete fullscreenHandler_;
     delete navigator_;
-    navigator_ = new Navigator(&RouteTable::build, this);
+    navigator_ = new Navigator(RouteTable::factory(services_), this);
     layout()->addWidget(navigator_);
     navigator_->push(initialRoute_);
-    fullscreenHandler_ = new FullscreenHandler(window(), *settings_, *pacer_, this);
+    fullscreenHandler_ = new FullscreenHandler(window(), services_.settings, services_.pacer, this);
 }
 
 }  // namespace veyra

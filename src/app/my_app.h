@@ -4,12 +4,12 @@
 
 #include <QWidget>
 
+#include "ui/screen_services.h"
+
 namespace veyra {
 
 class FullscreenHandler;
 class Navigator;
-class Pacer;
-class UISettings;
 
 // The root view: sets the window's title and the dark theme, holds the
 // navigator that opens on the launch route, and wraps everything in the
@@ -24,18 +24,19 @@ public:
     static constexpr const char* kAppMode = "App mode: ";
     static constexpr const char* kTitleKey = "app.title";
 
-    // `window` is the top-level window the app fills.
-    MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, std::string initialRoute);
+    // `window` is the top-level window the app fills. The screens get the
+    // settings, pacer and clock given here.
+    MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, const Clock& clock, std::string initialRoute);
 
     // Logs its lines and (re)builds the navigator and the fullscreen handler.
     void build();
 
     Navigator* navigator() const { return navigator_; }
     FullscreenHandler* fullscreenHandler() const { return fullscreenHandler_; }
+    const ScreenServices& services() const { return services_; }
 
 private:
-    UISettings* settings_;
-    const Pacer* pacer_;
+    ScreenServices services_;
     std::string initialRoute_;
     Navigator* navigator_ = nullptr;
     FullscreenHandler* fullscreenHandler_ = nullptr;

@@ -18,11 +18,11 @@
 namespace veyra {
 namespace {
 
-using Builder = std::function<QWidget*()>;
+using Builder = std::function<QWidget*(const ScreenServices&)>;
 
 template <class Screen>
 Builder make() {
-    return [] { return new Screen(); };
+    return [](const ScreenServices& services) { return new Screen(services); };
 }
 
 const std::vector<std::pair<std::string, Builder>>& fixedTable() {
@@ -57,21 +57,27 @@ const std::vector<std::string>& RouteTable::fixedRoutes() {
     return names;
 }
 
-QWidget* RouteTable::buildFixed(const std::string& name) {
+QWidget* RouteTable::buildFixed(const ScreenServices& services, const std::string& name) {
     for (const auto& [route, builder] : fixedTable()) {
-        if (route == name) return builder();
+        if (route == name) return builder(services);
     }
     return nullptr;
 }
 
-QWidget* RouteTable::generate(const std::string& name, const std::any& argument) {
+QWidget* RouteTable::generate(const ScreenServices& services, const std::string& name, const std::any& argument) {
     if (name != routes::kDebugGameplay) return nullptr;
-    return new DebugGameplayScreen(selectionOf(argument));
+    return new DebugGameplayScreen(services, selectionOf(argument));
 }
 
-QWidget* RouteTable::build(const std::string& name, const std::any& argument) {
-    if (QWidget* screen = buildFixed(name)) return screen;
-    return generate(name, argument);
+QWidget* RouteTable::build(const ScreenServices& services, const std::string& name, const std::any& argument) {
+    if (QWidget* screen = buildFixed(services, name)) return screen;
+    return generate(services, name, argument);
+}
+
+Navigator::RouteFactory RouteTable::factory(ScreenServices services) {
+    return [services = std::move(services)](const std::string& name, const std::any& argument) {
+        return build(services, name, argument);
+    };
 }
 
 }  // namespace veyra

@@ -36,7 +36,7 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, Controll
       random_(services.seed ? RandomSource(*services.seed) : RandomSource()) {
     unitOverlayController_ = std::make_unique<UnitOverlayController>(clock_);
     unitOverlayController_->onLog = [](const std::string& line) { Log::print(line); };
-    gameManager_ = std::make_unique<GameManager>(managerOptions(seed_, random_), pacer_, ids_);
+    gameManager_ = std::make_unique<GameManager>(managerOptions(seed_, random_), pacer_, ids_, clock_);
     gameManager_->setUnitOverlayController(unitOverlayController_.get());
     gameManager_->chainController().effectResolver.unitOverlayController = unitOverlayController_.get();
     state_ = makeState(Player::player1);

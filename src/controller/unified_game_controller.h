@@ -97,6 +97,10 @@ public:
     const std::shared_ptr<AIController>& player2AI() const { return player2AI_; }
     UnitMovementAnimator* movementAnimator() const { return movementAnimator_.get(); }
     RandomSource& random() { return random_; }
+    // The match's time: a match screen reads its clock and starts its timers
+    // on its pacer, so virtual time moves the screen and the match together.
+    const Clock& clock() const { return clock_; }
+    const Pacer& pacer() const { return pacer_; }
     bool isDisposed() const { return !lifetime_.isAlive(); }
 
     OrderedMap<std::string, VisualPosition> unitVisualPositions;

@@ -27,13 +27,13 @@ RandomSource makeRandom(const std::optional<std::uint64_t>& seed) {
 
 void GameManager::print(const std::string& line) { printLine(line); }
 
-GameManager::GameManager(Options options, const Pacer& pacer, IdGenerator& ids)
+GameManager::GameManager(Options options, const Pacer& pacer, IdGenerator& ids, const Clock& clock)
     : pacer_(pacer),
       ids_(ids),
       random_(makeRandom(options.seed)),
       turnManager_(responseManager_, pacer),
       activationManager_(pacer),
-      chainController_(ids, Clock::system()),
+      chainController_(ids, clock),
       onKillSystem_(printLine),
       onDeathSystem_(printLine),
       activatedAbilitySystem_(AbilityUsageTracker{}, printLine),
@@ -43,9 +43,9 @@ GameManager::GameManager(Options options, const Pacer& pacer, IdGenerator& ids)
       endOfBattleRandom_(random_.nextU64()),
       berserkSystem_(berserkRandom_, printLine),
       endOfBattlePhaseSystem_(endOfBattleRandom_, printLine),
-      hitsplatController_(pacer, Clock::system()),
-      socketNotificationController_(pacer, Clock::system()),
-      vfxController_(VfxDatabase::instance(), pacer, Clock::system()) {
+      hitsplatController_(pacer, clock),
+      socketNotificationController_(pacer, clock),
+      vfxController_(VfxDatabase::instance(), pacer, clock) {
     vfxController_.initialize(ownLifetime_.token());
     vfxController_.onLog = printLine;
     animationHelper_ = std::make_unique<GameAnimationHelper>(vfxController_, pacer_, ownLifetime_.token());

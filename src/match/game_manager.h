@@ -10,6 +10,7 @@
 
 #include "async/match_lifetime.h"
 #include "async/pacer.h"
+#include "base/clock.h"
 #include "base/id_generator.h"
 #include "base/log_sink.h"
 #include "base/random_source.h"
@@ -75,9 +76,12 @@ public:
         std::optional<std::uint64_t> seed;
     };
 
-    // The pacer and the id generator must outlive the game manager.
+    // The pacer, the id generator and the clock must outlive the game manager.
+    // The clock stamps the match's effects, hitsplats, socket notifications
+    // and chain entries, so a screen painting on the same clock shows them at
+    // their true age.
     explicit GameManager(Options options = {}, const Pacer& pacer = Pacer::global(),
-                         IdGenerator& ids = IdGenerator::global());
+                         IdGenerator& ids = IdGenerator::global(), const Clock& clock = Clock::system());
     ~GameManager();
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;

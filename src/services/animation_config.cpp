@@ -41,6 +41,8 @@ std::string AnimationConfig::speedLabel() const {
     if (m >= 2) return "0.5x Slow";
     if (m >= 1.5) return "0.67x Slow";
     if (m >= 0.9 && m <= 1.1) return "Normal";
+    // Between normal and 0.67x: slower than normal, so never "Fast".
+    if (m > 1.1) return formatOneDecimal(1.0 / m) + "x Slow";
     return formatOneDecimal(1.0 / m) + "x Fast";
 }
 

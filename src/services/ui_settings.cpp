@@ -68,7 +68,7 @@ void UISettings::load() {
     Q_EMIT changed();
 }
 
-void UISettings::save() {
+bool UISettings::save() {
     try {
         auto store = openStore();
         store->writeReal(kInfoPanelKey, infoPanelPercent_);
@@ -85,7 +85,9 @@ void UISettings::save() {
         store->sync();
     } catch (...) {
         Log::write(kComponent, std::string(kSaveFailed) + describeError(std::current_exception()));
+        return false;
     }
+    return true;
 }
 
 void UISettings::applyPreset(UIPreset preset) {
@@ -208,7 +210,7 @@ QCoro::Task<> UISettings::setFullscreen(bool fullscreen) {
     try {
         if (windowSwitch_) windowSwitch_(fullscreen);
         isFullscreen_ = fullscreen;
-        save();
+        save();  // a failed save is already logged; the window has switched either way
     } catch (...) {
         failure = std::current_exception();
     }

@@ -57,8 +57,9 @@ public:
     // Reads every key; stored values are taken as they are. A failure stops the
     // read where it happened, prints a line and notifies nobody; load never throws.
     void load();
-    // Writes every key; a failure prints a line; save never throws.
-    void save();
+    // Writes every key and answers whether it did; a failure prints a line,
+    // so callers tell the player only of a save that happened. Never throws.
+    bool save();
 
     void applyPreset(UIPreset preset);
     void reset() { applyPreset(UIPreset::balanced); }

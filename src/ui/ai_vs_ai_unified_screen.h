@@ -8,7 +8,8 @@ namespace veyra {
 class AIvsAIUnifiedScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit AIvsAIUnifiedScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("AI vs AI"), QStringLiteral("/ai-vs-ai"), parent) {}
+    explicit AIvsAIUnifiedScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("AI vs AI"), QStringLiteral("/ai-vs-ai"), parent) {}
 };
 
 }  // namespace veyra

@@ -11,8 +11,9 @@ namespace veyra {
 class DebugGameplayScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit DebugGameplayScreen(std::optional<GameModeSelection> selection, QWidget* parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Debug gameplay"), QStringLiteral("/debug-gameplay"), parent),
+    DebugGameplayScreen(const ScreenServices& services, std::optional<GameModeSelection> selection,
+                        QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Debug gameplay"), QStringLiteral("/debug-gameplay"), parent),
           selection_(std::move(selection)) {}
 
     const std::optional<GameModeSelection>& selection() const { return selection_; }

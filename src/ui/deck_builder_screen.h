@@ -8,7 +8,8 @@ namespace veyra {
 class DeckBuilderScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit DeckBuilderScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Deck builder"), QStringLiteral("/deck-builder"), parent) {}
+    explicit DeckBuilderScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Deck builder"), QStringLiteral("/deck-builder"), parent) {}
 };
 
 }  // namespace veyra

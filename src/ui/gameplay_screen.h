@@ -8,7 +8,8 @@ namespace veyra {
 class GameplayScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit GameplayScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Gameplay"), QStringLiteral("/gameplay"), parent) {}
+    explicit GameplayScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Gameplay"), QStringLiteral("/gameplay"), parent) {}
 };
 
 }  // namespace veyra

@@ -8,7 +8,8 @@ namespace veyra {
 class MainMenuScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit MainMenuScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Main menu"), QStringLiteral("/main-menu"), parent) {}
+    explicit MainMenuScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Main menu"), QStringLiteral("/main-menu"), parent) {}
 };
 
 }  // namespace veyra

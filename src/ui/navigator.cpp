@@ -1,6 +1,7 @@
 #include "ui/navigator.h"
 
 #include "base/log.h"
+#include "ui/screen_lifetime.h"
 
 namespace veyra {
 
@@ -12,13 +13,26 @@ QWidget* Navigator::build(const std::string& name, const std::any& argument) {
     return screen;
 }
 
+void Navigator::showPage(QWidget* page, std::string name) {
+    addWidget(page);
+    setCurrentWidget(page);
+    routes_.push_back(std::move(name));
+    Q_EMIT routeChanged(QString::fromStdString(routes_.back()));
+}
+
 bool Navigator::push(const std::string& name, const std::any& argument) {
     QWidget* screen = build(name, argument);
     if (!screen) return false;
-    addWidget(screen);
-    setCurrentWidget(screen);
-    routes_.push_back(name);
-    Q_EMIT routeChanged(QString::fromStdString(name));
+    showPage(screen, name);
+    return true;
+}
+
+bool Navigator::push(QWidget* page, std::string name) {
+    if (!page) {
+        Log::write(kComponent, kNullPage + name);
+        return false;
+    }
+    showPage(page, std::move(name));
     return true;
 }
 
@@ -29,6 +43,7 @@ bool Navigator::replace(const std::string& name, const std::any& argument) {
     addWidget(screen);
     setCurrentWidget(screen);
     if (old) {
+        ScreenLifetime::endAllWithin(old);
         removeWidget(old);
         old->deleteLater();
         routes_.back() = name;
@@ -45,6 +60,7 @@ bool Navigator::pop() {
         return false;
     }
     QWidget* top = widget(count() - 1);
+    ScreenLifetime::endAllWithin(top);
     removeWidget(top);
     top->deleteLater();
     routes_.pop_back();

@@ -8,7 +8,8 @@ namespace veyra {
 class OnlineModeScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit OnlineModeScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Online mode"), QStringLiteral("/online-mode"), parent) {}
+    explicit OnlineModeScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Online mode"), QStringLiteral("/online-mode"), parent) {}
 };
 
 }  // namespace veyra

@@ -3,21 +3,27 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/screen_services.h"
+
 class QLabel;
 
 namespace veyra {
 
 // A plain page that names a screen not built yet: its title and route, shown
-// as plain text in the middle of the page.
+// as plain text in the middle of the page, and a "Back" button so every route
+// can be left before its screen exists.
 class PlaceholderScreen : public QWidget {
     Q_OBJECT
 public:
-    PlaceholderScreen(const QString& title, const QString& route, QWidget* parent = nullptr);
+    PlaceholderScreen(const ScreenServices& services, const QString& title, const QString& route,
+                      QWidget* parent = nullptr);
 
     QString title() const { return title_; }
     QString route() const { return route_; }
+    const ScreenServices& services() const { return services_; }
 
 private:
+    ScreenServices services_;
     QString title_;
     QString route_;
 };

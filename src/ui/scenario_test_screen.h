@@ -8,7 +8,8 @@ namespace veyra {
 class ScenarioTestScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit ScenarioTestScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Scenario test"), QStringLiteral("/scenario-test"), parent) {}
+    explicit ScenarioTestScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Scenario test"), QStringLiteral("/scenario-test"), parent) {}
 };
 
 }  // namespace veyra

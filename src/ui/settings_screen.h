@@ -8,7 +8,8 @@ namespace veyra {
 class SettingsScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit SettingsScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Settings"), QStringLiteral("/settings"), parent) {}
+    explicit SettingsScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Settings"), QStringLiteral("/settings"), parent) {}
 };
 
 }  // namespace veyra

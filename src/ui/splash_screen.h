@@ -8,7 +8,8 @@ namespace veyra {
 class SplashScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit SplashScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Splash"), QStringLiteral("/splash"), parent) {}
+    explicit SplashScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Splash"), QStringLiteral("/splash"), parent) {}
 };
 
 }  // namespace veyra

@@ -8,7 +8,8 @@ namespace veyra {
 class StoryModeScreen : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit StoryModeScreen(QWidget* parent = nullptr) : PlaceholderScreen(QStringLiteral("Story mode"), QStringLiteral("/story-mode"), parent) {}
+    explicit StoryModeScreen(const ScreenServices& services, QWidget* parent = nullptr)
+        : PlaceholderScreen(services, QStringLiteral("Story mode"), QStringLiteral("/story-mode"), parent) {}
 };
 
 }  // namespace veyra

@@ -9,6 +9,7 @@
 #include "app/my_app.h"
 #include "async/pacer.h"
 #include "async/run_task.h"
+#include "base/clock.h"
 #include "base/log.h"
 #include "services/app_mode_config.h"
 #include "services/before_exit.h"
@@ -62,6 +63,7 @@ protected:
         options.bundle = &bundle;
         options.settings = &settings;
         options.pacer = &pacer;
+        options.clock = &clock;
         options.managementPort = freePort();
         options.reconnectDelay = 100ms;
         options.initializeDatabase = readyDatabase;
@@ -72,6 +74,7 @@ protected:
     }
 
     Pacer pacer{Pacer::Mode::instant};
+    FakeClock clock;
     QTemporaryDir dir;
     DirectoryAssetBundle bundle = DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR);
     UISettings settings;
@@ -107,7 +110,12 @@ TEST_F(GameClientTest, StartsUpInOrderWithoutAConsole) {
     EXPECT_FALSE(client.window()->isFullScreen());
     ASSERT_NE(client.app(), nullptr);
     EXPECT_EQ(client.app()->navigator()->currentRoute(), "/splash");
-    EXPECT_NE(dynamic_cast<SplashScreen*>(client.app()->navigator()->currentWidget()), nullptr);
+    auto* splash = dynamic_cast<SplashScreen*>(client.app()->navigator()->currentWidget());
+    ASSERT_NE(splash, nullptr);
+    // The screens get the services start-up was given.
+    EXPECT_EQ(&splash->services().settings, &settings);
+    EXPECT_EQ(&splash->services().pacer, &pacer);
+    EXPECT_EQ(&splash->services().clock, &clock);
 
     capture.clear();
     client.app()->build();  // a rebuild logs again and opens the launch route afresh

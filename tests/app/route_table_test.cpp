@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <memory>
 
 #include "app/route_table.h"
+#include "async/pacer.h"
+#include "async/run_task.h"
+#include "base/clock.h"
 #include "base/log.h"
+#include "services/ui_settings.h"
 #include "ui/ai_vs_ai_unified_screen.h"
 #include "ui/debug_gameplay_screen.h"
 #include "ui/deck_builder_screen.h"
@@ -19,42 +24,74 @@
 namespace veyra {
 namespace {
 
-template <class Screen>
-bool builds(const std::string& route, const std::any& argument = {}) {
-    std::unique_ptr<QWidget> screen(RouteTable::build(route, argument));
-    return dynamic_cast<Screen*>(screen.get()) != nullptr;
-}
+// Services of their own, so a screen holding them can only have been handed
+// them by the table.
+struct RouteServices {
+    QTemporaryDir dir;
+    UISettings settings;
+    Pacer pacer{Pacer::Mode::manual};
+    FakeClock clock;
+    int openerCalls = 0;
+    ScreenServices services{settings, pacer, clock, [this](QWidget*, bool) {
+                                ++openerCalls;
+                                return ScreenServices::allRandomGameMode(nullptr, false);
+                            }};
 
-TEST(RouteTableTest, EachRouteBuildsItsScreen) {
-    EXPECT_TRUE(builds<SplashScreen>("/splash"));
-    EXPECT_TRUE(builds<MainMenuScreen>("/main-menu"));
-    EXPECT_TRUE(builds<OnlineModeScreen>("/online-mode"));
-    EXPECT_TRUE(builds<StoryModeScreen>("/story-mode"));
-    EXPECT_TRUE(builds<DeckBuilderScreen>("/deck-builder"));
-    EXPECT_TRUE(builds<SettingsScreen>("/settings"));
-    EXPECT_TRUE(builds<GameplayScreen>("/gameplay"));
-    EXPECT_TRUE(builds<AIvsAIUnifiedScreen>("/ai-vs-ai"));
-    EXPECT_TRUE(builds<ScenarioTestScreen>("/scenario-test"));
-    EXPECT_TRUE(builds<DebugGameplayScreen>("/debug-gameplay"));
+    RouteServices() {
+        const QString path = dir.filePath("prefs.ini");
+        settings.setStoreOpener([path] { return std::make_unique<PreferencesStore>(path); });
+    }
+
+    template <class Screen>
+    bool builds(const std::string& route, const std::any& argument = {}) {
+        std::unique_ptr<QWidget> widget(RouteTable::build(services, route, argument));
+        auto* screen = dynamic_cast<Screen*>(widget.get());
+        if (!screen) return false;
+        const ScreenServices& held = screen->services();
+        return &held.settings == &settings && &held.pacer == &pacer && &held.clock == &clock;
+    }
+};
+
+TEST(RouteTableTest, EachRouteBuildsItsScreenWithTheGivenServices) {
+    RouteServices s;
+    EXPECT_TRUE(s.builds<SplashScreen>("/splash"));
+    EXPECT_TRUE(s.builds<MainMenuScreen>("/main-menu"));
+    EXPECT_TRUE(s.builds<OnlineModeScreen>("/online-mode"));
+    EXPECT_TRUE(s.builds<StoryModeScreen>("/story-mode"));
+    EXPECT_TRUE(s.builds<DeckBuilderScreen>("/deck-builder"));
+    EXPECT_TRUE(s.builds<SettingsScreen>("/settings"));
+    EXPECT_TRUE(s.builds<GameplayScreen>("/gameplay"));
+    EXPECT_TRUE(s.builds<AIvsAIUnifiedScreen>("/ai-vs-ai"));
+    EXPECT_TRUE(s.builds<ScenarioTestScreen>("/scenario-test"));
+    EXPECT_TRUE(s.builds<DebugGameplayScreen>("/debug-gameplay"));
     EXPECT_EQ(RouteTable::fixedRoutes(),
               (std::vector<std::string>{"/splash", "/main-menu", "/online-mode", "/story-mode", "/deck-builder",
                                         "/settings", "/gameplay", "/ai-vs-ai", "/scenario-test"}));
+
+    // The opener travels with the services.
+    std::unique_ptr<QWidget> widget(RouteTable::build(s.services, "/main-menu"));
+    auto* menu = static_cast<MainMenuScreen*>(widget.get());
+    EXPECT_EQ(runTask(menu->services().openGameModeDialog(menu, false))->toString(),
+              "GameModeSelection(deck: random, ai: random, side: random)");
+    EXPECT_EQ(s.openerCalls, 1);
 }
 
 TEST(RouteTableTest, UnknownNamesBuildNothing) {
+    RouteServices s;
     for (const char* name : {"", "/", "/Splash", "splash", "/debug_gameplay", "/splash/"}) {
-        EXPECT_EQ(RouteTable::build(name), nullptr) << name;
+        EXPECT_EQ(RouteTable::build(s.services, name), nullptr) << name;
     }
     // Only the debug route is generated on demand.
-    std::unique_ptr<QWidget> fixed(RouteTable::generate("/splash", {}));
+    std::unique_ptr<QWidget> fixed(RouteTable::generate(s.services, "/splash", {}));
     EXPECT_EQ(fixed, nullptr);
 }
 
 TEST(RouteTableTest, DebugRouteCarriesItsSelection) {
+    RouteServices s;
     const GameModeSelection selection{"Deck 1", "aggressive", "Aggro", PlayerSide::moon};
     const std::any arguments[] = {selection, std::optional<GameModeSelection>(selection)};
     for (const std::any& argument : arguments) {
-        std::unique_ptr<QWidget> widget(RouteTable::build("/debug-gameplay", argument));
+        std::unique_ptr<QWidget> widget(RouteTable::build(s.services, "/debug-gameplay", argument));
         auto* screen = dynamic_cast<DebugGameplayScreen*>(widget.get());
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->selection().has_value());
@@ -62,7 +99,7 @@ TEST(RouteTableTest, DebugRouteCarriesItsSelection) {
         EXPECT_EQ(screen->selection()->aiPersonalityId, "aggressive");
     }
     for (const std::any& argument : {std::any(), std::any(std::optional<GameModeSelection>()), std::any(42)}) {
-        std::unique_ptr<QWidget> widget(RouteTable::build("/debug-gameplay", argument));
+        std::unique_ptr<QWidget> widget(RouteTable::build(s.services, "/debug-gameplay", argument));
         auto* screen = dynamic_cast<DebugGameplayScreen*>(widget.get());
         ASSERT_NE(screen, nullptr);
         EXPECT_FALSE(screen->selection().has_value());
@@ -70,13 +107,16 @@ TEST(RouteTableTest, DebugRouteCarriesItsSelection) {
 }
 
 TEST(NavigatorTest, PushReplaceAndPopByRouteName) {
-    Navigator navigator(&RouteTable::build);
+    RouteServices s;
+    Navigator navigator(RouteTable::factory(s.services));
     EXPECT_TRUE(navigator.push("/splash"));
     EXPECT_TRUE(navigator.replace("/main-menu"));
     EXPECT_TRUE(navigator.push("/debug-gameplay", GameModeSelection{"d", "ai", "Ai", PlayerSide::sun}));
     EXPECT_EQ(navigator.routes(), (std::vector<std::string>{"/main-menu", "/debug-gameplay"}));
     EXPECT_EQ(navigator.count(), 2);
-    EXPECT_NE(dynamic_cast<DebugGameplayScreen*>(navigator.currentWidget()), nullptr);
+    auto* debug = dynamic_cast<DebugGameplayScreen*>(navigator.currentWidget());
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(&debug->services().clock, &s.clock);
     EXPECT_EQ(Navigator::of(navigator.currentWidget()), &navigator);
 
     LogCapture capture;

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "sanitizer_options.h"
+
 // Widget tests render offscreen unless a platform was chosen explicitly, so
 // test discovery and CI need no display.
 int main(int argc, char** argv) {

@@ -41,10 +41,12 @@ TEST(AnimationConfigTest, SpeedLabels) {
         double multiplier;
         const char* label;
     } cases[] = {
-        {0.0625, "16x Fast"}, {0.1, "8x Fast"},    {0.125, "8x Fast"},     {0.2, "4x Fast"},
-        {0.25, "4x Fast"},    {0.5, "2x Fast"},    {0.6, "1.7x Fast"},     {0.75, "1.3x Fast"},
-        {0.8, "1.3x Fast"},   {0.9, "Normal"},     {1.0, "Normal"},        {1.1, "Normal"},
-        {1.2, "0.8x Fast"},   {1.5, "0.67x Slow"}, {1.75, "0.67x Slow"},   {2.0, "0.5x Slow"},
+        {0.0625, "16x Fast"}, {0.1, "8x Fast"},      {0.125, "8x Fast"},   {0.2, "4x Fast"},
+        {0.25, "4x Fast"},    {0.5, "2x Fast"},      {0.51, "2.0x Fast"},  {0.6, "1.7x Fast"},
+        {0.75, "1.3x Fast"},  {0.8, "1.3x Fast"},    {0.89, "1.1x Fast"},  {0.9, "Normal"},
+        {1.0, "Normal"},      {1.1, "Normal"},       {1.11, "0.9x Slow"},  {1.15, "0.9x Slow"},
+        {1.2, "0.8x Slow"},   {1.4, "0.7x Slow"},    {1.49, "0.7x Slow"},  {1.5, "0.67x Slow"},
+        {1.75, "0.67x Slow"}, {1.99, "0.67x Slow"},  {2.0, "0.5x Slow"},
     };
     AnimationConfig config;
     for (const auto& c : cases) {

@@ -143,7 +143,7 @@ TEST_F(UISettingsTest, SaveThenLoadRestoresEveryValue) {
     settings.applyPreset(UIPreset::streamerMode);
     settings.setLockAspectRatio(false);
     settings.setBoardHeightPercent(47.3);
-    settings.save();
+    EXPECT_TRUE(settings.save());
 
     UISettings other;
     other.setStoreOpener([this] { return std::make_unique<PreferencesStore>(path); });
@@ -226,9 +226,24 @@ TEST_F(UISettingsTest, LoadReportsDamagedTextAndUnreadableStores) {
     settings.setStoreOpener([]() -> std::unique_ptr<PreferencesStore> { throw PreferenceError("store is locked"); });
     LogCapture capture;
     settings.load();
-    settings.save();
+    EXPECT_FALSE(settings.save());
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[UISettings] Failed to load: store is locked",
                                                          "[UISettings] Failed to save: store is locked"}));
+}
+
+TEST_F(UISettingsTest, SaveAnswersFalseWhenTheStoreCannotBeWritten) {
+    // A store whose folder is a regular file: it opens, but nothing reaches the disk.
+    const QString blocker = dir.filePath("blocker");
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString unwritable = blocker + "/prefs.ini";
+    settings.setStoreOpener([unwritable] { return std::make_unique<PreferencesStore>(unwritable); });
+    LogCapture capture;
+    EXPECT_FALSE(settings.save());
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[UISettings] Failed to save: preferences store \"" +
+                                                        unwritable.toStdString() + "\" cannot be written"});
 }
 
 TEST_F(UISettingsTest, StoredFullscreenSwitchesTheWindowOnLoad) {

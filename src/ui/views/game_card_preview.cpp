@@ -1,0 +1,355 @@
+#include "ui/views/game_card_preview.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "ui/kit/box_painter.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/lru_cache.h"
+#include "ui/kit/palette.h"
+#include "ui/kit/text_painter.h"
+#include "ui/views/art_image_cache.h"
+#include "ui/views/info_panel_utils.h"
+#include "ui/views/temp_art_overlay.h"
+#include "ui/views/view_styles.h"
+
+namespace veyra {
+namespace {
+
+constexpr double kReferenceWidth = 160;
+constexpr double kCompactBelowHeight = 200;
+constexpr std::uint32_t kUnknownKarma = palette::blue;
+constexpr std::uint32_t kNeutralKarma = palette::grey;
+// The theme's default text on the dark theme.
+constexpr std::uint32_t kNameColor = palette::white;
+// A hand shows about a dozen faces, the deck builder a few dozen tiles.
+constexpr std::size_t kFaceCapacity = 160;
+
+constexpr double kDimmedOpacity = 0.5;
+constexpr double kPlaceholderFill = 0.15;
+constexpr double kPlaceholderIcon = 0.4;
+constexpr double kPlaceholderIconShare = 0.3;
+constexpr double kBadgeOpacity = 0.72;
+constexpr double kTypeLabelOpacity = 0.65;
+constexpr double kTopBandOpacity = 0.68;
+constexpr double kSoftShadowOpacity = 0.5;
+constexpr double kSoftShadowBlur = 2;
+
+// The cost badge's and type label's inner room and corners.
+struct BandLook {
+    double badgeSide;     // horizontal room each side of the cost
+    double badgeTop;      // vertical room above and below the column
+    double labelSide;
+    double labelTop;
+    double radius;
+};
+constexpr BandLook kCompactBand{4, 1, 4, 2, 4};
+constexpr BandLook kFullBand{6, 2, 6, 3, 6};
+
+QSize devicePixels(double width, double height, qreal dpr) {
+    return QSize(static_cast<int>(std::lround(width * dpr)), static_cast<int>(std::lround(height * dpr)));
+}
+
+bool validInputs(const CardFaceInputs& inputs) {
+    return inputs.card && std::isfinite(inputs.width) && std::isfinite(inputs.height) && inputs.width > 0 &&
+           inputs.height > 0;
+}
+
+std::uint32_t softShadowColor() { return views::argbOpacity(palette::black, kSoftShadowOpacity); }
+
+QString upper(const std::string& text) { return QString::fromStdString(text).toUpper(); }
+
+}  // namespace
+
+CardFaceMetrics cardFaceMetrics(double width, double height) {
+    CardFaceMetrics m;
+    m.scale = width / kReferenceWidth;
+    m.compact = height < kCompactBelowHeight;
+    m.borderWidth = 2.5 * m.scale;
+    m.cornerRadius = 10 * m.scale;
+    m.karmaShadowSpread = 1 * m.scale;
+    m.karmaShadowBlur = 8 * m.scale;
+    m.glowSpread = 3 * m.scale;
+    m.glowBlur = 12 * m.scale;
+    m.costFontSize = m.compact ? 13 : 17;
+    m.suitFontSize = m.compact ? 12 : 14;
+    m.typeFontSize = m.compact ? 7 : 10;
+    m.nameFontSize = m.compact ? 9 : 11;
+    m.badgeGap = m.compact ? 4 : 6;
+    m.bandPadding = m.compact ? 4 : 6;
+    return m;
+}
+
+std::uint32_t cardFaceKarmaColor(std::string_view karma) {
+    if (karma == "white") return palette::karmaWhite;
+    if (karma == "black") return palette::karmaBlack;
+    if (karma == "neutral") return kNeutralKarma;
+    return kUnknownKarma;
+}
+
+IconId GameCardPreview::getCardTypeIcon(const CardModel& card) {
+    if (card.isUnit()) return IconId::person;
+    if (card.type == kCardTypeSpell) return IconId::wand;
+    if (card.isSocket()) return IconId::bolt;
+    if (card.isEquipment()) return IconId::shield;
+    return IconId::stackedCards;
+}
+
+std::uint32_t GameCardPreview::getSuitColor(const CardModel& card) {
+    if (card.suit) return veyra::getSuitColor(*card.suit);
+    if (card.stats && card.stats->suit) return veyra::getSuitColor(*card.stats->suit);
+    return veyra::getSuitColor("");
+}
+
+// ---------------------------------------------------------------------------
+// Painter
+
+namespace {
+// What a composed face shows and its size in device pixels.
+using FaceKey = std::tuple<std::string, std::string, std::string, std::string, std::int64_t, std::string, std::string,
+                           bool, int, int, int, bool, std::uint32_t>;
+
+FaceKey faceKey(const CardFaceInputs& inputs, QSize pixels, qreal dpr) {
+    const CardModel& card = *inputs.card;
+    return {card.id,
+            card.name,
+            card.type,
+            card.karma,
+            card.cost,
+            card.hasSuit() ? card.suitSymbol() : std::string(),
+            card.art ? card.art->imagePath : std::string(),
+            card.art && card.art->isTemp,
+            pixels.width(),
+            pixels.height(),
+            static_cast<int>(std::lround(dpr * 100)),
+            inputs.isDimmed,
+            inputs.backgroundColor.value_or(palette::black)};
+}
+}  // namespace
+
+struct CardFacePainter::Cache {
+    LruCache<FaceKey, QImage> faces{kFaceCapacity};
+};
+
+CardFacePainter::CardFacePainter(ArtImageCache* art) : art_(art), cache_(std::make_unique<Cache>()) {}
+
+CardFacePainter::~CardFacePainter() = default;
+
+CardFacePainter& CardFacePainter::game() {
+    static CardFacePainter painter;
+    return painter;
+}
+
+void CardFacePainter::paint(QPainter& painter, QPointF topLeft, const CardFaceInputs& inputs) {
+    if (!validInputs(inputs) || !std::isfinite(topLeft.x()) || !std::isfinite(topLeft.y())) return;
+    const CardFaceMetrics metrics = cardFaceMetrics(inputs.width, inputs.height);
+    const std::uint32_t karma = cardFaceKarmaColor(inputs.card->karma);
+    const QRectF face(topLeft, QSizeF(inputs.width, inputs.height));
+
+    // The shadows sit outside the face and are never dimmed.
+    std::vector<BoxShadow> shadows{
+        views::boxShadow(views::argbOpacity(karma, 0.3), metrics.karmaShadowBlur, metrics.karmaShadowSpread)};
+    if (inputs.glowColor)
+        shadows.push_back(views::boxShadow(views::argbOpacity(*inputs.glowColor, inputs.glowOpacity), metrics.glowBlur,
+                                           metrics.glowSpread));
+    paintBox(painter, face,
+             views::boxStyle(Qt::NoBrush, 0, 0, CornerRadii::all(metrics.cornerRadius), std::move(shadows)));
+
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = devicePixels(inputs.width, inputs.height, dpr);
+    if (pixels.isEmpty()) return;
+    const FaceKey key = faceKey(inputs, pixels, dpr);
+    const QImage* picture = cache_->faces.find(key);
+    if (!picture) picture = &cache_->faces.insert(key, compose(inputs, metrics, pixels, dpr));
+    // On whole device pixels: the raster engine's unscaled path.
+    const QPointF origin(std::round(face.left() * dpr) / dpr, std::round(face.top() * dpr) / dpr);
+    painter.drawImage(origin, *picture);
+}
+
+QImage CardFacePainter::compose(const CardFaceInputs& inputs, const CardFaceMetrics& metrics, QSize pixels,
+                                qreal dpr) {
+    ++composed_;
+    const CardModel& card = *inputs.card;
+    const std::uint32_t karma = cardFaceKarmaColor(card.karma);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF face(0, 0, inputs.width, inputs.height);
+    const CornerRadii radii = CornerRadii::all(metrics.cornerRadius);
+
+    paintBox(painter, face, views::boxStyle(argbColor(inputs.backgroundColor.value_or(palette::black)), 0, 0, radii));
+    // The contents as one layer, so that dimming halves the finished picture
+    // rather than each of its parts.
+    QImage contents(pixels, QImage::Format_ARGB32_Premultiplied);
+    contents.fill(Qt::transparent);
+    contents.setDevicePixelRatio(dpr);
+    {
+        QPainter layer(&contents);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setRenderHint(QPainter::SmoothPixmapTransform);
+        layer.setRenderHint(QPainter::TextAntialiasing);
+        layer.setClipPath(roundedBoxPath(face, radii));
+        if (card.art)
+            buildCardArt(layer, face, card);
+        else
+            buildArtPlaceholder(layer, face, card);
+        buildTopBand(layer, face, card, metrics);
+        buildBottomBand(layer, face, card, metrics);
+    }
+    painter.setOpacity(inputs.isDimmed ? kDimmedOpacity : 1.0);
+    painter.drawImage(QPointF(0, 0), contents);
+    painter.setOpacity(1.0);
+    paintBox(painter, face, views::boxStyle(Qt::NoBrush, metrics.borderWidth, karma, radii));
+    return image;
+}
+
+void CardFacePainter::buildCardArt(QPainter& painter, const QRectF& face, const CardModel& card) {
+    ArtImageCache& art = art_ ? *art_ : ArtImageCache::game();
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // A picture that cannot be shown leaves the background.
+    const QImage picture = art.cover(card.art->imagePath, devicePixels(face.width(), face.height(), dpr));
+    if (picture.isNull()) return;
+    painter.drawImage(face, picture, QRectF(picture.rect()));
+    if (card.art->isTemp) paintTempMark(painter, face);
+}
+
+void CardFacePainter::buildArtPlaceholder(QPainter& painter, const QRectF& face, const CardModel& card) {
+    const std::uint32_t karma = cardFaceKarmaColor(card.karma);
+    painter.fillRect(face, argbAtOpacity(karma, kPlaceholderFill));
+    const double side = kPlaceholderIconShare * face.width();
+    paintIcon(painter, GameCardPreview::getCardTypeIcon(card),
+              QRectF(face.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+              argbAtOpacity(karma, kPlaceholderIcon));
+}
+
+void CardFacePainter::buildTopBand(QPainter& painter, const QRectF& face, const CardModel& card,
+                                   const CardFaceMetrics& metrics) {
+    const std::uint32_t karma = cardFaceKarmaColor(card.karma);
+    const BandLook look = metrics.compact ? kCompactBand : kFullBand;
+    const double inset = metrics.bandPadding / 2;
+    // The row clears the frame's border and its rounded corner.
+    const double left = face.left() + metrics.borderWidth + inset + metrics.cornerRadius * 0.3;
+    const double right = face.right() - metrics.borderWidth - inset - metrics.cornerRadius * 0.3;
+    const double top = face.top() + metrics.borderWidth + inset;
+
+    const QFont costFont = kitFont(KitFamily::sans, metrics.costFontSize, fontWeight::bold);
+    const QFont suitFont = kitFont(KitFamily::sans, metrics.suitFontSize);
+    const QFont typeFont = kitFont(KitFamily::sans, metrics.typeFontSize, fontWeight::bold);
+    const QFontMetricsF costMetrics(costFont);
+    const QFontMetricsF suitMetrics(suitFont);
+    const QString cost = QString::number(card.cost);
+    const bool suited = card.hasSuit();
+    const QString suit = suited ? QString::fromStdString(card.suitSymbol()) : QString();
+    const double columnWidth =
+        std::max(costMetrics.horizontalAdvance(cost), suited ? suitMetrics.horizontalAdvance(suit) : 0.0);
+    const double columnHeight = costMetrics.height() + (suited ? suitMetrics.height() : 0.0);
+    const QRectF badge(left, top, columnWidth + 2 * look.badgeSide, columnHeight + 2 * look.badgeTop);
+    const double rowHeight = badge.height();
+
+    QLinearGradient band(face.topLeft(), QPointF(face.left(), top + rowHeight + inset));
+    band.setColorAt(0, argbAtOpacity(palette::black, kTopBandOpacity));
+    band.setColorAt(1, argbAtOpacity(palette::black, 0));
+    painter.fillRect(QRectF(face.left(), face.top(), face.width(), top + rowHeight + inset - face.top()), band);
+
+    paintBox(painter, badge,
+             views::boxStyle(argbAtOpacity(karma, kBadgeOpacity), 0, 0, CornerRadii::all(look.radius),
+                             {views::boxShadow(softShadowColor(), kSoftShadowBlur)}));
+    const QRectF column = badge.adjusted(look.badgeSide, look.badgeTop, -look.badgeSide, -look.badgeTop);
+    paintText(painter, QRectF(column.left() - look.badgeSide, column.top(), badge.width(), costMetrics.height()), cost,
+              views::textStyle(costFont, palette::black, Qt::AlignCenter));
+    if (suited)
+        paintText(painter,
+                  QRectF(column.left() - look.badgeSide, column.top() + costMetrics.height(), badge.width(),
+                         suitMetrics.height()),
+                  suit,
+                  views::textStyle(suitFont, GameCardPreview::getSuitColor(card), Qt::AlignCenter));
+
+    const double labelLeft = badge.right() + metrics.badgeGap;
+    if (right - labelLeft <= 2 * look.labelSide) return;
+    const double labelHeight = QFontMetricsF(typeFont).height() + 2 * look.labelTop;
+    const QRectF label(labelLeft, top, right - labelLeft, labelHeight);
+    paintBox(painter, label,
+             views::boxStyle(argbAtOpacity(karma, kTypeLabelOpacity), 0, 0, CornerRadii::all(look.radius)));
+    paintText(painter, label.adjusted(look.labelSide, 0, -look.labelSide, 0), upper(card.type),
+              views::textStyle(typeFont, palette::black, Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+namespace {
+constexpr int kNameLines = 2;
+
+QFont nameFont(const CardFaceMetrics& metrics) { return kitFont(KitFamily::sans, metrics.nameFontSize, fontWeight::bold); }
+
+// Room beside the name: the border, half the band's padding and part of the
+// rounded corner.
+double nameSideRoom(const CardFaceMetrics& metrics) {
+    return metrics.borderWidth + metrics.bandPadding / 2 + metrics.cornerRadius * 0.3;
+}
+}  // namespace
+
+QStringList cardFaceNameLines(const CardModel& card, double width, double height) {
+    const CardFaceMetrics metrics = cardFaceMetrics(width, height);
+    const double room = width - 2 * nameSideRoom(metrics);
+    if (!(room > 0)) return {};
+    return elidedLines(QString::fromStdString(card.name), nameFont(metrics), room, kNameLines);
+}
+
+void CardFacePainter::buildBottomBand(QPainter& painter, const QRectF& face, const CardModel& card,
+                                      const CardFaceMetrics& metrics) {
+    const QFont font = nameFont(metrics);
+    const double inset = metrics.bandPadding / 2;
+    const double side = nameSideRoom(metrics);
+    const double width = face.width() - 2 * side;
+    if (!(width > 0)) return;
+    const QString name = QString::fromStdString(card.name);
+    const QStringList lines = cardFaceNameLines(card, face.width(), face.height());
+    const double rowHeight = std::max<qsizetype>(lines.size(), 1) * QFontMetricsF(font).lineSpacing();
+    const double bandHeight = rowHeight + metrics.bandPadding + metrics.borderWidth;
+    const QRectF band(face.left(), face.bottom() - bandHeight, face.width(), bandHeight);
+
+    QLinearGradient gradient(band.bottomLeft(), band.topLeft());
+    gradient.setColorAt(0, argbAtOpacity(palette::black, 0.76));
+    gradient.setColorAt(0.5, argbAtOpacity(palette::black, 0.64));
+    gradient.setColorAt(1, argbAtOpacity(palette::black, 0));
+    painter.fillRect(band, gradient);
+
+    const QRectF row(face.left() + side, band.top() + inset, width, rowHeight);
+    paintText(painter, row, name,
+              views::textStyle(font, kNameColor, Qt::AlignHCenter | Qt::AlignVCenter, kNameLines,
+                               {views::textShadow(softShadowColor(), kSoftShadowBlur)}));
+}
+
+// ---------------------------------------------------------------------------
+// Widget
+
+GameCardPreview::GameCardPreview(CardFaceInputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)), empty_(!validInputs(inputs_)) {
+    if (empty_)
+        setFixedSize(0, 0);
+    else
+        setFixedSize(static_cast<int>(std::ceil(inputs_.width)), static_cast<int>(std::ceil(inputs_.height)));
+}
+
+void GameCardPreview::paint(QPainter& painter, QPointF topLeft, const CardFaceInputs& inputs) {
+    CardFacePainter::game().paint(painter, topLeft, inputs);
+}
+
+QSize GameCardPreview::sizeHint() const { return empty_ ? QSize(0, 0) : size(); }
+
+void GameCardPreview::paintEvent(QPaintEvent*) {
+    if (empty_) return;
+    QPainter painter(this);
+    paint(painter, QPointF(0, 0), inputs_);
+}
+
+}  // namespace veyra
