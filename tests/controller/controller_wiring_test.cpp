@@ -156,7 +156,7 @@ TEST(ControllerWiringTest, AGameManagerAloneAndTheControllerPlayTheSameTurnStart
     h.initialize();
     const TurnStartOutcome byController = turnStartTwice(h.c().gameManager());
 
-    GameManager alone(GameManager::Options{.seed = 3}, h.pacer, h.ids);
+    GameManager alone(GameManager::Options{.seed = 3}, h.pacer, h.ids, h.clock);
     alone.initializeGame(leader("hero0", true), {}, h.game().player1->name, leader("hero1", true), {},
                          h.game().player2->name, Player::player2, false, leader("keep", false),
                          leader("keep", false));
