@@ -3,9 +3,12 @@
 //   (held in memory), against parsing alone, in the same run.
 // - The database step as start-up runs it, from the compiled asset bundle:
 //   the first run (migrations, card load, validation, statistics) and a
-//   second run over the same database (version unchanged, nothing reloaded).
+//   second run over the same database (version unchanged, nothing reloaded);
+//   and the first run against parsing the card files, with their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +86,39 @@ void BM_StartUpDatabase_FirstRun(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpDatabase_FirstRun)->Unit(benchmark::kMillisecond);
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The first run's step against parsing the card files it stores, in turns
+// within each iteration (wall time, as a player waits for it). Counters:
+// step_ms and parse_ms are medians, ratio is step_ms / parse_ms.
+void BM_StartUpDatabase_FirstRunAgainstParsing(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto& texts = cardTexts();
+    if (texts.empty()) state.SkipWithError("the compiled bundle holds no cards");
+    std::vector<double> step;
+    std::vector<double> parse;
+    for (auto _ : state) {
+        auto folder = std::make_unique<DataFolder>();
+        const auto start = Clock::now();
+        for (const auto& text : texts) benchmark::DoNotOptimize(parseJson(text));
+        const auto parsed = Clock::now();
+        folder->startUpStep();
+        const auto done = Clock::now();
+        folder.reset();
+        parse.push_back(std::chrono::duration<double, std::milli>(parsed - start).count());
+        step.push_back(std::chrono::duration<double, std::milli>(done - parsed).count());
+        state.SetIterationTime(step.back() / 1000.0);
+    }
+    state.counters["step_ms"] = medianOf(step);
+    state.counters["parse_ms"] = medianOf(parse);
+    state.counters["ratio"] = medianOf(step) / medianOf(parse);
+}
+BENCHMARK(BM_StartUpDatabase_FirstRunAgainstParsing)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpDatabase_SecondRun(benchmark::State& state) {
     DataFolder folder;

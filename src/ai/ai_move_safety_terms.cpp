@@ -147,7 +147,8 @@ void addSafetyAndTerritoryTerms(const MoveContext& c, const Position& cell, Scor
     addSpacingAndTerrain(c, cell, b);
     addRangedFire(c, cell, b);
     addChampionDanger(c, cell, b);
-    addTerritory(c, cell, b);
+    // Territory is for the units to take; the champion stays by its castle.
+    if (!c.isChampion) addTerritory(c, cell, b);
 }
 
 }  // namespace veyra::move_scoring

@@ -131,7 +131,13 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
     const Position& here = c.unit.position;
     const bool striker = c.role == AIRole::attacker || c.role == AIRole::finisher;
 
-    if (inPlay(c.enemyChampion, 0.1)) {
+    // The pulls toward the enemy's objectives are for the other units: the
+    // champion is the side's own win condition, and marched at the enemy it
+    // walks into their reach. It keeps to its guard terms and fights what
+    // comes to it.
+    const bool pulledForward = !c.isChampion;
+
+    if (pulledForward && inPlay(c.enemyChampion, 0.1)) {
         const auto dc = distance(cell, c.enemyChampion.cell);
         const auto du = distance(here, c.enemyChampion.cell);
         const double conf = c.enemyChampion.confidence;
@@ -144,7 +150,7 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
             b.add("champion_nearby", tgt.championPriority * 20.0 * urgency * conf);
         }
     }
-    if (inPlay(c.enemyCastle, 0.1)) {
+    if (pulledForward && inPlay(c.enemyCastle, 0.1)) {
         const auto dc = distance(cell, c.enemyCastle.cell);
         const auto du = distance(here, c.enemyCastle.cell);
         const double conf = c.enemyCastle.confidence;
@@ -157,7 +163,7 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
     }
 
     // Early on, units seek out or keep clear of enemy fighters by role.
-    if (c.state.turnNumber < 5 && !c.fighters.empty()) {
+    if (pulledForward && c.state.turnNumber < 5 && !c.fighters.empty()) {
         const double bestNew = nearestFighter(c, cell);
         const double bestCur = nearestFighter(c, here);
         if (striker && bestNew < bestCur) b.add("engaging_enemy", (bestCur - bestNew) * 1.5 * tgt.unitPriority);
@@ -203,14 +209,14 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
         if (dc <= 2) b.add("near_castle", double(3 - dc) * 4.0 * safety);
     }
 
-    if (c.style == AIMovementStyle::flanking && c.enemyChampion.present() && c.enemyChampion.confidence > 0.3) {
+    if (pulledForward && c.style == AIMovementStyle::flanking && c.enemyChampion.present() && c.enemyChampion.confidence > 0.3) {
         const Position& target = c.enemyChampion.cell;
         if (cell.row != target.row && cell.col != target.col && distance(cell, target) < distance(here, target))
             b.add("flanking_approach", pos.flankingBonus * 8.0 * c.enemyChampion.confidence);
     }
     if (alliesNear(c, cell, 1, true) >= 2) b.add("crowded_position", pos.clusterPenalty * -5.0);
 
-    if (c.stance == StrategicStance::aggressive || striker) {
+    if (pulledForward && (c.stance == StrategicStance::aggressive || striker)) {
         if (inPlay(c.enemyChampion, 0.2)) {
             const double value = double(10 - distance(cell, c.enemyChampion.cell)) * 4.0 * c.aggression *
                                  c.enemyChampion.confidence;

@@ -11,6 +11,7 @@
 #include "ai/ai_tactics.h"
 #include "model/match/game_state.h"
 #include "model/unit/combat_system.h"
+#include "rules/combat_trigger_system.h"
 
 namespace veyra {
 
@@ -58,6 +59,36 @@ UnitPtr firstLiving(const std::vector<UnitPtr>& targets) {
     for (const UnitPtr& target : targets)
         if (target && target->currentHp > 0) return target;
     return nullptr;
+}
+
+// Whether the attacker is left standing after the exchange as the match
+// plays it: the defender strikes back even when the blow kills it (unless the
+// attacker strikes first), shields, damage reduction and lifesteal count, and
+// thorns hit back from a defender that survives.
+struct ExchangeOutcome {
+    bool defenderDies = false;
+    bool attackerDies = false;
+};
+
+ExchangeOutcome predictOutcome(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    const CombatResult exchange = predictCombat(attacker, target);
+    std::int64_t hpAfter = attacker.currentHp + exchange.lifesteal - exchange.toAttacker;
+    if (!exchange.defenderDied) {
+        const std::int64_t distance = attacker.position.chebyshevDistanceTo(target.position);
+        hpAfter -= CombatTriggerSystem::processWhenAttackedEffects(attacker, distance, target).counterDamage;
+    }
+    return {exchange.defenderDied, hpAfter <= 0};
+}
+
+// A champion never trades itself away. An attack that kills it cannot win the
+// match either: even when its blow fells the enemy champion, the counter
+// makes it a double loss. So the exchange that wins is the one it survives.
+bool championMustNotAttack(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    return isChampion(attacker) && predictOutcome(attacker, target).attackerDies;
+}
+
+void logChampionBlocked(const UnitOnBoard& target) {
+    AIDecisionLogger::log("CHAMPION ATTACK BLOCKED: Attacking " + target.card->name + " would kill our champion!");
 }
 
 std::string optionalText(const std::optional<std::int64_t>& value) {
@@ -133,10 +164,8 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
         if (champion != living.end()) {
             const UnitOnBoard& enemy = **champion;
             if (!isChampion(attacker)) return *champion;
-            if (calculateBasicAttackDamage(attacker, enemy) >= enemy.currentHp) return *champion;
-            if (calculateBasicAttackDamage(enemy, attacker) < attacker.currentHp) return *champion;
-            AIDecisionLogger::log("CHAMPION ATTACK BLOCKED: Attacking " + enemy.card->name +
-                                  " would kill our champion!");
+            if (!championMustNotAttack(attacker, enemy)) return *champion;
+            logChampionBlocked(enemy);
         }
 
         auto castle = std::find_if(living.begin(), living.end(), [](const UnitPtr& t) { return isCastleCard(*t->card); });
@@ -164,6 +193,11 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
         for (std::size_t i = 0; i < living.size(); ++i) {
             const UnitOnBoard& target = *living[i];
             const CardModel& targetCard = *target.card;
+            if (championMustNotAttack(attacker, target)) {
+                // The enemy champion's line is already written above.
+                if (!isChampion(target)) logChampionBlocked(target);
+                continue;
+            }
 
             const std::int64_t damage = limitFromOne(attacker.atk - target.def, attacker.atk);
             const bool willKill = damage >= target.currentHp;

@@ -52,10 +52,12 @@ QCoro::Task<> watchTask(QCoro::Task<T> task, std::shared_ptr<RunTaskState<T>> st
 
 // For tests and tools: runs the Qt event loop until `task` finishes and returns
 // its result (rethrowing its exception). Throws TaskTimeout when it has not
-// finished within `timeout` of real time. Needs a QCoreApplication. Game code
-// never calls this: it would nest event loops.
+// finished within `timeout` of real time. The default is far beyond what a
+// task takes even on a heavily loaded machine: it only ends a run that would
+// never finish. Needs a QCoreApplication. Game code never calls this: it would
+// nest event loops.
 template <class T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     auto state = std::make_shared<detail::RunTaskState<T>>();
     detail::watchTask<T>(std::move(task), state);
     if (!state->done) {

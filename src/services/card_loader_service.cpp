@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include "base/log.h"
 #include "services/asset_bundle.h"
@@ -28,12 +29,6 @@ CardModel cardFromJsonText(const std::string& text) {
     return CardModel::fromJson(json);
 }
 
-CardPtr cardFromRow(const SqlRow& row) {
-    const Json data = row.contains("card_data") ? row.at("card_data") : Json();
-    if (!data.is_string()) throw JsonFormatError("card_data", "expected JSON text, got " + jsonKindName(data));
-    return std::make_shared<const CardModel>(cardFromJsonText(data.get<std::string>()));
-}
-
 std::string fileNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -41,10 +36,68 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
+// The look-up and the insert of one card file's row, prepared once for a
+// whole load rather than once per card: the look-up finds a row of the id as
+// getCardById does, the insert is the helper's insert with conflict rule
+// "replace".
+class CardRowWriter {
+public:
+    explicit CardRowWriter(SQLite::Database& db)
+        : find_(db, std::string("SELECT 1 FROM ") + kCardTable + " WHERE card_id = ? LIMIT 1"),
+          insert_(db, std::string("INSERT OR REPLACE INTO ") + kCardTable +
+                          " (card_id, card_name, card_type, karma, flow_cost, rarity, card_data, is_major_arcana,"
+                          " is_available, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") {}
+
+    bool exists(const std::string& cardId) {
+        find_.reset();
+        find_.bind(1, cardId);
+        const bool found = find_.executeStep();
+        find_.reset();
+        return found;
+    }
+
+    void insert(const CardModel& card, const std::string& text, const std::string& createdAt,
+                const std::string& updatedAt) {
+        insert_.reset();
+        insert_.bind(1, card.id);
+        insert_.bind(2, card.name);
+        insert_.bind(3, card.type);
+        insert_.bind(4, card.karma);
+        insert_.bind(5, static_cast<std::int64_t>(card.cost));
+        insert_.bind(6, card.rarity);
+        insert_.bind(7, text);
+        insert_.bind(8, card.isMajorArcana.value_or(false) ? 1 : 0);
+        insert_.bind(9, 1);
+        insert_.bind(10, createdAt);
+        insert_.bind(11, updatedAt);
+        insert_.exec();
+        insert_.reset();
+    }
+
+private:
+    SQLite::Statement find_;
+    SQLite::Statement insert_;
+};
+
 CardLoaderService::CardLoaderService(DatabaseHelper& databaseHelper, PreferencesStore* preferences)
     : databaseHelper_(&databaseHelper), preferences_(preferences) {}
 
 CardLoaderService::~CardLoaderService() = default;
+
+CardPtr CardLoaderService::cardFromText(const std::string& text) {
+    if (const auto it = cardsByText_.find(text); it != cardsByText_.end()) return it->second;
+    auto card = std::make_shared<const CardModel>(cardFromJsonText(text));
+    cardsByText_.emplace(text, card);
+    return card;
+}
+
+CardPtr CardLoaderService::cardFromRow(const SqlRow& row) {
+    const auto data = row.find("card_data");
+    if (data == row.end() || !data->is_string())
+        throw JsonFormatError("card_data",
+                              "expected JSON text, got " + jsonKindName(data == row.end() ? Json() : *data));
+    return cardFromText(data->get_ref<const std::string&>());
+}
 
 PreferencesStore& CardLoaderService::preferences() {
     if (preferences_) return *preferences_;
@@ -79,20 +132,26 @@ std::int64_t CardLoaderService::loadAllCards(bool clearExisting) {
     std::int64_t loaded = 0;
     std::int64_t skipped = 0;
     std::size_t discovered = 0;
-    for (const CardFolder& folder : kCardFolders) {
-        const std::string label(folder.label);
-        say("Loading " + label + " cards...");
-        const std::vector<std::string> files = discoverCardFiles(folder.path);
-        discovered += files.size();
-        say("Discovered " + std::to_string(files.size()) + " " + label + " files");
-        for (const std::string& file : files) {
-            try {
-                if (loadCardFromFile(file)) ++loaded;
-                else ++skipped;
-            } catch (const std::exception& e) {
-                const std::string entry = fileNameOf(file) + ": " + e.what();
-                errors.push_back(entry);
-                say("ERROR loading " + entry);
+    {
+        CardRowWriter rows(databaseHelper_->database());
+        // Listed once for the three folders, when the first is discovered.
+        std::optional<std::vector<std::string>> manifest;
+        for (const CardFolder& folder : kCardFolders) {
+            const std::string label(folder.label);
+            say("Loading " + label + " cards...");
+            if (!manifest) manifest = databaseHelper_->bundle().manifest();
+            const std::vector<std::string> files = discoverCardFiles(*manifest, folder.path);
+            discovered += files.size();
+            say("Discovered " + std::to_string(files.size()) + " " + label + " files");
+            for (const std::string& file : files) {
+                try {
+                    if (loadCardFromFile(file, rows)) ++loaded;
+                    else ++skipped;
+                } catch (const std::exception& e) {
+                    const std::string entry = fileNameOf(file) + ": " + e.what();
+                    errors.push_back(entry);
+                    say("ERROR loading " + entry);
+                }
             }
         }
     }
@@ -148,38 +207,27 @@ void CardLoaderService::clearExistingCards() {
     say("All cards cleared");
 }
 
-std::vector<std::string> CardLoaderService::discoverCardFiles(std::string_view folder) const {
+std::vector<std::string> CardLoaderService::discoverCardFiles(const std::vector<std::string>& manifest,
+                                                             std::string_view folder) {
     std::vector<std::string> files;
-    for (const std::string& key : databaseHelper_->bundle().manifest())
+    for (const std::string& key : manifest)
         if (key.starts_with(folder) && key.ends_with(".json") && key.find(".card_version") == std::string::npos)
             files.push_back(key);
     std::sort(files.begin(), files.end());
     return files;
 }
 
-bool CardLoaderService::loadCardFromFile(const std::string& assetPath) {
+bool CardLoaderService::loadCardFromFile(const std::string& assetPath, CardRowWriter& rows) {
     const std::string text = databaseHelper_->bundle().readText(assetPath);
-    const CardModel card = cardFromJsonText(text);
-    if (databaseHelper_->getCardById(card.id)) {
-        say("Skipping " + card.id + " (already exists)");
+    const CardPtr card = cardFromText(text);
+    if (rows.exists(card->id)) {
+        say("Skipping " + card->id + " (already exists)");
         return false;
     }
     const Clock& clock = databaseHelper_->clock();
     const std::string createdAt = localIsoTimestamp(clock.nowMicros());
-    databaseHelper_->insert(kCardTable, {
-                                            {"card_id", card.id},
-                                            {"card_name", card.name},
-                                            {"card_type", card.type},
-                                            {"karma", card.karma},
-                                            {"flow_cost", card.cost},
-                                            {"rarity", card.rarity},
-                                            {"card_data", text},
-                                            {"is_major_arcana", card.isMajorArcana.value_or(false) ? 1 : 0},
-                                            {"is_available", 1},
-                                            {"created_at", createdAt},
-                                            {"updated_at", localIsoTimestamp(clock.nowMicros())},
-                                        });
-    say("Loaded: " + card.id + " - " + card.name);
+    rows.insert(*card, text, createdAt, localIsoTimestamp(clock.nowMicros()));
+    say("Loaded: " + card->id + " - " + card->name);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ordered.h"
@@ -16,6 +17,7 @@
 namespace veyra {
 
 class AssetBundle;
+class CardRowWriter;
 class DatabaseHelper;
 class PreferencesStore;
 
@@ -32,7 +34,10 @@ struct CardStatistics {
 // serves the catalogue back from there. A version marker beside the cards
 // tells when the stored copy is stale: the version of the last full load is
 // kept in the preferences under "card_version", and a different marker makes
-// the next load clear the table and load every card again. Keeps no cache.
+// the next load clear the table and load every card again. Every read goes to
+// the database; only the reading of a card text is done once per service: a
+// text read before (a file just loaded, a row read again) gives the card
+// already made from it.
 // Reads every card file of the bundle's card folders straight into a
 // catalogue, without a database (tools, tests, headless runs). A file that
 // cannot be read throws JsonFormatError naming the file.
@@ -83,15 +88,20 @@ public:
 
 private:
     void clearExistingCards();
-    std::vector<std::string> discoverCardFiles(std::string_view folder) const;
-    bool loadCardFromFile(const std::string& assetPath);
+    static std::vector<std::string> discoverCardFiles(const std::vector<std::string>& manifest,
+                                                      std::string_view folder);
+    bool loadCardFromFile(const std::string& assetPath, CardRowWriter& rows);
     void updateStoredVersion();
     std::vector<CardPtr> parseCardRows(const std::vector<SqlRow>& rows);
+    // The card of a stored or file text; a text that cannot be read throws.
+    CardPtr cardFromText(const std::string& text);
+    CardPtr cardFromRow(const SqlRow& row);
     PreferencesStore& preferences();
 
     DatabaseHelper* databaseHelper_;
     PreferencesStore* preferences_;
     std::unique_ptr<PreferencesStore> ownPreferences_;
+    std::unordered_map<std::string, CardPtr> cardsByText_;
 };
 
 }  // namespace veyra

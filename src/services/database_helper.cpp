@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::string_view kComponent = "DatabaseHelper";
 
+// A file being built aside and the journal SQLite could have left beside it.
+void removeBuildingFiles(const std::string& file) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(file + "-journal", ignored);
+}
+
 }  // namespace
 
 bool DatabaseHelper::factoryInitialized_ = false;
@@ -46,6 +53,10 @@ std::string DatabaseHelper::databasePath() const {
     return (std::filesystem::path(directory_) / std::string(kDatabaseName)).string();
 }
 
+std::string DatabaseHelper::openFilePath() const {
+    return buildingAside_ ? databasePath() + std::string(kBuildingSuffix) : databasePath();
+}
+
 SQLite::Database& DatabaseHelper::database() {
     if (!database_) database_ = initDatabase();
     return *database_;
@@ -61,7 +72,14 @@ std::unique_ptr<SQLite::Database> DatabaseHelper::initDatabase() {
         std::error_code ec;
         std::filesystem::create_directories(directory_, ec);
         if (ec) throw DatabaseOpenError("Cannot create the databases folder " + directory_ + ": " + ec.message());
-        db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        const std::string file = openFilePath();
+        // What an earlier first run left half-built is never used.
+        if (buildingAside_) removeBuildingFiles(file);
+        db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        if (buildingAside_) {
+            db->exec("PRAGMA journal_mode = MEMORY");
+            db->exec("PRAGMA synchronous = OFF");
+        }
         // The first read of the file is where SQLite notices a file that is not
         // a database at all.
         stored = sqlUserVersion(*db);
@@ -84,6 +102,44 @@ std::unique_ptr<SQLite::Database> DatabaseHelper::initDatabase() {
     }
     onOpen(*db);
     return db;
+}
+
+DatabaseHelper::FirstRun::FirstRun(DatabaseHelper& helper)
+    : helper_(&helper), active_(!helper.database_ && !helper.databaseExists()) {
+    helper_->buildingAside_ = active_;
+}
+
+DatabaseHelper::FirstRun::~FirstRun() {
+    if (!active_) return;
+    const std::string built = helper_->openFilePath();
+    helper_->database_.reset();
+    helper_->buildingAside_ = false;
+    removeBuildingFiles(built);
+}
+
+void DatabaseHelper::FirstRun::commit() {
+    if (!active_ || !helper_->database_) return;
+    SQLite::Database& db = *helper_->database_;
+    // The one wait for the disk of the whole run: a write whose commit syncs
+    // the file, so that every page is on disk before the file gets its name.
+    db.exec("PRAGMA synchronous = FULL");
+    db.exec("PRAGMA user_version = " + std::to_string(kDatabaseVersion));
+    const std::string built = helper_->openFilePath();
+    const std::string path = helper_->databasePath();
+    helper_->database_.reset();
+    // Another start of the program that finished its first run meanwhile keeps
+    // its database (it may be using it): ours is dropped, never put over it.
+    if (std::filesystem::exists(path)) removeBuildingFiles(built);
+    else std::filesystem::rename(built, path);
+    active_ = false;
+    helper_->buildingAside_ = false;
+    try {
+        auto reopened = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
+        reopened->exec("PRAGMA foreign_keys = ON");
+        helper_->database_ = std::move(reopened);
+    } catch (const SQLite::Exception& e) {
+        throw DatabaseOpenError("Cannot open database " + path + ": " + e.what());
+    }
 }
 
 std::string DatabaseHelper::readMigrationScript(std::string_view scriptPath) const {

@@ -67,6 +67,33 @@ public:
     // Sets the SQL layer up once per process.
     static void initializeDatabaseFactory();
 
+    // Suffix of the file a first run builds before it becomes the database.
+    static constexpr std::string_view kBuildingSuffix = "-new";
+
+    // The first run of the program, as one step that either happens whole or
+    // not at all. Made while the folder holds no database file and nothing is
+    // open, it has the database built aside (under kBuildingSuffix) by all
+    // that is done through the helper until commit(): with its rollback
+    // journal in memory and no wait for the disk, since a half-built file is
+    // never used. commit() syncs the file once and renames it into place, so
+    // a kill at any moment leaves no database (the next start builds it
+    // again) or the whole new one. Ended without commit (an error), it
+    // removes what was built and leaves nothing open. Made over an existing
+    // database it does nothing: later runs write as they always do.
+    class FirstRun {
+    public:
+        explicit FirstRun(DatabaseHelper& helper);
+        ~FirstRun();
+        FirstRun(const FirstRun&) = delete;
+        FirstRun& operator=(const FirstRun&) = delete;
+        // Puts the built file in place and keeps it open there.
+        void commit();
+
+    private:
+        DatabaseHelper* helper_;
+        bool active_;
+    };
+
     // The open database, opened (and migrated) first when needed. A failed open
     // throws and leaves nothing open; the next call tries again.
     SQLite::Database& database();
@@ -118,6 +145,9 @@ public:
 
 private:
     std::unique_ptr<SQLite::Database> initDatabase();
+    // The file the open connection works on: the database, or the file a
+    // first run is building.
+    std::string openFilePath() const;
     void onCreate(SQLite::Database& db, int version);
     void onUpgrade(SQLite::Database& db, int oldVersion, int newVersion);
     void onOpen(SQLite::Database& db);
@@ -129,6 +159,7 @@ private:
     const AssetBundle* bundle_;
     const Clock* clock_;
     std::unique_ptr<SQLite::Database> database_;
+    bool buildingAside_ = false;
     static bool factoryInitialized_;
 };
 

@@ -39,12 +39,15 @@ void DatabaseInitializer::initialize() {
     try {
         DatabaseHelper::initializeDatabaseFactory();
         say(databaseHelper_->databaseExists() ? "Database already exists" : "Creating new database...");
+        // A first run writes the whole new database as one step (see FirstRun).
+        DatabaseHelper::FirstRun firstRun(*databaseHelper_);
         databaseHelper_->database();
         say("Database initialized successfully");
         verifyTables();
         ensureLocalPlayerExists();
         printDatabaseStats();
         loadCardsIfNeeded();
+        firstRun.commit();
         say("Initialization complete!");
     } catch (const std::exception& e) {
         say("ERROR: Failed to initialize database");

@@ -194,7 +194,7 @@ Json DatabaseHelper::getDatabaseStats() {
     };
 }
 
-std::int64_t DatabaseHelper::getDatabaseSize() const { return getFileSize(databasePath()); }
+std::int64_t DatabaseHelper::getDatabaseSize() const { return getFileSize(openFilePath()); }
 
 std::vector<std::string> DatabaseHelper::listTables() {
     std::vector<std::string> names;

@@ -175,6 +175,12 @@ QCoro::Task<> ManagementLogClient::connect() {
     print(kConnectingTo + host_ + ":" + std::to_string(managementPort_) + "...");
 
     auto alive = alive_;
+    // Making a WebSocket first sets the TLS library up (tens of milliseconds,
+    // though this link never uses it). The attempt goes on from the event
+    // loop, so that whoever started it goes on at once: start-up shows its
+    // window without waiting for that.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!*alive) co_return;
     SocketPtr socket(new QWebSocket());
     // The console only sends small control messages; without a cap one huge
     // frame would be buffered whole and its memory kept for good.

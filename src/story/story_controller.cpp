@@ -44,10 +44,7 @@ std::vector<StoryBeat> StoryController::sceneBeats(const StoryScene& scene) cons
 }
 
 bool StoryController::conditionMet(const std::optional<std::string>& condition) const {
-    if (!condition) return true;
-    if (condition->starts_with("flag:")) return storyState_.hasFlag(condition->substr(5));
-    if (condition->starts_with("!flag:")) return !storyState_.hasFlag(condition->substr(6));
-    return true;
+    return storyConditionHolds(condition, storyState_.flags);
 }
 
 // ---- loading and playback ----

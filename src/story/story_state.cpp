@@ -137,6 +137,13 @@ StoryState StoryState::withFlag(const std::string& flag) const {
 
 bool StoryState::hasFlag(const std::string& flag) const { return flags.contains(flag); }
 
+bool storyConditionHolds(const std::optional<std::string>& condition, const OrderedSet<std::string>& flags) {
+    if (!condition) return true;
+    if (condition->starts_with("flag:")) return flags.contains(condition->substr(5));
+    if (condition->starts_with("!flag:")) return !flags.contains(condition->substr(6));
+    return true;
+}
+
 StoryState StoryState::startEpisode(const std::string& episodeId, const Clock& clock) const {
     const EpisodeProgress progress = getEpisodeProgress(episodeId);
     const LocalDateTime now = LocalDateTime::fromMicros(clock.nowMicros());

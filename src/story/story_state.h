@@ -104,6 +104,11 @@ struct StoryState {
     bool operator==(const StoryState&) const = default;
 };
 
+// Whether a beat or choice with `condition` plays under `flags`: no condition
+// holds; "flag:<name>" holds while the name is set and "!flag:<name>" while it
+// is not; any other condition holds.
+bool storyConditionHolds(const std::optional<std::string>& condition, const OrderedSet<std::string>& flags);
+
 // One character on stage (story controller, in memory only).
 struct CharacterState {
     std::string name{};

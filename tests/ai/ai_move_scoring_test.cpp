@@ -228,6 +228,44 @@ TEST_F(AIMoveScoring, ChampionKeepsItsCastleBetweenItAndTheEnemy) {
     EXPECT_EQ(terms(*king, Position(13, 9)), (Terms{{"castle_shield", "+6.4"}}));
 }
 
+// The champion was once drawn toward the enemy's champion and castle and out
+// of its base like any unit, and step by step walked into the enemy's reach.
+// It now keeps to its guard terms; the other units still advance.
+TEST_F(AIMoveScoring, ChampionIsNotDrawnTowardTheEnemy) {
+    const AIPersonality full = AIPersonality::defaultPersonality();
+    game->turnNumber = 8;
+    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
+    game->player2->championUnit = seen(piece("boss", Player::player2, Position(5, 7), {{"hp", 10}}, UnitCategory::champion));
+    game->player2->castleUnit = seen(piece("gate", Player::player2, Position(1, 7), {{"hp", 20}, {"is_castle", true}},
+                                           UnitCategory::building));
+    seen(piece("grunt", Player::player2, Position(6, 9), {{"hp", 6}, {"atk", 2}, {"move", 1}}));
+    const std::vector<Position> cells = {Position(13, 7), Position(12, 7), Position(11, 7), Position(10, 7),
+                                         Position(9, 7)};
+    struct Case {
+        const char* label;
+        UnitCategory category;
+        Json extra;
+        StrategicStance stance;
+        Position expected;
+    };
+    const Json striker = {{"ai_tags", {{"role", "attacker"}}}};
+    const std::vector<Case> cases = {
+        {"champion, advancing", UnitCategory::champion, Json::object(), StrategicStance::advancing, Position(13, 7)},
+        {"champion, aggressive", UnitCategory::champion, Json::object(), StrategicStance::aggressive, Position(13, 7)},
+        {"striker champion", UnitCategory::champion, striker, StrategicStance::aggressive, Position(13, 7)},
+        {"plain unit, advancing", UnitCategory::unit, Json::object(), StrategicStance::advancing, Position(9, 7)},
+        {"striker unit", UnitCategory::unit, striker, StrategicStance::aggressive, Position(9, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto mover = put(piece("mover", Player::player1, Position(13, 7), plainStats(), c.category, c.extra));
+        if (c.category == UnitCategory::champion) game->player1->championUnit = mover;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &full, cells, c.stance, *game, *mover), c.expected);
+        game->removeUnit(mover);
+        game->player1->championUnit = nullptr;
+    }
+}
+
 TEST_F(AIMoveScoring, FlankingAndCrowding) {
     auto boss = seen(piece("boss", Player::player2, Position(5, 7), {{"hp", 10}}, UnitCategory::champion));
     game->player2->championUnit = boss;

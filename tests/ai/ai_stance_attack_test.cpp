@@ -130,7 +130,7 @@ TEST(AIAttackTarget, ChampionRules) {
 
     // The AI's champion: ATK 4 against DEF 5 deals 1.
     auto king = soldier(UnitCategory::champion);
-    auto frail = foe("frail", 1, 20, 0, UnitCategory::champion);
+    auto frail = foe("frail", 1, 10, 0, UnitCategory::champion);
     EXPECT_EQ(AITactics::chooseBestAttackTarget(*king, nullptr, {weakling, frail}), frail) << "the blow kills";
     auto mild = foe("mild", 20, 10, 0, UnitCategory::champion);
     EXPECT_EQ(AITactics::chooseBestAttackTarget(*king, nullptr, {weakling, mild}), mild) << "counter 9 of 10 HP";
@@ -146,6 +146,55 @@ TEST(AIAttackTarget, ChampionRules) {
                      "damage_efficiency: +20.0, unit_priority: +5.0"}));
 }
 
+// The AI's champion (HP 10, ATK 4, DEF 1) takes only the exchanges it
+// survives. The defender strikes back even when the blow kills it, unless
+// the champion strikes first; thorns hit back from a defender left standing.
+// Once the champion attacked whatever its exchange did: a blow that killed
+// the enemy champion with a deadly counter was a double loss, and with no
+// other target it attacked into its death.
+TEST(AIAttackTarget, ChampionTakesOnlyTheExchangesItSurvives) {
+    const Json firstStrike = {{"effects", {{{"trigger", "passive"}, {"effect", "first_strike"}, {"description", ""}}}}};
+    const auto thorns = [](std::int64_t amount) {
+        return Json{{"effects",
+                     {{{"trigger", "when_attacked"}, {"effect", "thorns"}, {"value", amount}, {"description", ""}}}}};
+    };
+    struct Case {
+        const char* label;
+        UnitPtr king;
+        UnitPtr target;
+        bool attacks;
+    };
+    const std::vector<Case> cases = {
+        {"kills the enemy champion, counter 9 leaves 1 HP: the winning blow", soldier(UnitCategory::champion),
+         foe("frail", 1, 10, 0, UnitCategory::champion), true},
+        {"kills the enemy champion, counter 10 kills it too: no double loss", soldier(UnitCategory::champion),
+         foe("frail", 1, 11, 0, UnitCategory::champion), false},
+        {"the same blow struck first: no counter", soldier(UnitCategory::champion, firstStrike),
+         foe("frail", 1, 11, 0, UnitCategory::champion), true},
+        {"enemy champion survives, counter 9", soldier(UnitCategory::champion),
+         foe("mild", 20, 10, 0, UnitCategory::champion), true},
+        {"enemy champion survives, counter 10", soldier(UnitCategory::champion),
+         foe("deadly", 20, 11, 0, UnitCategory::champion), false},
+        {"a unit, counter 8 and thorns 1 leave 1 HP", soldier(UnitCategory::champion),
+         foe("spiked", 20, 9, 0, UnitCategory::unit, thorns(1)), true},
+        {"a unit, counter 8 and thorns 2", soldier(UnitCategory::champion),
+         foe("spiked", 20, 9, 0, UnitCategory::unit, thorns(2)), false},
+        {"a unit killed by the blow keeps its thorns to itself", soldier(UnitCategory::champion),
+         foe("spiked", 1, 9, 0, UnitCategory::unit, thorns(5)), true},
+        {"a building does not strike back", soldier(UnitCategory::champion),
+         foe("tower", 20, 30, 0, UnitCategory::building), true},
+        {"any other unit still trades itself", soldier(), foe("deadly", 20, 11, 0, UnitCategory::champion), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestAttackTarget(*c.king, nullptr, {c.target}), c.attacks ? c.target : nullptr);
+        if (!c.attacks) {
+            EXPECT_EQ(log.lines(), Lines{"CHAMPION ATTACK BLOCKED: Attacking " + c.target->card->name +
+                                         " would kill our champion!"});
+        }
+    }
+}
 
 UnitPtr hurt(UnitPtr unit, std::int64_t hp) {
     unit->currentHp = hp;
@@ -188,10 +237,6 @@ TEST(AIAttackTarget, EachTermAppearsOnlyWhenItsConditionHolds) {
          [](AIPersonality& p) { p.riskTolerance.suicideAttackThreshold = 0.6; }, foe("ogre", 9, 12, 3),
          {"CHOSEN: ogre (score: 22.8)",
           "  Breakdown: threat_level: +25.2, suicide_attack: -8.0, damage_efficiency: +0.6, unit_priority: +5.0"}},
-        {"champion attacker that would die", soldier(UnitCategory::champion), none, foe("ogre", 9, 12, 3),
-         {"CHOSEN: ogre (score: -969.2)",
-          "  Breakdown: threat_level: +25.2, champion_suicide_attack: -1000.0, damage_efficiency: +0.6, "
-          "unit_priority: +5.0"}},
         // Buildings neither strike back nor count as units, even with ATK 0.
         {"building", soldier(), none, foe("tower", 10, 0, 2, UnitCategory::building),
          {"CHOSEN: tower (score: 19.0)", "  Breakdown: threat_level: +18.0, damage_efficiency: +1.0"}},
@@ -230,18 +275,15 @@ TEST(AIAttackTarget, EachTermAppearsOnlyWhenItsConditionHolds) {
     }
 }
 
-TEST(AIAttackTarget, BlockedChampionIsScoredAmongTheOthers) {
-    // The AI's champion in the control role: the enemy champion is worth 160.
+TEST(AIAttackTarget, BlockedChampionWithNothingElseInRangeDoesNotAttack) {
     auto king = piece("king", Player::player1, Position(8, 7), {{"hp", 10}, {"atk", 4}, {"def", 1}},
                       UnitCategory::champion, {{"ai_tags", {{"role", "control"}}}});
     auto deadly = foe("deadly", 20, 11, 0, UnitCategory::champion);
+    auto ogre = foe("ogre", 9, 12, 3);
     AILines log;
-    EXPECT_EQ(AITactics::chooseBestAttackTarget(*king, nullptr, {deadly}), deadly);
+    EXPECT_EQ(AITactics::chooseBestAttackTarget(*king, nullptr, {deadly, ogre}), nullptr);
     EXPECT_EQ(log.lines(), (Lines{"CHAMPION ATTACK BLOCKED: Attacking deadly would kill our champion!",
-                                  "CHOSEN: deadly (score: -803.8)",
-                                  "  Breakdown: is_champion: +160.0, threat_level: +25.2, "
-                                  "champion_suicide_attack: -1000.0, control_high_threat: +10.0, "
-                                  "damage_efficiency: +1.0"}));
+                                  "CHAMPION ATTACK BLOCKED: Attacking ogre would kill our champion!"}));
 }
 
 TEST(AIAttackTarget, ShippedCastleCardIsTakenAtOnceFromHalfPriority) {

@@ -13,6 +13,15 @@
 namespace veyra {
 namespace {
 
+using namespace std::chrono_literals;
+
+// Window events come from the platform and may take long on a loaded machine:
+// waits on them end when their condition holds, or fail after this long.
+constexpr int kFullscreenWindowEventLimitMs = 30'000;
+
+// Far beyond every delay the handler and the settings wait on the pacer.
+constexpr Pacer::Duration kFullscreenBeyondEveryDelay = 10s;
+
 class FullscreenHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,18 +31,22 @@ protected:
         settings.setWindowSwitch([this](bool on) { setWindowFullScreen(&window, on); });
         window.resize(400, 300);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kFullscreenWindowEventLimitMs));
     }
 
-    // Lets the detached toggle and the pacer's zero-delay waits finish.
-    void settle() { QTest::qWait(20); }
+    // Runs every wait of the toggle and every frame request now due on the
+    // pacer; real time plays no part.
+    void settle() {
+        QCoreApplication::processEvents();
+        pacer.advance(kFullscreenBeyondEveryDelay);
+    }
 
     bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
         return handler.handleKeyEvent(event);
     }
 
-    Pacer pacer{Pacer::Mode::instant};
+    Pacer pacer{Pacer::Mode::manual};
     QTemporaryDir dir;
     UISettings settings;
     QWidget window;
@@ -74,9 +87,11 @@ TEST_F(FullscreenHandlerTest, TakesOnlyF11AndAltWithTheMainEnterKey) {
 }
 
 TEST_F(FullscreenHandlerTest, AsksForThreeFramesPerWindowChangeAfterTheFirstFrame) {
-    QTest::qWait(20);
-    ASSERT_TRUE(handler.firstFrameRendered());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.firstFrameRendered(); }, kFullscreenWindowEventLimitMs));
     setWindowFullScreen(&window, true);
+    // The requests fall due 100, 300 and 500 ms after the change, not before.
+    pacer.advance(499ms);
+    EXPECT_EQ(handler.frameRequests(), 2);
     settle();
     EXPECT_EQ(handler.frameRequests(), 3);
     setWindowFullScreen(&window, false);
@@ -88,12 +103,13 @@ TEST_F(FullscreenHandlerTest, AsksForThreeFramesPerWindowChangeAfterTheFirstFram
 }
 
 TEST(FullscreenHandlerEarlyTest, WindowChangesBeforeTheFirstFrameAskForNothing) {
-    Pacer pacer{Pacer::Mode::instant};
+    Pacer pacer{Pacer::Mode::manual};
     UISettings settings;
     QWidget window;
     FullscreenHandler handler(&window, settings, pacer);
     setWindowFullScreen(&window, true);  // not shown yet: no frame drawn
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    pacer.advance(kFullscreenBeyondEveryDelay);
     EXPECT_FALSE(handler.firstFrameRendered());
     EXPECT_EQ(handler.frameRequests(), 0);
 }

@@ -2,7 +2,6 @@
 
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "app/error_hook.h"
 #include "app/game_client.h"
@@ -264,6 +263,10 @@ TEST_F(GameClientConsoleTest, EveryNormalExitSavesAndSaysStoppedOnce) {
 }
 
 TEST_F(GameClientTest, OtherCommandsOnlyPrintAndLog) {
+    // On a manual pacer a scheduled exit would run only when time is moved on
+    // below, so the check after it needs no real time to pass.
+    Pacer manual{Pacer::Mode::manual};
+    options.pacer = &manual;
     GameClient client(options);
     std::vector<std::string> logged;
     Log::setForwarder([&](LogLevel, const std::string& m) { logged.push_back(m); });
@@ -292,7 +295,7 @@ TEST_F(GameClientTest, OtherCommandsOnlyPrintAndLog) {
         EXPECT_EQ(capture.lines(), c.lines) << c.command;
         EXPECT_EQ(logged, c.logged) << c.command;
     }
-    QTest::qWait(20);
+    manual.advance(std::chrono::seconds(10));
     EXPECT_TRUE(exitCodes.empty());
     Log::clearForwarder();
 }

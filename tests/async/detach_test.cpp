@@ -47,12 +47,19 @@ TEST(DetachTest, WorkOfAResetMatchStopsQuietly) {
 }
 
 TEST(RunTaskTest, ReturnsTheResultOrFailsOnTimeout) {
-    Pacer pacer(Pacer::Mode::realTime);
     auto quick = []() -> QCoro::Task<int> { co_return 42; };
     EXPECT_EQ(veyra::runTask(quick()), 42);
 
-    auto slow = [&]() -> QCoro::Task<> { co_await pacer.sleep(200ms); };
+    // A wait on the manual pacer never ends by itself, however long the
+    // machine takes: only runTask's limit can end the run.
+    Pacer pacer(Pacer::Mode::manual);
+    bool finished = false;
+    auto slow = [&]() -> QCoro::Task<> {
+        co_await pacer.sleep(200ms);
+        finished = true;
+    };
     EXPECT_THROW(veyra::runTask(slow(), 20ms), veyra::TaskTimeout);
     // Let the abandoned sleep finish so nothing is left suspended.
-    veyra::runTask(slow(), 2s);
+    pacer.advance(200ms);
+    EXPECT_TRUE(finished);
 }

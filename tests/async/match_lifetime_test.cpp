@@ -89,7 +89,7 @@ TEST(MatchLifetimeTest, ResetStopsSleepersAndOnlyEndsTokensTakenBeforeIt) {
     const LifetimeToken before = lifetime.token();
     auto sleeper = [&](LifetimeToken token) -> QCoro::Task<std::string> {
         try {
-            co_await pacer.sleep(10s, token);
+            co_await pacer.sleep(1h, token);
             co_return "woke";
         } catch (const GameReset& e) {
             co_return e.what();
@@ -97,8 +97,8 @@ TEST(MatchLifetimeTest, ResetStopsSleepersAndOnlyEndsTokensTakenBeforeIt) {
     };
     auto task = sleeper(before);
     lifetime.reset();
-    // Stopped at once, not after the ten seconds.
-    EXPECT_EQ(veyra::runTask(std::move(task), 2s), "Match was reset");
+    // Stopped at once, not after the hour (far beyond runTask's limit).
+    EXPECT_EQ(veyra::runTask(std::move(task)), "Match was reset");
     EXPECT_FALSE(before.isAlive());
     EXPECT_THROW(before.check(), GameReset);
 
@@ -106,5 +106,5 @@ TEST(MatchLifetimeTest, ResetStopsSleepersAndOnlyEndsTokensTakenBeforeIt) {
     EXPECT_TRUE(after.isAlive());
     EXPECT_NO_THROW(after.check());
     // A wait begun on an ended token does not suspend at all.
-    EXPECT_EQ(veyra::runTask(sleeper(before), 1s), "Match was reset");
+    EXPECT_EQ(veyra::runTask(sleeper(before)), "Match was reset");
 }

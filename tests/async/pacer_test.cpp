@@ -37,11 +37,10 @@ QCoro::Task<std::vector<int>> sleepThree(const Pacer& pacer, std::chrono::millis
 
 TEST(PacerTest, InstantModeResumesConcurrentWaitsInDueOrderWithoutWaiting) {
     Pacer pacer(Pacer::Mode::instant);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_EQ(runTask(sleepThree(pacer, 1000ms)), (std::vector<int>{1000, 2000, 3000}));
-    EXPECT_LT(elapsed.elapsed(), 900);
-    EXPECT_EQ(pacer.virtualNow(), 3000ms);
+    // Waits of hours end within runTask's limit only if none of them waits in
+    // real time; no clock reading that a loaded machine could upset.
+    EXPECT_EQ(runTask(sleepThree(pacer, 1h)), (std::vector<int>{3'600'000, 7'200'000, 10'800'000}));
+    EXPECT_EQ(pacer.virtualNow(), 3h);
 }
 
 namespace {
@@ -129,9 +128,11 @@ TEST(PacerTest, CancelledOrDroppedTimersNeverFire) {
         if (mode == Pacer::Mode::manual) {
             pacer.advance(10ms);
         } else {
+            // The first callback to run ends the wait; the limit only ends a
+            // wait for a timer that never fires.
             QElapsedTimer elapsed;
             elapsed.start();
-            while (log.empty() && elapsed.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            while (log.empty() && elapsed.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         EXPECT_EQ(log, std::vector<std::string>{"kept"});
         EXPECT_FALSE(kept.isActive());

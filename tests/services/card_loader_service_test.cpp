@@ -201,6 +201,24 @@ TEST_F(CardLoaderTest, UnreadableStoredRowIsLeftOutOfTheListButFailsALookup) {
     EXPECT_EQ(loader().getCardCount(), 4);
 }
 
+TEST_F(CardLoaderTest, EveryReadGoesToTheDatabaseAndAKnownTextIsNotReadAgain) {
+    CardLoaderService service = loader();
+    service.loadAllCards();
+    const std::vector<CardPtr> first = service.getAllCards();
+    const std::vector<CardPtr> second = service.getAllCards();
+    ASSERT_EQ(first.size(), 4u);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << first[i]->id;
+    EXPECT_EQ(service.getCardById("wisp"), first.back());
+
+    // A row changed behind the service's back is read as it now stands.
+    sqlUpdate(helper().database(), "local_card_definitions", {{"card_data", cardText("wisp", "Wisp", {{"cost", 3}})}},
+              "card_id = ?", {"wisp"});
+    const CardPtr changed = service.getCardById("wisp");
+    EXPECT_NE(changed, first.back());
+    EXPECT_EQ(changed->cost, 3);
+    EXPECT_EQ(service.getAllCards().back(), changed);
+}
+
 TEST_F(CardLoaderTest, StatisticsCountInOrderOfFirstOccurrence) {
     CardStatistics empty = loader().getCardStatistics();
     EXPECT_EQ(empty.totalCards, 0);

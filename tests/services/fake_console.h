@@ -13,9 +13,11 @@
 
 namespace veyra::test_support {
 
-// Runs the event loop until the condition holds or the time is up.
+// Runs the event loop until the condition holds or the time is up. The
+// default limit is far beyond what a condition takes on a loaded machine: it
+// only ends a wait for something that never comes.
 inline bool spinUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(30'000)) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {

@@ -37,7 +37,9 @@ protected:
 
     std::unique_ptr<ManagementLogClient> makeClient(quint16 port) {
         auto client = std::make_unique<ManagementLogClient>("desktop_game_client", "Desktop Game Client", 0, port, clock);
-        client->setTimings(30s, 100ms, 500ms);
+        // The handshake limit is far beyond a handshake on a loaded machine;
+        // only the test of a silent console shortens it.
+        client->setTimings(30s, 100ms, 30s);
         client->setOnCommand([this](const std::string& c) { commands.push_back(c); });
         return client;
     }
@@ -237,6 +239,7 @@ TEST_F(ManagementLogClientTest, AConsoleThatNeverAnswersTheHandshakeIsGivenUp) {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     client = makeClient(silent.serverPort());
+    client->setTimings(30s, 100ms, 300ms);
     LogCapture capture;
     runTask(client->connect());
     EXPECT_FALSE(client->isConnected());

@@ -165,5 +165,22 @@ TEST(StoryStateTest, PlaybackAndCharacterCopies) {
     EXPECT_EQ(hidden.copyWith("angry"), (CharacterState{"eris", "angry", "left", true}));
 }
 
+TEST(StoryStateTest, ConditionsReadTheGivenFlags) {
+    const OrderedSet<std::string> flags{"met_eris"};
+    struct Case {
+        std::optional<std::string> condition;
+        bool holds;
+    };
+    const Case cases[] = {
+        {std::nullopt, true},          {"flag:met_eris", true},   {"flag:other", false},
+        {"!flag:met_eris", false},     {"!flag:other", true},     {"flag:", false},
+        {"Flag:met_eris", true},       {"weather:rain", true},    {"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition.value_or("(none)"));
+        EXPECT_EQ(storyConditionHolds(c.condition, flags), c.holds);
+    }
+}
+
 }  // namespace
 }  // namespace veyra

@@ -100,7 +100,10 @@ TEST(ScreenFixtureTest, InputAndFindingHelpersReachTheirWidget) {
 
     ScreenFixture::rightClick(probe);
     ScreenFixture::doubleClick(probe);
-    ScreenFixture::hover(button);  // wherever the pointer was, it now enters the probe from outside
+    // Wherever the pointer was (a window shown under it is entered at once),
+    // it now comes to the probe from outside.
+    ScreenFixture::hover(button);
+    probe->entered = 0;
     ScreenFixture::hover(probe);
     EXPECT_EQ(probe->right, 1);
     EXPECT_EQ(probe->left, 1);

@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kPoll{500};
 constexpr std::size_t kReportLines = 50;
+constexpr std::size_t kEndingLines = 4;
 const Position kPlayer1CastleCell{14, 7};
 
 std::string phaseName(GamePhase phase) { return std::string(valueName(phase)); }
@@ -48,6 +49,29 @@ struct Watch {
         if (auto broken = invariants.check(game(), controller.gameManager().activationManager())) fail(*broken);
     }
 };
+
+// Whose leaders fell and the last few game messages before the end.
+std::string describeEnding(const GameState& state, MatchReport& report) {
+    std::string text;
+    for (Player side : {Player::player1, Player::player2}) {
+        const PlayerState& player = state.playerState(side);
+        const int index = side == Player::player1 ? 0 : 1;
+        const auto fell = [](const UnitPtr& unit) { return !unit || unit->currentHp <= 0; };
+        report.championFell[index] = fell(player.championUnit);
+        report.castleFell[index] = fell(player.castleUnit);
+        for (const auto& [fallen, what] : {std::pair{report.championFell[index], "champion"},
+                                           std::pair{report.castleFell[index], "castle"}}) {
+            if (!fallen) continue;
+            if (!text.empty()) text += ", ";
+            text += std::string(side == Player::player1 ? "player 1's " : "player 2's ") + what;
+        }
+    }
+    text += " fell";
+    const auto& log = state.gameLog;
+    const std::size_t from = log.size() > kEndingLines ? log.size() - kEndingLines : 0;
+    for (std::size_t i = from; i < log.size(); ++i) text += " | " + log[i];
+    return text;
+}
 
 }  // namespace
 
@@ -111,6 +135,12 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
         co_return report;
     }
     watch.invariants.recordDealt(*gm.gameState());
+    std::unique_ptr<AgentSeat> seat;
+    if (options.player1Agent != AgentKind::personality || options.player2Agent != AgentKind::personality) {
+        seat = std::make_unique<AgentSeat>(*controller, SideAgent{options.player1Agent, options.player1},
+                                           SideAgent{options.player2Agent, options.player2}, options.seed);
+        seat->afterStep = [&watch] { watch.check(); };
+    }
     if (options.afterInitialize) options.afterInitialize(*controller);
 
     TurnManager& turns = gm.turnManager();
@@ -130,7 +160,7 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
         };
         auto turnStart = turns.onPlayerTurnStart;
         turns.onPlayerTurnStart = [&watch, turnStart](Player player) {
-            if (auto broken = MatchInvariants::checkTurnStartFlow(watch.game())) watch.fail(*broken);
+            if (auto broken = MatchInvariants::checkTurnStartFlow(watch.game(), player)) watch.fail(*broken);
             watch.check();
             if (turnStart) turnStart(player);
         };
@@ -177,6 +207,7 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
         } else {
             report.stateWinner = state.getWinner();
             if (report.stateWinner) report.stateWinnerName = state.playerState(*report.stateWinner).name;
+            report.ending = describeEnding(state, report);
             report.outcome = !report.stateWinner                         ? MatchOutcome::doubleLoss
                              : *report.stateWinner == Player::player1 ? MatchOutcome::player1Wins
                                                                        : MatchOutcome::player2Wins;
@@ -187,8 +218,10 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
     *watchRef = nullptr;
     controller->dispose();
     controller.reset();
+    seat.reset();
     // Lets the stopped coroutines unwind before the pacer and ids go.
     for (int i = 0; i < 3; ++i) co_await pacer.sleep(0ms);
+    if (options.keepConsole) report.console = capture.lines();
     capture.clear();
     co_return report;
 }

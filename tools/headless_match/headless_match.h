@@ -10,6 +10,7 @@
 
 #include "ai/ai_personality.h"
 #include "ai/ai_personality_manager.h"
+#include "headless_match/match_agents.h"
 #include "model/board/board_enums.h"
 #include "model/card/card_catalogue.h"
 
@@ -33,8 +34,15 @@ struct MatchOptions {
     // Null: the controller's fallback personality.
     AIPersonalityPtr player1{};
     AIPersonalityPtr player2{};
+    // Who plays each side: the controller's AI with the personality above, or
+    // another agent (match_agents.h).
+    AgentKind player1Agent = AgentKind::personality;
+    AgentKind player2Agent = AgentKind::personality;
     std::int64_t cycleCap = 40;
     bool checkInvariants = true;
+    // Keeps the match's console lines (the AI's decision log among them) in
+    // the report.
+    bool keepConsole = false;
     // Runs once the match is initialised, before the sides are placed (a
     // benchmark installs its own agent in the turn manager's AI slots here).
     std::function<void(UnifiedGameController&)> afterInitialize{};
@@ -53,8 +61,16 @@ struct MatchReport {
     std::optional<std::string> winnerName;
     std::optional<Player> stateWinner;
     std::optional<std::string> stateWinnerName;
+    // How a finished match ended: whose champion or castle fell and the last
+    // game messages before it; empty for a capped or broken match.
+    std::string ending;
+    // Each side's fallen leaders at the end.
+    bool championFell[2] = {false, false};
+    bool castleFell[2] = {false, false};
     // The match's game messages.
     std::vector<std::string> messages;
+    // The console lines, when kept.
+    std::vector<std::string> console;
     // The first broken invariant, with seed, cycle, phase and the last console
     // lines; none when nothing broke.
     std::optional<std::string> breakReport;

@@ -101,13 +101,11 @@ std::optional<std::string> MatchInvariants::check(const GameState& state,
     return std::nullopt;
 }
 
-std::optional<std::string> MatchInvariants::checkTurnStartFlow(const GameState& state) {
-    for (Player side : {Player::player1, Player::player2}) {
-        const PlayerState& player = state.playerState(side);
-        if (player.flow > player.maxFlow) {
-            return std::string("Flow above its cap at a turn start for ") + sideName(side) + ": " +
-                   std::to_string(player.flow) + " of " + std::to_string(player.maxFlow);
-        }
+std::optional<std::string> MatchInvariants::checkTurnStartFlow(const GameState& state, Player starting) {
+    const PlayerState& player = state.playerState(starting);
+    if (player.flow > player.maxFlow) {
+        return std::string("Flow above its cap at a turn start for ") + sideName(starting) + ": " +
+               std::to_string(player.flow) + " of " + std::to_string(player.maxFlow);
     }
     return std::nullopt;
 }

@@ -25,8 +25,11 @@ public:
 
     // Units, leaders, HP, Flow and the card count.
     std::optional<std::string> check(const GameState& state, const CardActivationManager& activations) const;
-    // At a turn start Flow is at most its cap.
-    static std::optional<std::string> checkTurnStartFlow(const GameState& state);
+    // At its own turn start, once the turn's Flow is worked out, a side's Flow
+    // is at most its cap. The other side may hold more: a kill reward or a
+    // discard for Flow fills the pool past the cap on purpose, and only that
+    // side's next turn start brings it back under.
+    static std::optional<std::string> checkTurnStartFlow(const GameState& state, Player starting);
 
 private:
     std::unordered_map<const CardModel*, std::int64_t> dealt_;

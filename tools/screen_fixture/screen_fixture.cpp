@@ -7,7 +7,10 @@
 #include <QTest>
 #include <QVariant>
 
-#include "headless_match/headless_match.h"
+#include "ai/ai_personality_manager.h"
+#include "base/log.h"
+#include "feedback/vfx_database.h"
+#include "services/asset_bundle.h"
 #include "model/board/board_layout.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
@@ -20,6 +23,21 @@ constexpr std::chrono::milliseconds kFrame{16};
 constexpr int kSettleRounds = 30;
 
 QPoint pointIn(QWidget* widget, QPoint at) { return at.isNull() ? widget->rect().center() : at; }
+
+// The personalities and the effects of the game's bundle (the compiled-in
+// one in the test and benchmark programs), read once per process; the game
+// bundle itself is left as it is, since views read their pictures from it.
+AIPersonalityManager& fixturePersonalities() {
+    static AIPersonalityManager* personalities = [] {
+        auto* made = new AIPersonalityManager(AssetBundle::game());
+        LogCapture quiet;
+        // The bundle answers at once: both tasks finish inside these calls.
+        auto loading = made->loadAll();
+        auto effects = VfxDatabase::instance().initialize();
+        return made;
+    }();
+    return *personalities;
+}
 
 UnitOptions optionsFor(const CardModel& card) {
     if (card.stats && card.stats->isHeroUnit) return UnitOptions{.category = UnitCategory::champion};
@@ -43,8 +61,7 @@ ScreenFixture::ScreenFixture(GameModeConfig config, std::uint64_t seed)
     controllerServices.pacer = &pacer;
     controllerServices.ids = &ids;
     controllerServices.clock = &clock;
-    // The shipped personalities and the built-in effects, read once per process.
-    controllerServices.personalities = headless::MatchAssets::shared().personalities.get();
+    controllerServices.personalities = &fixturePersonalities();
     controller = std::make_unique<UnifiedGameController>(std::move(config), controllerServices);
     tasks_.push_back(controller->initialize(catalogue));
     processEvents();

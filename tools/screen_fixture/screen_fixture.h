@@ -24,7 +24,8 @@ namespace veyra {
 
 // A real match for a screen under test, on virtual time: a UnifiedGameController
 // whose services are a manual Pacer bound to a FakeClock, an IdGenerator on that
-// clock, a seed and the shipped personalities; initialised over the twelve
+// clock, a seed and the personalities of the game's bundle (the compiled-in
+// one in the test and benchmark programs); initialised over the twelve
 // fixture cards (fixture_cards.h) with the turn loop not started, so no AI acts.
 // Beside it a UISettings over a temporary preferences store, and the
 // ScreenServices of all of these.

@@ -44,6 +44,7 @@
 //   faster) that scales announcements; the game mode's speed is a rate by
 //   which the match controller divides its own fallback waits.
 
+#include "ui/kit/animated_value.h"        // IWYU pragma: export
 #include "ui/kit/announcement_overlay.h"  // IWYU pragma: export
 #include "ui/kit/box_painter.h"           // IWYU pragma: export
 #include "ui/kit/fonts.h"                 // IWYU pragma: export
@@ -54,3 +55,13 @@
 #include "ui/kit/text_painter.h"          // IWYU pragma: export
 #include "ui/kit/timeline.h"              // IWYU pragma: export
 #include "ui/kit/tween.h"                 // IWYU pragma: export
+
+#include "ui/kit/app_bar.h"           // IWYU pragma: export
+#include "ui/kit/bottom_sheet.h"      // IWYU pragma: export
+#include "ui/kit/flow_layout.h"       // IWYU pragma: export
+#include "ui/kit/fullscreen_aware.h"  // IWYU pragma: export
+#include "ui/kit/long_press.h"        // IWYU pragma: export
+#include "ui/kit/modal_layer.h"       // IWYU pragma: export
+#include "ui/kit/painted_button.h"    // IWYU pragma: export
+#include "ui/kit/toggle_switch.h"     // IWYU pragma: export
+#include "ui/kit/transient_notice.h"  // IWYU pragma: export

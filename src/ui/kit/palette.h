@@ -51,6 +51,15 @@ constexpr std::uint32_t atPercent(std::uint32_t argb, int percent) {
     return (argb & 0x00FFFFFFu) | (alpha << 24);
 }
 
+// Dark shades (shade 700) and the amber shades of the story views.
+inline constexpr std::uint32_t purpleDark = 0xFF7B1FA2;
+inline constexpr std::uint32_t blueDark = 0xFF1976D2;
+inline constexpr std::uint32_t amberDark = 0xFFFFA000;
+inline constexpr std::uint32_t amberDarker = 0xFFFF6F00;
+inline constexpr std::uint32_t amberLight = 0xFFFFD54F;
+inline constexpr std::uint32_t redDark = 0xFFD32F2F;
+inline constexpr std::uint32_t greyDark = 0xFF616161;
+
 // The tones views use without a name of their own: the one place for them,
 // so the same accent is the same number everywhere.
 inline constexpr std::uint32_t greenAccent = 0xFF69F0AE;
@@ -60,6 +69,8 @@ inline constexpr std::uint32_t purpleAccent = 0xFFE040FB;
 inline constexpr std::uint32_t orangeAccent = 0xFFFFAB40;
 inline constexpr std::uint32_t lightGreyText = 0xFFBDBDBD;
 inline constexpr std::uint32_t dimmedWhite = atPercent(white, 70);
+// Dark grey (grey 800): dialogs, sheets and notices.
+inline constexpr std::uint32_t darkGrey = 0xFF424242;
 
 }  // namespace palette
 

@@ -15,6 +15,12 @@ PlainLabel::PlainLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setText(text);
 }
 
+void PlainLabel::setTextColor(std::uint32_t argb) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor::fromRgba(argb));
+    setPalette(colours);
+}
+
 void setPlainToolTip(QWidget* widget, const QString& text) {
     if (!widget) return;
     widget->setProperty(kPlainToolTipProperty, text);

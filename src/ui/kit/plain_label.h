@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <cstdint>
 
 namespace veyra {
 
@@ -11,6 +12,9 @@ class PlainLabel : public QLabel {
     Q_OBJECT
 public:
     explicit PlainLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    // The colour its text is drawn in (ARGB).
+    void setTextColor(std::uint32_t argb);
 };
 
 // Qt takes a tooltip that looks like markup as rich text, and a plain one

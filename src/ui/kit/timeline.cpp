@@ -30,6 +30,11 @@ void Timeline::stop() {
     endTimer_.cancel();
 }
 
+void Timeline::hold(double value) {
+    stop();
+    held_ = clampSafe(value, 0.0, 1.0);
+}
+
 double Timeline::elapsedDurations() const {
     if (duration_.count() == 0) return 1;
     const double micros = static_cast<double>(clock_->nowMicros() - startMicros_);

@@ -37,6 +37,9 @@ public:
     void reverse();
     // Holds the current value; a pending end is cancelled.
     void stop();
+    // Stops and holds `value` (held to 0..1): an animation set to a point
+    // without running, such as its end.
+    void hold(double value);
 
     double value() const;
     bool isRunning() const { return run_ != Run::none; }

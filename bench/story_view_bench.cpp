@@ -1,0 +1,122 @@
+// One 1920x1080 frame of a story scene: the "academy_entrance" backdrop,
+// three character sprites, three portraits and a dialogue box halfway
+// through a typed line. The measured frame is painted as the views paint it,
+// the backdrop drawn from its cached picture; the baseline renders the
+// backdrop's vector image at every paint, the plain way. Both frames are
+// checked to give the same pixels before timing. A story scene must repaint
+// within the 4 ms the gameplay screen is held to at 1080p.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "async/pacer.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "services/asset_bundle.h"
+#include "story/story_script.h"
+#include "story/story_state.h"
+#include "ui/story/background_layer.h"
+#include "ui/story/character_layer.h"
+#include "ui/story/dialogue_box.h"
+#include "ui/story/dialogue_overlay.h"
+
+namespace veyra {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QSize kSceneSize{1920, 1080};
+const std::string kBackdrop = "academy_entrance";
+
+// The scene's views over a frozen clock and a manual pacer. With `cached`
+// the backdrop is a BackgroundLayer; without, the scene has no backdrop
+// view and paint() renders the picture itself first.
+class StoryScene {
+public:
+    explicit StoryScene(bool cached) : cached_(cached) {
+        pacer_.bindClock(&clock_);
+        scene_.resize(kSceneSize);
+        if (cached) {
+            auto* background = new BackgroundLayer(kBackdrop, BackgroundTransition::fade, 500ms, clock_, pacer_,
+                                                   nullptr, &scene_);
+            background->setGeometry(scene_.rect());
+        }
+        OrderedMap<std::string, CharacterDisplayConfig> characters;
+        OrderedMap<std::string, CharacterState> onStage;
+        const std::pair<const char*, CharacterPosition> cast[] = {
+            {"the_fool", CharacterPosition::left}, {"empress", CharacterPosition::center},
+            {"eris", CharacterPosition::right}};
+        const char* words[] = {"left", "center", "right"};
+        for (int i = 0; i < 3; ++i) {
+            const auto& [name, position] = cast[i];
+            characters.insert({name, CharacterDisplayConfig{name, "calm", position}});
+            onStage.insert({name, CharacterState{name, "calm", words[i], true}});
+        }
+        auto* layer = new CharacterLayer(characters, std::string("eris"), clock_, pacer_, &scene_);
+        layer->setGeometry(scene_.rect());
+        for (const PortraitPlan& plan : planPortraits(onStage, std::string("eris"), kSceneSize)) {
+            auto* portrait = new CharacterPortrait(plan.name, plan.expression, plan.isSpeaking, clock_, pacer_, &scene_);
+            portrait->setCard(plan.card);
+        }
+        StoryBeat beat;
+        beat.speaker = "eris";
+        beat.textEffect = "typewriter";
+        beat.text = "So you're the one the gates opened for. I'm Eris. I was new last spring.";
+        box_ = new DialogueBox(beat, [] {}, DialogueBox::kTypingInterval, clock_, pacer_, &scene_);
+        box_->setGeometry(16, kSceneSize.height() - 16 - DialogueBox::kHeight, kSceneSize.width() - 32,
+                          DialogueBox::kHeight);
+        pacer_.advance(30ms * (static_cast<int>(beat.text->size()) / 2));
+        scene_.setAttribute(Qt::WA_DontShowOnScreen);
+        scene_.show();
+    }
+
+    // Straight onto the image, as a window's backing store is painted (a
+    // render through a painter would go by way of a whole-scene pixmap).
+    void paint(QImage& image) {
+        if (!cached_) {
+            QPainter painter(&image);
+            paintBackdrop(painter, kSceneSize, kBackdrop, AssetBundle::game());
+        }
+        scene_.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+
+private:
+    bool cached_;
+    FakeClock clock_;
+    Pacer pacer_{Pacer::Mode::manual};
+    QWidget scene_;
+    DialogueBox* box_ = nullptr;
+};
+
+void paintStoryFrames(benchmark::State& state, bool cached) {
+    LogCapture quiet;
+    StoryScene scene(cached);
+    QImage image(kSceneSize, QImage::Format_ARGB32_Premultiplied);
+    QImage other(kSceneSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    other.fill(Qt::transparent);
+    scene.paint(image);  // fills the backdrop's cache
+    StoryScene(!cached).paint(other);
+    if (image != other) {
+        state.SkipWithError("the cached and the plain frame differ");
+        return;
+    }
+    for (auto _ : state) {
+        scene.paint(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_StorySceneFrameCached(benchmark::State& state) { paintStoryFrames(state, true); }
+void BM_StorySceneFramePlainSvg(benchmark::State& state) { paintStoryFrames(state, false); }
+
+BENCHMARK(BM_StorySceneFrameCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorySceneFramePlainSvg)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veyra
