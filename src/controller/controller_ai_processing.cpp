@@ -10,7 +10,7 @@ QCoro::Task<> UnifiedGameController::waitWhilePaused() {
 }
 
 QCoro::Task<> UnifiedGameController::processAIMainPhase() {
-    if (disposed_) co_return;
+    if (isDisposed()) co_return;
     // Checked after every await instead of the controller: a reset or a
     // disposed controller ends it, and the controller may be gone by then.
     LifetimeToken token = gameManager_->lifetimeToken();
@@ -28,7 +28,7 @@ QCoro::Task<> UnifiedGameController::processAIMainPhase() {
 }
 
 QCoro::Task<> UnifiedGameController::processAIBattleUnit(UnitPtr unit) {
-    if (disposed_ || !unit) co_return;
+    if (isDisposed() || !unit) co_return;
     LifetimeToken token = gameManager_->lifetimeToken();
     co_await waitWhilePaused();
     if (!token.isAlive()) co_return;
@@ -48,7 +48,7 @@ QCoro::Task<> UnifiedGameController::processAIBattleUnit(UnitPtr unit) {
 }
 
 void UnifiedGameController::handleGameOver() {
-    if (disposed_) return;
+    if (isDisposed()) return;
     GameState* game = gameState();
     if (!game) return;
     const auto dead = [](const UnitPtr& unit) { return unit && unit->currentHp <= 0; };

@@ -6,7 +6,7 @@
 namespace veyra {
 
 void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     currentBattleUnit = unit;
     state_->currentBattleUnit = unit;
     const bool human = unit && unit->owner == state_->humanPlayer && isHumanSide(unit->owner);
@@ -20,7 +20,7 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
     QMetaObject::invokeMethod(
         this,
         [this, unit, token = gameManager_->lifetimeToken()] {
-            if (!token.isAlive() || disposed_) return;
+            if (!token.isAlive() || isDisposed()) return;
             if (!selectedElementRect && state_->selectedUnit() == unit) notifyListeners();
         },
         Qt::QueuedConnection);
@@ -29,16 +29,12 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
 // The turn loop already waits for the human's action; nothing to do.
 void UnifiedGameController::handleWaitingForBattleAction() {}
 
-}  // namespace veyra
-
-namespace veyra {
-
 void UnifiedGameController::onWaitBattleAction() {
-    if (disposed_ || announcedPhase || !currentBattleUnit) return;
+    if (isDisposed() || announcedPhase || !currentBattleUnit) return;
     // The awaited attack or ability would otherwise end the next unit's turn.
     if (battleActionInFlight_) return;
     gameManager_->skipBattleAction();
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->clearSelection(true);
     currentBattleUnit.reset();
     state_->currentBattleUnit.reset();
@@ -47,13 +43,13 @@ void UnifiedGameController::onWaitBattleAction() {
 }
 
 void UnifiedGameController::onAttackTypeSelected(const std::string& manifestId) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->selectAttackType(manifestId);
     notifyListeners();
 }
 
 QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
-    if (disposed_ || announcedPhase || battleActionInFlight_) co_return;
+    if (isDisposed() || announcedPhase || battleActionInFlight_) co_return;
     if (!unit || unit != currentBattleUnit) {
         showError(kNotThisUnitsTurn);
         co_return;
@@ -89,7 +85,7 @@ QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
         Log::print(std::string("[") + kComponent + "] " + kTileTargetingStarted + std::to_string(count) +
                    kValidPositionsSuffix);
     } else {
-        const LifetimeToken alive = controllerLifetime_.token();
+        const LifetimeToken alive = lifetime_;
         const LifetimeToken token = gameManager_->lifetimeToken();
         battleActionInFlight_ = true;
         std::optional<Position> noCell;
@@ -97,7 +93,7 @@ QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
         const std::optional<std::string> text = co_await gameManager_->useBattleAbility(unit, noCard, noCell);
         if (!alive.isAlive()) co_return;
         battleActionInFlight_ = false;
-        if (!token.isAlive() || disposed_) co_return;
+        if (!token.isAlive()) co_return;
         if (text) {
             showError(*text);
         } else {
@@ -113,7 +109,7 @@ QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
 }
 
 QCoro::Task<> UnifiedGameController::executeBattleAbility(Position cell) {
-    if (disposed_ || battleActionInFlight_) co_return;
+    if (isDisposed() || battleActionInFlight_) co_return;
     const UnitPtr unit = state_->battleAbilityUnit;
     GameState* game = gameState();
     if (!unit || !game) {
@@ -145,14 +141,14 @@ QCoro::Task<> UnifiedGameController::executeBattleAbility(Position cell) {
         }
         discard = owner.hand.front();
     }
-    const LifetimeToken alive = controllerLifetime_.token();
+    const LifetimeToken alive = lifetime_;
     const LifetimeToken token = gameManager_->lifetimeToken();
     battleActionInFlight_ = true;
     std::optional<Position> target = cell;
     const std::optional<std::string> text = co_await gameManager_->useBattleAbility(unit, discard, target);
     if (!alive.isAlive()) co_return;
     battleActionInFlight_ = false;
-    if (!token.isAlive() || disposed_) co_return;
+    if (!token.isAlive()) co_return;
     if (text) {
         // The unit's turn goes on: it can still wait, attack or try again.
         showError(*text);

@@ -25,14 +25,12 @@ QCoro::Task<> startScenarioBattle(TurnManager& turns, const Pacer& pacer, Lifeti
 
 }  // namespace
 
+// The rules are the game manager's, as on every host; the castle's draws
+// reach the screen through the game manager's draw callback.
 void UnifiedGameController::handleTurnStart(Player player) {
-    if (disposed_) return;
-    GameManager& gm = *gameManager_;
-    gm.activatedAbilitySystem().resetTurnUsage();
-    gm.continuousSocketSystem().processStartOfTurnEffects(player);
-    if (gm.gameStartExecutor()) gm.gameStartExecutor()->processCastleTurnStartEffects(player);
-    gm.continuousSocketSystem().applyPassiveModifiers();
-    gm.processAuraHeals(player);
+    if (isDisposed()) return;
+    gameManager_->processTurnStart(player);
+    if (GameState* game = gameState()) state_->actionLog.turnNumber = game->turnNumber;
 }
 
 void UnifiedGameController::wireCallbacks() {
@@ -43,7 +41,7 @@ void UnifiedGameController::wireCallbacks() {
 
     turns.onPhaseAnnouncement = [this](GamePhase phase) { return showPhaseAnnouncement(phase); };
     turns.onPhaseChanged = [this](GamePhase phase) {
-        if (disposed_) return;
+        if (isDisposed()) return;
         // Every road to game over passes here, so a match won by the human
         // names its winner too.
         if (phase == GamePhase::gameOver && !winnerName) {
@@ -79,7 +77,7 @@ void UnifiedGameController::wireCallbacks() {
     // turn current.
     turns.onLog = [this](const std::string&) {
         GameState* game = gameState();
-        if (game && !disposed_) state_->actionLog.turnNumber = game->turnNumber;
+        if (game && !isDisposed()) state_->actionLog.turnNumber = game->turnNumber;
     };
 
     gm.activationManager().onActivationStarted = [this](const CardActivation& a) { handleActivationStarted(a); };
@@ -90,7 +88,7 @@ void UnifiedGameController::wireCallbacks() {
     }
 
     gm.onCardDrawn = [this](const DrawVfxInfo& info, Player player) {
-        if (disposed_) return;
+        if (isDisposed()) return;
         const LifetimeToken token = gameManager_->lifetimeToken();
         detach(showDrawNotification(info, player), kComponent, token);
     };
@@ -98,7 +96,7 @@ void UnifiedGameController::wireCallbacks() {
 }
 
 QCoro::Task<> UnifiedGameController::applyScenario(ScenarioPtr scenario, const CardCatalogue& catalogue) {
-    if (!scenario || disposed_) co_return;
+    if (!scenario || isDisposed()) co_return;
     GameManager& gm = *gameManager_;
     GameState& game = *gm.gameState();
     applyScenarioToState(*scenario, catalogue, game, ids_);

@@ -7,9 +7,8 @@
 
 namespace veyra {
 
-
 void UnifiedGameController::selectActivatedCard(const CardActivation& activation) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (activation.player != state_->humanPlayer) {
         state_->setViewingCard(activation.card, gameManager_->getPlayerName(activation.player));
         return;
@@ -24,28 +23,33 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
 }
 
 void UnifiedGameController::handleActivationStarted(const CardActivation& activation) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     selectActivatedCard(activation);
     activeActivation = activation;
     isActivationShowing = true;
     const std::uint64_t serial = ++activationSerial_;
     notifyListeners();
-    // An AI side resolves its own plays.
-    if (!isHumanSide(activation.player)) return;
     const LifetimeToken token = gameManager_->lifetimeToken();
-    detach(resolveAfterDisplay(serial, AnimationConfig::instance().activationDisplayDuration(), token), kComponent,
+    detach(endDisplayAfter(serial, AnimationConfig::instance().activationDisplayDuration(), token), kComponent,
            token);
 }
 
-QCoro::Task<> UnifiedGameController::resolveAfterDisplay(std::uint64_t serial, std::chrono::milliseconds delay,
-                                                         LifetimeToken token) {
+QCoro::Task<> UnifiedGameController::endDisplayAfter(std::uint64_t serial, std::chrono::milliseconds delay,
+                                                     LifetimeToken token) {
     co_await pacer_.sleep(delay, token);
     // Only the activation that started this wait, if it is still on display.
-    if (isActivationShowing && activationSerial_ == serial) resolveActivation();
+    if (!isActivationShowing || !activeActivation || activationSerial_ != serial) co_return;
+    if (isHumanSide(activeActivation->player)) {
+        resolveActivation();
+    } else {
+        // An AI side resolves its own plays once their display has ended; the
+        // activation overlay may end it sooner.
+        gameManager_->activationManager().completeDisplay();
+    }
 }
 
 void UnifiedGameController::handleActivationResolved(const CardActivation& activation) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     isActivationShowing = false;
     activeActivation.reset();
     // Each resolved unit card waits, in order, for its owner's board tap; a
@@ -58,10 +62,10 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
 }
 
 void UnifiedGameController::resolveActivation() {
-    if (disposed_ || !isActivationShowing || !activeActivation) return;
+    if (isDisposed() || !isActivationShowing || !activeActivation) return;
     const std::uint64_t resolved = activationSerial_;
     if (auto text = gameManager_->resolveCurrentActivation()) showError(*text);
-    if (disposed_) return;
+    if (isDisposed()) return;
     // Resolving may already have started the next activation; its display
     // stays.
     if (activationSerial_ == resolved) {
@@ -71,10 +75,6 @@ void UnifiedGameController::resolveActivation() {
     notifyListeners();
 }
 
-}  // namespace veyra
-
-namespace veyra {
-
 namespace {
 
 bool isHealEffect(const CardEffect& effect) { return effect.effect.rfind("heal", 0) == 0; }
@@ -82,7 +82,7 @@ bool isHealEffect(const CardEffect& effect) { return effect.effect.rfind("heal",
 }  // namespace
 
 void UnifiedGameController::onCastCard() {
-    if (disposed_) return;
+    if (isDisposed()) return;
     const CardPtr card = state_->selectedCard();
     GameState* game = gameState();
     if (!card || !game) return;
@@ -123,12 +123,12 @@ void UnifiedGameController::onCastCard() {
 }
 
 void UnifiedGameController::castSpellWithTarget(const CardPtr& card, const UnitPtr& target) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (auto text = gameManager_->startCardActivation(card, false, std::nullopt, target)) {
         showError(*text);
         return;
     }
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->clearSelection(true);
     selectedElementRect.reset();
     notifyListeners();
@@ -167,7 +167,7 @@ std::vector<UnitPtr> UnifiedGameController::getValidSpellTargets(const CardPtr& 
 }
 
 void UnifiedGameController::confirmTributeSelection() {
-    if (disposed_) return;
+    if (isDisposed()) return;
     const CardPtr card = state_->tributeCard;
     if (!card) return;
     const std::int64_t required = state_->requiredTributeCount;
@@ -180,14 +180,14 @@ void UnifiedGameController::confirmTributeSelection() {
         showError(*text);
         return;
     }
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->cancelTributeSelection();
     selectedElementRect.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::cancelTributeSelection() {
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->cancelTributeSelection();
     selectedElementRect.reset();
     notifyListeners();

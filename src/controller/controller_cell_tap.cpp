@@ -15,7 +15,7 @@ bool seenByViewer(const GameState& game, const UnitOnBoard& unit, Player viewer)
 }  // namespace
 
 QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
-    if (disposed_) co_return;
+    if (isDisposed()) co_return;
     GameState* game = gameState();
     if (!game) co_return;
     const Player human = localSide();
@@ -102,7 +102,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
             showError(*text);
             co_return;
         }
-        if (disposed_) co_return;
+        if (isDisposed()) co_return;
         if (!pendingPlacements.empty() && pendingPlacements.front().card == card) pendingPlacements.pop_front();
         notifyListeners();
         co_return;
@@ -137,14 +137,14 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
         if (!reachable) {
             showError(kCannotAttack);
         } else {
-            const LifetimeToken alive = controllerLifetime_.token();
+            const LifetimeToken alive = lifetime_;
             const LifetimeToken token = gameManager_->lifetimeToken();
             battleActionInFlight_ = true;
             const std::optional<std::string> text =
                 co_await gameManager_->attackWithUnitAnimated(selected, unit, manifest);
             if (!alive.isAlive()) co_return;
             battleActionInFlight_ = false;
-            if (!token.isAlive() || disposed_) co_return;
+            if (!token.isAlive()) co_return;
             if (!text) {
                 gameManager_->completeBattleAction();
                 state_->clearSelection(true);
@@ -169,7 +169,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
 }
 
 void UnifiedGameController::handleUnitSelection(const UnitPtr& unit) {
-    if (disposed_ || !unit) return;
+    if (isDisposed() || !unit) return;
     GameState* game = gameState();
     if (!game) return;
     const Player human = localSide();
@@ -193,7 +193,7 @@ void UnifiedGameController::handleUnitSelection(const UnitPtr& unit) {
 }
 
 void UnifiedGameController::handleSetupTap(const Position& cell) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     switch (gameManager_->setupSubPhase()) {
         case SetupSubPhase::placeChampion:
             if (auto text = gameManager_->placeChampionDuringSetup(cell)) {
@@ -216,26 +216,26 @@ void UnifiedGameController::handleSetupTap(const Position& cell) {
 }
 
 void UnifiedGameController::onEquipItem(const CardPtr& item, const UnitPtr& unit) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (auto text = gameManager_->equipItemToUnit(item, unit)) {
         showError(*text);
         return;
     }
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->clearSelection(true);
     selectedElementRect.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::onCellSecondaryTap(const Position& cell) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->selectTile(cell);
     selectedElementRect.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::onSelectedElementPositionChanged(const QRectF& rect) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (selectedElementRect) {
         const QRectF& old = *selectedElementRect;
         const bool moved = std::abs(rect.left() - old.left()) > 1.0 || std::abs(rect.top() - old.top()) > 1.0 ||

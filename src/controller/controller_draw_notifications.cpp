@@ -4,7 +4,7 @@ namespace veyra {
 
 QCoro::Task<> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Player player) {
     // Only the other side's draws are shown.
-    if (disposed_ || player == state_->humanPlayer) co_return;
+    if (isDisposed() || player == state_->humanPlayer) co_return;
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kDrawNotificationTime, config.speed());
     std::function<void()> display = [this, info, player] {
@@ -21,7 +21,7 @@ QCoro::Task<> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Play
 }
 
 void UnifiedGameController::onDrawNotificationComplete() {
-    if (!disposed_) drawWait_.complete();
+    if (!isDisposed()) drawWait_.complete();
 }
 
 }  // namespace veyra

@@ -4,7 +4,7 @@ namespace veyra {
 
 QCoro::Task<> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
     // That phase is still on show: one banner is enough.
-    if (disposed_ || announcedPhase == phase) co_return;
+    if (isDisposed() || announcedPhase == phase) co_return;
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kPhaseAnnouncementTime, config.speed());
     std::function<void()> display = [this, phase] {
@@ -19,7 +19,7 @@ QCoro::Task<> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
 }
 
 QCoro::Task<> UnifiedGameController::showVeyraShift(bool isSun) {
-    if (disposed_) co_return;
+    if (isDisposed()) co_return;
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kVeyraShiftTime, config.speed());
     std::function<void()> display = [this, isSun] {
@@ -34,7 +34,7 @@ QCoro::Task<> UnifiedGameController::showVeyraShift(bool isSun) {
 }
 
 QCoro::Task<> UnifiedGameController::showPreBattleIntro() {
-    if (disposed_) co_return;
+    if (isDisposed()) co_return;
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kPreBattleIntroTime, config.speed());
     std::function<void()> display = [this] {
@@ -50,11 +50,11 @@ QCoro::Task<> UnifiedGameController::showPreBattleIntro() {
 
 // The shift has no early end: it always lasts its fallback time.
 void UnifiedGameController::onAnnouncementComplete() {
-    if (!disposed_) phaseWait_.complete();
+    if (!isDisposed()) phaseWait_.complete();
 }
 
 void UnifiedGameController::onPreBattleIntroComplete() {
-    if (!disposed_) introWait_.complete();
+    if (!isDisposed()) introWait_.complete();
 }
 
 }  // namespace veyra

@@ -18,7 +18,7 @@ PlayerState::SocketPtr socketAt(const PlayerState* player, std::int64_t slot) {
 }  // namespace
 
 void UnifiedGameController::onSocketCard(std::int64_t slotValue) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     const CardPtr card = state_->selectedCard();
     if (!card) {
         showError(kNoCardSelected);
@@ -49,7 +49,7 @@ void UnifiedGameController::onSocketCard(std::int64_t slotValue) {
 }
 
 void UnifiedGameController::onSocketSlotTap(std::int64_t slot) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (!state_->selectedCard()) {
         showError(kSelectHandCardFirst);
         return;
@@ -58,7 +58,7 @@ void UnifiedGameController::onSocketSlotTap(std::int64_t slot) {
 }
 
 void UnifiedGameController::onCastFromSocket(std::int64_t slot) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     GameState* game = gameState();
     PlayerState* human = state_->humanPlayerState();
     const PlayerState::SocketPtr socket = socketAt(human, slot);
@@ -100,7 +100,7 @@ void UnifiedGameController::onCastFromSocket(std::int64_t slot) {
             human->graveyard.push_back(card);
             showError(*text);
         }
-        if (disposed_) return;
+        if (isDisposed()) return;
         state_->clearSelection(true);
     }
     selectedElementRect.reset();
@@ -128,27 +128,27 @@ void UnifiedGameController::completeSocketCast(const UnitPtr& target) {
         notifyListeners();
         return;
     }
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->clearSelection(true);
     selectedElementRect.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::onSocketCardTap(const CardPtr& card, const std::string& ownerLabel) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->setViewingCard(card, ownerLabel);
     selectedElementRect.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::onSelectSocketForCast(std::int64_t slot) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     state_->selectSocketedCardForCast(slot);
     notifyListeners();
 }
 
 void UnifiedGameController::onToggleSocketEnabled(std::int64_t slot) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     PlayerState* human = state_->humanPlayerState();
     if (human && human->toggleSocketEnabled(slot)) notifyListeners();
 }

@@ -6,14 +6,14 @@
 namespace veyra {
 
 void UnifiedGameController::startTurnProcessing() {
-    if (disposed_ || turnProcessingStarted) return;
+    if (isDisposed() || turnProcessingStarted) return;
     turnProcessingStarted = true;
     const LifetimeToken token = gameManager_->lifetimeToken();
     detach(gameManager_->startTurnProcessing(), kComponent, token);
 }
 
 void UnifiedGameController::endTurn() {
-    if (disposed_ || announcedPhase) return;
+    if (isDisposed() || announcedPhase) return;
     gameManager_->endTurn();
     state_->clearSelection(true);
     selectedElementRect.reset();
@@ -21,7 +21,7 @@ void UnifiedGameController::endTurn() {
 }
 
 void UnifiedGameController::endMulliganPhase() {
-    if (disposed_ || announcedPhase || !gameManager_->isInMulliganPhase()) return;
+    if (isDisposed() || announcedPhase || !gameManager_->isInMulliganPhase()) return;
     gameManager_->endMulliganPhase();
     notifyListeners();
 }
@@ -29,7 +29,7 @@ void UnifiedGameController::endMulliganPhase() {
 // The redraw is the local side's, with the controller's random source, so a
 // human on player 2 redraws their own hand.
 void UnifiedGameController::doMulligan() {
-    if (disposed_ || announcedPhase) return;
+    if (isDisposed() || announcedPhase) return;
     GameState* game = gameState();
     if (!game) return;
     if (auto refusal = game->playerState(state_->humanPlayer).mulligan(random_)) {
@@ -41,14 +41,14 @@ void UnifiedGameController::doMulligan() {
 }
 
 void UnifiedGameController::togglePause() {
-    if (disposed_) return;
+    if (isDisposed()) return;
     isPaused = !isPaused;
     notifyListeners();
 }
 
 void UnifiedGameController::onUseUnitAbility(const UnitPtr& unit, std::int64_t abilityIndex,
                                              const CardPtr& cardToDiscard) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (auto refusal = gameManager_->useActivatedAbility(unit, abilityIndex, cardToDiscard)) {
         showError(*refusal);
         return;
@@ -59,7 +59,7 @@ void UnifiedGameController::onUseUnitAbility(const UnitPtr& unit, std::int64_t a
 }
 
 void UnifiedGameController::onUnequipItem(const UnitPtr& unit, std::int64_t slot) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (auto refusal = gameManager_->unequipItemFromUnit(unit, slot)) {
         showError(*refusal);
         return;
@@ -68,7 +68,7 @@ void UnifiedGameController::onUnequipItem(const UnitPtr& unit, std::int64_t slot
 }
 
 void UnifiedGameController::onUseItem(const UnitPtr& unit, std::int64_t slot) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (auto refusal = gameManager_->useItemAbility(unit, slot)) {
         showError(*refusal);
         return;
@@ -79,7 +79,7 @@ void UnifiedGameController::onUseItem(const UnitPtr& unit, std::int64_t slot) {
 // A debug aid: no cap on purpose.
 void UnifiedGameController::debugAddFlow() {
     GameState* game = gameState();
-    if (disposed_ || !game) return;
+    if (isDisposed() || !game) return;
     PlayerState& player = game->playerState(state_->humanPlayer);
     player.flow += 1;
     Log::print(kDebugAddedFlow + std::to_string(player.flow));
@@ -88,7 +88,7 @@ void UnifiedGameController::debugAddFlow() {
 
 void UnifiedGameController::debugDrawCard() {
     GameState* game = gameState();
-    if (disposed_ || !game) return;
+    if (isDisposed() || !game) return;
     PlayerState& player = game->playerState(state_->humanPlayer);
     if (player.deck.empty()) {
         showError(kDeckIsEmpty);

@@ -48,7 +48,7 @@ std::unique_ptr<DebugGameplayState> UnifiedGameController::makeState(Player huma
     return std::make_unique<DebugGameplayState>(
         [this]() -> GameState* { return gameManager_->gameState().get(); },
         [this] {
-            if (disposed_) return;
+            if (isDisposed()) return;
             if (onStateChanged) onStateChanged();
             notifyListeners();
         },
@@ -56,21 +56,22 @@ std::unique_ptr<DebugGameplayState> UnifiedGameController::makeState(Player huma
 }
 
 void UnifiedGameController::notifyListeners() {
-    if (!disposed_) Q_EMIT changed();
+    if (!isDisposed()) Q_EMIT changed();
 }
 
 void UnifiedGameController::showError(const std::string& text) const {
-    if (onError && !disposed_) onError(text);
+    if (onError && !isDisposed()) onError(text);
 }
 
 // Ends the match's generation as well as the display: the loop, the AI, the
 // waits and the detached tasks would otherwise run on into a controller the
 // host is about to free.
 void UnifiedGameController::dispose() {
-    if (disposed_) return;
-    disposed_ = true;
-    if (movementAnimator_) movementAnimator_->cleanup();
+    if (isDisposed()) return;
+    // First, so that whatever the steps below call back finds the controller
+    // disposed.
     controllerLifetime_.reset();
+    if (movementAnimator_) movementAnimator_->cleanup();
     gameManager_->turnManager().reset();
 }
 
@@ -80,12 +81,12 @@ std::int64_t UnifiedGameController::generateBiasedDeckSize(RandomSource& random)
 
 QCoro::Task<> UnifiedGameController::initialize(const CardCatalogue& catalogue) {
     // Named first: g++ 12 destroys temporaries of a co_await operand twice.
-    LifetimeToken alive = controllerLifetime_.token();
+    LifetimeToken alive = lifetime_;
     co_await runInitialize(catalogue, alive);
 }
 
 QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogue, LifetimeToken alive) {
-    if (disposed_) co_return;
+    if (isDisposed()) co_return;
     Log::write(kComponent, "initialize() called");
     isLoading = true;
     errorMessage.reset();
@@ -226,7 +227,7 @@ bool UnifiedGameController::canStillAct(const UnitPtr& unit) {
 
 void UnifiedGameController::onMovementComplete(bool success, const std::optional<std::string>& message,
                                                const UnitPtr& unit, const std::optional<Position>& target) {
-    if (disposed_) return;
+    if (isDisposed()) return;
     if (unit) unitVisualPositions.erase(unit->id);
     if (movementCompleter) {
         movementCompleter->complete();
@@ -263,7 +264,7 @@ void UnifiedGameController::onMovementComplete(bool success, const std::optional
 }
 
 QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(UnitPtr unit, Position target) {
-    if (disposed_) co_return std::nullopt;
+    if (isDisposed()) co_return std::nullopt;
     if (!movementAnimator_) co_return std::string(kAnimatorMissing);
     LifetimeToken token = gameManager_->lifetimeToken();
     while (movementAnimator_->isAnimating() && movementCompleter) {

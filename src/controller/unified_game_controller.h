@@ -101,7 +101,7 @@ public:
     // on its pacer, so virtual time moves the screen and the match together.
     const Clock& clock() const { return clock_; }
     const Pacer& pacer() const { return pacer_; }
-    bool isDisposed() const { return disposed_; }
+    bool isDisposed() const { return !lifetime_.isAlive(); }
 
     OrderedMap<std::string, VisualPosition> unitVisualPositions;
     std::shared_ptr<OneShot<>> movementCompleter;
@@ -287,7 +287,9 @@ private:
     void cleanup();
     void handleTurnStart(Player player);
     QCoro::Task<> runInitialize(const CardCatalogue& catalogue, LifetimeToken alive);
-    QCoro::Task<> resolveAfterDisplay(std::uint64_t serial, std::chrono::milliseconds delay, LifetimeToken token);
+    // After the activation display time: a human side's play resolves, an AI
+    // side's display ends (its AI then resolves it).
+    QCoro::Task<> endDisplayAfter(std::uint64_t serial, std::chrono::milliseconds delay, LifetimeToken token);
 
     const Pacer& pacer_;
     IdGenerator& ids_;
@@ -295,9 +297,11 @@ private:
     AIPersonalityManager& personalities_;
     std::optional<std::uint64_t> seed_;
     RandomSource random_;
-    // Ends with dispose; guards work that runs before a match generation exists.
+    // The controller's own life, which dispose ends for good: every command,
+    // hook and resumed task asks it (a task through a copy it holds, as the
+    // controller may be gone by then).
     MatchLifetime controllerLifetime_;
-    bool disposed_ = false;
+    const LifetimeToken lifetime_ = controllerLifetime_.token();
 
     std::unique_ptr<UnitOverlayController> unitOverlayController_;
     std::unique_ptr<GameManager> gameManager_;

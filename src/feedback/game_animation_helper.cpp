@@ -18,7 +18,6 @@ constexpr const char* kDeathDefaultVfx = "death_fade";
 constexpr std::int64_t kDeathDefaultMs = 500;
 constexpr const char* kLevelUpNeutralVfx = "level_up_neutral";
 constexpr const char* kItemAttackDefaultVfx = "attack_slash";
-constexpr const char* kDamageReceivedVfx = "damage_received";
 constexpr std::int64_t kMeleeAttackVfxMs = 300;
 constexpr std::int64_t kAttackVfxTailMs = 200;
 

@@ -206,9 +206,10 @@ std::optional<VfxInstance> VfxController::playDamageReceived(Position target) {
 }
 
 QCoro::Task<> VfxController::pause() {
-    std::weak_ptr<bool> alive = alive_;
+    // A copy: the controller may be gone when the sleep ends.
+    const LifetimeToken own = own_.token();
     co_await pacer_.sleep(kSequencePause, lifetime_);
-    if (alive.expired()) throw GameReset();
+    own.check();
 }
 
 QCoro::Task<std::int64_t> VfxController::playAbilitySequence(Position caster, std::string karma,

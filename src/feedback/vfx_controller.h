@@ -135,8 +135,8 @@ private:
     std::vector<PacerTimer> screenTimers_;
     LifetimeToken lifetime_;
     std::uint64_t lifetimeSubscription_ = 0;
-    // Expires with the controller, so a sequence resumed afterwards stops.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Ends with the controller, so a sequence resumed afterwards stops.
+    MatchLifetime own_;
 };
 
 // The process-wide controller (start-up initialises it); it logs nothing and

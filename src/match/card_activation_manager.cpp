@@ -49,6 +49,7 @@ CardActivationPtr CardActivationManager::startActivation(Player player, CardPtr 
     });
     if (!currentActivation) {
         currentActivation = activation;
+        // An idle manager's last signal is already completed (or dropped).
         displayCompleter = std::make_shared<OneShot<>>();
         if (onActivationStarted) onActivationStarted(*activation);
     } else {
@@ -63,9 +64,12 @@ void CardActivationManager::resolveCurrentActivation() {
     CardActivationPtr resolved = currentActivation;
     if (onActivationResolved) onActivationResolved(*resolved);
     currentActivation.reset();
+    // A resolved play is no longer on display.
+    completeDisplay();
     if (!pendingActivations.empty()) {
         currentActivation = pendingActivations.front();
         pendingActivations.pop_front();
+        displayCompleter = std::make_shared<OneShot<>>();
         if (onActivationStarted) onActivationStarted(*currentActivation);
     }
 }
@@ -73,8 +77,12 @@ void CardActivationManager::resolveCurrentActivation() {
 void CardActivationManager::reset() {
     currentActivation.reset();
     pendingActivations.clear();
-    if (displayCompleter && !displayCompleter->isSettled()) displayCompleter->complete();
+    completeDisplay();
     displayCompleter.reset();
+}
+
+void CardActivationManager::completeDisplay() {
+    if (displayCompleter && !displayCompleter->isSettled()) displayCompleter->complete();
 }
 
 QCoro::Task<> CardActivationManager::waitForDisplayComplete(LifetimeToken lifetime) {

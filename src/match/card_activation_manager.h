@@ -71,7 +71,9 @@ public:
 
     CardActivationPtr currentActivation;
     std::deque<CardActivationPtr> pendingActivations;
-    // Created when the idle manager takes a play; only reset completes it.
+    // The display signal of the current play: made new for every play that
+    // becomes current, completed when its display ends (completeDisplay), when
+    // the play is resolved or by reset, so no waiter outlives the display.
     std::shared_ptr<OneShot<>> displayCompleter;
     // Runs once the play has become current.
     std::function<void(const CardActivation&)> onActivationStarted;
@@ -86,8 +88,12 @@ public:
     void resolveCurrentActivation();
     // Back to idle without calling either callback; every display waiter wakes.
     void reset();
+    // The host has shown the current play: its display waiters wake. Nothing
+    // happens when the signal was already completed or there is none.
+    void completeDisplay();
     // The AI's pause between announcing a play and resolving it: waits for the
-    // display signal at most 5 s (paced) and never fails for the timeout.
+    // display signal. The 5 s limit (paced) guards against a host that never
+    // ends the display; it logs a line and never fails.
     QCoro::Task<> waitForDisplayComplete(LifetimeToken lifetime = {});
     // Judged from the viewer's side (player 1 unless told otherwise).
     std::optional<CardActivationDisplayInfo> getDisplayInfo(const GameState& state,

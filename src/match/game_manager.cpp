@@ -23,14 +23,7 @@ RandomSource makeRandom(const std::optional<std::uint64_t>& seed) {
     return seed ? RandomSource(*seed) : RandomSource();
 }
 
-AIControllerFactory& defaultFactory() {
-    static AIControllerFactory factory;
-    return factory;
-}
-
 }  // namespace
-
-void GameManager::setDefaultAIControllerFactory(AIControllerFactory factory) { defaultFactory() = std::move(factory); }
 
 void GameManager::print(const std::string& line) { printLine(line); }
 
@@ -109,18 +102,11 @@ void GameManager::initializeGame(CardPtr player1Champion, std::vector<CardPtr> p
 
     buildExecutors(aiPlayer, debugMode);
 
-    turnManager_.onPlayerTurnStart = [this](Player player) {
-        activatedAbilitySystem_.resetTurnUsage();
-        continuousSocketSystem_.processStartOfTurnEffects(player);
-        gameStartExecutor_->processCastleTurnStartEffects(player);
-    };
+    turnManager_.onPlayerTurnStart = [this](Player player) { processTurnStart(player); };
     turnManager_.onBerserkAction = [this](UnitPtr unit) { return battleActionExecutor_->executeBerserkAction(unit); };
     turnManager_.onRecalculateAuras = [this] { recalculateAuras(); };
 
-    if (debugMode) {
-        const AIControllerFactory& factory = aiControllerFactory ? aiControllerFactory : defaultFactory();
-        if (factory) aiController_ = factory(*this, aiPlayer, aiConfig);
-    }
+    if (debugMode && aiControllerFactory) aiController_ = aiControllerFactory(*this, aiPlayer, aiConfig);
 
     state.calculateVision(Player::player1);
     state.calculateVision(Player::player2);

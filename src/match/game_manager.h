@@ -105,9 +105,8 @@ public:
 
     // ---- settings ----
     AIConfigPreset aiConfig = AIConfigPreset::skip;
+    // Makes the debug-mode AI controller; empty: initializeGame makes none.
     AIControllerFactory aiControllerFactory;
-    // Used when aiControllerFactory is empty.
-    static void setDefaultAIControllerFactory(AIControllerFactory factory);
     // Told of every draw notice of the game-start and turn-start effects.
     std::function<void(const DrawVfxInfo&, Player)> onCardDrawn;
 
@@ -180,6 +179,11 @@ public:
     std::optional<std::string> useActivatedAbility(const UnitPtr& unit, std::int64_t abilityIndex,
                                                    const CardPtr& cardToDiscard = nullptr);
     AuraHealResult processAuraHeals(Player player);
+    // The rules of a player's turn start, the turn manager's turn-start hook
+    // on every host: per-turn ability uses reset, the player's socket
+    // start-of-turn effects, its castle's turn-start effects, the passive
+    // socket modifiers re-applied and the player's aura heals, in that order.
+    void processTurnStart(Player player);
     void endTurn();
     std::optional<std::string> playCard(const CardPtr& card, const Position& position);
     // The turn manager's human commands.

@@ -225,6 +225,15 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitPtr& unit,
     return std::nullopt;
 }
 
+void GameManager::processTurnStart(Player player) {
+    if (!ready("processTurnStart")) return;
+    activatedAbilitySystem_.resetTurnUsage();
+    continuousSocketSystem_.processStartOfTurnEffects(player);
+    gameStartExecutor_->processCastleTurnStartEffects(player);
+    continuousSocketSystem_.applyPassiveModifiers();
+    processAuraHeals(player);
+}
+
 AuraHealResult GameManager::processAuraHeals(Player player) {
     if (!ready("processAuraHeals")) return {};
     GameState& state = *gameState_;

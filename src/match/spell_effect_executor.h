@@ -43,11 +43,6 @@ public:
     // Every wait takes `lifetime`; the match's reset ends the task.
     QCoro::Task<> executeSpellEffects(CardActivationPtr activation, LifetimeToken lifetime = {});
 
-    DamageEffectExecutor& damageExecutor() { return damageExecutor_; }
-    HealEffectExecutor& healExecutor() { return healExecutor_; }
-    BuffDebuffEffectExecutor& buffDebuffExecutor() { return buffDebuffExecutor_; }
-    ShieldEffectExecutor& shieldExecutor() { return shieldExecutor_; }
-
 private:
     QCoro::Task<> executeDrawEffect(CardEffect effect, Player caster, LifetimeToken lifetime);
     void executeDestroyEffect(const CardEffect& effect, const UnitPtr& target);

@@ -113,7 +113,6 @@ private:
     QCoro::Task<> advanceToNextScene(std::uint64_t generation);
     void completeEpisode(bool victory);
     void startDetachedPass();
-    void queueBattleBeats(const std::vector<StoryBeat>& beats);
     // Starts a new generation and releases the waits of the passes of the
     // older ones, which then return without touching anything.
     void newGeneration();

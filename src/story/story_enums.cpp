@@ -51,18 +51,6 @@ std::string toString(BeatType value) { return "BeatType." + std::string(valueNam
 std::string toString(TriggerType value) { return "TriggerType." + std::string(valueName(value)); }
 std::string toString(StoryActionType value) { return "StoryActionType." + std::string(valueName(value)); }
 
-const std::array<SceneType, 2>& allSceneTypes() {
-    static constexpr auto values = enumerate<SceneType, 2>();
-    return values;
-}
-const std::array<BeatType, 10>& allBeatTypes() {
-    static constexpr auto values = enumerate<BeatType, 10>();
-    return values;
-}
-const std::array<TriggerType, 14>& allTriggerTypes() {
-    static constexpr auto values = enumerate<TriggerType, 14>();
-    return values;
-}
 const std::array<StoryActionType, 25>& allStoryActionTypes() {
     static constexpr auto values = enumerate<StoryActionType, 25>();
     return values;

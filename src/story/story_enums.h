@@ -83,9 +83,6 @@ std::string toString(TriggerType value);
 std::string toString(StoryActionType value);
 
 // Every value in declaration order.
-const std::array<SceneType, 2>& allSceneTypes();
-const std::array<BeatType, 10>& allBeatTypes();
-const std::array<TriggerType, 14>& allTriggerTypes();
 const std::array<StoryActionType, 25>& allStoryActionTypes();
 
 // snake_case to camelCase: split at every "_", keep the first part, upper-case

@@ -118,12 +118,6 @@ struct StoryGameBridge::Impl {
             if (kept) kept(phase);
             if (const auto bridge = weak.lock()) bridge->phaseChanged(phase);
         };
-        turns.onPlayerTurnStart = [kept = turns.onPlayerTurnStart](Player player) {
-            if (kept) kept(player);
-        };
-        turns.onBattlePhaseUnitTurn = [kept = turns.onBattlePhaseUnitTurn](const UnitPtr& unit) {
-            if (kept) kept(unit);
-        };
 
         ChainController& chain = gameManager->chainController();
         chain.onSummonCallback = [weak, kept = chain.onSummonCallback](const UnitPtr& unit, const CardPtr& card) {

@@ -55,9 +55,9 @@ public:
 
     // ---- attachment ----
     // Gives the controller this bridge as its game hooks and wraps the turn
-    // manager's turn-start, phase-change, player-turn-start and battle-unit
-    // slots and the chain controller's four event hooks; each wrapper calls
-    // the handler it replaced first. Once per bridge.
+    // manager's turn-start and phase-change slots and the chain controller's
+    // four event hooks; each wrapper calls the handler it replaced first.
+    // Once per bridge.
     void attach(StoryController& controller);
     // Forgets the controller; the wrappers stay and then only call the
     // handlers they replaced.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "input_fixture.h"
+#include "services/animation_config.h"
 
 namespace veyra {
 namespace {
@@ -178,6 +179,42 @@ TEST(ControllerCastTest, TwoQuickCastsOfOneCardPayOnce) {
     EXPECT_EQ(t.errors(), std::vector<std::string>{"Card not in hand"});
     EXPECT_EQ(t.human().hand, std::vector<CardPtr>{t.card("Recruit")});
     t.expectZones();
+}
+
+QCoro::Task<> castWaitForDisplay(CardActivationManager* manager, bool* done) {
+    co_await manager->waitForDisplayComplete();
+    *done = true;
+}
+
+// An AI side's play is shown for the activation display time, at any speed;
+// then its display ends and its AI, not the controller, resolves it.
+TEST(ControllerCastTest, AnAIPlaysDisplayEndsAfterTheActivationDisplayTime) {
+    struct Case {
+        double speed;
+        std::chrono::milliseconds display;
+    };
+    const Case cases[] = {{1.0, 3000ms}, {0.0625, 188ms}};
+    struct NormalSpeedAfter {
+        ~NormalSpeedAfter() { AnimationConfig::instance().setSpeedMultiplier(1.0); }
+    } normalSpeedAfter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        AnimationConfig::instance().setSpeedMultiplier(c.speed);
+        InputHarness t(mainPhaseScenario({}, {}));
+        CardActivationManager& manager = t.c().gameManager().activationManager();
+        manager.startActivation(Player::player2, t.card("Footman"), Position{3, 5}, nullptr, std::nullopt,
+                                CardActivationType::summon);
+        bool done = false;
+        t.h->start(castWaitForDisplay(&manager, &done));
+        t.h->advance(c.display - 1ms);
+        EXPECT_FALSE(done);
+        t.h->advance(1ms);
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(t.c().isActivationShowing);
+        ASSERT_NE(manager.currentActivation, nullptr);
+        EXPECT_EQ(manager.currentActivation->card, t.card("Footman"));
+        EXPECT_FALSE(t.h->capture.containsSubstring("timed out"));
+    }
 }
 
 }  // namespace

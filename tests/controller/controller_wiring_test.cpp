@@ -53,6 +53,47 @@ CardEffect turnStartEffect(const char* trigger, const char* kind, std::int64_t a
     return effect;
 }
 
+// Player 1 with a continuous socket (a turn-start draw and heal, a passive
+// attack bonus), a castle that draws at turn start and an aura healer beside
+// a slightly hurt unit; four cards in the deck.
+struct TurnStartBoard {
+    UnitPtr patient;
+
+    explicit TurnStartBoard(GameManager& gm) {
+        GameState& game = *gm.gameState();
+        PlayerState& p1 = *game.player1;
+        p1.hand.clear();
+        p1.deck = {makeCard("First", "spell"), makeCard("Second", "spell"), makeCard("Third", "spell"),
+                   makeCard("Fourth", "spell")};
+
+        auto shrine = makeCard("Shrine", "spell");
+        shrine->socketConfig = VeyraSocketConfig{};
+        shrine->socketConfig->oneShot = false;
+        shrine->effects = {turnStartEffect("start_of_turn", "draw_card", 1),
+                           turnStartEffect("start_of_turn", "heal_all", 1)};
+        CardEffect sharpen = turnStartEffect("passive", "modify_stat", 2);
+        sharpen.stat = "atk";
+        shrine->effects.push_back(sharpen);
+        p1.socketSlots[0] = std::make_shared<SocketedCard>("shrine_1", shrine, Player::player1, 0, 1, true);
+
+        auto keep = makeCard("Keep", "unit", 30);
+        keep->stats->isCastle = true;
+        keep->effects = {turnStartEffect("on_turn_start", "draw_cards", 1)};
+        p1.castleUnit = std::make_shared<UnitOnBoard>(keep, "keep", Player::player1, Position{14, 7});
+
+        auto medic = makeCard("Medic");
+        CardEffect aura = turnStartEffect("passive", "aura_heal", 1);
+        aura.target = "adjacent_allies";
+        medic->effects = {aura};
+        auto healer = std::make_shared<UnitOnBoard>(medic, "medic", Player::player1, Position{10, 4});
+        patient = std::make_shared<UnitOnBoard>(makeCard("Patient"), "patient", Player::player1, Position{10, 5});
+        game.units.insert_or_assign(healer->position, healer);
+        game.units.insert_or_assign(patient->position, patient);
+        gm.recalculateAuras();
+        patient->currentHp = patient->maxHp() - 1;
+    }
+};
+
 // The turn-start hook's steps each leave a trace that depends on the steps
 // before it: the socket draws before the castle (so the castle draws the
 // second card), and the socket's heal fills the unit before its aura heal
@@ -62,35 +103,7 @@ TEST(ControllerWiringTest, TurnStartRunsSocketEffectsBeforeCastleDrawsAndAuraHea
     h.initialize();
     GameState& game = h.game();
     PlayerState& p1 = *game.player1;
-    p1.hand.clear();
-    p1.deck = {makeCard("First", "spell"), makeCard("Second", "spell"), makeCard("Third", "spell"),
-               makeCard("Fourth", "spell")};
-
-    auto shrine = makeCard("Shrine", "spell");
-    shrine->socketConfig = VeyraSocketConfig{};
-    shrine->socketConfig->oneShot = false;
-    shrine->effects = {turnStartEffect("start_of_turn", "draw_card", 1),
-                       turnStartEffect("start_of_turn", "heal_all", 1)};
-    CardEffect sharpen = turnStartEffect("passive", "modify_stat", 2);
-    sharpen.stat = "atk";
-    shrine->effects.push_back(sharpen);
-    p1.socketSlots[0] = std::make_shared<SocketedCard>("shrine_1", shrine, Player::player1, 0, 1, true);
-
-    auto keep = makeCard("Keep", "unit", 30);
-    keep->stats->isCastle = true;
-    keep->effects = {turnStartEffect("on_turn_start", "draw_cards", 1)};
-    p1.castleUnit = std::make_shared<UnitOnBoard>(keep, "keep", Player::player1, Position{14, 7});
-
-    auto medic = makeCard("Medic");
-    CardEffect aura = turnStartEffect("passive", "aura_heal", 1);
-    aura.target = "adjacent_allies";
-    medic->effects = {aura};
-    auto healer = std::make_shared<UnitOnBoard>(medic, "medic", Player::player1, Position{10, 4});
-    auto patient = std::make_shared<UnitOnBoard>(makeCard("Patient"), "patient", Player::player1, Position{10, 5});
-    game.units.insert_or_assign(healer->position, healer);
-    game.units.insert_or_assign(patient->position, patient);
-    h.c().gameManager().recalculateAuras();
-    patient->currentHp = patient->maxHp() - 1;
+    const UnitPtr patient = TurnStartBoard(h.c().gameManager()).patient;
     const std::size_t logBefore = game.gameLog.size();
 
     h.c().gameManager().turnManager().onPlayerTurnStart(Player::player1);
@@ -107,6 +120,52 @@ TEST(ControllerWiringTest, TurnStartRunsSocketEffectsBeforeCastleDrawsAndAuraHea
     h.c().gameManager().turnManager().onPlayerTurnStart(Player::player1);
     EXPECT_EQ(patient->currentHp, patient->maxHp());
     EXPECT_EQ(game.gameLog.back(), "Patient healed 1 HP from aura");
+}
+
+// What one host's turn start leaves behind.
+struct TurnStartOutcome {
+    std::vector<std::string> hand;
+    std::vector<std::string> deck;
+    std::int64_t patientHp = 0;
+    std::int64_t patientAtkBonus = 0;
+    std::vector<std::string> messages;
+
+    bool operator==(const TurnStartOutcome&) const = default;
+};
+
+// Two turn starts of player 1 on the board above, the second after the
+// patient was hurt again, so that the aura heal shows.
+TurnStartOutcome turnStartTwice(GameManager& gm) {
+    GameState& game = *gm.gameState();
+    const UnitPtr patient = TurnStartBoard(gm).patient;
+    const std::size_t logBefore = game.gameLog.size();
+    gm.turnManager().onPlayerTurnStart(Player::player1);
+    patient->currentHp = patient->maxHp() - 2;
+    gm.turnManager().onPlayerTurnStart(Player::player1);
+    TurnStartOutcome outcome;
+    for (const auto& card : game.player1->hand) outcome.hand.push_back(card->name);
+    for (const auto& card : game.player1->deck) outcome.deck.push_back(card->name);
+    outcome.patientHp = patient->currentHp;
+    outcome.patientAtkBonus = patient->effectiveAtkWithItems() - patient->atk;
+    outcome.messages.assign(game.gameLog.begin() + static_cast<std::ptrdiff_t>(logBefore), game.gameLog.end());
+    return outcome;
+}
+
+TEST(ControllerWiringTest, AGameManagerAloneAndTheControllerPlayTheSameTurnStart) {
+    ControllerHarness h(humanOnPlayer1());
+    h.initialize();
+    const TurnStartOutcome byController = turnStartTwice(h.c().gameManager());
+
+    GameManager alone(GameManager::Options{.seed = 3}, h.pacer, h.ids, h.clock);
+    alone.initializeGame(leader("hero0", true), {}, h.game().player1->name, leader("hero1", true), {},
+                         h.game().player2->name, Player::player2, false, leader("keep", false),
+                         leader("keep", false));
+    const TurnStartOutcome byGameManager = turnStartTwice(alone);
+
+    EXPECT_EQ(byGameManager.hand, (std::vector<std::string>{"First", "Second", "Third", "Fourth"}));
+    EXPECT_EQ(byGameManager.messages.back(), "Patient healed 1 HP from aura");
+    EXPECT_EQ(byGameManager.patientAtkBonus, 2);
+    EXPECT_EQ(byGameManager, byController);
 }
 
 TEST(ControllerWiringTest, PerTurnAbilitiesAreUsableAgainNextTurn) {

@@ -59,7 +59,7 @@ TEST(CardActivationManagerTest, SecondPlayStartsOnlyAfterTheFirstIsResolved) {
     EXPECT_TRUE(h.manager.isIdle());
 }
 
-TEST(CardActivationManagerTest, DisplayWaitIsImmediateBeforeTheFirstPlayAndFiveSecondsAfter) {
+TEST(CardActivationManagerTest, WithoutAHostTheDisplayWaitEndsAfterFiveSecondsWithItsLine) {
     QueueHarness h;
     bool before = false;
     detach(waitAndMark(&h.manager, &before), "test");
@@ -67,7 +67,6 @@ TEST(CardActivationManagerTest, DisplayWaitIsImmediateBeforeTheFirstPlayAndFiveS
     EXPECT_TRUE(before);
 
     h.start(h.first);
-    h.manager.resolveCurrentActivation();  // the signal outlives the resolution
     bool after = false;
     detach(waitAndMark(&h.manager, &after), "test");
     h.pacer.advance(4999ms);
@@ -77,6 +76,65 @@ TEST(CardActivationManagerTest, DisplayWaitIsImmediateBeforeTheFirstPlayAndFiveS
     drain();
     EXPECT_TRUE(after);
     EXPECT_EQ(h.lines, (std::vector<std::string>{"[CardActivationManager] waitForDisplayComplete timed out after 5s"}));
+}
+
+TEST(CardActivationManagerTest, CompleteDisplayEndsTheWaitAtOnceAndASecondCallDoesNothing) {
+    QueueHarness h;
+    h.manager.completeDisplay();  // idle: nothing to complete
+    h.start(h.first);
+    bool done = false;
+    detach(waitAndMark(&h.manager, &done), "test");
+    drain();
+    EXPECT_FALSE(done);
+    h.manager.completeDisplay();
+    drain();
+    EXPECT_TRUE(done);
+    h.manager.completeDisplay();
+    drain();
+    EXPECT_TRUE(h.lines.empty());
+    EXPECT_EQ(h.manager.currentActivation->card, h.first);
+    // The display of a play that has ended returns at once.
+    bool again = false;
+    detach(waitAndMark(&h.manager, &again), "test");
+    drain();
+    EXPECT_TRUE(again);
+}
+
+TEST(CardActivationManagerTest, EachPlayThatBecomesCurrentGetsItsOwnDisplaySignal) {
+    QueueHarness h;
+    h.start(h.first);
+    h.start(h.second);
+    const auto firstSignal = h.manager.displayCompleter;
+    bool waitedOnFirst = false;
+    detach(waitAndMark(&h.manager, &waitedOnFirst), "test");
+    drain();
+
+    // Resolving ends the first play's display and promotes the second with a
+    // fresh signal.
+    h.manager.resolveCurrentActivation();
+    drain();
+    EXPECT_TRUE(waitedOnFirst);
+    EXPECT_TRUE(firstSignal->isSettled());
+    ASSERT_NE(h.manager.displayCompleter, nullptr);
+    EXPECT_NE(h.manager.displayCompleter, firstSignal);
+    EXPECT_FALSE(h.manager.displayCompleter->isSettled());
+
+    bool waitedOnSecond = false;
+    detach(waitAndMark(&h.manager, &waitedOnSecond), "test");
+    h.pacer.advance(1000ms);
+    drain();
+    EXPECT_FALSE(waitedOnSecond);
+    h.manager.completeDisplay();
+    drain();
+    EXPECT_TRUE(waitedOnSecond);
+
+    // The last play resolved: nothing is on display, a wait returns at once.
+    h.manager.resolveCurrentActivation();
+    bool idle = false;
+    detach(waitAndMark(&h.manager, &idle), "test");
+    drain();
+    EXPECT_TRUE(idle);
+    EXPECT_TRUE(h.lines.empty());
 }
 
 TEST(CardActivationManagerTest, ResetWakesEveryWaiterSilentlyAndCallsNoCallback) {

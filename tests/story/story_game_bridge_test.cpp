@@ -19,8 +19,9 @@ using Lines = std::vector<std::string>;
 constexpr Player P1 = Player::player1;
 constexpr Player P2 = Player::player2;
 
-// Installs a handler in each of the eight slots that the bridge wraps, each
-// recording "kept <slot>" into the rig's trace.
+// Installs a handler in the six slots that the bridge wraps and in the
+// player-turn-start and battle-unit slots, which it leaves as they are; each
+// records "kept <slot>" into the rig's trace.
 void installKeptHandlers(BridgeRig& rig) {
     TurnManager& turns = rig.gm().turnManager();
     ChainController& chain = rig.gm().chainController();
