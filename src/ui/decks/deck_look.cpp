@@ -101,4 +101,54 @@ std::string_view manifestIcon(std::string_view id) {
     return "❓";
 }
 
+std::span<const FilterChipOption> typeFilterOptions() {
+    static constexpr FilterChipOption kOptions[] = {
+        {"All Types", ""}, {"Unit", "unit"}, {"Spell", "spell"},
+        {"Socket", "veyra_socket"}, {"Item", "item"},
+    };
+    return kOptions;
+}
+
+std::span<const FilterChipOption> karmaFilterOptions() {
+    static constexpr FilterChipOption kOptions[] = {
+        {"All Karma", ""}, {"☀️ White", "white"}, {"🌙 Black", "black"}, {"⚖️ Neutral", "neutral"},
+    };
+    return kOptions;
+}
+
+std::span<const FilterChipOption> suitFilterOptions() {
+    static constexpr FilterChipOption kOptions[] = {
+        {"All Suits", ""},      {"♦ Diamonds", "diamonds"}, {"♣ Clubs", "clubs"},
+        {"♠ Spades", "spades"}, {"♥ Hearts", "hearts"},
+    };
+    return kOptions;
+}
+
+std::span<const FilterChipOption> rarityFilterOptions() {
+    static constexpr FilterChipOption kOptions[] = {
+        {"All Rarities", ""}, {"Common", "common"}, {"Uncommon", "uncommon"},
+        {"Rare", "rare"},     {"Epic", "epic"},     {"Legendary", "legendary"},
+    };
+    return kOptions;
+}
+
+std::span<const CostChipOption> costFilterOptions() {
+    static const CostChipOption kOptions[] = {
+        {"All Costs", std::nullopt}, {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5+", 5},
+    };
+    return kOptions;
+}
+
+std::span<const std::string_view> manifestChipOrder() {
+    static constexpr std::string_view kOrder[] = {"slash",  "stab",    "crush", "fire",  "shock",
+                                                  "magic", "psychic", "void",  "poison"};
+    return kOrder;
+}
+
+std::string manifestChipText(std::string_view id, int value, std::optional<int> attackRange) {
+    std::string text = std::string(manifestIcon(id)) + " " + std::string(id) + ": " + std::to_string(value);
+    if (attackRange) text += " (Range " + std::to_string(*attackRange) + ")";
+    return text;
+}
+
 }  // namespace veyra

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
+#include <span>
 #include <string_view>
 
 // The deck builder's look decisions as pure functions, so tests read texts,
@@ -44,5 +46,27 @@ std::string_view suitBadgeText(std::string_view suit);
 
 // Manifest chip glyph by manifest id.
 std::string_view manifestIcon(std::string_view id);
+
+// One option of a filter chip: its label and the value it sets; the first
+// option of each table (an empty value) clears the filter.
+struct FilterChipOption {
+    std::string_view label;
+    std::string_view value;
+};
+std::span<const FilterChipOption> typeFilterOptions();
+std::span<const FilterChipOption> karmaFilterOptions();
+std::span<const FilterChipOption> suitFilterOptions();
+std::span<const FilterChipOption> rarityFilterOptions();
+// Cost options carry whole numbers; "5+" stands for 5 and up.
+struct CostChipOption {
+    std::string_view label;
+    std::optional<int> value;
+};
+std::span<const CostChipOption> costFilterOptions();
+
+// Manifest chips come in this order, and only for values above 0.
+std::span<const std::string_view> manifestChipOrder();
+// "<glyph> <id>: <value>", plus " (Range <n>)" when the id is a basic attack.
+std::string manifestChipText(std::string_view id, int value, std::optional<int> attackRange);
 
 }  // namespace veyra

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "ui/kit/palette.h"
 
@@ -139,6 +142,57 @@ TEST(DeckLookTest, ManifestIconsByIdWithQuestionMarkForOthers) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(manifestIcon(c.id), c.glyph);
     }
+}
+
+TEST(DeckLookTest, FilterChipTablesStartWithTheClearingOption) {
+    struct Case {
+        std::span<const FilterChipOption> options;
+        std::vector<std::string> labels;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {typeFilterOptions(),
+         {"All Types", "Unit", "Spell", "Socket", "Item"},
+         {"", "unit", "spell", "veyra_socket", "item"}},
+        {karmaFilterOptions(),
+         {"All Karma", "☀️ White", "🌙 Black", "⚖️ Neutral"},
+         {"", "white", "black", "neutral"}},
+        {suitFilterOptions(),
+         {"All Suits", "♦ Diamonds", "♣ Clubs", "♠ Spades", "♥ Hearts"},
+         {"", "diamonds", "clubs", "spades", "hearts"}},
+        {rarityFilterOptions(),
+         {"All Rarities", "Common", "Uncommon", "Rare", "Epic", "Legendary"},
+         {"", "common", "uncommon", "rare", "epic", "legendary"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.labels.front());
+        std::vector<std::string> labels;
+        std::vector<std::string> values;
+        for (const auto& option : c.options) {
+            labels.emplace_back(option.label);
+            values.emplace_back(option.value);
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(values, c.values);
+    }
+
+    std::vector<std::string> costLabels;
+    std::vector<std::optional<int>> costValues;
+    for (const auto& option : costFilterOptions()) {
+        costLabels.emplace_back(option.label);
+        costValues.push_back(option.value);
+    }
+    EXPECT_EQ(costLabels, (std::vector<std::string>{"All Costs", "0", "1", "2", "3", "4", "5+"}));
+    EXPECT_EQ(costValues, (std::vector<std::optional<int>>{std::nullopt, 0, 1, 2, 3, 4, 5}));
+}
+
+TEST(DeckLookTest, ManifestChipOrderAndText) {
+    const std::vector<std::string_view> order(manifestChipOrder().begin(), manifestChipOrder().end());
+    EXPECT_EQ(order, (std::vector<std::string_view>{"slash", "stab", "crush", "fire", "shock", "magic",
+                                                    "psychic", "void", "poison"}));
+    EXPECT_EQ(manifestChipText("fire", 3, std::nullopt), "🔥 fire: 3");
+    EXPECT_EQ(manifestChipText("slash", 2, 1), "⚔️ slash: 2 (Range 1)");
+    EXPECT_EQ(manifestChipText("frost", 1, 4), "❓ frost: 1 (Range 4)");
 }
 
 }  // namespace
