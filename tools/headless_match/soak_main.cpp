@@ -3,12 +3,14 @@
 // reach the cycle cap), and reports breaks, hangs and the spread of match
 // lengths of each group. Exit code 0 only when nothing broke or hung.
 //   veyra_soak [--matches N] [--long N] [--seed FIRST] [--cycles CAP] [--trace]
-// --matches: AI-versus-AI matches (1000); --long: long matches (100).
+// --matches: AI-versus-AI matches (1000); --long: long matches (one per ten
+// AI-versus-AI matches unless given, so a short run stays short).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -110,7 +112,8 @@ void print(const Group& group) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    std::uint64_t matches = 1000, longMatches = 100, firstSeed = 1;
+    std::uint64_t matches = 1000, firstSeed = 1;
+    std::optional<std::uint64_t> longMatches;
     std::int64_t cycles = 40;
     bool trace = false;
     for (int i = 1; i < argc; ++i) {
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
     ai.seconds = static_cast<double>(elapsed.restart()) / 1000.0;
 
     Group longGroup{"long matches", {}, {}};
-    for (std::uint64_t n = 0; n < longMatches; ++n) {
+    const std::uint64_t longCount = longMatches.value_or(matches / 10);
+    for (std::uint64_t n = 0; n < longCount; ++n) {
         const std::uint64_t seed = firstSeed + n;
         const LongPairing& pairing = kLongPairings[seed % std::size(kLongPairings)];
         MatchOptions options;
