@@ -62,7 +62,8 @@ void paintIconAndText(QPainter& painter, const QRectF& box, std::optional<IconId
         paintIcon(painter, *icon, QRectF(left, box.center().y() - iconSize / 2, iconSize, iconSize), argbColor(color));
         left += iconSize + usedGap;
     }
-    const QRectF textBox(left, box.top(), box.right() - left, box.height());
+    // A pixel of slack: the measured width and the cut disagree by a rounding.
+    const QRectF textBox(left, box.top(), box.right() - left + 1, box.height());
     if (!text.isEmpty() && textBox.width() > 0) {
         paintText(painter, textBox, text,
                   {.font = font, .color = color, .alignment = Qt::AlignCenter, .maxLines = 1, .shadows = {}});

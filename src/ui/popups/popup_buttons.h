@@ -115,6 +115,8 @@ public:
     CompactActionButton(IconId icon, const QString& label, std::uint32_t color, PopupCallback onPressed,
                         QWidget* parent = nullptr);
     const CompactButtonLook& popupLook() const { return look_; }
+    QSize sizeHint() const override { return PaintedButton::sizeHint() + QSize(2, 0); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -191,6 +191,9 @@ inline constexpr int kPopupMaxBoxWidth = 320;
 // their texts findable.
 QWidget* buildPopupWidget(const PopupLook& look, QWidget* parent = nullptr);
 
+// The widget of one element, for views that lay popup pieces out themselves.
+QWidget* buildPopupElementWidget(const PopupElement& element, QWidget* parent);
+
 // The frame's box within a widget made by buildPopupWidget.
 QRect popupBoxRect(const QWidget& popup);
 

@@ -142,33 +142,32 @@ private:
     bool pressed_ = false;
 };
 
-// A scroll area as tall as its content up to a limit.
-class FittedScrollArea : public QScrollArea {
-public:
-    FittedScrollArea(QWidget* content, int maxHeight, QWidget* parent) : QScrollArea(parent), maxHeight_(maxHeight) {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setWidgetResizable(true);
-        setWidget(content);
-        viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
-        setStyleSheet("QScrollArea { background: transparent; }");
+// `content` itself when it is at most `maxHeight` tall, else a scroll area
+// of that height showing it; the decision is made once, from the content's
+// size hint, so short popups never show a scroll bar.
+QWidget* fittedToHeight(QWidget* content, int maxHeight, QWidget* parent) {
+    const QSize wanted = content->sizeHint();
+    if (wanted.height() <= maxHeight) {
+        content->setParent(parent);
+        return content;
     }
-    QSize sizeHint() const override {
-        const QSize content = widget()->sizeHint();
-        const bool scrolls = content.height() > maxHeight_;
-        return {content.width() + (scrolls ? verticalScrollBar()->sizeHint().width() : 0),
-                std::min(content.height(), maxHeight_)};
-    }
-    QSize minimumSizeHint() const override {
-        const QSize content = widget()->minimumSizeHint();
-        return {content.width(), std::min(sizeHint().height(), maxHeight_)};
-    }
-
-private:
-    int maxHeight_;
-};
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    area->verticalScrollBar()->setStyleSheet(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: #757575; border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
+    area->setFixedHeight(maxHeight);
+    area->setMinimumWidth(wanted.width() + area->verticalScrollBar()->sizeHint().width());
+    return area;
+}
 
 QWidget* buildElement(const PopupElement& element, QWidget* parent);
 
@@ -314,11 +313,11 @@ QWidget* buildRow(const RowElement& row, QWidget* parent) {
 }
 
 QWidget* buildColumn(const ColumnElement& column, QWidget* parent) {
-    auto* content = new QWidget(column.maxHeight > 0 ? nullptr : parent);
+    auto* content = new QWidget(parent);
     auto* layout = tightLayout(new QVBoxLayout(content), column.gap);
     for (const PopupElement& child : column.children) layout->addWidget(buildElement(child, content));
     if (column.maxHeight <= 0) return content;
-    return new FittedScrollArea(content, column.maxHeight, parent);
+    return fittedToHeight(content, column.maxHeight, parent);
 }
 
 QWidget* buildElement(const PopupElement& element, QWidget* parent) {
@@ -447,7 +446,7 @@ public:
         }
         layout->addWidget(header);
 
-        auto* content = new QWidget(compact ? this : nullptr);
+        auto* content = new QWidget(this);
         auto* contentLayout = tightLayout(new QVBoxLayout(content), 0);
         for (const PopupElement& child : look.children) contentLayout->addWidget(buildElement(child, content));
         const int innerMin = std::max(0, style_.minWidth - 2 * pad);
@@ -455,7 +454,7 @@ public:
         QWidget* body = content;
         if (!compact) {
             const int headerHeight = header->sizeHint().height();
-            body = new FittedScrollArea(content, 400 - 2 * pad - style_.headerGap - headerHeight, this);
+            body = fittedToHeight(content, 400 - 2 * pad - style_.headerGap - headerHeight, this);
         }
         body->setMinimumWidth(std::min(innerMin, innerMax));
         body->setMaximumWidth(innerMax);
@@ -508,6 +507,8 @@ QWidget* buildPopupWidget(const PopupLook& look, QWidget* parent) {
     frame->adjustSize();
     return frame;
 }
+
+QWidget* buildPopupElementWidget(const PopupElement& element, QWidget* parent) { return buildElement(element, parent); }
 
 QRect popupBoxRect(const QWidget& popup) {
     if (const auto* frame = dynamic_cast<const PopupFrameWidget*>(&popup)) return frame->boxRect();
