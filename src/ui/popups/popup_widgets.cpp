@@ -23,10 +23,11 @@ constexpr std::uint32_t kRowFill = palette::atPercent(palette::darkGrey, 70);
 
 QFont lineFont(const TextLine& line) { return kitFont(KitFamily::sans, line.size, line.weight, line.italic); }
 
+// The runs as one text; runs set apart on screen are set apart by a space.
 QString joinedText(const TextLine& line) {
-    QString all;
-    for (const TextSpan& span : line.spans) all += span.text;
-    return all;
+    QStringList runs;
+    for (const TextSpan& span : line.spans) runs << span.text;
+    return runs.join(line.spanGap > 0 ? " " : "");
 }
 
 // A line of text in coloured runs, cut with "…" to its width.
