@@ -70,6 +70,28 @@ void paintIconAndText(QPainter& painter, const QRectF& box, std::optional<IconId
     }
 }
 
+TapWidget::TapWidget(PopupCallback onTap, QWidget* parent) : QWidget(parent), onTap_(std::move(onTap)) {}
+
+void TapWidget::mousePressEvent(QMouseEvent* event) {
+    if (!onTap_ || event->button() != Qt::LeftButton) return event->ignore();
+    pressed_ = true;
+    update();
+    event->accept();
+}
+
+void TapWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressed_) return event->ignore();
+    const bool tapped = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    update();
+    event->accept();
+    if (tapped) {
+        // A copy: the action may rebuild the popup, and with it this widget.
+        const PopupCallback action = onTap_;
+        action();
+    }
+}
+
 // ---- ActionButton ----
 
 ActionButtonLook actionButtonLook(const ActionButtonInputs& in) {
@@ -262,7 +284,7 @@ ItemActivationButton::ItemActivationButton(const EquippedItem& item, std::int64_
                            std::move(onTap), parent) {}
 
 ItemActivationButton::ItemActivationButton(ItemActivationLook look, PopupCallback onTap, QWidget* parent)
-    : QWidget(parent), look_(std::move(look)), onTap_(std::move(onTap)) {
+    : TapWidget(std::move(onTap), parent), look_(std::move(look)) {
     setCursor(look_.cursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -299,22 +321,6 @@ void ItemActivationButton::paintEvent(QPaintEvent*) {
                .alignment = Qt::AlignLeft | Qt::AlignVCenter, .maxLines = 1, .shadows = {}});
 }
 
-void ItemActivationButton::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void ItemActivationButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped && onTap_) {
-        // The action may rebuild the popup, and with it this row.
-        const PopupCallback action = onTap_;
-        action();
-    }
-}
-
 // ---- CompactAttackTypeButton ----
 
 AttackTypeLook attackTypeLook(const AttackTypeInputs& inputs, bool hovered) {
@@ -334,7 +340,7 @@ AttackTypeLook attackTypeLook(const AttackTypeInputs& inputs, bool hovered) {
 }
 
 CompactAttackTypeButton::CompactAttackTypeButton(AttackTypeInputs inputs, PopupCallback onTap, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)), onTap_(std::move(onTap)) {
+    : TapWidget(std::move(onTap), parent), inputs_(std::move(inputs)) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(kMinWidth, kMinHeight);
@@ -403,21 +409,6 @@ void CompactAttackTypeButton::enterEvent(QEnterEvent* event) {
 void CompactAttackTypeButton::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     setHovered(false);
-}
-
-void CompactAttackTypeButton::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void CompactAttackTypeButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    event->accept();
-    if (tapped && onTap_) {
-        const PopupCallback action = onTap_;
-        action();
-    }
 }
 
 }  // namespace veyra

@@ -37,6 +37,23 @@ void paintDescendantShadows(QPainter& painter, const QWidget& root);
 // cover, after they changed.
 void updateOuterShadows(QWidget& widget, int reach);
 
+// A widget tapped anywhere inside, its empty parts included: a press and a
+// release within it run the action once. Without an action it takes no taps.
+class TapWidget : public QWidget {
+public:
+    explicit TapWidget(PopupCallback onTap, QWidget* parent = nullptr);
+    bool isPressed() const { return pressed_; }
+    bool hasTap() const { return static_cast<bool>(onTap_); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    PopupCallback onTap_;
+    bool pressed_ = false;
+};
+
 // ---- ActionButton ----
 
 struct ActionButtonInputs {
@@ -184,7 +201,7 @@ struct ItemActivationLook {
 ItemActivationLook itemActivationLook(const EquippedItem& item, std::int64_t activateCost, bool canAfford,
                                       bool hasTap);
 
-class ItemActivationButton : public QWidget {
+class ItemActivationButton : public TapWidget {
     Q_OBJECT
 public:
     // `onTap` is given only when the item can be afforded.
@@ -196,13 +213,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     ItemActivationLook look_;
-    PopupCallback onTap_;
-    bool pressed_ = false;
 };
 
 // ---- CompactAttackTypeButton ----
@@ -228,7 +241,7 @@ struct AttackTypeLook {
 
 AttackTypeLook attackTypeLook(const AttackTypeInputs& inputs, bool hovered);
 
-class CompactAttackTypeButton : public QWidget, public OuterShadowSource {
+class CompactAttackTypeButton : public TapWidget, public OuterShadowSource {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 90;
@@ -246,16 +259,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void setHovered(bool hovered);
 
     AttackTypeInputs inputs_;
-    PopupCallback onTap_;
     bool isHovered_ = false;
-    bool pressed_ = false;
 };
 
 // Paints an icon followed by a text, centred together in `box`; the text

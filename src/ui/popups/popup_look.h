@@ -162,6 +162,22 @@ inline bool ColumnElement::operator==(const ColumnElement& other) const {
     return gap == other.gap && maxHeight == other.maxHeight && children == other.children;
 }
 
+template <class T>
+PopupElement popupElement(T value) {
+    return PopupElement{std::move(value)};
+}
+
+// One run of text in one colour.
+inline TextLine textLine(const QString& text, std::uint32_t color, double size, int weight = fontWeight::regular,
+                         bool italic = false) {
+    TextLine line;
+    line.spans = {{text, color}};
+    line.size = size;
+    line.weight = weight;
+    line.italic = italic;
+    return line;
+}
+
 enum class PopupFrame {
     none,           // nothing to show: an element of zero size
     card,           // the shared popup card

@@ -98,10 +98,14 @@ private:
 
 // ---- containers ----
 
-// A box drawn behind its children: rows of the menus.
-class PopupBoxWidget : public QWidget {
+// A box drawn behind its children: rows of the menus; the discard
+// chooser's hand rows are tapped as a whole.
+class PopupBoxWidget : public TapWidget {
 public:
-    PopupBoxWidget(BoxStyle style, QWidget* parent) : QWidget(parent), style_(std::move(style)) {}
+    PopupBoxWidget(BoxStyle style, QWidget* parent, PopupCallback onTap = {})
+        : TapWidget(std::move(onTap), parent), style_(std::move(style)) {
+        if (hasTap()) setCursor(Qt::PointingHandCursor);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -113,34 +117,6 @@ protected:
 
 private:
     BoxStyle style_;
-};
-
-// A box the user taps as a whole: the discard chooser's hand rows.
-class TappableBoxWidget : public PopupBoxWidget {
-public:
-    TappableBoxWidget(BoxStyle style, PopupCallback onTap, QWidget* parent)
-        : PopupBoxWidget(std::move(style), parent), onTap_(std::move(onTap)) {
-        if (onTap_) setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        pressed_ = event->button() == Qt::LeftButton;
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-        pressed_ = false;
-        event->accept();
-        if (tapped && onTap_) {
-            const PopupCallback action = onTap_;  // the action may rebuild the popup
-            action();
-        }
-    }
-
-private:
-    PopupCallback onTap_;
-    bool pressed_ = false;
 };
 
 // `content` itself when it is at most `maxHeight` tall, else a scroll area
@@ -178,20 +154,12 @@ QBoxLayout* tightLayout(QBoxLayout* layout, int spacing, QMargins margins = {}) 
     return layout;
 }
 
-TextLine plainLine(const QString& text, std::uint32_t color, double size, int weight = fontWeight::regular) {
-    TextLine line;
-    line.spans = {{text, color}};
-    line.size = size;
-    line.weight = weight;
-    return line;
-}
-
 QWidget* buildBanner(const BannerElement& banner, QWidget* parent) {
     auto* box = new PopupBoxWidget({.fill = argbColor(banner.fill), .borderWidth = 1, .borderColor = banner.border,
                                     .radii = CornerRadii::all(6), .shadows = {}},
                                    parent);
     auto* layout = tightLayout(new QHBoxLayout(box), 0, {8, 4, 8, 4});
-    TextLine line = plainLine(banner.text, banner.content, 11, fontWeight::bold);
+    TextLine line = textLine(banner.text, banner.content, 11, fontWeight::bold);
     line.icon = banner.icon;
     line.iconSize = 16;
     line.iconColor = banner.content;
@@ -206,10 +174,10 @@ QWidget* buildItemRow(const ItemRowElement& row, QWidget* parent) {
                                    parent);
     box->setObjectName(row.objectName);
     auto* layout = tightLayout(new QHBoxLayout(box), 8, {8, 6, 8, 6});
-    layout->addWidget(new PopupTextWidget(plainLine(row.symbol, palette::white, 14), box));
+    layout->addWidget(new PopupTextWidget(textLine(row.symbol, palette::white, 14), box));
     auto* column = new QWidget(box);
     auto* columnLayout = tightLayout(new QVBoxLayout(column), 0);
-    columnLayout->addWidget(new PopupTextWidget(plainLine(row.name, palette::white, 10, fontWeight::bold), column));
+    columnLayout->addWidget(new PopupTextWidget(textLine(row.name, palette::white, 10, fontWeight::bold), column));
     if (row.cooldown || row.possessedHp) {
         TextLine sub;
         sub.size = 9;
@@ -224,7 +192,7 @@ QWidget* buildItemRow(const ItemRowElement& row, QWidget* parent) {
                                          .borderColor = 0, .radii = CornerRadii::all(4), .shadows = {}},
                                         box);
         auto* chipLayout = tightLayout(new QHBoxLayout(chip), 0, {4, 2, 6, 2});
-        TextLine chipLine = plainLine("Battle", 0xFFFFB74D, 8, fontWeight::bold);
+        TextLine chipLine = textLine("Battle", 0xFFFFB74D, 8, fontWeight::bold);
         chipLine.icon = IconId::bolt;
         chipLine.iconSize = 10;
         chipLine.iconColor = 0xFFFFB74D;
@@ -257,10 +225,10 @@ QWidget* buildAbilityRow(const AbilityRowElement& row, QWidget* parent) {
     layout->addWidget(iconWidget, 0, Qt::AlignVCenter);
     auto* column = new QWidget(box);
     auto* columnLayout = tightLayout(new QVBoxLayout(column), 2);
-    TextLine name = plainLine(row.name, row.nameColor, 10, fontWeight::bold);
+    TextLine name = textLine(row.name, row.nameColor, 10, fontWeight::bold);
     name.maxLines = 2;
     columnLayout->addWidget(new PopupTextWidget(name, column));
-    if (row.reason) columnLayout->addWidget(new PopupTextWidget(plainLine(*row.reason, 0xFFE57373, 8), column));
+    if (row.reason) columnLayout->addWidget(new PopupTextWidget(textLine(*row.reason, 0xFFE57373, 8), column));
     layout->addWidget(column, 1);
     auto* use = new CompactActionButton(IconId::bolt, "USE", row.useColor, row.onUse.run, box);
     use->setObjectName(row.useName);
@@ -297,11 +265,11 @@ QWidget* buildDiscardRow(const DiscardRowElement& row, QWidget* parent) {
                                           .borderColor = 0xFFFFCA28, .radii = CornerRadii::all(6), .shadows = {}}
                                : BoxStyle{.fill = argbColor(palette::atPercent(palette::darkGrey, 50)), .borderWidth = 1,
                                           .borderColor = 0xFF757575, .radii = CornerRadii::all(6), .shadows = {}};
-    auto* box = new TappableBoxWidget(style, row.onTap.run, parent);
+    auto* box = new PopupBoxWidget(style, parent, row.onTap.run);
     box->setObjectName(row.objectName);
     auto* layout = tightLayout(new QHBoxLayout(box), 8, {8, 6, 8, 6});
     layout->addWidget(new DiscardMarkWidget(row.chosen, box), 0, Qt::AlignVCenter);
-    layout->addWidget(new PopupTextWidget(plainLine(row.text, row.chosen ? palette::white : 0xFFE0E0E0, 10), box), 1);
+    layout->addWidget(new PopupTextWidget(textLine(row.text, row.chosen ? palette::white : 0xFFE0E0E0, 10), box), 1);
     return box;
 }
 
@@ -433,7 +401,7 @@ public:
         auto* headerLayout = tightLayout(new QHBoxLayout(header), 0);
         const bool compact = look.frame != PopupFrame::card;
         if (compact) {
-            TextLine title = plainLine(look.title, look.accent, 11, fontWeight::bold);
+            TextLine title = textLine(look.title, look.accent, 11, fontWeight::bold);
             title.icon = look.frame == PopupFrame::compactAttack ? IconId::crosshair : IconId::storageBox;
             title.iconSize = 14;
             title.iconColor = look.accent;
@@ -443,7 +411,7 @@ public:
             headerLayout->addWidget(new AccentBarWidget(look.accent, bar, header), 0, Qt::AlignVCenter);
             headerLayout->addSpacing(look.isLarge ? 12 : 8);
             headerLayout->addWidget(
-                new PopupTextWidget(plainLine(look.title, look.accent, look.isLarge ? 18 : 13, fontWeight::bold), header), 1);
+                new PopupTextWidget(textLine(look.title, look.accent, look.isLarge ? 18 : 13, fontWeight::bold), header), 1);
         }
         layout->addWidget(header);
 

@@ -22,11 +22,9 @@ constexpr std::uint32_t kCancelGrey = palette::greyDark;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-PopupElement element(auto value) { return PopupElement{std::move(value)}; }
-
 PopupElement actionButton(IconId icon, const QString& label, std::uint32_t color, bool enabled, PopupCallback onPressed,
                           std::optional<QString> tooltip) {
-    return element(ActionButtonElement{{.icon = icon,
+    return popupElement(ActionButtonElement{{.icon = icon,
                                         .label = label,
                                         .color = color,
                                         .enabled = enabled,
@@ -40,7 +38,7 @@ PopupElement actionButton(IconId icon, const QString& label, std::uint32_t color
 
 // A compact button on a row of its own, at its natural width.
 PopupElement compactButtonRow(IconId icon, const QString& label, std::uint32_t color, PopupCallback onPressed) {
-    return element(RowElement{{element(CompactButtonElement{icon, label, color, {std::move(onPressed)}, {}})}, 6, false});
+    return popupElement(RowElement{{popupElement(CompactButtonElement{icon, label, color, {std::move(onPressed)}, {}})}, 6, false});
 }
 
 }  // namespace
@@ -160,8 +158,8 @@ PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canM
                                 }),
                                 std::nullopt));
 
-    return buildPopupCard({element(RowElement{std::move(row1), 6, false}), element(SpacerElement{6}),
-                           element(RowElement{std::move(row2), 6, false})},
+    return buildPopupCard({popupElement(RowElement{std::move(row1), 6, false}), popupElement(SpacerElement{6}),
+                           popupElement(RowElement{std::move(row2), 6, false})},
                           qs(unit->card->name), palette::blue);
 }
 
@@ -187,7 +185,7 @@ PopupLook SelectionPopupBuilders::buildAttackTypeSelectionPopup(const UnitPtr& u
     for (const std::string& type : unit->basicAttackManifests) {
         AttackTypeInputs inputs{qs(getManifestDisplayName(type)), getManifestIcon(type), getManifestColor(type),
                                 unit->getEffectiveManifestAtk(type), unit->getAttackRangeForManifest(type)};
-        choices.push_back(element(AttackTypeElement{std::move(inputs),
+        choices.push_back(popupElement(AttackTypeElement{std::move(inputs),
                                                     {[choose = callbacks.onAttackTypeSelected, type] {
                                                         if (choose) choose(type);
                                                     }},
@@ -195,11 +193,11 @@ PopupLook SelectionPopupBuilders::buildAttackTypeSelectionPopup(const UnitPtr& u
     }
     std::vector<PopupElement> rows;
     if (choices.size() == 2) {
-        rows.push_back(element(RowElement{std::move(choices), 6, true}));
+        rows.push_back(popupElement(RowElement{std::move(choices), 6, true}));
     } else {
-        rows.push_back(element(ColumnElement{std::move(choices), 6, 0}));
+        rows.push_back(popupElement(ColumnElement{std::move(choices), 6, 0}));
     }
-    rows.push_back(element(SpacerElement{6}));
+    rows.push_back(popupElement(SpacerElement{6}));
     rows.push_back(compactButtonRow(IconId::close, "CANCEL", kCancelGrey,
                                     [selection = &state] { selection->cancelAttackTypeSelection(); }));
     return buildCompactAttackPopup(std::move(rows));
@@ -221,11 +219,11 @@ PopupLook SelectionPopupBuilders::buildItemsMenuPopup(const UnitPtr& unit) const
                 if (dismiss) dismiss();
             };
         }
-        items.push_back(element(ItemActivationElement{itemActivationLook(*item, cost, canAfford, canAfford),
+        items.push_back(popupElement(ItemActivationElement{itemActivationLook(*item, cost, canAfford, canAfford),
                                                       {std::move(tap)},
                                                       "itemRow_" + QString::number(slot)}));
     }
-    std::vector<PopupElement> rows{element(ColumnElement{std::move(items), 6, 0}), element(SpacerElement{6})};
+    std::vector<PopupElement> rows{popupElement(ColumnElement{std::move(items), 6, 0}), popupElement(SpacerElement{6})};
     rows.push_back(compactButtonRow(IconId::close, "CANCEL", kCancelGrey,
                                     [selection = &state, dismiss = callbacks.onDismiss] {
                                         selection->hideItemsMenu();

@@ -21,14 +21,6 @@ constexpr const char* kEmptySlot = "Empty - Click to assign";
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-TextLine dialogLine(const QString& text, std::uint32_t color, double size, int weight = fontWeight::regular) {
-    TextLine line;
-    line.spans = {{text, color}};
-    line.size = size;
-    line.weight = weight;
-    return line;
-}
-
 QWidget* lineWidget(const TextLine& line, QWidget* parent) { return buildPopupElementWidget(PopupElement{line}, parent); }
 
 // A painted icon of a fixed size.
@@ -50,10 +42,10 @@ private:
     std::uint32_t color_;
 };
 
-class SocketSlotRow : public QWidget {
+class SocketSlotRow : public TapWidget {
 public:
     SocketSlotRow(SocketSlotRowLook look, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), look_(std::move(look)), onTap_(std::move(onTap)) {
+        : TapWidget(std::move(onTap), parent), look_(std::move(look)) {
         setFixedHeight(52);
         setProperty("text", look_.text);
         if (look_.free) setCursor(Qt::PointingHandCursor);
@@ -66,7 +58,7 @@ protected:
         const double inset = look_.borderWidth / 2;
         const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
         paintBox(painter, box,
-                 {.fill = argbColor(pressed_ ? fadedTo(look_.fill, 200) : look_.fill), .borderWidth = look_.borderWidth,
+                 {.fill = argbColor(isPressed() ? fadedTo(look_.fill, 200) : look_.fill), .borderWidth = look_.borderWidth,
                   .borderColor = look_.border, .radii = CornerRadii::all(8), .shadows = {}});
         const QRectF circle(12, (height() - 32) / 2.0, 32, 32);
         paintBox(painter, circle,
@@ -99,26 +91,9 @@ protected:
                   {.font = kitFont(KitFamily::sans, 13, look_.free ? fontWeight::medium : fontWeight::regular),
                    .color = look_.textColor, .alignment = Qt::AlignLeft | Qt::AlignVCenter, .maxLines = 1, .shadows = {}});
     }
-    void mousePressEvent(QMouseEvent* event) override {
-        pressed_ = look_.free && event->button() == Qt::LeftButton;
-        update();
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        const bool tapped = pressed_ && rect().contains(event->position().toPoint());
-        pressed_ = false;
-        update();
-        event->accept();
-        if (tapped && onTap_) {
-            const auto action = onTap_;
-            action();
-        }
-    }
 
 private:
     SocketSlotRowLook look_;
-    std::function<void()> onTap_;
-    bool pressed_ = false;
 };
 
 // The summary box of the card: its kind, cost and karma.
@@ -212,8 +187,8 @@ SocketSlotSelectionDialog::SocketSlotSelectionDialog(CardPtr card, const PlayerS
     auto* titleTextLayout = new QVBoxLayout(titleText);
     titleTextLayout->setContentsMargins(0, 0, 0, 0);
     titleTextLayout->setSpacing(2);
-    titleTextLayout->addWidget(lineWidget(dialogLine("Select Socket Slot", palette::white, 20), titleText));
-    titleTextLayout->addWidget(lineWidget(dialogLine(qs(card->name), palette::lightGreyText, 14), titleText));
+    titleTextLayout->addWidget(lineWidget(textLine("Select Socket Slot", palette::white, 20), titleText));
+    titleTextLayout->addWidget(lineWidget(textLine(qs(card->name), palette::lightGreyText, 14), titleText));
     titleLayout->addWidget(titleText, 1);
     layout->addWidget(title);
     layout->addSpacing(16);
@@ -229,16 +204,16 @@ SocketSlotSelectionDialog::SocketSlotSelectionDialog(CardPtr card, const PlayerS
     auto* summaryTextLayout = new QVBoxLayout(summaryText);
     summaryTextLayout->setContentsMargins(0, 0, 0, 0);
     summaryTextLayout->setSpacing(2);
-    summaryTextLayout->addWidget(lineWidget(dialogLine(qs(card->name), palette::white, 14, fontWeight::bold), summaryText));
-    summaryTextLayout->addWidget(lineWidget(dialogLine(socketKindText(*card), palette::lightGreyText, 12), summaryText));
+    summaryTextLayout->addWidget(lineWidget(textLine(qs(card->name), palette::white, 14, fontWeight::bold), summaryText));
+    summaryTextLayout->addWidget(lineWidget(textLine(socketKindText(*card), palette::lightGreyText, 12), summaryText));
     summaryTextLayout->addWidget(lineWidget(
-        dialogLine("Cost: " + QString::number(card->cost) + " | " + qs(card->karma).toUpper(), palette::grey, 12),
+        textLine("Cost: " + QString::number(card->cost) + " | " + qs(card->karma).toUpper(), palette::grey, 12),
         summaryText));
     summaryLayout->addWidget(summaryText, 1);
     layout->addWidget(summary);
 
     layout->addSpacing(16);
-    layout->addWidget(lineWidget(dialogLine("Choose a slot:", kFreeText, 14, fontWeight::bold), this));
+    layout->addWidget(lineWidget(textLine("Choose a slot:", kFreeText, 14, fontWeight::bold), this));
     layout->addSpacing(12);
     for (std::int64_t i = 0; i < PlayerState::kSocketSlotCount; ++i) {
         const PlayerState::SocketPtr& socketed = playerState.socketSlots[static_cast<std::size_t>(i)];

@@ -21,31 +21,19 @@ constexpr std::uint32_t kLightGrey = 0xFFE0E0E0;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-PopupElement element(auto value) { return PopupElement{std::move(value)}; }
-
-TextLine line(const QString& text, std::uint32_t color, double size, int weight = fontWeight::regular,
-              bool italic = false) {
-    TextLine made;
-    made.spans = {{text, color}};
-    made.size = size;
-    made.weight = weight;
-    made.italic = italic;
-    return made;
-}
-
 TextLine iconLine(IconId icon, const QString& text, std::uint32_t color, double size) {
-    TextLine made = line(text, color, size);
+    TextLine made = textLine(text, color, size);
     made.icon = icon;
     made.iconSize = 14;
     made.iconColor = color;
     return made;
 }
 
-PopupElement compactRow(std::vector<PopupElement> buttons) { return element(RowElement{std::move(buttons), 6, false}); }
+PopupElement compactRow(std::vector<PopupElement> buttons) { return popupElement(RowElement{std::move(buttons), 6, false}); }
 
 PopupElement compactButton(IconId icon, const QString& label, std::uint32_t color, PopupCallback onPressed,
                            const QString& objectName = {}) {
-    return element(CompactButtonElement{icon, label, color, {std::move(onPressed)}, objectName});
+    return popupElement(CompactButtonElement{icon, label, color, {std::move(onPressed)}, objectName});
 }
 
 IconId costIcon(AbilityCostType cost) {
@@ -103,12 +91,12 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
     const auto dismiss = callbacks.onDismiss;
     std::vector<PopupElement> children;
     if (slots > 0) {
-        children.push_back(element(iconLine(IconId::storageBox,
+        children.push_back(popupElement(iconLine(IconId::storageBox,
                                             "Items: " + QString::number(unit->equippedItems.size()) + "/" +
                                                 QString::number(slots),
                                             0xFF4DB6AC, 11)));
         if (!unit->equippedItems.empty()) {
-            children.push_back(element(SpacerElement{8}));
+            children.push_back(popupElement(SpacerElement{8}));
             std::vector<PopupElement> rows;
             for (const auto& [slot, item] : unit->equippedItems) {
                 if (!item) continue;
@@ -127,18 +115,18 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
                         if (dismiss) dismiss();
                     }};
                 }
-                rows.push_back(element(std::move(row)));
+                rows.push_back(popupElement(std::move(row)));
             }
-            children.push_back(element(ColumnElement{std::move(rows), 6, 0}));
+            children.push_back(popupElement(ColumnElement{std::move(rows), 6, 0}));
         } else {
-            children.push_back(element(SpacerElement{4}));
-            children.push_back(element(line(popuptext::kNoItemsEquipped, palette::grey, 10, fontWeight::regular, true)));
+            children.push_back(popupElement(SpacerElement{4}));
+            children.push_back(popupElement(textLine(popuptext::kNoItemsEquipped, palette::grey, 10, fontWeight::regular, true)));
         }
     }
     if (!abilities.empty()) {
-        if (slots > 0) children.push_back(element(SpacerElement{10}));
-        children.push_back(element(iconLine(IconId::sparkles, "Abilities", palette::amberLight, 11)));
-        children.push_back(element(SpacerElement{6}));
+        if (slots > 0) children.push_back(popupElement(SpacerElement{10}));
+        children.push_back(popupElement(iconLine(IconId::sparkles, "Abilities", palette::amberLight, 11)));
+        children.push_back(popupElement(SpacerElement{6}));
         const ActivatedAbilitySystem system{AbilityUsageTracker{}};
         std::vector<PopupElement> rows;
         for (std::size_t i = 0; i < abilities.size(); ++i) {
@@ -166,11 +154,11 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
                     }};
                 }
             }
-            rows.push_back(element(std::move(row)));
+            rows.push_back(popupElement(std::move(row)));
         }
-        children.push_back(element(ColumnElement{std::move(rows), 6, 0}));
+        children.push_back(popupElement(ColumnElement{std::move(rows), 6, 0}));
     }
-    children.push_back(element(SpacerElement{8}));
+    children.push_back(popupElement(SpacerElement{8}));
     children.push_back(compactRow({compactButton(IconId::close, "CLOSE", palette::greyDark, closeAction())}));
     return buildPopupCard(std::move(children), qs(unit->card->name), palette::teal);
 }
@@ -194,22 +182,22 @@ PopupLook SelectionPopupBuilders::buildUnitAbilitiesMenuPopup(const UnitPtr& uni
     const auto dismiss = callbacks.onDismiss;
 
     std::vector<PopupElement> children;
-    children.push_back(element(line(qs(served->description), 0xFFFFE082, 10)));
-    children.push_back(element(SpacerElement{8}));
+    children.push_back(popupElement(textLine(qs(served->description), 0xFFFFE082, 10)));
+    children.push_back(popupElement(SpacerElement{8}));
     if (!hand.empty()) {
         std::vector<PopupElement> rows;
         for (std::size_t i = 0; i < hand.size(); ++i) {
             const auto index = static_cast<std::int64_t>(i);
-            rows.push_back(element(DiscardRowElement{
+            rows.push_back(popupElement(DiscardRowElement{
                 qs(hand[i]->name) + " (" + QString::number(hand[i]->cost) + "⚡)", chosen == index,
                 {[selection = &state, index] { selection->selectAbilityDiscardCard(index); }},
                 "discardCard_" + QString::number(index)}));
         }
-        children.push_back(element(ColumnElement{std::move(rows), 4, 200}));
+        children.push_back(popupElement(ColumnElement{std::move(rows), 4, 200}));
     } else {
-        children.push_back(element(line(popuptext::kNoCardsInHand, 0xFFE57373, 10)));
+        children.push_back(popupElement(textLine(popuptext::kNoCardsInHand, 0xFFE57373, 10)));
     }
-    children.push_back(element(SpacerElement{8}));
+    children.push_back(popupElement(SpacerElement{8}));
 
     PopupCallback confirm;
     if (chosenInHand) {
@@ -245,11 +233,11 @@ PopupLook SelectionPopupBuilders::buildBerserkedUnitPopup(const UnitPtr& unit) c
                    {QStringLiteral("•"), palette::grey},
                    {"SPD " + QString::number(unit->effectiveSpeedWithItems()), kLightGrey}};
     return buildPopupCard(
-        {element(BannerElement{IconId::psychology, "BERSERKED", 0xFFFF8A65, palette::atPercent(0xFFBF360C, 80), 0xFFFF7043}),
-         element(SpacerElement{8}),
-         element(line(acting ? popuptext::kActingAutonomously : popuptext::kActsOnItsOwn, palette::lightGreyText, 10,
+        {popupElement(BannerElement{IconId::psychology, "BERSERKED", 0xFFFF8A65, palette::atPercent(0xFFBF360C, 80), 0xFFFF7043}),
+         popupElement(SpacerElement{8}),
+         popupElement(textLine(acting ? popuptext::kActingAutonomously : popuptext::kActsOnItsOwn, palette::lightGreyText, 10,
                       fontWeight::regular, true)),
-         element(SpacerElement{8}), element(stats), element(SpacerElement{8}),
+         popupElement(SpacerElement{8}), popupElement(stats), popupElement(SpacerElement{8}),
          compactRow({compactButton(IconId::close, "CLOSE", palette::greyDark, closeAction())})},
         qs(unit->card->name), kDeepOrange);
 }
@@ -275,7 +263,7 @@ PopupLook SelectionPopupBuilders::buildEnemyUnitPopup(const UnitPtr& unit) const
                         statText(cardStats ? std::optional(cardStats->hp) : std::nullopt));
     }
     const bool visible = visibility == GameState::kVisible;
-    TextLine text = line(label + " • " + stats, visible ? palette::atPercent(palette::white, 60) : kFogText, 11,
+    TextLine text = textLine(label + " • " + stats, visible ? palette::atPercent(palette::white, 60) : kFogText, 11,
                          fontWeight::regular, !visible);
     ActionButtonElement close{{.icon = IconId::close,
                                .label = std::nullopt,
@@ -287,7 +275,7 @@ PopupLook SelectionPopupBuilders::buildEnemyUnitPopup(const UnitPtr& unit) const
                                .onPressed = closeAction(),
                                .tooltip = std::nullopt},
                               "popupClose"};
-    return buildPopupCard({element(RowElement{{element(std::move(text)), element(std::move(close))}, 12, false})},
+    return buildPopupCard({popupElement(RowElement{{popupElement(std::move(text)), popupElement(std::move(close))}, 12, false})},
                           qs(unit->card->name), palette::red);
 }
 
