@@ -40,8 +40,11 @@ void paintDescendantShadows(QPainter& painter, const QWidget& root) {
         if (shadows.empty()) continue;
         const QRectF box(QRectF(widget->mapTo(&root, QPoint(0, 0)), QSizeF(widget->size())));
         paintBox(painter, box,
-                 {.fill = Qt::NoBrush, .borderWidth = 0, .borderColor = 0,
-                  .radii = CornerRadii::all(source->outerRadius()), .shadows = shadows});
+                 {.fill = Qt::NoBrush,
+                  .borderWidth = 0,
+                  .borderColor = 0,
+                  .radii = CornerRadii::all(source->outerRadius()),
+                  .shadows = shadows});
     }
 }
 
@@ -51,8 +54,8 @@ void updateOuterShadows(QWidget& widget, int reach) {
     }
 }
 
-void paintIconAndText(QPainter& painter, const QRectF& box, std::optional<IconId> icon, double iconSize,
-                      double gap, const QString& text, const QFont& font, std::uint32_t color) {
+void paintIconAndText(QPainter& painter, const QRectF& box, std::optional<IconId> icon, double iconSize, double gap,
+                      const QString& text, const QFont& font, std::uint32_t color) {
     const bool hasIcon = icon && iconSize > 0;
     const double usedGap = hasIcon && !text.isEmpty() ? gap : 0;
     const double textWidth = text.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text);
@@ -132,14 +135,17 @@ ActionButton::ActionButton(ActionButtonInputs inputs, QWidget* parent)
     if (look_.pressable) connect(this, &QAbstractButton::clicked, this, [action = inputs.onPressed] { action(); });
 }
 
-std::vector<BoxShadow> ActionButton::outerShadows() const { return elevationShadows(look_.elevation); }
+std::vector<BoxShadow> ActionButton::outerShadows() const {
+    return elevationShadows(look_.elevation);
+}
 
 QSize ActionButton::sizeHint() const {
     const double padding = look_.label.isEmpty() ? 0 : 2 * (look_.labelSize + 1);
     double width = look_.iconSize + padding;
     if (!look_.label.isEmpty()) {
-        width += look_.labelGap +
-                 QFontMetricsF(kitFont(KitFamily::sans, look_.labelSize, fontWeight::bold)).horizontalAdvance(look_.label);
+        width +=
+            look_.labelGap +
+            QFontMetricsF(kitFont(KitFamily::sans, look_.labelSize, fontWeight::bold)).horizontalAdvance(look_.label);
     }
     return {std::max(look_.minWidth, static_cast<int>(std::ceil(width))), look_.height};
 }
@@ -147,26 +153,30 @@ QSize ActionButton::sizeHint() const {
 void ActionButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const std::uint32_t overlay = !isEnabled() ? palette::transparent
-                                  : isDown()   ? palette::atPercent(palette::white, 16)
+    const std::uint32_t overlay = !isEnabled()   ? palette::transparent
+                                  : isDown()     ? palette::atPercent(palette::white, 16)
                                   : underMouse() ? palette::atPercent(palette::white, 8)
                                                  : palette::transparent;
     const QRectF box(rect());
     const CornerRadii radii = CornerRadii::all(look_.radius);
     paintBox(painter, box,
-             {.fill = argbColor(look_.fill), .borderWidth = look_.borderWidth, .borderColor = palette::white,
-              .radii = radii, .shadows = {}});
+             {.fill = argbColor(look_.fill),
+              .borderWidth = look_.borderWidth,
+              .borderColor = palette::white,
+              .radii = radii,
+              .shadows = {}});
     if (overlay >> 24) painter.fillPath(roundedBoxPath(box, radii), argbColor(overlay));
     const double inset = look_.label.isEmpty() ? 0 : 6;
-    paintIconAndText(painter, box.adjusted(inset, 0, -inset, 0), std::optional(look_.icon),
-                     look_.iconSize, look_.labelGap, look_.label,
-                     kitFont(KitFamily::sans, look_.labelSize, fontWeight::bold), look_.content);
+    paintIconAndText(painter, box.adjusted(inset, 0, -inset, 0), std::optional(look_.icon), look_.iconSize,
+                     look_.labelGap, look_.label, kitFont(KitFamily::sans, look_.labelSize, fontWeight::bold),
+                     look_.content);
 }
 
 // ---- CompactActionButton ----
 
 CompactButtonLook compactButtonLook(IconId icon, const QString& label, std::uint32_t color, bool hasAction) {
-    CompactButtonLook look{label, icon, palette::atPercent(color, 30), palette::atPercent(palette::white, 70), hasAction};
+    CompactButtonLook look{label, icon, palette::atPercent(color, 30), palette::atPercent(palette::white, 70),
+                           hasAction};
     if (!hasAction) {
         look.fill = fadedTo(look.fill, kDisabledOpacityPercent);
         look.content = fadedTo(look.content, kDisabledOpacityPercent);
@@ -177,9 +187,15 @@ CompactButtonLook compactButtonLook(IconId icon, const QString& label, std::uint
 CompactActionButton::CompactActionButton(IconId icon, const QString& label, std::uint32_t color,
                                          PopupCallback onPressed, QWidget* parent)
     : PaintedButton(label,
-                    {.fill = palette::atPercent(color, 30), .textColor = palette::atPercent(palette::white, 70),
-                     .radius = 4, .fontPixelSize = 10, .fontWeight = fontWeight::bold, .padding = {8, 0, 8, 0},
-                     .icon = icon, .iconSize = 12, .iconGap = 4},
+                    {.fill = palette::atPercent(color, 30),
+                     .textColor = palette::atPercent(palette::white, 70),
+                     .radius = 4,
+                     .fontPixelSize = 10,
+                     .fontWeight = fontWeight::bold,
+                     .padding = {8, 0, 8, 0},
+                     .icon = icon,
+                     .iconSize = 12,
+                     .iconGap = 4},
                     parent),
       look_(compactButtonLook(icon, label, color, static_cast<bool>(onPressed))) {
     setFixedHeight(kCompactButtonHeight);
@@ -204,7 +220,9 @@ FlowCostBadge::FlowCostBadge(std::int64_t cost, QWidget* parent) : QWidget(paren
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QString FlowCostBadge::textFor(std::int64_t cost) { return QString::number(cost) + " Flow"; }
+QString FlowCostBadge::textFor(std::int64_t cost) {
+    return QString::number(cost) + " Flow";
+}
 
 QSize FlowCostBadge::sizeHint() const {
     const QFontMetricsF metrics(kitFont(KitFamily::sans, 16, fontWeight::bold));
@@ -216,10 +234,17 @@ void FlowCostBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintBox(painter, QRectF(rect()),
-             {.fill = argbColor(kFlowBlue), .borderWidth = 0, .borderColor = 0, .radii = CornerRadii::all(16), .shadows = {}});
+             {.fill = argbColor(kFlowBlue),
+              .borderWidth = 0,
+              .borderColor = 0,
+              .radii = CornerRadii::all(16),
+              .shadows = {}});
     paintText(painter, QRectF(rect()), text_,
-              {.font = kitFont(KitFamily::sans, 16, fontWeight::bold), .color = palette::white,
-               .alignment = Qt::AlignCenter, .maxLines = 1, .shadows = {}});
+              {.font = kitFont(KitFamily::sans, 16, fontWeight::bold),
+               .color = palette::white,
+               .alignment = Qt::AlignCenter,
+               .maxLines = 1,
+               .shadows = {}});
 }
 
 SocketBadge::SocketBadge(std::int64_t slotIndex, QWidget* parent) : QWidget(parent), text_(textFor(slotIndex)) {
@@ -240,13 +265,20 @@ void SocketBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintBox(painter, QRectF(rect()),
-             {.fill = argbColor(kSocketFill), .borderWidth = 1, .borderColor = kSocketBorder, .radii = CornerRadii::all(8),
+             {.fill = argbColor(kSocketFill),
+              .borderWidth = 1,
+              .borderColor = kSocketBorder,
+              .radii = CornerRadii::all(8),
               .shadows = {}});
     const QRectF content = QRectF(rect()).adjusted(8, 0, -8, 0);
-    paintIcon(painter, IconId::microchip, QRectF(content.left(), content.center().y() - 7, 14, 14), argbColor(kSocketBorder));
+    paintIcon(painter, IconId::microchip, QRectF(content.left(), content.center().y() - 7, 14, 14),
+              argbColor(kSocketBorder));
     paintText(painter, content.adjusted(18, 0, 0, 0), text_,
-              {.font = kitFont(KitFamily::sans, 11, fontWeight::bold), .color = kSocketText,
-               .alignment = Qt::AlignLeft | Qt::AlignVCenter, .maxLines = 1, .shadows = {}});
+              {.font = kitFont(KitFamily::sans, 11, fontWeight::bold),
+               .color = kSocketText,
+               .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+               .maxLines = 1,
+               .shadows = {}});
 }
 
 // ---- ItemActivationButton ----
@@ -261,7 +293,8 @@ QString itemActivationIcon(const CardModel& item) {
     return QStringLiteral("📦");
 }
 
-ItemActivationLook itemActivationLook(const EquippedItem& item, std::int64_t activateCost, bool canAfford, bool hasTap) {
+ItemActivationLook itemActivationLook(const EquippedItem& item, std::int64_t activateCost, bool canAfford,
+                                      bool hasTap) {
     ItemActivationLook look;
     look.symbol = itemActivationIcon(*item.card);
     look.name = QString::fromStdString(item.card->name);
@@ -289,36 +322,55 @@ ItemActivationButton::ItemActivationButton(ItemActivationLook look, PopupCallbac
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize ItemActivationButton::sizeHint() const { return {200, 44}; }
+QSize ItemActivationButton::sizeHint() const {
+    return {200, 44};
+}
 
 void ItemActivationButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     paintBox(painter, box,
-             {.fill = argbColor(look_.fill), .borderWidth = 1.5, .borderColor = look_.border, .radii = CornerRadii::all(6),
+             {.fill = argbColor(look_.fill),
+              .borderWidth = 1.5,
+              .borderColor = look_.border,
+              .radii = CornerRadii::all(6),
               .shadows = {}});
     const QRectF inner = box.adjusted(8, 6, -8, -6);
     paintText(painter, QRectF(inner.left(), inner.top(), 22, inner.height()), look_.symbol,
-              {.font = kitFont(KitFamily::sans, 16), .color = palette::white, .alignment = Qt::AlignCenter,
-               .maxLines = 1, .shadows = {}});
+              {.font = kitFont(KitFamily::sans, 16),
+               .color = palette::white,
+               .alignment = Qt::AlignCenter,
+               .maxLines = 1,
+               .shadows = {}});
     // The cost pill: bolt 10, 2 px, the cost 9 bold, 4 px padding.
     const QFont costFont = kitFont(KitFamily::sans, 9, fontWeight::bold);
     const QString cost = QString::number(look_.cost);
     const double pillWidth = 4 + 10 + 2 + QFontMetricsF(costFont).horizontalAdvance(cost) + 4;
     const QRectF pill(inner.right() - pillWidth, inner.center().y() - 9, pillWidth, 18);
     paintBox(painter, pill,
-             {.fill = argbColor(look_.pillFill), .borderWidth = 0, .borderColor = 0, .radii = CornerRadii::all(4), .shadows = {}});
+             {.fill = argbColor(look_.pillFill),
+              .borderWidth = 0,
+              .borderColor = 0,
+              .radii = CornerRadii::all(4),
+              .shadows = {}});
     paintIconAndText(painter, pill, IconId::bolt, 10, 2, cost, costFont, look_.pillContent);
 
     const QRectF column(inner.left() + 22 + 8, inner.top(), pill.left() - 8 - (inner.left() + 30), inner.height());
     paintText(painter, QRectF(column.left(), column.top(), column.width(), column.height() * 0.55), look_.name,
-              {.font = kitFont(KitFamily::sans, 11, fontWeight::bold), .color = look_.nameColor,
-               .alignment = Qt::AlignLeft | Qt::AlignVCenter, .maxLines = 1, .shadows = {}});
-    paintText(painter, QRectF(column.left(), column.top() + column.height() * 0.55, column.width(), column.height() * 0.45),
+              {.font = kitFont(KitFamily::sans, 11, fontWeight::bold),
+               .color = look_.nameColor,
+               .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+               .maxLines = 1,
+               .shadows = {}});
+    paintText(painter,
+              QRectF(column.left(), column.top() + column.height() * 0.55, column.width(), column.height() * 0.45),
               look_.description,
-              {.font = kitFont(KitFamily::sans, 9), .color = look_.descriptionColor,
-               .alignment = Qt::AlignLeft | Qt::AlignVCenter, .maxLines = 1, .shadows = {}});
+              {.font = kitFont(KitFamily::sans, 9),
+               .color = look_.descriptionColor,
+               .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+               .maxLines = 1,
+               .shadows = {}});
 }
 
 // ---- CompactAttackTypeButton ----
@@ -348,11 +400,14 @@ CompactAttackTypeButton::CompactAttackTypeButton(AttackTypeInputs inputs, PopupC
 }
 
 QSize CompactAttackTypeButton::sizeHint() const {
-    const double label = QFontMetricsF(kitFont(KitFamily::sans, 10, fontWeight::bold)).horizontalAdvance(inputs_.label.toUpper());
+    const double label =
+        QFontMetricsF(kitFont(KitFamily::sans, 10, fontWeight::bold)).horizontalAdvance(inputs_.label.toUpper());
     return {std::max(kMinWidth, static_cast<int>(std::ceil(14 + 4 + label)) + 16), kMinHeight};
 }
 
-QSize CompactAttackTypeButton::minimumSizeHint() const { return {kMinWidth, kMinHeight}; }
+QSize CompactAttackTypeButton::minimumSizeHint() const {
+    return {kMinWidth, kMinHeight};
+}
 
 void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -360,7 +415,10 @@ void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
     const AttackTypeLook look = currentLook();
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     paintBox(painter, box,
-             {.fill = argbColor(look.fill), .borderWidth = 2, .borderColor = look.border, .radii = CornerRadii::all(6),
+             {.fill = argbColor(look.fill),
+              .borderWidth = 2,
+              .borderColor = look.border,
+              .radii = CornerRadii::all(6),
               .shadows = {}});
     // Two centred rows: icon and name, then attack and range.
     const QFont nameFont = kitFont(KitFamily::sans, 10, fontWeight::bold);
@@ -380,8 +438,11 @@ void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
     double x = box.center().x() - rowWidth / 2;
     const double rowTop = top + nameHeight + 2;
     const QRectF row(x, rowTop, rowWidth, statsHeight);
-    const TextStyle attackStyle{.font = attackFont, .color = 0xFFEEEEEE, .alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                                .maxLines = 1, .shadows = {}};
+    const TextStyle attackStyle{.font = attackFont,
+                                .color = 0xFFEEEEEE,
+                                .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                                .maxLines = 1,
+                                .shadows = {}};
     paintText(painter, QRectF(x, row.top(), attackWidth + 1, row.height()), attack, attackStyle);
     x += attackWidth + 2;
     paintIcon(painter, IconId::crosshair, QRectF(x, row.center().y() - 4.5, 9, 9), argbColor(palette::lightGreyText));
@@ -389,7 +450,10 @@ void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
     paintIcon(painter, IconId::target, QRectF(x, row.center().y() - 4.5, 9, 9), argbColor(palette::lightGreyText));
     x += 9 + 2;
     paintText(painter, QRectF(x, row.top(), rangeWidth + 1, row.height()), range,
-              {.font = rangeFont, .color = 0xFFE0E0E0, .alignment = Qt::AlignLeft | Qt::AlignVCenter, .maxLines = 1,
+              {.font = rangeFont,
+               .color = 0xFFE0E0E0,
+               .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+               .maxLines = 1,
                .shadows = {}});
 }
 

@@ -198,8 +198,7 @@ struct ItemActivationLook {
     bool operator==(const ItemActivationLook&) const = default;
 };
 
-ItemActivationLook itemActivationLook(const EquippedItem& item, std::int64_t activateCost, bool canAfford,
-                                      bool hasTap);
+ItemActivationLook itemActivationLook(const EquippedItem& item, std::int64_t activateCost, bool canAfford, bool hasTap);
 
 class ItemActivationButton : public TapWidget {
     Q_OBJECT
@@ -269,7 +268,7 @@ private:
 
 // Paints an icon followed by a text, centred together in `box`; the text
 // gives way first. `iconSize` 0 paints the text alone.
-void paintIconAndText(QPainter& painter, const QRectF& box, std::optional<IconId> icon, double iconSize,
-                      double gap, const QString& text, const QFont& font, std::uint32_t color);
+void paintIconAndText(QPainter& painter, const QRectF& box, std::optional<IconId> icon, double iconSize, double gap,
+                      const QString& text, const QFont& font, std::uint32_t color);
 
 }  // namespace veyra

@@ -21,7 +21,9 @@ constexpr std::uint32_t kRowFill = palette::atPercent(palette::darkGrey, 70);
 
 // ---- text ----
 
-QFont lineFont(const TextLine& line) { return kitFont(KitFamily::sans, line.size, line.weight, line.italic); }
+QFont lineFont(const TextLine& line) {
+    return kitFont(KitFamily::sans, line.size, line.weight, line.italic);
+}
 
 // The runs as one text; runs set apart on screen are set apart by a space.
 QString joinedText(const TextLine& line) {
@@ -55,10 +57,9 @@ public:
     QSize minimumSizeHint() const override { return {static_cast<int>(leading()) + 24, lineHeight()}; }
     bool hasHeightForWidth() const override { return line_.maxLines > 1; }
     int heightForWidth(int width) const override {
-        const int lines = std::max<int>(1, static_cast<int>(
-                                              elidedLines(joinedText(line_), lineFont(line_), width - leading(),
-                                                          line_.maxLines)
-                                                  .size()));
+        const int lines = std::max<int>(
+            1, static_cast<int>(
+                   elidedLines(joinedText(line_), lineFont(line_), width - leading(), line_.maxLines).size()));
         return static_cast<int>(std::ceil(QFontMetricsF(lineFont(line_)).lineSpacing() * lines));
     }
 
@@ -80,8 +81,9 @@ protected:
             const bool last = i + 1 == line_.spans.size();
             const double advance = QFontMetricsF(font).horizontalAdvance(span.text);
             const double room = last ? width() - x : std::min(advance + 1, width() - x);
-            paintText(painter, QRectF(x, 0, room, height()), span.text,
-                      {.font = font, .color = span.color, .alignment = flags, .maxLines = line_.maxLines, .shadows = {}});
+            paintText(
+                painter, QRectF(x, 0, room, height()), span.text,
+                {.font = font, .color = span.color, .alignment = flags, .maxLines = line_.maxLines, .shadows = {}});
             x += advance + line_.spanGap;
         }
     }
@@ -155,8 +157,11 @@ QBoxLayout* tightLayout(QBoxLayout* layout, int spacing, QMargins margins = {}) 
 }
 
 QWidget* buildBanner(const BannerElement& banner, QWidget* parent) {
-    auto* box = new PopupBoxWidget({.fill = argbColor(banner.fill), .borderWidth = 1, .borderColor = banner.border,
-                                    .radii = CornerRadii::all(6), .shadows = {}},
+    auto* box = new PopupBoxWidget({.fill = argbColor(banner.fill),
+                                    .borderWidth = 1,
+                                    .borderColor = banner.border,
+                                    .radii = CornerRadii::all(6),
+                                    .shadows = {}},
                                    parent);
     auto* layout = tightLayout(new QHBoxLayout(box), 0, {8, 4, 8, 4});
     TextLine line = textLine(banner.text, banner.content, 11, fontWeight::bold);
@@ -169,8 +174,11 @@ QWidget* buildBanner(const BannerElement& banner, QWidget* parent) {
 }
 
 QWidget* buildItemRow(const ItemRowElement& row, QWidget* parent) {
-    auto* box = new PopupBoxWidget({.fill = argbColor(kRowFill), .borderWidth = 1, .borderColor = row.border,
-                                    .radii = CornerRadii::all(6), .shadows = {}},
+    auto* box = new PopupBoxWidget({.fill = argbColor(kRowFill),
+                                    .borderWidth = 1,
+                                    .borderColor = row.border,
+                                    .radii = CornerRadii::all(6),
+                                    .shadows = {}},
                                    parent);
     box->setObjectName(row.objectName);
     auto* layout = tightLayout(new QHBoxLayout(box), 8, {8, 6, 8, 6});
@@ -188,8 +196,11 @@ QWidget* buildItemRow(const ItemRowElement& row, QWidget* parent) {
     }
     layout->addWidget(column, 1);
     if (row.trailing == ItemRowTrailing::battleChip) {
-        auto* chip = new PopupBoxWidget({.fill = argbColor(palette::atPercent(0xFFE65100, 70)), .borderWidth = 0,
-                                         .borderColor = 0, .radii = CornerRadii::all(4), .shadows = {}},
+        auto* chip = new PopupBoxWidget({.fill = argbColor(palette::atPercent(0xFFE65100, 70)),
+                                         .borderWidth = 0,
+                                         .borderColor = 0,
+                                         .radii = CornerRadii::all(4),
+                                         .shadows = {}},
                                         box);
         auto* chipLayout = tightLayout(new QHBoxLayout(chip), 0, {4, 2, 6, 2});
         TextLine chipLine = textLine("Battle", 0xFFFFB74D, 8, fontWeight::bold);
@@ -211,8 +222,11 @@ QWidget* buildItemRow(const ItemRowElement& row, QWidget* parent) {
 }
 
 QWidget* buildAbilityRow(const AbilityRowElement& row, QWidget* parent) {
-    auto* box = new PopupBoxWidget({.fill = argbColor(kRowFill), .borderWidth = 1, .borderColor = row.border,
-                                    .radii = CornerRadii::all(6), .shadows = {}},
+    auto* box = new PopupBoxWidget({.fill = argbColor(kRowFill),
+                                    .borderWidth = 1,
+                                    .borderColor = row.border,
+                                    .radii = CornerRadii::all(6),
+                                    .shadows = {}},
                                    parent);
     auto* layout = tightLayout(new QHBoxLayout(box), 8, {8, 6, 8, 6});
     TextLine icon;
@@ -247,11 +261,19 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (chosen_) {
             paintBox(painter, QRectF(rect()),
-                     {.fill = argbColor(0xFFFFCA28), .borderWidth = 0, .borderColor = 0, .radii = CornerRadii::all(8), .shadows = {}});
+                     {.fill = argbColor(0xFFFFCA28),
+                      .borderWidth = 0,
+                      .borderColor = 0,
+                      .radii = CornerRadii::all(8),
+                      .shadows = {}});
             paintIcon(painter, IconId::check, QRectF(rect()).adjusted(2, 2, -2, -2), argbColor(palette::black));
         } else {
             paintBox(painter, QRectF(rect()).adjusted(1, 1, -1, -1),
-                     {.fill = Qt::NoBrush, .borderWidth = 2, .borderColor = palette::grey, .radii = CornerRadii::all(8), .shadows = {}});
+                     {.fill = Qt::NoBrush,
+                      .borderWidth = 2,
+                      .borderColor = palette::grey,
+                      .radii = CornerRadii::all(8),
+                      .shadows = {}});
         }
     }
 
@@ -260,11 +282,16 @@ private:
 };
 
 QWidget* buildDiscardRow(const DiscardRowElement& row, QWidget* parent) {
-    const BoxStyle style = row.chosen
-                               ? BoxStyle{.fill = argbColor(palette::atPercent(palette::amberDarker, 60)), .borderWidth = 2,
-                                          .borderColor = 0xFFFFCA28, .radii = CornerRadii::all(6), .shadows = {}}
-                               : BoxStyle{.fill = argbColor(palette::atPercent(palette::darkGrey, 50)), .borderWidth = 1,
-                                          .borderColor = 0xFF757575, .radii = CornerRadii::all(6), .shadows = {}};
+    const BoxStyle style = row.chosen ? BoxStyle{.fill = argbColor(palette::atPercent(palette::amberDarker, 60)),
+                                                 .borderWidth = 2,
+                                                 .borderColor = 0xFFFFCA28,
+                                                 .radii = CornerRadii::all(6),
+                                                 .shadows = {}}
+                                      : BoxStyle{.fill = argbColor(palette::atPercent(palette::darkGrey, 50)),
+                                                 .borderWidth = 1,
+                                                 .borderColor = 0xFF757575,
+                                                 .radii = CornerRadii::all(6),
+                                                 .shadows = {}};
     auto* box = new PopupBoxWidget(style, parent, row.onTap.run);
     box->setObjectName(row.objectName);
     auto* layout = tightLayout(new QHBoxLayout(box), 8, {8, 6, 8, 6});
@@ -355,33 +382,69 @@ FrameStyle frameStyle(const PopupLook& look) {
         case PopupFrame::compactAttack:
         case PopupFrame::compactItems: {
             const bool attack = look.frame == PopupFrame::compactAttack;
-            return {.radius = 8, .borderWidth = 2, .borderPercent = 70, .glowColor = attack ? palette::red : palette::teal,
-                    .glowPercent = 30, .glowBlur = 10, .glowSpread = 1, .shadowOffset = 3, .shadowBlur = 6,
-                    .padding = 10, .headerGap = 6, .minWidth = 0, .maxWidth = attack ? 220 : 250};
+            return {.radius = 8,
+                    .borderWidth = 2,
+                    .borderPercent = 70,
+                    .glowColor = attack ? palette::red : palette::teal,
+                    .glowPercent = 30,
+                    .glowBlur = 10,
+                    .glowSpread = 1,
+                    .shadowOffset = 3,
+                    .shadowBlur = 6,
+                    .padding = 10,
+                    .headerGap = 6,
+                    .minWidth = 0,
+                    .maxWidth = attack ? 220 : 250};
         }
         default:
             if (look.isLarge) {
-                return {.radius = 14, .borderWidth = 3, .borderPercent = 70, .glowColor = look.accent, .glowPercent = 40,
-                        .glowBlur = 16, .glowSpread = 2, .shadowOffset = 4, .shadowBlur = 12, .padding = 16,
-                        .headerGap = 12, .minWidth = 200, .maxWidth = kPopupMaxBoxWidth};
+                return {.radius = 14,
+                        .borderWidth = 3,
+                        .borderPercent = 70,
+                        .glowColor = look.accent,
+                        .glowPercent = 40,
+                        .glowBlur = 16,
+                        .glowSpread = 2,
+                        .shadowOffset = 4,
+                        .shadowBlur = 12,
+                        .padding = 16,
+                        .headerGap = 12,
+                        .minWidth = 200,
+                        .maxWidth = kPopupMaxBoxWidth};
             }
-            return {.radius = 10, .borderWidth = 2, .borderPercent = 70, .glowColor = look.accent, .glowPercent = 40,
-                    .glowBlur = 12, .glowSpread = 1, .shadowOffset = 4, .shadowBlur = 8, .padding = 12, .headerGap = 8,
-                    .minWidth = 200, .maxWidth = kPopupMaxBoxWidth};
+            return {.radius = 10,
+                    .borderWidth = 2,
+                    .borderPercent = 70,
+                    .glowColor = look.accent,
+                    .glowPercent = 40,
+                    .glowBlur = 12,
+                    .glowSpread = 1,
+                    .shadowOffset = 4,
+                    .shadowBlur = 8,
+                    .padding = 12,
+                    .headerGap = 8,
+                    .minWidth = 200,
+                    .maxWidth = kPopupMaxBoxWidth};
     }
 }
 
 // The accent bar before a card's title.
 class AccentBarWidget : public QWidget {
 public:
-    AccentBarWidget(std::uint32_t color, QSize size, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(size); }
+    AccentBarWidget(std::uint32_t color, QSize size, QWidget* parent) : QWidget(parent), color_(color) {
+        setFixedSize(size);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         paintBox(painter, QRectF(rect()),
-                 {.fill = argbColor(color_), .borderWidth = 0, .borderColor = 0, .radii = CornerRadii::all(2), .shadows = {}});
+                 {.fill = argbColor(color_),
+                  .borderWidth = 0,
+                  .borderColor = 0,
+                  .radii = CornerRadii::all(2),
+                  .shadows = {}});
     }
 
 private:
@@ -411,7 +474,9 @@ public:
             headerLayout->addWidget(new AccentBarWidget(look.accent, bar, header), 0, Qt::AlignVCenter);
             headerLayout->addSpacing(look.isLarge ? 12 : 8);
             headerLayout->addWidget(
-                new PopupTextWidget(textLine(look.title, look.accent, look.isLarge ? 18 : 13, fontWeight::bold), header), 1);
+                new PopupTextWidget(textLine(look.title, look.accent, look.isLarge ? 18 : 13, fontWeight::bold),
+                                    header),
+                1);
         }
         layout->addWidget(header);
 
@@ -449,11 +514,14 @@ protected:
         };
         const double inset = style_.borderWidth / 2;
         paintBox(painter, box.adjusted(inset, inset, -inset, -inset),
-                 {.fill = argbColor(kPopupBackground), .borderWidth = style_.borderWidth,
+                 {.fill = argbColor(kPopupBackground),
+                  .borderWidth = style_.borderWidth,
                   .borderColor = palette::atPercent(look_.accent, style_.borderPercent),
-                  .radii = CornerRadii::all(style_.radius), .shadows = std::move(shadows)});
+                  .radii = CornerRadii::all(style_.radius),
+                  .shadows = std::move(shadows)});
         painter.save();
-        painter.setClipRect(box.adjusted(style_.borderWidth, style_.borderWidth, -style_.borderWidth, -style_.borderWidth));
+        painter.setClipRect(
+            box.adjusted(style_.borderWidth, style_.borderWidth, -style_.borderWidth, -style_.borderWidth));
         paintDescendantShadows(painter, *this);
         painter.restore();
     }
@@ -477,7 +545,9 @@ QWidget* buildPopupWidget(const PopupLook& look, QWidget* parent) {
     return frame;
 }
 
-QWidget* buildPopupElementWidget(const PopupElement& element, QWidget* parent) { return buildElement(element, parent); }
+QWidget* buildPopupElementWidget(const PopupElement& element, QWidget* parent) {
+    return buildElement(element, parent);
+}
 
 QRect popupBoxRect(const QWidget& popup) {
     if (const auto* frame = dynamic_cast<const PopupFrameWidget*>(&popup)) return frame->boxRect();

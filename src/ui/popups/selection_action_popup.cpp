@@ -35,7 +35,9 @@ SelectionPopupCallbacks controllerPopupCallbacks(UnifiedGameController& c) {
     callbacks.onSocketCard = [&c](std::int64_t slot) { c.onSocketCard(slot); };
     callbacks.onCastFromSocket = [&c](std::int64_t slot) { c.onCastFromSocket(slot); };
     callbacks.onAttackTypeSelected = [&c](const std::string& type) { c.onAttackTypeSelected(type); };
-    callbacks.onUseItem = [&c](const SelectionPopupCallbacks::UnitPtr& unit, std::int64_t slot) { c.onUseItem(unit, slot); };
+    callbacks.onUseItem = [&c](const SelectionPopupCallbacks::UnitPtr& unit, std::int64_t slot) {
+        c.onUseItem(unit, slot);
+    };
     callbacks.onUseUnitAbility = [&c](const SelectionPopupCallbacks::UnitPtr& unit, std::int64_t index,
                                       const CardPtr& card) { c.onUseUnitAbility(unit, index, card); };
     callbacks.onUseBattleAbility = [&c](const SelectionPopupCallbacks::UnitPtr& unit) {
@@ -101,11 +103,13 @@ void SelectionPopupHost::refresh() {
     }
 
     PopupPlacementInput input = placementInput(*controller_.selectedElementRect);
-    if (const GameState* game = state.gameState()) input.blockingCells = popupBlockingCells(*game, state.visionPlayer());
+    if (const GameState* game = state.gameState())
+        input.blockingCells = popupBlockingCells(*game, state.visionPlayer());
     const QPointF corner = placeSelectionPopup(input);
     // A popup taller or wider than the box kept for it stays inside the body.
     const QRect box = popupBoxRect(*shown_);
-    const QRectF drawn = keptInside(QRectF(corner, QSizeF(box.size())), QRectF(QPointF(8, 8), QSizeF(input.width - 16, input.height - 16)));
+    const QRectF drawn = keptInside(QRectF(corner, QSizeF(box.size())),
+                                    QRectF(QPointF(8, 8), QSizeF(input.width - 16, input.height - 16)));
     shown_->move(drawn.topLeft().toPoint() - box.topLeft());
     shown_->show();
     shown_->raise();

@@ -20,25 +20,28 @@ constexpr std::uint32_t kItemsColor = 0xFF00796B;
 constexpr std::uint32_t kWaitColor = 0xFFF57C00;
 constexpr std::uint32_t kCancelGrey = palette::greyDark;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 PopupElement actionButton(IconId icon, const QString& label, std::uint32_t color, bool enabled, PopupCallback onPressed,
                           std::optional<QString> tooltip) {
     return popupElement(ActionButtonElement{{.icon = icon,
-                                        .label = label,
-                                        .color = color,
-                                        .enabled = enabled,
-                                        .highlighted = false,
-                                        .iconOnly = false,
-                                        .isLarge = false,
-                                        .onPressed = enabled ? std::move(onPressed) : PopupCallback{},
-                                        .tooltip = std::move(tooltip)},
-                                       {}});
+                                             .label = label,
+                                             .color = color,
+                                             .enabled = enabled,
+                                             .highlighted = false,
+                                             .iconOnly = false,
+                                             .isLarge = false,
+                                             .onPressed = enabled ? std::move(onPressed) : PopupCallback{},
+                                             .tooltip = std::move(tooltip)},
+                                            {}});
 }
 
 // A compact button on a row of its own, at its natural width.
 PopupElement compactButtonRow(IconId icon, const QString& label, std::uint32_t color, PopupCallback onPressed) {
-    return popupElement(RowElement{{popupElement(CompactButtonElement{icon, label, color, {std::move(onPressed)}, {}})}, 6, false});
+    return popupElement(
+        RowElement{{popupElement(CompactButtonElement{icon, label, color, {std::move(onPressed)}, {}})}, 6, false});
 }
 
 }  // namespace
@@ -92,8 +95,7 @@ PopupLook SelectionPopupBuilders::buildUnitActionPopup(const UnitPtr& unit) cons
     Log::write(popuptext::kComponent, "buildUnitActionPopup: " + unit->card->name);
     Log::write(popuptext::kComponent, "  currentBattleUnit: " + (current ? current->card->name : std::string("null")));
     Log::write(popuptext::kComponent, std::string("  isCurrentBattleUnit: ") + yesNo(isCurrent));
-    Log::write(popuptext::kComponent,
-               std::string("  canMove: ") + yesNo(canMove) + ", canAttack: " + yesNo(canAttack));
+    Log::write(popuptext::kComponent, std::string("  canMove: ") + yesNo(canMove) + ", canAttack: " + yesNo(canAttack));
 
     const bool hasItems = unit->hasActivatableItems();
     const bool multipleTypes = hasMultipleAttackOptions(*unit);
@@ -131,27 +133,30 @@ PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canM
             attackTooltip = buildManifestRangeTooltip(*unit, *targets.front());
         }
     } else {
-        attackTooltip = unit->hasAttacked || unit->isTapped ? popuptext::kAlreadyAttacked : popuptext::kNoEnemiesInRange;
+        attackTooltip =
+            unit->hasAttacked || unit->isTapped ? popuptext::kAlreadyAttacked : popuptext::kNoEnemiesInRange;
     }
     PopupCallback attack = multipleTypes ? PopupCallback([selection] { selection->showAttackTypeSelection(); })
                                          : PopupCallback(thenDismiss([selection] { selection->toggleAttacks(); }));
-    row1.push_back(actionButton(IconId::crosshair, attackLabel, kAttackColor, canAttack, std::move(attack), attackTooltip));
+    row1.push_back(
+        actionButton(IconId::crosshair, attackLabel, kAttackColor, canAttack, std::move(attack), attackTooltip));
 
     std::vector<PopupElement> row2;
     if (BattleAbilitySystem::hasBattleAbility(*unit)) {
         const BattleAbilityCheckResult check = BattleAbilitySystem::canUseBattleAbility(*unit, game);
         const QString tooltip = check.canUse ? QString(popuptext::kUseBattleAbility)
                                              : qs(check.reason.value_or(popuptext::kCannotUseAbility));
-        row2.push_back(actionButton(IconId::sparkles, "ABILITY", check.canUse ? palette::purpleDark : kCancelGrey,
-                                    check.canUse,
-                                    [use = callbacks.onUseBattleAbility, unit] {
-                                        if (use) use(unit);
-                                    },
-                                    tooltip));
+        row2.push_back(actionButton(
+            IconId::sparkles, "ABILITY", check.canUse ? palette::purpleDark : kCancelGrey, check.canUse,
+            [use = callbacks.onUseBattleAbility, unit] {
+                if (use) use(unit);
+            },
+            tooltip));
     }
     if (hasItems) {
-        row2.push_back(actionButton(IconId::storageBox, "ITEMS", kItemsColor, true,
-                                    [selection] { selection->showItemsMenu(); }, QString(popuptext::kUseItemAbility)));
+        row2.push_back(actionButton(
+            IconId::storageBox, "ITEMS", kItemsColor, true, [selection] { selection->showItemsMenu(); },
+            QString(popuptext::kUseItemAbility)));
     }
     row2.push_back(actionButton(IconId::hourglass, "WAIT", kWaitColor, true, thenDismiss([wait = callbacks.onWait] {
                                     if (wait) wait();
@@ -186,10 +191,10 @@ PopupLook SelectionPopupBuilders::buildAttackTypeSelectionPopup(const UnitPtr& u
         AttackTypeInputs inputs{qs(getManifestDisplayName(type)), getManifestIcon(type), getManifestColor(type),
                                 unit->getEffectiveManifestAtk(type), unit->getAttackRangeForManifest(type)};
         choices.push_back(popupElement(AttackTypeElement{std::move(inputs),
-                                                    {[choose = callbacks.onAttackTypeSelected, type] {
-                                                        if (choose) choose(type);
-                                                    }},
-                                                    "attackType_" + qs(type)}));
+                                                         {[choose = callbacks.onAttackTypeSelected, type] {
+                                                             if (choose) choose(type);
+                                                         }},
+                                                         "attackType_" + qs(type)}));
     }
     std::vector<PopupElement> rows;
     if (choices.size() == 2) {
@@ -220,16 +225,16 @@ PopupLook SelectionPopupBuilders::buildItemsMenuPopup(const UnitPtr& unit) const
             };
         }
         items.push_back(popupElement(ItemActivationElement{itemActivationLook(*item, cost, canAfford, canAfford),
-                                                      {std::move(tap)},
-                                                      "itemRow_" + QString::number(slot)}));
+                                                           {std::move(tap)},
+                                                           "itemRow_" + QString::number(slot)}));
     }
     std::vector<PopupElement> rows{popupElement(ColumnElement{std::move(items), 6, 0}), popupElement(SpacerElement{6})};
-    rows.push_back(compactButtonRow(IconId::close, "CANCEL", kCancelGrey,
-                                    [selection = &state, dismiss = callbacks.onDismiss] {
-                                        selection->hideItemsMenu();
-                                        selection->clearSelection();
-                                        if (dismiss) dismiss();
-                                    }));
+    rows.push_back(
+        compactButtonRow(IconId::close, "CANCEL", kCancelGrey, [selection = &state, dismiss = callbacks.onDismiss] {
+            selection->hideItemsMenu();
+            selection->clearSelection();
+            if (dismiss) dismiss();
+        }));
     return buildCompactItemsPopup(std::move(rows));
 }
 

@@ -59,7 +59,8 @@ class SelectionPopupBuilders {
 public:
     using UnitPtr = std::shared_ptr<UnitOnBoard>;
 
-    SelectionPopupBuilders(DebugGameplayState& state, const GameManager& gameManager, SelectionPopupCallbacks callbacks);
+    SelectionPopupBuilders(DebugGameplayState& state, const GameManager& gameManager,
+                           SelectionPopupCallbacks callbacks);
 
     DebugGameplayState& state;
     // The match's queries (attack targets); the selection state does not

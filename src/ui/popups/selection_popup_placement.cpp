@@ -12,7 +12,9 @@ constexpr const char* kWallCardId = "wall_structure";
 constexpr double kEdge = 8;
 constexpr double kGap = 12;
 
-double share(double part, double whole) { return whole > 0 ? part / whole : 0; }
+double share(double part, double whole) {
+    return whole > 0 ? part / whole : 0;
+}
 
 struct BoardGeometry {
     double gameHeight = 0;
@@ -45,14 +47,15 @@ QPointF placeSelectionPopup(const PopupPlacementInput& in) {
     const auto clampLeft = [&](double x) { return clampSafe(x, g.left, in.width - kPopupBoxWidth - 208); };
     const QRectF& a = in.anchor;
     const double centreX = a.center().x();
-    if (a.top() >= g.gameHeight - 20) return {clampLeft(centreX - kPopupBoxWidth / 2), g.gameHeight - kPopupBoxHeight - 16};
+    if (a.top() >= g.gameHeight - 20)
+        return {clampLeft(centreX - kPopupBoxWidth / 2), g.gameHeight - kPopupBoxHeight - 16};
 
     const double sideTop = clampSafe(a.center().y() - kPopupBoxHeight / 2, kEdge, in.height - kPopupBoxHeight - kEdge);
     const QPointF candidates[] = {
         {clampLeft(centreX - kPopupBoxWidth / 2), a.top() - kPopupBoxHeight - kGap},  // above
-        {clampLeft(a.right() + kGap), sideTop},                                        // right
-        {clampLeft(a.left() - kPopupBoxWidth - kGap), sideTop},                        // left
-        {clampLeft(centreX - kPopupBoxWidth / 2), a.bottom() + kGap},                  // below
+        {clampLeft(a.right() + kGap), sideTop},                                       // right
+        {clampLeft(a.left() - kPopupBoxWidth - kGap), sideTop},                       // left
+        {clampLeft(centreX - kPopupBoxWidth / 2), a.bottom() + kGap},                 // below
     };
     for (const QPointF& corner : candidates) {
         if (corner.y() < kEdge || corner.y() > in.height - kPopupBoxHeight) continue;

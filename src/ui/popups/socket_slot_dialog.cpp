@@ -19,14 +19,19 @@ constexpr std::uint32_t kOccupiedBorder = 0xFF757575;
 constexpr std::uint32_t kFreeText = 0xFFE0E0E0;
 constexpr const char* kEmptySlot = "Empty - Click to assign";
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-QWidget* lineWidget(const TextLine& line, QWidget* parent) { return buildPopupElementWidget(PopupElement{line}, parent); }
+QWidget* lineWidget(const TextLine& line, QWidget* parent) {
+    return buildPopupElementWidget(PopupElement{line}, parent);
+}
 
 // A painted icon of a fixed size.
 class IconWidget : public QWidget {
 public:
-    IconWidget(IconId icon, std::uint32_t color, int size, QWidget* parent) : QWidget(parent), icon_(icon), color_(color) {
+    IconWidget(IconId icon, std::uint32_t color, int size, QWidget* parent)
+        : QWidget(parent), icon_(icon), color_(color) {
         setFixedSize(size, size);
     }
 
@@ -58,18 +63,29 @@ protected:
         const double inset = look_.borderWidth / 2;
         const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
         paintBox(painter, box,
-                 {.fill = argbColor(isPressed() ? fadedTo(look_.fill, 200) : look_.fill), .borderWidth = look_.borderWidth,
-                  .borderColor = look_.border, .radii = CornerRadii::all(8), .shadows = {}});
+                 {.fill = argbColor(isPressed() ? fadedTo(look_.fill, 200) : look_.fill),
+                  .borderWidth = look_.borderWidth,
+                  .borderColor = look_.border,
+                  .radii = CornerRadii::all(8),
+                  .shadows = {}});
         const QRectF circle(12, (height() - 32) / 2.0, 32, 32);
         paintBox(painter, circle,
-                 {.fill = argbColor(look_.circleFill), .borderWidth = 0, .borderColor = 0, .radii = CornerRadii::all(16), .shadows = {}});
+                 {.fill = argbColor(look_.circleFill),
+                  .borderWidth = 0,
+                  .borderColor = 0,
+                  .radii = CornerRadii::all(16),
+                  .shadows = {}});
         paintText(painter, circle, look_.number,
-                  {.font = kitFont(KitFamily::sans, 14, fontWeight::bold), .color = look_.numberColor,
-                   .alignment = Qt::AlignCenter, .maxLines = 1, .shadows = {}});
+                  {.font = kitFont(KitFamily::sans, 14, fontWeight::bold),
+                   .color = look_.numberColor,
+                   .alignment = Qt::AlignCenter,
+                   .maxLines = 1,
+                   .shadows = {}});
         double x = circle.right() + 12;
         double right = width() - 12;
         if (look_.free) {
-            paintIcon(painter, IconId::chevronRight, QRectF(right - 16, height() / 2.0 - 8, 16, 16), argbColor(look_.slotColor));
+            paintIcon(painter, IconId::chevronRight, QRectF(right - 16, height() / 2.0 - 8, 16, 16),
+                      argbColor(look_.slotColor));
             right -= 16 + 8;
         } else {
             // The "OCCUPIED" tag at the right end.
@@ -77,10 +93,17 @@ protected:
             const double tagWidth = QFontMetricsF(tagFont).horizontalAdvance("OCCUPIED") + 12;
             const QRectF tag(right - tagWidth, height() / 2.0 - 10, tagWidth, 20);
             paintBox(painter, tag,
-                     {.fill = argbColor(palette::greyDark), .borderWidth = 0, .borderColor = 0, .radii = CornerRadii::all(4),
+                     {.fill = argbColor(palette::greyDark),
+                      .borderWidth = 0,
+                      .borderColor = 0,
+                      .radii = CornerRadii::all(4),
                       .shadows = {}});
             paintText(painter, tag, "OCCUPIED",
-                      {.font = tagFont, .color = palette::lightGreyText, .alignment = Qt::AlignCenter, .maxLines = 1, .shadows = {}});
+                      {.font = tagFont,
+                       .color = palette::lightGreyText,
+                       .alignment = Qt::AlignCenter,
+                       .maxLines = 1,
+                       .shadows = {}});
             right = tag.left() - 8;
             if (look_.kindIcon) {
                 paintIcon(painter, *look_.kindIcon, QRectF(x, height() / 2.0 - 8, 16, 16), argbColor(palette::grey));
@@ -89,7 +112,10 @@ protected:
         }
         paintText(painter, QRectF(x, 0, std::max(0.0, right - x), height()), look_.text,
                   {.font = kitFont(KitFamily::sans, 13, look_.free ? fontWeight::medium : fontWeight::regular),
-                   .color = look_.textColor, .alignment = Qt::AlignLeft | Qt::AlignVCenter, .maxLines = 1, .shadows = {}});
+                   .color = look_.textColor,
+                   .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                   .maxLines = 1,
+                   .shadows = {}});
     }
 
 private:
@@ -106,8 +132,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         paintBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                 {.fill = argbColor(kSummaryFill), .borderWidth = 1, .borderColor = palette::atPercent(karma_, 50),
-                  .radii = CornerRadii::all(8), .shadows = {}});
+                 {.fill = argbColor(kSummaryFill),
+                  .borderWidth = 1,
+                  .borderColor = palette::atPercent(karma_, 50),
+                  .radii = CornerRadii::all(8),
+                  .shadows = {}});
     }
 
 private:
@@ -119,16 +148,20 @@ class CancelButton : public PaintedButton {
 public:
     explicit CancelButton(QWidget* parent)
         : PaintedButton("Cancel",
-                        {.fill = palette::transparent, .textColor = palette::amber, .radius = 4, .fontPixelSize = 14,
-                         .fontWeight = fontWeight::medium, .padding = {12, 8, 12, 8}},
+                        {.fill = palette::transparent,
+                         .textColor = palette::amber,
+                         .radius = 4,
+                         .fontPixelSize = 14,
+                         .fontWeight = fontWeight::medium,
+                         .padding = {12, 8, 12, 8}},
                         parent) {}
 };
 
 }  // namespace
 
 std::uint32_t socketSlotColor(std::int64_t index) {
-    static constexpr std::array<std::uint32_t, 5> kColors{palette::cyan, palette::purple, palette::orange, palette::green,
-                                                          palette::pink};
+    static constexpr std::array<std::uint32_t, 5> kColors{palette::cyan, palette::purple, palette::orange,
+                                                          palette::green, palette::pink};
     return index >= 0 && index < 5 ? kColors[static_cast<std::size_t>(index)] : palette::grey;
 }
 
@@ -204,7 +237,8 @@ SocketSlotSelectionDialog::SocketSlotSelectionDialog(CardPtr card, const PlayerS
     auto* summaryTextLayout = new QVBoxLayout(summaryText);
     summaryTextLayout->setContentsMargins(0, 0, 0, 0);
     summaryTextLayout->setSpacing(2);
-    summaryTextLayout->addWidget(lineWidget(textLine(qs(card->name), palette::white, 14, fontWeight::bold), summaryText));
+    summaryTextLayout->addWidget(
+        lineWidget(textLine(qs(card->name), palette::white, 14, fontWeight::bold), summaryText));
     summaryTextLayout->addWidget(lineWidget(textLine(socketKindText(*card), palette::lightGreyText, 12), summaryText));
     summaryTextLayout->addWidget(lineWidget(
         textLine("Cost: " + QString::number(card->cost) + " | " + qs(card->karma).toUpper(), palette::grey, 12),
@@ -218,9 +252,10 @@ SocketSlotSelectionDialog::SocketSlotSelectionDialog(CardPtr card, const PlayerS
     for (std::int64_t i = 0; i < PlayerState::kSocketSlotCount; ++i) {
         const PlayerState::SocketPtr& socketed = playerState.socketSlots[static_cast<std::size_t>(i)];
         std::function<void()> tap;
-        if (!socketed) tap = [onSlotSelected, i] {
-            if (onSlotSelected) onSlotSelected(i);
-        };
+        if (!socketed)
+            tap = [onSlotSelected, i] {
+                if (onSlotSelected) onSlotSelected(i);
+            };
         auto* row = new SocketSlotRow(socketSlotRowLook(i, socketed), std::move(tap), this);
         row->setObjectName("socketSlot_" + QString::number(i));
         row->setFixedWidth(kContentWidth);
@@ -247,7 +282,10 @@ void SocketSlotSelectionDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintBox(painter, QRectF(rect()),
-             {.fill = argbColor(kDialogFill), .borderWidth = 0, .borderColor = 0, .radii = CornerRadii::all(ModalBox::kRadius),
+             {.fill = argbColor(kDialogFill),
+              .borderWidth = 0,
+              .borderColor = 0,
+              .radii = CornerRadii::all(ModalBox::kRadius),
               .shadows = {}});
 }
 

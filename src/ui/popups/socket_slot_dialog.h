@@ -17,7 +17,7 @@ class ModalLayer;
 // How one of the five slot rows looks.
 struct SocketSlotRowLook {
     bool free = true;
-    QString number;       // "1" to "5"
+    QString number;  // "1" to "5"
     std::uint32_t slotColor = 0;
     std::uint32_t fill = 0;
     std::uint32_t border = 0;

@@ -19,7 +19,9 @@ constexpr std::uint32_t kDeepOrange = 0xFFFF5722;
 constexpr std::uint32_t kFogText = 0xFFFFCC80;
 constexpr std::uint32_t kLightGrey = 0xFFE0E0E0;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 TextLine iconLine(IconId icon, const QString& text, std::uint32_t color, double size) {
     TextLine made = textLine(text, color, size);
@@ -29,7 +31,9 @@ TextLine iconLine(IconId icon, const QString& text, std::uint32_t color, double 
     return made;
 }
 
-PopupElement compactRow(std::vector<PopupElement> buttons) { return popupElement(RowElement{std::move(buttons), 6, false}); }
+PopupElement compactRow(std::vector<PopupElement> buttons) {
+    return popupElement(RowElement{std::move(buttons), 6, false});
+}
 
 PopupElement compactButton(IconId icon, const QString& label, std::uint32_t color, PopupCallback onPressed,
                            const QString& objectName = {}) {
@@ -47,7 +51,9 @@ IconId costIcon(AbilityCostType cost) {
     return IconId::sparkles;
 }
 
-QString statText(const std::optional<std::int64_t>& value) { return value ? QString::number(*value) : QString("?"); }
+QString statText(const std::optional<std::int64_t>& value) {
+    return value ? QString::number(*value) : QString("?");
+}
 
 }  // namespace
 
@@ -68,7 +74,8 @@ bool SelectionPopupBuilders::isBattlePhaseOnlyItem(const CardModel& item) {
 }
 
 QString SelectionPopupBuilders::getItemSlotIcon(const CardModel& item) {
-    const QString slot = item.itemConfig && item.itemConfig->slotType ? qs(*item.itemConfig->slotType).toLower() : QString();
+    const QString slot =
+        item.itemConfig && item.itemConfig->slotType ? qs(*item.itemConfig->slotType).toLower() : QString();
     const QString sub = item.subtype ? qs(*item.subtype).toLower() : QString();
     if (slot == "weapon" || sub.contains("weapon")) return QStringLiteral("⚔️");
     if (slot == "armor" || sub.contains("armor")) return QStringLiteral("🛡️");
@@ -91,19 +98,24 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
     const auto dismiss = callbacks.onDismiss;
     std::vector<PopupElement> children;
     if (slots > 0) {
-        children.push_back(popupElement(iconLine(IconId::storageBox,
-                                            "Items: " + QString::number(unit->equippedItems.size()) + "/" +
-                                                QString::number(slots),
-                                            0xFF4DB6AC, 11)));
+        children.push_back(popupElement(iconLine(
+            IconId::storageBox, "Items: " + QString::number(unit->equippedItems.size()) + "/" + QString::number(slots),
+            0xFF4DB6AC, 11)));
         if (!unit->equippedItems.empty()) {
             children.push_back(popupElement(SpacerElement{8}));
             std::vector<PopupElement> rows;
             for (const auto& [slot, item] : unit->equippedItems) {
                 if (!item) continue;
                 const bool possessed = item->card->itemConfig && item->card->itemConfig->possessed;
-                ItemRowElement row{getItemSlotIcon(*item->card), qs(item->card->name), std::nullopt, std::nullopt,
-                                   possessed ? kPossessedPurple : kTealDark, ItemRowTrailing::none, {},
-                                   "itemRow_" + QString::number(slot), "itemUse_" + QString::number(slot)};
+                ItemRowElement row{getItemSlotIcon(*item->card),
+                                   qs(item->card->name),
+                                   std::nullopt,
+                                   std::nullopt,
+                                   possessed ? kPossessedPurple : kTealDark,
+                                   ItemRowTrailing::none,
+                                   {},
+                                   "itemRow_" + QString::number(slot),
+                                   "itemUse_" + QString::number(slot)};
                 if (item->currentCooldown > 0) row.cooldown = "CD: " + QString::number(item->currentCooldown);
                 if (possessed && item->possessedHp) row.possessedHp = "HP: " + QString::number(*item->possessedHp);
                 if (item->canActivate() && isBattlePhaseOnlyItem(*item->card)) {
@@ -120,7 +132,8 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
             children.push_back(popupElement(ColumnElement{std::move(rows), 6, 0}));
         } else {
             children.push_back(popupElement(SpacerElement{4}));
-            children.push_back(popupElement(textLine(popuptext::kNoItemsEquipped, palette::grey, 10, fontWeight::regular, true)));
+            children.push_back(
+                popupElement(textLine(popuptext::kNoItemsEquipped, palette::grey, 10, fontWeight::regular, true)));
         }
     }
     if (!abilities.empty()) {
@@ -133,16 +146,16 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
             const ActivatedAbility& ability = abilities[i];
             const auto index = static_cast<std::int64_t>(i);
             const AbilityCheckResult check = system.canUseAbility(*unit, index, *game, game->phase);
-            AbilityRowElement row{costIcon(ability.costType),
-                                  check.canUse ? palette::amberLight : palette::grey,
-                                  check.canUse ? palette::amberDark : kAbilityBorderIdle,
-                                  ability.description.empty() ? getAbilityDisplayName(ability.effect)
-                                                              : qs(ability.description),
-                                  check.canUse ? palette::white : palette::lightGreyText,
-                                  std::nullopt,
-                                  check.canUse ? palette::amberDark : palette::greyDark,
-                                  {},
-                                  "abilityUse_" + QString::number(index)};
+            AbilityRowElement row{
+                costIcon(ability.costType),
+                check.canUse ? palette::amberLight : palette::grey,
+                check.canUse ? palette::amberDark : kAbilityBorderIdle,
+                ability.description.empty() ? getAbilityDisplayName(ability.effect) : qs(ability.description),
+                check.canUse ? palette::white : palette::lightGreyText,
+                std::nullopt,
+                check.canUse ? palette::amberDark : palette::greyDark,
+                {},
+                "abilityUse_" + QString::number(index)};
             if (!check.canUse && check.reason) row.reason = qs(*check.reason);
             if (check.canUse) {
                 if (ability.costType == AbilityCostType::discardCard) {
@@ -188,10 +201,11 @@ PopupLook SelectionPopupBuilders::buildUnitAbilitiesMenuPopup(const UnitPtr& uni
         std::vector<PopupElement> rows;
         for (std::size_t i = 0; i < hand.size(); ++i) {
             const auto index = static_cast<std::int64_t>(i);
-            rows.push_back(popupElement(DiscardRowElement{
-                qs(hand[i]->name) + " (" + QString::number(hand[i]->cost) + "⚡)", chosen == index,
-                {[selection = &state, index] { selection->selectAbilityDiscardCard(index); }},
-                "discardCard_" + QString::number(index)}));
+            rows.push_back(popupElement(
+                DiscardRowElement{qs(hand[i]->name) + " (" + QString::number(hand[i]->cost) + "⚡)",
+                                  chosen == index,
+                                  {[selection = &state, index] { selection->selectAbilityDiscardCard(index); }},
+                                  "discardCard_" + QString::number(index)}));
         }
         children.push_back(popupElement(ColumnElement{std::move(rows), 4, 200}));
     } else {
@@ -232,14 +246,14 @@ PopupLook SelectionPopupBuilders::buildBerserkedUnitPopup(const UnitPtr& unit) c
     stats.spans = {{"HP " + QString::number(unit->currentHp) + "/" + QString::number(unit->maxHp()), kLightGrey},
                    {QStringLiteral("•"), palette::grey},
                    {"SPD " + QString::number(unit->effectiveSpeedWithItems()), kLightGrey}};
-    return buildPopupCard(
-        {popupElement(BannerElement{IconId::psychology, "BERSERKED", 0xFFFF8A65, palette::atPercent(0xFFBF360C, 80), 0xFFFF7043}),
-         popupElement(SpacerElement{8}),
-         popupElement(textLine(acting ? popuptext::kActingAutonomously : popuptext::kActsOnItsOwn, palette::lightGreyText, 10,
-                      fontWeight::regular, true)),
-         popupElement(SpacerElement{8}), popupElement(stats), popupElement(SpacerElement{8}),
-         compactRow({compactButton(IconId::close, "CLOSE", palette::greyDark, closeAction())})},
-        qs(unit->card->name), kDeepOrange);
+    return buildPopupCard({popupElement(BannerElement{IconId::psychology, "BERSERKED", 0xFFFF8A65,
+                                                      palette::atPercent(0xFFBF360C, 80), 0xFFFF7043}),
+                           popupElement(SpacerElement{8}),
+                           popupElement(textLine(acting ? popuptext::kActingAutonomously : popuptext::kActsOnItsOwn,
+                                                 palette::lightGreyText, 10, fontWeight::regular, true)),
+                           popupElement(SpacerElement{8}), popupElement(stats), popupElement(SpacerElement{8}),
+                           compactRow({compactButton(IconId::close, "CLOSE", palette::greyDark, closeAction())})},
+                          qs(unit->card->name), kDeepOrange);
 }
 
 PopupLook SelectionPopupBuilders::buildEnemyUnitPopup(const UnitPtr& unit) const {
@@ -264,7 +278,7 @@ PopupLook SelectionPopupBuilders::buildEnemyUnitPopup(const UnitPtr& unit) const
     }
     const bool visible = visibility == GameState::kVisible;
     TextLine text = textLine(label + " • " + stats, visible ? palette::atPercent(palette::white, 60) : kFogText, 11,
-                         fontWeight::regular, !visible);
+                             fontWeight::regular, !visible);
     ActionButtonElement close{{.icon = IconId::close,
                                .label = std::nullopt,
                                .color = palette::greyDark,
@@ -275,8 +289,9 @@ PopupLook SelectionPopupBuilders::buildEnemyUnitPopup(const UnitPtr& unit) const
                                .onPressed = closeAction(),
                                .tooltip = std::nullopt},
                               "popupClose"};
-    return buildPopupCard({popupElement(RowElement{{popupElement(std::move(text)), popupElement(std::move(close))}, 12, false})},
-                          qs(unit->card->name), palette::red);
+    return buildPopupCard(
+        {popupElement(RowElement{{popupElement(std::move(text)), popupElement(std::move(close))}, 12, false})},
+        qs(unit->card->name), palette::red);
 }
 
 }  // namespace veyra

@@ -54,7 +54,8 @@ TEST(MainPhasePopupTest, SlotsWithoutItemsAndAbilitiesAlone) {
     EXPECT_NE(slotsOnly.text("No items equipped"), nullptr);
     EXPECT_EQ(slotsOnly.text("Abilities"), nullptr);
 
-    MainPhaseStage abilitiesOnly([](CardModel& card) { card.effects = {mainPhaseAbility("tap_for_buff", Json("tap"))}; });
+    MainPhaseStage abilitiesOnly(
+        [](CardModel& card) { card.effects = {mainPhaseAbility("tap_for_buff", Json("tap"))}; });
     abilitiesOnly.build();
     EXPECT_NE(abilitiesOnly.text("Abilities"), nullptr);
     EXPECT_NE(abilitiesOnly.text("Tap for Buff"), nullptr);

@@ -44,9 +44,15 @@ TEST(PopupButtonsTest, ActionButtonSizesByVariant) {
     ButtonsStage stage;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ActionButtonInputs inputs{.icon = IconId::walking, .label = QString("MOVE"), .color = 0xFF546E7A,
-                                        .enabled = true, .highlighted = false, .iconOnly = c.iconOnly,
-                                        .isLarge = c.isLarge, .onPressed = {}, .tooltip = std::nullopt};
+        const ActionButtonInputs inputs{.icon = IconId::walking,
+                                        .label = QString("MOVE"),
+                                        .color = 0xFF546E7A,
+                                        .enabled = true,
+                                        .highlighted = false,
+                                        .iconOnly = c.iconOnly,
+                                        .isLarge = c.isLarge,
+                                        .onPressed = {},
+                                        .tooltip = std::nullopt};
         const ActionButtonLook look = actionButtonLook(inputs);
         EXPECT_EQ(look.height, c.height);
         EXPECT_EQ(look.minWidth, c.minWidth);
@@ -69,9 +75,15 @@ TEST(PopupButtonsTest, DisabledActionButtonIgnoresItsActionAndKeepsItsTooltip) {
     ButtonsStage stage;
     int presses = 0;
     const auto make = [&](bool enabled, std::optional<QString> tooltip) {
-        return stage.put(new ActionButton({.icon = IconId::crosshair, .label = QString("ATTACK"), .color = 0xFFC62828,
-                                           .enabled = enabled, .highlighted = false, .iconOnly = false, .isLarge = false,
-                                           .onPressed = [&presses] { ++presses; }, .tooltip = std::move(tooltip)}));
+        return stage.put(new ActionButton({.icon = IconId::crosshair,
+                                           .label = QString("ATTACK"),
+                                           .color = 0xFFC62828,
+                                           .enabled = enabled,
+                                           .highlighted = false,
+                                           .iconOnly = false,
+                                           .isLarge = false,
+                                           .onPressed = [&presses] { ++presses; },
+                                           .tooltip = std::move(tooltip)}));
     };
     auto* disabled = make(false, QString("Already attacked"));
     QTest::mouseClick(disabled, Qt::LeftButton);
@@ -190,7 +202,8 @@ TEST(PopupButtonsTest, UnaffordableItemRowIgnoresTapsAndShowsNotAllowed) {
 TEST(PopupButtonsTest, AttackTypeButtonLightsUpUnderThePointer) {
     ButtonsStage stage;
     int taps = 0;
-    auto* button = stage.put(new CompactAttackTypeButton({"Fire", IconId::flame, 0xFFFF5722, 5, 2}, [&taps] { ++taps; }));
+    auto* button =
+        stage.put(new CompactAttackTypeButton({"Fire", IconId::flame, 0xFFFF5722, 5, 2}, [&taps] { ++taps; }));
     button->resize(120, 48);
     EXPECT_FALSE(button->isHovered());
     AttackTypeLook rest = button->currentLook();

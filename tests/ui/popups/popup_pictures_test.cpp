@@ -60,9 +60,10 @@ const std::vector<PicturesCase>& picturesCases() {
              auto own = rig.f.placeUnit(cards::kSwordsman, Player::player1, {7, 14});
              own->card = rig.cardLike(cards::kSwordsman, [](CardModel& card) {
                  card.stats->itemSlots = 2;
-                 card.effects = {popupEffect("activated_ability", "discard_for_flow", Json("discard")),
-                                 popupEffect("activated_ability", "sacrifice_for_damage",
-                                             Json{{"type", "flow"}, {"amount", 9}}, "Pay nine flow to strike every foe")};
+                 card.effects = {
+                     popupEffect("activated_ability", "discard_for_flow", Json("discard")),
+                     popupEffect("activated_ability", "sacrifice_for_damage", Json{{"type", "flow"}, {"amount", 9}},
+                                 "Pay nine flow to strike every foe")};
              });
              auto item = equip(own, 0, popupItem("Longsword", 1, "weapon"));
              item->currentCooldown = 2;
@@ -109,8 +110,8 @@ TEST(PopupPicturesTest, EveryPopupLiesInsideTheBody) {
             ASSERT_NE(rig.popup(), nullptr);
             const QRect box = popupBoxRect(*rig.popup()).translated(rig.popup()->pos());
             EXPECT_FALSE(box.isEmpty());
-            EXPECT_TRUE(rig.window.rect().contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x"
-                                                         << box.height();
+            EXPECT_TRUE(rig.window.rect().contains(box))
+                << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
             if (!folder.isEmpty()) {
                 rig.window.grab().save(QDir(folder).filePath(QString("%1_%2.png").arg(c.name).arg(size.width())));
             }

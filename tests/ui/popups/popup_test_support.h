@@ -79,7 +79,9 @@ public:
     T* find(const QString& objectName) const {
         return popup() ? ScreenFixture::findByName<T>(popup(), objectName) : nullptr;
     }
-    QWidget* findText(const QString& text) const { return popup() ? ScreenFixture::findByText(popup(), text) : nullptr; }
+    QWidget* findText(const QString& text) const {
+        return popup() ? ScreenFixture::findByText(popup(), text) : nullptr;
+    }
 };
 
 // The tooltip a hover over the widget shows, or empty when none shows.

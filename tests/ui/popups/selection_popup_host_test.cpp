@@ -8,7 +8,9 @@ namespace {
 using namespace popupstest;
 
 // The popup box's top-left corner in the body.
-QPoint hostBoxCorner(const PopupRig& rig) { return popupBoxRect(*rig.popup()).topLeft() + rig.popup()->pos(); }
+QPoint hostBoxCorner(const PopupRig& rig) {
+    return popupBoxRect(*rig.popup()).topLeft() + rig.popup()->pos();
+}
 
 TEST(SelectionPopupHostTest, TheFirstRuleThatAppliesPicksThePopup) {
     enum class Pick { nothing, enemy, berserked, handCardLater };
@@ -47,9 +49,7 @@ TEST(SelectionPopupHostTest, TheFirstRuleThatAppliesPicksThePopup) {
         const SelectionPopupChoice choice =
             SelectionActionPopup(rig.state(), rig.f.c().gameManager(), SelectionPopupCallbacks{}).build();
         switch (c.pick) {
-            case Pick::nothing:
-                EXPECT_TRUE(choice.look.isEmpty());
-                break;
+            case Pick::nothing: EXPECT_TRUE(choice.look.isEmpty()); break;
             case Pick::enemy:
                 EXPECT_EQ(choice.look.title, "Colossus");
                 EXPECT_EQ(choice.look.accent, 0xFFF44336u);

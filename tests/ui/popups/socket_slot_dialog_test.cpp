@@ -20,8 +20,8 @@ public:
         window.show();
     }
     void fill(std::int64_t slot, CardPtr card) {
-        side().socketSlots[static_cast<std::size_t>(slot)] =
-            std::make_shared<SocketedCard>("s" + std::to_string(slot), std::move(card), Player::player1, slot, 1, false);
+        side().socketSlots[static_cast<std::size_t>(slot)] = std::make_shared<SocketedCard>(
+            "s" + std::to_string(slot), std::move(card), Player::player1, slot, 1, false);
     }
     void open(CardPtr card) {
         layer = SocketSlotSelectionDialog::open(&window, std::move(card), side(),
@@ -149,7 +149,8 @@ TEST(SocketSlotDialogTest, FitsTheWindowAtBothSizes) {
         stage.open(stage.rig.cardLike(cards::kSnare, [](CardModel& card) { card.karma = "white"; }));
         const QRect box(stage.dialog()->mapTo(&stage.window, QPoint(0, 0)), stage.dialog()->size());
         EXPECT_TRUE(stage.window.rect().contains(box));
-        if (!folder.isEmpty()) stage.window.grab().save(QDir(folder).filePath(QString("socket_dialog_%1.png").arg(size.width())));
+        if (!folder.isEmpty())
+            stage.window.grab().save(QDir(folder).filePath(QString("socket_dialog_%1.png").arg(size.width())));
     }
 }
 

@@ -70,8 +70,8 @@ TEST(UnitInfoPopupsTest, EnemyShowsWhatTheHumanSideSees) {
         enemy->currentHp = 17;
         enemy->itemAtkBonus = 4;  // never shown: the base ATK is
         GameState& game = rig.f.game();
-        rig.f.setVisibleCells(Player::player1, c.sight == Sight::visible ? std::vector<Position>{{2, 2}}
-                                                                          : std::vector<Position>{{9, 9}});
+        rig.f.setVisibleCells(
+            Player::player1, c.sight == Sight::visible ? std::vector<Position>{{2, 2}} : std::vector<Position>{{9, 9}});
         game.lastKnownUnitStates.clear();
         if (c.sight == Sight::fogged) {
             auto copy = enemy->copyForFog();
