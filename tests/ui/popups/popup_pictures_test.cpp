@@ -45,6 +45,18 @@ const std::vector<PicturesCase>& picturesCases() {
              rig.select(own);
              rig.state().showAttackTypeSelection();
          }},
+        {"attack_chooser_two_hovered",
+         [](PopupRig& rig) {
+             auto own = rig.f.placeUnit(cards::kTriBlade, Player::player1, {7, 7});
+             own->basicAttackManifests = {"fire", "shock"};
+             own->setManifestAtk("fire", 5);
+             own->setManifestAtk("shock", 3);
+             rig.f.placeUnit(cards::kSwordsman, Player::player2, {7, 8});
+             rig.startBattleTurnOf(own);
+             rig.select(own);
+             rig.state().showAttackTypeSelection();
+             ScreenFixture::hover(rig.find("attackType_fire"));
+         }},
         {"items_menu",
          [](PopupRig& rig) {
              auto own = rig.f.placeUnit(cards::kSwordsman, Player::player1, {14, 0});

@@ -86,6 +86,26 @@ TEST(PopupPlacementTest, CrossedLimitsKeepTheLowerOne) {
     EXPECT_NEAR(placeSelectionPopup(shallow).y(), 8, 1e-9);
 }
 
+TEST(PopupPlacementTest, ADrawnPopupTallerThanItsBoxStaysInside) {
+    const QRectF body(8, 8, 1264, 704);
+    struct Case {
+        const char* name;
+        QRectF box;
+        QPointF corner;
+    };
+    const Case cases[] = {
+        {"inside: unchanged", {300, 400, 320, 200}, {300, 400}},
+        {"past the bottom: lifted", {300, 600, 320, 200}, {300, 512}},
+        {"past the right: moved left", {1100, 100, 320, 120}, {952, 100}},
+        {"taller than the body: its top stays inside", {300, 300, 320, 900}, {300, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keptInside(c.box, body).topLeft(), c.corner);
+        EXPECT_EQ(keptInside(c.box, body).size(), c.box.size());
+    }
+}
+
 TEST(PopupPlacementTest, WallsAndUnseenEnemiesDoNotCount) {
     PopupRig rig;
     auto own = rig.f.placeUnit(cards::kSwordsman, Player::player1, {7, 7});
