@@ -29,35 +29,45 @@ SelectionPopupChoice SelectionActionPopup::build() const {
     return {};
 }
 
-SelectionPopupCallbacks controllerPopupCallbacks(UnifiedGameController& c) {
+SelectionPopupCallbacks controllerPopupCallbacks(UnifiedGameController& controller) {
+    using UnitPtr = SelectionPopupCallbacks::UnitPtr;
+    const QPointer<UnifiedGameController> guarded(&controller);
+    // Runs `call` with the controller while it is alive and not disposed.
+    const auto with = [guarded](auto call) {
+        return [guarded, call](auto&&... args) {
+            if (guarded && !guarded->isDisposed()) call(*guarded, std::forward<decltype(args)>(args)...);
+        };
+    };
     SelectionPopupCallbacks callbacks;
-    callbacks.onCastCard = [&c] { c.onCastCard(); };
-    callbacks.onSocketCard = [&c](std::int64_t slot) { c.onSocketCard(slot); };
-    callbacks.onCastFromSocket = [&c](std::int64_t slot) { c.onCastFromSocket(slot); };
-    callbacks.onAttackTypeSelected = [&c](const std::string& type) { c.onAttackTypeSelected(type); };
-    callbacks.onUseItem = [&c](const SelectionPopupCallbacks::UnitPtr& unit, std::int64_t slot) {
-        c.onUseItem(unit, slot);
-    };
-    callbacks.onUseUnitAbility = [&c](const SelectionPopupCallbacks::UnitPtr& unit, std::int64_t index,
-                                      const CardPtr& card) { c.onUseUnitAbility(unit, index, card); };
-    callbacks.onUseBattleAbility = [&c](const SelectionPopupCallbacks::UnitPtr& unit) {
+    callbacks.onCastCard = with([](UnifiedGameController& c) { c.onCastCard(); });
+    callbacks.onSocketCard = with([](UnifiedGameController& c, std::int64_t slot) { c.onSocketCard(slot); });
+    callbacks.onCastFromSocket = with([](UnifiedGameController& c, std::int64_t slot) { c.onCastFromSocket(slot); });
+    callbacks.onAttackTypeSelected =
+        with([](UnifiedGameController& c, const std::string& type) { c.onAttackTypeSelected(type); });
+    callbacks.onUseItem =
+        with([](UnifiedGameController& c, const UnitPtr& unit, std::int64_t slot) { c.onUseItem(unit, slot); });
+    callbacks.onUseUnitAbility =
+        with([](UnifiedGameController& c, const UnitPtr& unit, std::int64_t index, const CardPtr& card) {
+            c.onUseUnitAbility(unit, index, card);
+        });
+    callbacks.onUseBattleAbility = with([](UnifiedGameController& c, const UnitPtr& unit) {
         detach(c.onUseBattleAbility(unit), "SelectionPopup", c.gameManager().lifetimeToken());
-    };
-    callbacks.onDismiss = [&c] {
+    });
+    callbacks.onDismiss = with([](UnifiedGameController& c) {
         c.selectedElementRect.reset();
         c.notifyListeners();
-    };
-    callbacks.onWait = [&c] { c.onWaitBattleAction(); };
+    });
+    callbacks.onWait = with([](UnifiedGameController& c) { c.onWaitBattleAction(); });
     return callbacks;
 }
 
 SelectionPopupHost::SelectionPopupHost(UnifiedGameController& controller, const UISettings& settings, QWidget* parent)
-    : controller_(controller), settings_(settings), parent_(parent) {
-    connection_ = QObject::connect(&controller, &UnifiedGameController::changed, parent, [this] { refresh(); });
-}
+    : controller_(&controller), settings_(settings), parent_(parent) {}
 
-SelectionPopupHost::~SelectionPopupHost() {
-    QObject::disconnect(connection_);
+SelectionPopupHost::~SelectionPopupHost() { clear(); }
+
+void SelectionPopupHost::release() {
+    controller_ = nullptr;
     clear();
 }
 
@@ -86,13 +96,14 @@ PopupPlacementInput SelectionPopupHost::placementInput(const QRectF& anchor) con
 }
 
 void SelectionPopupHost::refresh() {
-    if (!parent_ || controller_.isDisposed()) return clear();
-    DebugGameplayState& state = controller_.state();
+    if (!parent_ || !controller_ || controller_->isDisposed()) return clear();
+    UnifiedGameController& controller = *controller_;
+    DebugGameplayState& state = controller.state();
     const bool hasSelection = state.selectedUnit() || state.selectedCard() || state.selectedSocketSlot;
-    if (!controller_.selectedElementRect || !hasSelection || state.showMoves || state.showAttacks) return clear();
+    if (!controller.selectedElementRect || !hasSelection || state.showMoves || state.showAttacks) return clear();
 
     SelectionPopupChoice choice =
-        SelectionActionPopup(state, controller_.gameManager(), controllerPopupCallbacks(controller_)).build();
+        SelectionActionPopup(state, controller.gameManager(), controllerPopupCallbacks(controller)).build();
     if (choice.look.isEmpty()) return clear();
 
     const bool same = shown_ && shownChoice_ && shownChoice_->key == choice.key && shownChoice_->look == choice.look;
@@ -102,7 +113,7 @@ void SelectionPopupHost::refresh() {
         shownChoice_ = std::move(choice);
     }
 
-    PopupPlacementInput input = placementInput(*controller_.selectedElementRect);
+    PopupPlacementInput input = placementInput(*controller.selectedElementRect);
     if (const GameState* game = state.gameState())
         input.blockingCells = popupBlockingCells(*game, state.visionPlayer());
     const QPointF corner = placeSelectionPopup(input);
@@ -113,6 +124,40 @@ void SelectionPopupHost::refresh() {
     shown_->move(drawn.topLeft().toPoint() - box.topLeft());
     shown_->show();
     shown_->raise();
+}
+
+SelectionPopupLayer::SelectionPopupLayer(UnifiedGameController& controller, const UISettings& settings,
+                                         QWidget* parent)
+    : QWidget(parent), host_(controller, settings, this) {
+    setObjectName("selectionPopupLayer");
+    refresh();
+}
+
+void SelectionPopupLayer::refresh() {
+    host_.refresh();
+    updateInputArea();
+}
+
+void SelectionPopupLayer::release() {
+    host_.release();
+    updateInputArea();
+}
+
+void SelectionPopupLayer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The placement reads the body's size.
+    refresh();
+}
+
+void SelectionPopupLayer::updateInputArea() {
+    QWidget* shown = host_.popup();
+    if (!shown) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        clearMask();
+        return;
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    setMask(QRegion(shown->geometry()));
 }
 
 }  // namespace veyra

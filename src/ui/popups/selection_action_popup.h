@@ -47,15 +47,17 @@ private:
     SelectionPopupCallbacks callbacks_;
 };
 
-// The nine callbacks bound to the controller's handlers. Dismissing drops
-// the popup's anchor and notifies; the selection stays.
+// The nine callbacks bound to the controller's handlers; once the
+// controller is disposed or gone they do nothing. Dismissing drops the
+// popup's anchor and notifies; the selection stays.
 SelectionPopupCallbacks controllerPopupCallbacks(UnifiedGameController& controller);
 
 // Shows the selection popup as a child of `parent` (the body's popup layer),
-// placed beside the anchor the board or hand reported. It refreshes itself
-// whenever the controller tells of a change. The widget shown stays while
+// placed beside the anchor the board or hand reported, on each refresh()
+// (the body calls it on every rebuild). The widget shown stays while
 // rebuilds give the same look for the same selection, so hover and tooltips
-// survive rebuilds that change nothing.
+// survive rebuilds that change nothing. A controller that is disposed or
+// gone shows nothing.
 class SelectionPopupHost {
 public:
     SelectionPopupHost(UnifiedGameController& controller, const UISettings& settings, QWidget* parent);
@@ -64,6 +66,8 @@ public:
     ~SelectionPopupHost();
 
     void refresh();
+    // Lets go of the controller for good (it is going away) and removes the popup.
+    void release();
     // The popup on screen, or null.
     QWidget* popup() const { return shown_; }
     // The placement inputs for the parent's present size.
@@ -72,12 +76,31 @@ public:
 private:
     void clear();
 
-    UnifiedGameController& controller_;
+    QPointer<UnifiedGameController> controller_;
     const UISettings& settings_;
     QPointer<QWidget> parent_;
     QPointer<QWidget> shown_;
     std::optional<SelectionPopupChoice> shownChoice_;
-    QMetaObject::Connection connection_;
+};
+
+// The body's popup layer: it covers the body, but takes the pointer only
+// where the popup is, so the board beneath stays tappable around it.
+class SelectionPopupLayer : public QWidget {
+    Q_OBJECT
+public:
+    SelectionPopupLayer(UnifiedGameController& controller, const UISettings& settings, QWidget* parent = nullptr);
+
+    void refresh();
+    void release();
+    QWidget* popup() const { return host_.popup(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateInputArea();
+
+    SelectionPopupHost host_;
 };
 
 }  // namespace veyra

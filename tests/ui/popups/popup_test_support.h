@@ -30,6 +30,8 @@ public:
     explicit PopupRig(QSize size = {1280, 720}) {
         window.resize(size);
         host = std::make_unique<SelectionPopupHost>(f.c(), f.settings, &window);
+        // As the body does on every notification, at once.
+        QObject::connect(&f.c(), &UnifiedGameController::changed, &window, [this] { host->refresh(); });
         window.show();
         f.setCurrentPlayer(Player::player1);
         f.setPhase(GamePhase::mainPhase);
