@@ -4,10 +4,8 @@
 #include "popup_test_support.h"
 #include "ui/popups/selection_popup_builders.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 // An own unit fighting with the slash damage type (ATK 3), its battle turn
 // running, an enemy next to it unless `enemyFar`.
@@ -272,4 +270,4 @@ TEST(BattleMenuTest, EveryBuildPrintsFourConsoleLines) {
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest

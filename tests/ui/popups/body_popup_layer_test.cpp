@@ -4,10 +4,8 @@
 #include "ui/board/game_board_widget.h"
 #include "ui/screen/unified_game_screen_body.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 // The gameplay body over the fixture's match, the intro over.
 struct BodyPopupRig {
@@ -78,4 +76,4 @@ TEST(BodyPopupLayerTest, ATappedEnemyGetsItsPopupBesideItsCellAndTheBoardStaysTa
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest

@@ -3,10 +3,8 @@
 #include "popup_test_support.h"
 #include "ui/popups/selection_popup_builders.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 // An own unit in the main phase, its card changed by the test, and the
 // popup its builders make with callbacks that record what they are asked.
@@ -183,4 +181,4 @@ TEST(MainPhasePopupTest, DiscardChooserWithAnEmptyOrShrunkHand) {
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest

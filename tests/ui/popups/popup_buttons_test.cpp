@@ -4,10 +4,8 @@
 #include "popup_test_support.h"
 #include "ui/popups/selection_popup_builders.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 // A parent shown offscreen, so clicks and hovers reach the buttons.
 struct ButtonsStage {
@@ -233,4 +231,4 @@ TEST(PopupButtonsTest, AttackTypeButtonLightsUpUnderThePointer) {
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest

@@ -3,10 +3,8 @@
 
 #include "popup_test_support.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 // Each case sets up a selection whose popup the rig then shows.
 struct PicturesCase {
@@ -132,4 +130,4 @@ TEST(PopupPicturesTest, EveryPopupLiesInsideTheBody) {
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest

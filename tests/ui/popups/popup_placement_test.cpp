@@ -1,10 +1,8 @@
 #include "popup_test_support.h"
 #include "ui/popups/selection_popup_placement.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 // Weights 2 : 6 : 2 across and 3 : 1 down in a 1280 x 720 body with a
 // 200 px action panel: the board starts at L = 223.2, its cells are
@@ -123,4 +121,4 @@ TEST(PopupPlacementTest, WallsAndUnseenEnemiesDoNotCount) {
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest

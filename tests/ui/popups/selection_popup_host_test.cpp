@@ -2,10 +2,8 @@
 
 #include "popup_test_support.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 // The popup box's top-left corner in the body.
 QPoint hostBoxCorner(const PopupRig& rig) {
@@ -137,4 +135,4 @@ TEST(SelectionPopupHostTest, HiddenWhileAttackingWithAChosenTypeThenBackAtItsAnc
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest

@@ -6,10 +6,8 @@
 #include "ui/kit/modal_layer.h"
 #include "ui/popups/socket_slot_dialog.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 // A window with the human side's slots, some filled, and the dialog opened
 // over it for a card.
@@ -155,4 +153,4 @@ TEST(SocketSlotDialogTest, FitsTheWindowAtBothSizes) {
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest

@@ -2,10 +2,8 @@
 
 #include "popup_test_support.h"
 
-namespace veyra {
+namespace veyra::popupstest {
 namespace {
-
-using namespace popupstest;
 
 TEST(UnitInfoPopupsTest, BerserkedLineFollowsPhaseAndTurn) {
     struct Case {
@@ -105,4 +103,4 @@ TEST(UnitInfoPopupsTest, EnemyCloseButtonClearsTheSelection) {
 }
 
 }  // namespace
-}  // namespace veyra
+}  // namespace veyra::popupstest
