@@ -734,10 +734,11 @@ InfoPanelScrollable::InfoPanelScrollable(double margin, QWidget* parent) : QScro
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     column_ = new QWidget;
-    column_->setAutoFillBackground(false);
     auto* layout = column(column_, whole(margin));
     layout->setSpacing(0);
     setWidget(column_);
+    // setWidget turns the fill on; the panel's own background shows through.
+    column_->setAutoFillBackground(false);
 }
 
 void InfoPanelScrollable::addSection(QWidget* section) { column_->layout()->addWidget(section); }
