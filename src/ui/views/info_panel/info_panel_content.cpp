@@ -93,7 +93,7 @@ void unitHead(Stack& stack, const UnitOnBoard& unit, std::uint32_t side, const Q
 }
 
 void attackSection(Stack& stack, const UnitOnBoard& unit) {
-    const auto ids = effectiveAttackManifests(unit);
+    const auto ids = getEffectiveAttackManifests(unit);
     if (!ids.empty()) stack.gap(8).add(buildAttackTypes(ids, &unit, nullptr));
 }
 

@@ -176,7 +176,7 @@ std::optional<ManifestStats> buildCardManifestStats(const CardStats& stats) {
     return result;
 }
 
-std::vector<std::string> effectiveAttackManifests(const UnitOnBoard& unit) {
+std::vector<std::string> getEffectiveAttackManifests(const UnitOnBoard& unit) {
     if (!unit.basicAttackManifests.empty()) return unit.basicAttackManifests;
     std::vector<std::string> ids;
     for (const auto& [key, value] : unit.effectiveManifestAtk()) {

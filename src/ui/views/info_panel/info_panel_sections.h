@@ -80,7 +80,7 @@ std::optional<ManifestStats> buildUnitManifestStats(const UnitOnBoard& unit, con
 std::optional<ManifestStats> buildCardManifestStats(const CardStats& stats);
 // The unit's damage types: its own basic-attack list, else the ids of its
 // effective ATK map above 0.
-std::vector<std::string> effectiveAttackManifests(const UnitOnBoard& unit);
+std::vector<std::string> getEffectiveAttackManifests(const UnitOnBoard& unit);
 AttackTypesDisplay buildAttackTypes(const std::vector<std::string>& ids, const UnitOnBoard* unit,
                                     const CardStats* stats);
 StatusEffectsDisplay buildStatusEffects(const std::vector<std::string>& statuses);

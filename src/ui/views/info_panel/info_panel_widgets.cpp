@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -110,21 +111,41 @@ QWidget* offset(QWidget* inner, int top) {
     return holder;
 }
 
-// A box whose height follows its width.
+// A box whose height follows its width. Its content fills it, inset by a
+// margin; the box has no layout of its own, since a layout would answer for
+// its height.
 class AspectBox : public BoxFrame {
 public:
     AspectBox(BoxStyle style, double ratio) : BoxFrame(std::move(style)), ratio_(ratio) {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+    }
+    void setContent(QWidget* content, int margin) {
+        content_ = content;
+        margin_ = margin;
+        content->setParent(this);
+        placeContent();
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return whole(width / ratio_); }
     QSize sizeHint() const override { return QSize(200, heightForWidth(200)); }
     QSize minimumSizeHint() const override { return QSize(0, 0); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        BoxFrame::resizeEvent(event);
+        placeContent();
+    }
+
 private:
+    void placeContent() {
+        if (content_) content_->setGeometry(rect().adjusted(margin_, margin_, -margin_, -margin_));
+    }
+
     double ratio_;
+    QWidget* content_ = nullptr;
+    int margin_ = 0;
 };
 
 // A bar filled to a fraction of its width.
@@ -245,13 +266,13 @@ QWidget* portraitWidget(const InfoPanelPortrait& portrait, const Sizes& z) {
     const double border = 2 * z.s();
     const double radius = 8 * z.s();
     auto* frame = new AspectBox(box(palette::atPercent(portrait.color, 30), portrait.color, radius, border), 1.3);
-    auto* layout = column(frame, whole(std::ceil(border)));
     auto* art = new InfoPanelCardArtImage(portrait.artPath, portrait.color, portrait.icon, z.i(64),
                                           std::max(0.0, radius - border));
+    const int inset = whole(std::ceil(border));
     if (portrait.artIsTemp && !portrait.artPath.isEmpty()) {
-        layout->addWidget(new TempArtOverlay(art, true));
+        frame->setContent(new TempArtOverlay(art, true), inset);
     } else {
-        layout->addWidget(art);
+        frame->setContent(art, inset);
     }
     return frame;
 }
@@ -585,11 +606,13 @@ QWidget* ownerLabelWidget(const OwnerLabel& owner) {
 
 QWidget* terrainWidget(const TerrainPicture& picture) {
     auto* frame = new AspectBox(box(picture.color, 0, 8), 1.5);
-    auto* layout = column(frame, 0, 4);
+    auto* content = new QWidget;
+    auto* layout = column(content, 0, 4);
     layout->addStretch(1);
     layout->addWidget(new IconView(picture.icon, palette::atPercent(palette::white, 70), 48), 0, Qt::AlignHCenter);
     layout->addWidget(label(picture.position, panelFont(14, fontWeight::bold), palette::white, Qt::AlignCenter));
     layout->addStretch(1);
+    frame->setContent(content, 0);
     return frame;
 }
 
@@ -616,8 +639,9 @@ QWidget* tileUnitPreviewWidget(const TileUnitPreview& preview, const InfoPanelSe
     layout->addWidget(square);
     auto* texts = column(nullptr, 0, 2);
     auto* nameRow = row(nullptr, 4);
-    nameRow->addWidget(elidingLabel(preview.name, panelFont(12, fontWeight::bold), palette::white), 1);
+    nameRow->addWidget(elidingLabel(preview.name, panelFont(12, fontWeight::bold), palette::white));
     nameRow->addWidget(new IconView(preview.karmaIcon, preview.karmaColor, 12));
+    nameRow->addStretch(1);
     texts->addLayout(nameRow);
     auto* stats = row(nullptr, 8);
     stats->addWidget(miniStat(infotext::kHp, preview.hp, palette::red));
@@ -669,7 +693,8 @@ void BoxFrame::paintEvent(QPaintEvent*) {
 }
 
 ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : PlainLabel(text, parent) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Its whole width when there is room, down to nothing when there is not.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 QSize ElidingLabel::minimumSizeHint() const { return QSize(0, PlainLabel::minimumSizeHint().height()); }

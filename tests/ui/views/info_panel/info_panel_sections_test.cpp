@@ -175,11 +175,11 @@ TEST(InfoPanelSectionsTest, AttackEntriesJoinIdAtkSwordAndRange) {
 
 TEST(InfoPanelSectionsTest, EffectiveAttackManifestsPreferTheUnitsOwnList) {
     auto unit = makeUnit(makeCard("e", kCardTypeUnit), Player::player1, UnitCategory::unit, 5, 2);
-    EXPECT_EQ(effectiveAttackManifests(*unit), std::vector<std::string>{"slash"});
+    EXPECT_EQ(getEffectiveAttackManifests(*unit), std::vector<std::string>{"slash"});
     unit->basicAttackManifests.clear();
     unit->setManifestAtk("fire", 1);
     unit->socketManifestAtkBonus["void"] = 0;
-    EXPECT_EQ(effectiveAttackManifests(*unit), (std::vector<std::string>{"slash", "fire"}));
+    EXPECT_EQ(getEffectiveAttackManifests(*unit), (std::vector<std::string>{"slash", "fire"}));
 }
 
 TEST(InfoPanelSectionsTest, KarmaAndSuitRowVariants) {
