@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "ui/kit/palette.h"
+#include "ui/views/info_panel/info_panel_sections.h"
 #include "ui/views/info_panel_utils.h"
 #include "rules/aura_system.h"
 
@@ -12,16 +13,16 @@ namespace {
 // Shades of the section colours.
 constexpr std::uint32_t kGreen100 = 0xFFC8E6C9;
 constexpr std::uint32_t kGreen200 = 0xFFA5D6A7;
-constexpr std::uint32_t kGreen300 = 0xFF81C784;
+constexpr std::uint32_t kGreen300 = infocolor::green300;
 constexpr std::uint32_t kRed100 = 0xFFFFCDD2;
 constexpr std::uint32_t kRed200 = 0xFFEF9A9A;
-constexpr std::uint32_t kRed300 = 0xFFE57373;
+constexpr std::uint32_t kRed300 = infocolor::red300;
 constexpr std::uint32_t kPurple200 = 0xFFCE93D8;
 constexpr std::uint32_t kPurple300 = 0xFFBA68C8;
 constexpr std::uint32_t kCyan200 = 0xFF80DEEA;
-constexpr std::uint32_t kCyan300 = 0xFF4DD0E1;
+constexpr std::uint32_t kCyan300 = infocolor::cyan300;
 constexpr std::uint32_t kCyan400 = 0xFF26C6DA;
-constexpr std::uint32_t kOrange300 = 0xFFFFB74D;
+constexpr std::uint32_t kOrange300 = infocolor::orange300;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
