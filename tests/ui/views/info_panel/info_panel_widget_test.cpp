@@ -11,6 +11,7 @@
 #include "ui/kit/palette.h"
 #include "ui/views/info_panel/info_panel_widget.h"
 #include "ui/views/info_panel/info_panel_widgets.h"
+#include "ui/views/temp_art_overlay.h"
 #include "ui/views/info_panel/info_panel_test_support.h"
 #include "ui/views/views_test_support.h"
 
@@ -208,8 +209,9 @@ TEST(InfoPanelWidgetTest, TheTilePanelKeepsItsSizesAtTheLowestScale) {
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->font().pixelSize(), 16);
         bool terrainIcon = false;
-        for (auto* icon : p->panel.findChildren<IconView*>()) {
-            if (icon->icon() == IconId::grass) terrainIcon = icon->width() == 48;
+        for (QWidget* child : p->panel.findChildren<QWidget*>()) {
+            auto* icon = dynamic_cast<IconView*>(child);
+            if (icon && icon->icon() == IconId::grass) terrainIcon = icon->width() == 48;
         }
         EXPECT_TRUE(terrainIcon);
     }
@@ -295,6 +297,54 @@ TEST(InfoPanelWidgetTest, StoryFromATileToAFoggedEnemy) {
     f.notify();
     ScreenFixture::processEvents();
     EXPECT_TRUE(p.shows("Place Your Champion's Card"));
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+TEST(InfoPanelWidgetTest, ThePortraitShowsTheArtOrItsIcon) {
+    struct Case {
+        const char* name;
+        QString path;
+        bool temp;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"a picture of the bundle", "assets/placeholder.png", false, true},
+        {"a missing picture", "assets/art/missing.png", false, false},
+        {"no art", "", false, false},
+        {"temporary art", "assets/placeholder.png", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const InfoPanelScaling scaling{1.0};
+        InfoPanelSectionEnv env;
+        env.scaling = &scaling;
+        std::unique_ptr<QWidget> portrait(
+            buildSectionWidget(InfoPanelPortrait{palette::blue, IconId::star, c.path, c.temp}, env));
+        portrait->resize(260, portrait->heightForWidth(260));
+        EXPECT_EQ(portrait->height(), 200);
+        const QImage image = portrait->grab().toImage();
+        // The panel's widgets have no meta-object of their own: found by type.
+        InfoPanelCardArtImage* art = nullptr;
+        for (QWidget* child : portrait->findChildren<QWidget*>()) {
+            if (auto* typed = dynamic_cast<InfoPanelCardArtImage*>(child)) art = typed;
+        }
+        ASSERT_NE(art, nullptr);
+        EXPECT_EQ(art->showedPicture(), c.picture);
+        bool marked = false;
+        for (QWidget* child : portrait->findChildren<QWidget*>()) {
+            if (auto* overlay = dynamic_cast<TempArtOverlay*>(child)) marked = overlay->isTemp();
+        }
+        EXPECT_EQ(marked, c.temp);
+        if (!c.picture) {
+            // The star in the portrait colour at the centre.
+            ipwExpectRgb(image.pixelColor(130, 100), palette::blue, 8);
+        }
+    }
 }
 
 }  // namespace
