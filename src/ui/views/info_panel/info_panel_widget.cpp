@@ -11,18 +11,21 @@
 namespace veyra {
 
 InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+    : QWidget(parent), controller_(&controller) {
     scaling_.scale = InfoPanelScaling::computeScale(width(), height());
     refresh();
 }
 
 InfoPanelContext InfoPanelWidget::context() const {
-    DebugGameplayState& state = controller_.state();
+    DebugGameplayState& state = controller_->state();
     return InfoPanelContext{state.gameState ? state.gameState() : nullptr, state.humanPlayer};
 }
 
+void InfoPanelWidget::release() { controller_ = nullptr; }
+
 void InfoPanelWidget::refresh() {
-    const InfoPanelContent content = chooseInfoPanelContent(controller_.state(), controller_.gameManager());
+    if (!controller_) return;
+    const InfoPanelContent content = chooseInfoPanelContent(controller_->state(), controller_->gameManager());
     InfoPanelModel next = buildInfoPanelModel(content, context());
     if (built_ && next == model_) return;
     model_ = std::move(next);
@@ -52,7 +55,8 @@ void InfoPanelWidget::rebuild() {
     env.scaling = &scaling_;
     env.fixedSizes = model_.fixedSizes;
     env.onPreviewTap = [this](const UnitHandle& handle) {
-        if (auto unit = handle.unit.lock()) controller_.state().selectUnit(unit, false);
+        auto unit = handle.unit.lock();
+        if (unit && controller_) controller_->state().selectUnit(unit, false);
     };
 
     if (model_.placeholder) {

@@ -27,6 +27,10 @@ public:
     // object is replaced by initialize, so it is never kept). The child
     // widgets are rebuilt only when what they show changed, or the scale did.
     void refresh();
+    // The controller is going away before the panel: it is never read again,
+    // refresh() does nothing and a tap on the tile preview selects nothing.
+    // What is shown stays (the model holds copies, not the match's objects).
+    void release();
 
     const InfoPanelModel& model() const { return model_; }
     double scale() const { return scaling_.scale; }
@@ -46,7 +50,7 @@ private:
     void layoutChildren();
     InfoPanelContext context() const;
 
-    UnifiedGameController& controller_;
+    UnifiedGameController* controller_;
     InfoPanelScaling scaling_;
     InfoPanelModel model_;
     bool built_ = false;

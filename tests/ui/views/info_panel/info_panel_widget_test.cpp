@@ -349,3 +349,31 @@ TEST(InfoPanelWidgetTest, ThePortraitShowsTheArtOrItsIcon) {
 
 }  // namespace
 }  // namespace veyra
+
+namespace veyra {
+namespace {
+
+TEST(InfoPanelLifetimeTest, AReleasedPanelOutlivesItsController) {
+    ScreenFixture f;
+    f.setPhase(GamePhase::mainPhase);
+    UnitPtr unit = f.placeUnit(fixturecards::kSwordsman, Player::player1, Position(7, 2));
+    InfoPanelWidget panel(f.c());
+    panel.resize(250, 900);
+    panel.show();
+    f.selection().selectTile(unit->position);
+    panel.refresh();
+    QWidget* preview = ScreenFixture::findByName(&panel, "tileUnitPreview");
+    ASSERT_NE(preview, nullptr);
+
+    panel.release();
+    f.controller.reset();
+    ScreenFixture::processEvents();
+    panel.refresh();
+    ScreenFixture::click(preview);
+    panel.resize(200, 700);  // a new scale rebuilds from what was shown
+    ScreenFixture::processEvents();
+    EXPECT_TRUE(ScreenFixture::findByText(&panel, "Swordsman"));
+}
+
+}  // namespace
+}  // namespace veyra
