@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/kit/icons.h"
+#include "ui/kit/text_painter.h"
+
+class QBoxLayout;
+
+// Small pieces the deck builder's views share.
+namespace veyra {
+
+class PlainLabel;
+class PaintedButton;
+
+// One icon in one colour, painted in a square of the given side.
+class IconView : public QWidget {
+    Q_OBJECT
+public:
+    IconView(IconId icon, std::uint32_t color, int side, QWidget* parent = nullptr);
+    void setIcon(IconId icon, std::uint32_t color);
+    IconId icon() const { return icon_; }
+    std::uint32_t color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    IconId icon_;
+    std::uint32_t color_;
+};
+
+// A circular progress indicator: a still arc, since nothing measures progress
+// here and a still picture is what a grab shows.
+class ProgressRing : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressRing(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A one-line text style without shadows.
+TextStyle deckText(const QFont& font, std::uint32_t color, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// A plain label in the kit's sans family at a size, weight and colour.
+PlainLabel* deckLabel(const QString& text, double pixelSize, int weight, std::uint32_t color,
+                      QWidget* parent = nullptr);
+
+// A round icon-only button of the given side with a plain tooltip.
+PaintedButton* roundIconButton(IconId icon, std::uint32_t iconColor, std::uint32_t fill, int side,
+                               const QString& toolTip, QWidget* parent = nullptr);
+
+// A rounded box with a fill and an optional border, for the panel's sections.
+class DeckBox : public QWidget {
+    Q_OBJECT
+public:
+    DeckBox(std::uint32_t fill, std::uint32_t border, double radius, QWidget* parent = nullptr);
+    void setColors(std::uint32_t fill, std::uint32_t border);
+    std::uint32_t borderColor() const { return border_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::uint32_t fill_;
+    std::uint32_t border_;
+    double radius_;
+};
+
+}  // namespace veyra
