@@ -9,7 +9,7 @@
 
 #include "decks/deck_builder_controller.h"
 #include "ui/decks/deck_panel_look.h"
-#include "ui/decks/deck_widgets.h"
+#include "ui/decks/deck_panel_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
@@ -116,7 +116,7 @@ void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLo
     const QRectF chip = selectorViewChip(rect, look);
     double x = rect.left() + kPad;
     const auto drawAt = [&](const QString& text, const QFont& font, std::uint32_t color, double width) {
-        paintText(painter, QRectF(x, rect.top(), width, rect.height()), text, deckText(font, color));
+        paintText(painter, QRectF(x, rect.top(), width, rect.height()), text, plainTextStyle(font, color));
         x += width;
     };
     drawAt(look.sign, rowFont(fontWeight::bold), look.suitColor, textWidth(look.sign, rowFont(fontWeight::bold)) + 1);
@@ -130,7 +130,7 @@ void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLo
     painter.setBrush(argbAtOpacity(palette::blue, 0.25));
     painter.drawRoundedRect(chip, 6, 6);
     paintIcon(painter, IconId::eye, QRectF(chip.left() + 6, chip.center().y() - 6, 12, 12), argbColor(deckTone::blue300));
-    paintText(painter, chip.adjusted(22, 0, 0, 0), kViewChipText, deckText(chipFont(), deckTone::blue300));
+    paintText(painter, chip.adjusted(22, 0, 0, 0), kViewChipText, plainTextStyle(chipFont(), deckTone::blue300));
 
     if (!look.hasStats) return;
     x = chip.right() + 10;
@@ -179,7 +179,7 @@ void SelectorDropdown::paintEvent(QPaintEvent*) {
     if (const CardPtr card = cardAt(currentIndex())) {
         paintSelectorRow(painter, row, selectorRowLook(kind_, *card));
     } else {
-        paintText(painter, row.adjusted(kPad, 0, 0, 0), placeholderText(), deckText(rowFont(), palette::grey));
+        paintText(painter, row.adjusted(kPad, 0, 0, 0), placeholderText(), plainTextStyle(rowFont(), palette::grey));
     }
     paintIcon(painter, IconId::arrowDown, arrowBox.adjusted(4, 12, -4, -12), argbColor(palette::grey));
 }

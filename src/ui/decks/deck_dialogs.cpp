@@ -10,7 +10,7 @@
 
 #include "services/local_timestamp.h"
 #include "ui/decks/deck_panel_look.h"
-#include "ui/decks/deck_widgets.h"
+#include "ui/decks/deck_panel_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
@@ -254,7 +254,8 @@ void LoadDeckDialog::confirmDelete(const std::string& name) {
 }
 
 ModalLayer* openLoadDeckDialog(QWidget* parent, std::vector<SqlRow> decks, LoadDeckDialog::DeleteAction deleteAction,
-                               std::int64_t nowMicros, std::function<void(const std::string&)> onDeleteFailed,
+                               std::int64_t nowMicros,
+                               std::function<void(ModalLayer* layer, const std::string& name)> onDeleteFailed,
                                std::function<void(std::optional<std::string>)> callback) {
     auto* layer = new ModalLayer(parent);
     auto* dialog = new LoadDeckDialog(std::move(decks), std::move(deleteAction), nowMicros);
@@ -264,8 +265,8 @@ ModalLayer* openLoadDeckDialog(QWidget* parent, std::vector<SqlRow> decks, LoadD
     QObject::connect(dialog, &LoadDeckDialog::cancelled, layer, [layer] { layer->dismiss(); });
     QObject::connect(dialog, &LoadDeckDialog::emptied, layer, [layer] { layer->dismiss(); });
     QObject::connect(dialog, &LoadDeckDialog::deleteFailed, layer,
-                     [onDeleteFailed = std::move(onDeleteFailed)](const QString& name) {
-                         if (onDeleteFailed) onDeleteFailed(name.toStdString());
+                     [layer, onDeleteFailed = std::move(onDeleteFailed)](const QString& name) {
+                         if (onDeleteFailed) onDeleteFailed(layer, name.toStdString());
                      });
     layer->open();
     return layer;

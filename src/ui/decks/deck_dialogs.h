@@ -84,9 +84,11 @@ private:
 };
 
 // Opens the load dialog over `parent`'s window; answers the picked deck's
-// name, or none. `onDeleteFailed` hears of each failed deletion.
+// name, or none. `onDeleteFailed` hears of each failed deletion, with the
+// dialog's layer (still open) to tell it on.
 ModalLayer* openLoadDeckDialog(QWidget* parent, std::vector<SqlRow> decks, LoadDeckDialog::DeleteAction deleteAction,
-                               std::int64_t nowMicros, std::function<void(const std::string&)> onDeleteFailed,
+                               std::int64_t nowMicros,
+                               std::function<void(ModalLayer* layer, const std::string& name)> onDeleteFailed,
                                std::function<void(std::optional<std::string>)> callback);
 
 }  // namespace veyra

@@ -10,7 +10,7 @@
 #include "ui/decks/deck_list.h"
 #include "ui/decks/deck_panel_look.h"
 #include "ui/decks/deck_stats.h"
-#include "ui/decks/deck_widgets.h"
+#include "ui/decks/deck_panel_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"

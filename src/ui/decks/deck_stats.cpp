@@ -8,7 +8,7 @@
 
 #include "decks/deck_draft.h"
 #include "ui/decks/deck_panel_look.h"
-#include "ui/decks/deck_widgets.h"
+#include "ui/decks/deck_panel_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/frame_ticker.h"
 #include "ui/kit/palette.h"
@@ -29,7 +29,7 @@ QFont smallFont() { return kitFont(KitFamily::sans, 10); }
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 void paintTitle(QPainter& painter, const QString& title, int width) {
-    paintText(painter, QRectF(0, 0, width, 20), title, deckText(titleFont(), palette::lightGreyText));
+    paintText(painter, QRectF(0, 0, width, 20), title, plainTextStyle(titleFont(), palette::lightGreyText));
 }
 
 }  // namespace
@@ -84,17 +84,17 @@ void CostCurve::paintEvent(QPaintEvent*) {
         if (bar.height() > 0) {
             // Top corners rounded, the foot square.
             const double r = std::min(4.0, bar.height() / 2);
-            QPainterPath path;
-            path.addRoundedRect(bar, r, r);
-            path.addRect(bar.adjusted(0, r, 0, 0));
-            painter.fillPath(path.simplified(), argbColor(getCostColor(cost)));
+            QPainterPath top;
+            top.addRoundedRect(bar, r, r);
+            painter.fillPath(top, argbColor(getCostColor(cost)));
+            painter.fillRect(bar.adjusted(0, r, 0, 0), argbColor(getCostColor(cost)));
         }
         if (counts_[static_cast<std::size_t>(cost)] > 0)
             paintText(painter, QRectF(column * cost, bar.top() - 14, column, 14),
                       QString::number(counts_[static_cast<std::size_t>(cost)]),
-                      deckText(smallFont(), palette::grey, Qt::AlignCenter));
+                      plainTextStyle(smallFont(), palette::grey, Qt::AlignCenter));
         paintText(painter, QRectF(column * cost, labelTop, column, kLabelHeight), qs(costLabel(cost)),
-                  deckText(smallFont(), palette::lightGreyText, Qt::AlignCenter));
+                  plainTextStyle(smallFont(), palette::lightGreyText, Qt::AlignCenter));
     }
 }
 
@@ -147,7 +147,7 @@ void KarmaBar::paintEvent(QPaintEvent*) {
         const double start = left + (third - (10 + 4 + textW)) / 2;
         painter.fillRect(QRectF(start, row.center().y() - 5, 10, 10), argbColor(kKarmaColors[i]));
         paintText(painter, QRectF(start + 14, row.top(), textW + 2, row.height()), texts[i],
-                  deckText(smallFont(), palette::lightGreyText));
+                  plainTextStyle(smallFont(), palette::lightGreyText));
     }
 }
 
@@ -172,9 +172,9 @@ void SuitDistribution::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < 4; ++i) {
         const QRectF cell(quarter * static_cast<double>(i), 22, quarter, 22);
         paintText(painter, cell, qs(suitSign(kSuits[i])),
-                  deckText(kitFont(KitFamily::sans, 18, fontWeight::bold), getSuitColor(kSuits[i]), Qt::AlignCenter));
+                  plainTextStyle(kitFont(KitFamily::sans, 18, fontWeight::bold), getSuitColor(kSuits[i]), Qt::AlignCenter));
         paintText(painter, QRectF(cell.left(), cell.bottom(), quarter, 14), QString::number(counts_[i]),
-                  deckText(smallFont(), palette::grey, Qt::AlignCenter));
+                  plainTextStyle(smallFont(), palette::grey, Qt::AlignCenter));
     }
 }
 

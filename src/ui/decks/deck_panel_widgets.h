@@ -44,7 +44,7 @@ protected:
 };
 
 // A one-line text style without shadows.
-TextStyle deckText(const QFont& font, std::uint32_t color, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
+TextStyle plainTextStyle(const QFont& font, std::uint32_t color, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // A plain label in the kit's sans family at a size, weight and colour.
 PlainLabel* deckLabel(const QString& text, double pixelSize, int weight, std::uint32_t color,

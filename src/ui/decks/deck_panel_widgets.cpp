@@ -1,4 +1,4 @@
-#include "ui/decks/deck_widgets.h"
+#include "ui/decks/deck_panel_widgets.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -37,7 +37,7 @@ void ProgressRing::paintEvent(QPaintEvent*) {
     painter.drawArc(QRectF(rect()).adjusted(4, 4, -4, -4), 90 * 16, -270 * 16);
 }
 
-TextStyle deckText(const QFont& font, std::uint32_t color, int alignment) {
+TextStyle plainTextStyle(const QFont& font, std::uint32_t color, int alignment) {
     TextStyle style;
     style.font = font;
     style.color = color;
