@@ -7,6 +7,8 @@
 
 #include "base/clock.h"
 #include "decks/deck_builder_controller.h"
+#include "ui/decks/card_browser_panel.h"
+#include "ui/decks/card_preview_overlay.h"
 #include "ui/decks/deck_dialogs.h"
 #include "ui/decks/deck_panel.h"
 #include "ui/decks/deck_panel_look.h"
@@ -58,15 +60,6 @@ protected:
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, elidedLine(text(), font(), width()));
     }
-};
-
-// Where the card browser goes.
-class BrowserRegion : public QWidget {
-public:
-    explicit BrowserRegion(QWidget* parent = nullptr) : QWidget(parent) { setObjectName("cardBrowserRegion"); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), argbColor(kScreenBackground)); }
 };
 
 ButtonLook tabLook(IconId icon, bool selected) {
@@ -217,7 +210,8 @@ DeckBuilderScreen::DeckBuilderScreen(const ScreenServices& services, std::unique
     connect(retry, &PaintedButton::clicked, this, [this] { controller_->retry(); });
 
     auto* panel = new DeckPanel(*controller_, services_.clock, services_.pacer);
-    body_ = new DeckBuilderBody(new BrowserRegion, panel, pages_);
+    auto* browser = new CardBrowserPanel(*controller_, services_.pacer, services_.clock);
+    body_ = new DeckBuilderBody(browser, panel, pages_);
     pages_->addWidget(body_);
     column->addWidget(pages_, 1);
 
@@ -302,8 +296,32 @@ void DeckBuilderScreen::refresh() {
 }
 
 void DeckBuilderScreen::refreshOverlay() {
-    // The card preview comes with the card browser's room; until then the
-    // screen shows none.
+    const CardPtr& card = controller_->previewCard();
+    const bool wanted = pages_->currentWidget() == body_ && controller_->isPreviewVisible() && card;
+    auto* overlay = qobject_cast<CardPreviewOverlay*>(overlay_.data());
+    if (overlay && (!wanted || overlay->card() != card)) {
+        // It may be the overlay whose button led here: it goes once that
+        // event is over.
+        overlay->hide();
+        overlay->deleteLater();
+        overlay_ = nullptr;
+        overlay = nullptr;
+    }
+    if (!wanted) return;
+    if (overlay) {
+        overlay->setDraft(controller_->draft());
+        return;
+    }
+    overlay = new CardPreviewOverlay(
+        card, controller_->draft(), [this] { controller_->hideCardPreview(); },
+        [this] {
+            if (const CardPtr& shown = controller_->previewCard()) controller_->addCard(*shown);
+        },
+        body_);
+    overlay->setObjectName("cardPreviewOverlay");
+    overlay->show();
+    overlay->raise();
+    overlay_ = overlay;
 }
 
 void DeckBuilderScreen::showNotice(QWidget* page, const QString& text, std::uint32_t fill) {
