@@ -1,6 +1,7 @@
 #include "ui/decks/card_selector.h"
 
 #include <QAbstractItemView>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -105,9 +106,28 @@ SelectorRowLook selectorRowLook(SelectorKind kind, const CardModel& card) {
     return look;
 }
 
+namespace {
+
+double chipWidth() { return 6 + 12 + 4 + textWidth(kViewChipText, chipFont()) + 6; }
+
+// The room the sign, the rank and a little of the text need.
+double leadWidth(const SelectorRowLook& look) {
+    const QFont bold = rowFont(fontWeight::bold);
+    return kPad + textWidth(look.sign, bold) + kGap + textWidth(look.rank, bold) + kGap + 40;
+}
+
+// Whether the figures fit beside the chip; in a narrow row they go first.
+bool statsFit(const QRectF& rect, const SelectorRowLook& look) {
+    return look.hasStats && leadWidth(look) + chipWidth() + 10 + statsWidth(look) + kPad <= rect.width();
+}
+
+}  // namespace
+
 QRectF selectorViewChip(const QRectF& rect, const SelectorRowLook& look) {
-    const double width = 6 + 12 + 4 + textWidth(kViewChipText, chipFont()) + 6;
-    const double right = rect.right() - kPad - (look.hasStats ? statsWidth(look) + 10 : 0);
+    const double width = chipWidth();
+    // With no room even for the chip, the row shows none.
+    if (leadWidth(look) + width + kPad > rect.width()) return {};
+    const double right = rect.right() - kPad - (statsFit(rect, look) ? statsWidth(look) + 10 : 0);
     return {right - width, rect.center().y() - kChipHeight / 2, width, kChipHeight};
 }
 
@@ -123,7 +143,9 @@ void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLo
     x += kGap;
     drawAt(look.rank, rowFont(fontWeight::bold), look.suitColor, textWidth(look.rank, rowFont(fontWeight::bold)) + 1);
     x += kGap;
-    drawAt(look.text, rowFont(), palette::white, std::max(0.0, chip.left() - kGap - x));
+    const double textEnd = chip.isNull() ? rect.right() - kPad : chip.left() - kGap;
+    drawAt(look.text, rowFont(), palette::white, std::max(0.0, textEnd - x));
+    if (chip.isNull()) return;
 
     // The chip: eye and "View" on blue.
     painter.setPen(Qt::NoPen);
@@ -132,7 +154,7 @@ void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLo
     paintIcon(painter, IconId::eye, QRectF(chip.left() + 6, chip.center().y() - 6, 12, 12), argbColor(deckTone::blue300));
     paintText(painter, chip.adjusted(22, 0, 0, 0), kViewChipText, plainTextStyle(chipFont(), deckTone::blue300));
 
-    if (!look.hasStats) return;
+    if (!statsFit(rect, look)) return;
     x = chip.right() + 10;
     const QFont figures = rowFont(fontWeight::medium);
     const double mid = rect.center().y();
@@ -147,6 +169,7 @@ void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLo
 }
 
 SelectorDropdown::SelectorDropdown(SelectorKind kind, QWidget* parent) : QComboBox(parent), kind_(kind) {
+    setMinimumWidth(0);
     setItemDelegate(new SelectorRowDelegate(this));
     setPlaceholderText(kindTexts(kind).hint);
     setCursor(Qt::PointingHandCursor);
@@ -166,7 +189,7 @@ CardPtr SelectorDropdown::cardAt(int row) const {
 }
 
 QSize SelectorDropdown::sizeHint() const { return {240, kRowHeight}; }
-QSize SelectorDropdown::minimumSizeHint() const { return {120, kRowHeight}; }
+QSize SelectorDropdown::minimumSizeHint() const { return {80, kRowHeight}; }
 
 void SelectorDropdown::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -194,22 +217,21 @@ CardSelector::CardSelector(SelectorKind kind, DeckBuilderController& controller,
     frame_ = new DeckBox(deckTone::grey900, palette::orange, 8, this);
     outer->addWidget(frame_);
 
-    auto* row = new QHBoxLayout(frame_);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(6);
-    row->addWidget(new IconView(texts.icon, texts.iconColor, 20, frame_));
-    row->addWidget(deckLabel(texts.label, 13, fontWeight::bold, palette::white, frame_));
+    grid_ = new QGridLayout(frame_);
+    grid_->setContentsMargins(10, 6, 10, 6);
+    grid_->setHorizontalSpacing(6);
+    grid_->setVerticalSpacing(6);
+    icon_ = new IconView(texts.icon, texts.iconColor, 20, frame_);
+    label_ = deckLabel(texts.label, 13, fontWeight::bold, palette::white, frame_);
     dropdown_ = new SelectorDropdown(kind, frame_);
     dropdown_->setObjectName(name + "Dropdown");
-    row->addWidget(dropdown_, 1);
+    dropdown_->view()->setMinimumWidth(kListMinWidth);
     preview_ = roundIconButton(IconId::eye, palette::blue, palette::transparent, 30, "Preview", frame_);
     preview_->setObjectName(name + "PreviewButton");
     clear_ = roundIconButton(IconId::close, palette::grey, palette::transparent, 30, "Clear", frame_);
     clear_->setObjectName(name + "ClearButton");
-    row->addWidget(preview_);
-    row->addWidget(clear_);
     status_ = new IconView(IconId::errorOutline, palette::orange, 20, frame_);
-    row->addWidget(status_);
+    arrange(true);
 
     connect(dropdown_, &QComboBox::activated, this, [this](int index) {
         if (const CardPtr card = dropdown_->cardAt(index)) select(card->id);
@@ -221,6 +243,35 @@ CardSelector::CardSelector(SelectorKind kind, DeckBuilderController& controller,
     dropdown_->view()->viewport()->installEventFilter(this);
     dropdown_->view()->viewport()->setMouseTracking(true);
     refresh();
+}
+
+void CardSelector::arrange(bool oneRow) {
+    if (oneRow == oneRow_ && grid_->count() > 0) return;
+    oneRow_ = oneRow;
+    for (QWidget* widget : {static_cast<QWidget*>(icon_), static_cast<QWidget*>(label_),
+                            static_cast<QWidget*>(dropdown_), static_cast<QWidget*>(preview_),
+                            static_cast<QWidget*>(clear_), static_cast<QWidget*>(status_)})
+        grid_->removeWidget(widget);
+    for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnStretch(c, 0);
+    grid_->addWidget(icon_, 0, 0);
+    grid_->addWidget(label_, 0, 1);
+    if (oneRow) {
+        // Icon, label, drop-down, buttons and status on one line.
+        grid_->addWidget(dropdown_, 0, 2);
+        grid_->setColumnStretch(2, 1);
+    } else {
+        // Short of room: the drop-down takes a line of its own under the rest.
+        grid_->setColumnStretch(2, 1);
+        grid_->addWidget(dropdown_, 1, 0, 1, 6);
+    }
+    grid_->addWidget(preview_, 0, 3);
+    grid_->addWidget(clear_, 0, 4);
+    grid_->addWidget(status_, 0, 5);
+}
+
+void CardSelector::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange(width() >= kOneRowFrom);
 }
 
 void CardSelector::select(const std::optional<std::string>& id) {
@@ -263,7 +314,7 @@ CardPtr CardSelector::chipCardAt(QPoint viewportPoint) const {
     const CardPtr card = index.isValid() ? dropdown_->cardAt(index.row()) : nullptr;
     if (!card) return nullptr;
     const QRectF chip = selectorViewChip(QRectF(view->visualRect(index)), selectorRowLook(kind_, *card));
-    return chip.contains(QPointF(viewportPoint)) ? card : nullptr;
+    return !chip.isNull() && chip.contains(QPointF(viewportPoint)) ? card : nullptr;
 }
 
 bool CardSelector::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@
 #include "model/card/card_catalogue.h"
 #include "ui/kit/icons.h"
 
+class QGridLayout;
 class QPainter;
 
 namespace veyra {
@@ -20,6 +21,7 @@ class DeckBuilderController;
 class IconView;
 class PaintedButton;
 class DeckBox;
+class PlainLabel;
 
 // The two selectors are one design; the kind picks texts, icons and figures.
 enum class SelectorKind { champion, castle };
@@ -79,10 +81,18 @@ public:
     IconId statusIcon() const;
     SelectorDropdown* dropdown() const { return dropdown_; }
 
+    // From this width the selector is one line; below, the drop-down goes
+    // under the icon, label and buttons.
+    static constexpr int kOneRowFrom = 400;
+    static constexpr int kListMinWidth = 320;
+    bool isOneRow() const { return oneRow_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void arrange(bool oneRow);
     // The option card under a point of the open list, when the point is on its chip.
     CardPtr chipCardAt(QPoint viewportPoint) const;
     void select(const std::optional<std::string>& id);
@@ -90,6 +100,10 @@ private:
     SelectorKind kind_;
     DeckBuilderController& controller_;
     DeckBox* frame_;
+    QGridLayout* grid_;
+    IconView* icon_;
+    PlainLabel* label_;
+    bool oneRow_ = true;
     SelectorDropdown* dropdown_;
     PaintedButton* preview_;
     PaintedButton* clear_;

@@ -165,7 +165,11 @@ DeckPanel::DeckPanel(DeckBuilderController& controller, const Clock& clock, cons
     items->addWidget(list_);
     items->addStretch(1);
     scroll->setWidget(column);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The column keeps the panel's dark ground below its last box.
+    QPalette dark = scroll->viewport()->palette();
+    dark.setColor(QPalette::Window, argbColor(deckTone::panelBackground));
+    scroll->viewport()->setPalette(dark);
+    scroll->viewport()->setAutoFillBackground(true);
     contentColumn->addWidget(scroll, 1);
     outer->addWidget(content_, 1);
     connect(&controller_, &DeckBuilderController::changed, this, &DeckPanel::refresh);

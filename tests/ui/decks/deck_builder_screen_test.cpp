@@ -412,6 +412,8 @@ TEST_F(DeckBuilderScreenTest, GrabsAtTwoWindowSizes) {
     for (QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(800, 600), QSize(600, 800)}) {
         navigator_.resize(size);
         settle();
+        pacer_.advance(400ms);  // the cost bars have risen
+        settle();
         screen.grab().save(QString("%1/deck_builder_%2x%3.png").arg(out).arg(size.width()).arg(size.height()));
     }
     click(find("deckTab"));
