@@ -104,6 +104,21 @@ protected:
         loader_->loadAllCards();
     }
 
+    // The game's own card files instead of the test catalogue.
+    struct ShippedCatalogue {};
+    explicit DeckBuilderRig(ShippedCatalogue) : preferences_(QString::fromStdString(tempPath("prefs.ini"))) {
+        const QString settingsPath = QString::fromStdString(tempPath("settings.ini"));
+        settings_.setStoreOpener([settingsPath] { return std::make_unique<PreferencesStore>(settingsPath); });
+        settings_.setPacer(pacer_);
+        pacer_.bindClock(&clock_);
+        std::filesystem::copy(std::filesystem::path(VEYRA_SOURCE_DIR) / "assets/cards",
+                              std::filesystem::path(bundleRoot_) / "assets/cards",
+                              std::filesystem::copy_options::recursive);
+        loader_ = std::make_unique<CardLoaderService>(helper(), &preferences_);
+        LogCapture quiet;
+        loader_->loadAllCards();
+    }
+
     std::unique_ptr<DeckBuilderController> makeController(bool initialized = true) {
         auto controller = std::make_unique<DeckBuilderController>(loader_.get(), &helper());
         if (initialized) controller->initialize();
