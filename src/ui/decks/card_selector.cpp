@@ -11,6 +11,7 @@
 #include "decks/deck_builder_controller.h"
 #include "ui/decks/deck_panel_look.h"
 #include "ui/decks/deck_panel_widgets.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
@@ -221,7 +222,7 @@ CardSelector::CardSelector(SelectorKind kind, DeckBuilderController& controller,
     grid_->setContentsMargins(10, 6, 10, 6);
     grid_->setHorizontalSpacing(6);
     grid_->setVerticalSpacing(6);
-    icon_ = new IconView(texts.icon, texts.iconColor, 20, frame_);
+    icon_ = new IconBox(texts.icon, texts.iconColor, 20, frame_);
     label_ = deckLabel(texts.label, 13, fontWeight::bold, palette::white, frame_);
     dropdown_ = new SelectorDropdown(kind, frame_);
     dropdown_->setObjectName(name + "Dropdown");
@@ -230,7 +231,7 @@ CardSelector::CardSelector(SelectorKind kind, DeckBuilderController& controller,
     preview_->setObjectName(name + "PreviewButton");
     clear_ = roundIconButton(IconId::close, palette::grey, palette::transparent, 30, "Clear", frame_);
     clear_->setObjectName(name + "ClearButton");
-    status_ = new IconView(IconId::errorOutline, palette::orange, 20, frame_);
+    status_ = new IconBox(IconId::errorOutline, palette::orange, 20, frame_);
     arrange(true);
 
     connect(dropdown_, &QComboBox::activated, this, [this](int index) {

@@ -18,7 +18,7 @@ class QPainter;
 namespace veyra {
 
 class DeckBuilderController;
-class IconView;
+class IconBox;
 class PaintedButton;
 class DeckBox;
 class PlainLabel;
@@ -101,13 +101,13 @@ private:
     DeckBuilderController& controller_;
     DeckBox* frame_;
     QGridLayout* grid_;
-    IconView* icon_;
+    IconBox* icon_;
     PlainLabel* label_;
     bool oneRow_ = true;
     SelectorDropdown* dropdown_;
     PaintedButton* preview_;
     PaintedButton* clear_;
-    IconView* status_;
+    IconBox* status_;
     CardPtr chosen_;
 };
 

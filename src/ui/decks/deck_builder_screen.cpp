@@ -13,6 +13,7 @@
 #include "ui/decks/deck_panel.h"
 #include "ui/decks/deck_panel_look.h"
 #include "ui/decks/deck_panel_widgets.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/go_back.h"
@@ -196,7 +197,7 @@ DeckBuilderScreen::DeckBuilderScreen(const ScreenServices& services, std::unique
     auto* error = new QVBoxLayout(errorPage_);
     error->setSpacing(12);
     error->addStretch(1);
-    error->addWidget(new IconView(IconId::error, palette::red, 48, errorPage_), 0, Qt::AlignHCenter);
+    error->addWidget(new IconBox(IconId::error, palette::red, 48, errorPage_), 0, Qt::AlignHCenter);
     errorText_ = deckLabel({}, 14, fontWeight::regular, palette::red, errorPage_);
     errorText_->setObjectName("deckErrorText");
     errorText_->setWordWrap(true);
@@ -248,7 +249,7 @@ void DeckBuilderScreen::buildAppBar() {
     pillCount_ = deckLabel({}, 12, fontWeight::bold, palette::orange, pill);
     pillCount_->setObjectName("deckPillCount");
     row->addWidget(pillCount_);
-    pillIcon_ = new IconView(IconId::warning, palette::orange, 16, pill);
+    pillIcon_ = new IconBox(IconId::warning, palette::orange, 16, pill);
     row->addWidget(pillIcon_);
     pill->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     pill->setFixedHeight(30);

@@ -16,7 +16,7 @@ namespace veyra {
 class AppBar;
 class DeckBuilderController;
 class DeckPanel;
-class IconView;
+class IconBox;
 class ModalLayer;
 class PaintedButton;
 class PlainLabel;
@@ -129,7 +129,7 @@ private:
     AppBar* appBar_ = nullptr;
     PlainLabel* pillName_ = nullptr;
     PlainLabel* pillCount_ = nullptr;
-    IconView* pillIcon_ = nullptr;
+    IconBox* pillIcon_ = nullptr;
     PaintedButton* newButton_ = nullptr;
     PaintedButton* loadButton_ = nullptr;
     PaintedButton* saveButton_ = nullptr;

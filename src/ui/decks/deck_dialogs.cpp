@@ -11,6 +11,7 @@
 #include "services/local_timestamp.h"
 #include "ui/decks/deck_panel_look.h"
 #include "ui/decks/deck_panel_widgets.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
@@ -63,8 +64,10 @@ public:
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(12, 6, 6, 6);
         line->setSpacing(10);
-        line->addWidget(new IconView(valid ? IconId::checkCircle : IconId::warning,
-                                     valid ? palette::green : palette::orange, 22, this));
+        auto* icon = new IconBox(valid ? IconId::checkCircle : IconId::warning, valid ? palette::green : palette::orange,
+                                 22, this);
+        icon->setObjectName("deckRowIcon");
+        line->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = deckLabel(QString::fromStdString(rowText(row, "deck_name")), 14, fontWeight::bold,

@@ -11,6 +11,7 @@
 #include "ui/decks/deck_dialogs.h"
 #include "ui/decks/deck_look.h"
 #include "ui/decks/deck_panel_widgets.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
@@ -171,7 +172,7 @@ DeckList::DeckList(DeckBuilderController& controller, QWidget* parent) : QWidget
     cards->setSpacing(8);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(new IconView(IconId::list, palette::blue, 18, cardsBox_));
+    title->addWidget(new IconBox(IconId::list, palette::blue, 18, cardsBox_));
     title->addWidget(deckLabel("Cards in Deck", 14, fontWeight::bold, palette::white, cardsBox_));
     title->addStretch(1);
     clearAll_ = new PaintedButton("Clear All",
@@ -197,7 +198,7 @@ DeckList::DeckList(DeckBuilderController& controller, QWidget* parent) : QWidget
     auto* empty = new QVBoxLayout(emptyBox_);
     empty->setContentsMargins(16, 24, 16, 24);
     empty->setSpacing(6);
-    empty->addWidget(new IconView(IconId::emptyTray, palette::grey, 40, emptyBox_), 0, Qt::AlignHCenter);
+    empty->addWidget(new IconBox(IconId::emptyTray, palette::grey, 40, emptyBox_), 0, Qt::AlignHCenter);
     empty->addWidget(deckLabel("No cards in deck yet", 14, fontWeight::medium, palette::grey, emptyBox_), 0,
                      Qt::AlignHCenter);
     empty->addWidget(deckLabel("Click cards in the browser to add them", 11, fontWeight::regular, deckTone::grey600,

@@ -11,6 +11,7 @@
 #include "ui/decks/deck_panel_look.h"
 #include "ui/decks/deck_stats.h"
 #include "ui/decks/deck_panel_widgets.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"
@@ -67,7 +68,7 @@ DeckPanelHeader::DeckPanelHeader(QWidget* parent) : QWidget(parent) {
 
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
-    statusIcon_ = new IconView(IconId::warning, palette::orange, 16, this);
+    statusIcon_ = new IconBox(IconId::warning, palette::orange, 16, this);
     line->addWidget(statusIcon_);
     status_ = deckLabel({}, 12, fontWeight::medium, deckTone::orange300, this);
     status_->setObjectName("deckStatusText");
@@ -83,7 +84,7 @@ DeckPanelHeader::DeckPanelHeader(QWidget* parent) : QWidget(parent) {
     auto* errorRow = new QHBoxLayout(errorBox_);
     errorRow->setContentsMargins(8, 6, 8, 6);
     errorRow->setSpacing(6);
-    errorRow->addWidget(new IconView(IconId::error, deckTone::red300, 16, errorBox_), 0, Qt::AlignTop);
+    errorRow->addWidget(new IconBox(IconId::error, deckTone::red300, 16, errorBox_), 0, Qt::AlignTop);
     error_ = deckLabel({}, 11, fontWeight::regular, deckTone::red300, errorBox_);
     error_->setWordWrap(true);
     errorRow->addWidget(error_, 1);

@@ -14,7 +14,7 @@ class DeckDraft;
 class DeckList;
 class DeckStats;
 class HeroSelection;
-class IconView;
+class IconBox;
 class Pacer;
 class PlainLabel;
 
@@ -41,7 +41,7 @@ protected:
 private:
     PlainLabel* badge_;
     std::uint32_t badgeColor_ = 0;
-    IconView* statusIcon_;
+    IconBox* statusIcon_;
     PlainLabel* status_;
     PlainLabel* warning_;
     DeckBox* errorBox_;

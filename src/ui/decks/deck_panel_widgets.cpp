@@ -10,24 +10,6 @@
 
 namespace veyra {
 
-IconView::IconView(IconId icon, std::uint32_t color, int side, QWidget* parent)
-    : QWidget(parent), icon_(icon), color_(color) {
-    setFixedSize(side, side);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void IconView::setIcon(IconId icon, std::uint32_t color) {
-    if (icon == icon_ && color == color_) return;
-    icon_ = icon;
-    color_ = color;
-    update();
-}
-
-void IconView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paintIcon(painter, icon_, QRectF(rect()), argbColor(color_));
-}
-
 ProgressRing::ProgressRing(QWidget* parent) : QWidget(parent) { setFixedSize(40, 40); }
 
 void ProgressRing::paintEvent(QPaintEvent*) {

@@ -15,23 +15,6 @@ namespace veyra {
 class PlainLabel;
 class PaintedButton;
 
-// One icon in one colour, painted in a square of the given side.
-class IconView : public QWidget {
-    Q_OBJECT
-public:
-    IconView(IconId icon, std::uint32_t color, int side, QWidget* parent = nullptr);
-    void setIcon(IconId icon, std::uint32_t color);
-    IconId icon() const { return icon_; }
-    std::uint32_t color() const { return color_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    IconId icon_;
-    std::uint32_t color_;
-};
-
 // A circular progress indicator: a still arc, since nothing measures progress
 // here and a still picture is what a grab shows.
 class ProgressRing : public QWidget {

@@ -9,6 +9,7 @@
 #include "decks/deck_draft.h"
 #include "ui/decks/deck_panel_look.h"
 #include "ui/decks/deck_panel_widgets.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/frame_ticker.h"
 #include "ui/kit/palette.h"
@@ -185,7 +186,7 @@ DeckStats::DeckStats(const Clock& clock, const Pacer& pacer, QWidget* parent) : 
     column->setSpacing(10);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(new IconView(IconId::barChart, palette::blue, 18, this));
+    title->addWidget(new IconBox(IconId::barChart, palette::blue, 18, this));
     title->addWidget(deckLabel("Deck Statistics", 14, fontWeight::bold, palette::white, this));
     title->addStretch(1);
     column->addLayout(title);

@@ -9,7 +9,7 @@
 #include "ui/decks/deck_dialogs.h"
 #include "ui/decks/deck_panel.h"
 #include "ui/decks/deck_panel_look.h"
-#include "ui/decks/deck_panel_widgets.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/modal_layer.h"
 #include "ui/kit/painted_button.h"
@@ -235,7 +235,7 @@ TEST_F(DeckBuilderScreenTest, LoadDialogRowsShowValidityCountAndAge) {
         EXPECT_EQ(count->text(), rows[i].count);
         EXPECT_EQ(count->palette().color(QPalette::WindowText).rgba(), rows[i].countColor);
         EXPECT_EQ(named<PlainLabel>(row, "deckRowAge")->text(), rows[i].age);
-        EXPECT_EQ(row->findChild<IconView*>()->icon(), rows[i].icon);
+        EXPECT_EQ(static_cast<IconBox*>(named(row, "deckRowIcon"))->icon(), rows[i].icon);
         EXPECT_EQ(plainToolTip(find("deleteDeckButton_" + QString::number(i))), "Delete deck");
     }
 
