@@ -183,7 +183,6 @@ ModalLayer* openSaveDeckDialog(QWidget* parent, const QString& initialName,
     QObject::connect(dialog, &SaveDeckDialog::cancelled, layer, [layer] { layer->dismiss(); });
     layer->open();
     dialog->nameField()->setFocus();
-    dialog->nameField()->selectAll();
     return layer;
 }
 
