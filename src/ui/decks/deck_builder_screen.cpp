@@ -48,21 +48,6 @@ protected:
     }
 };
 
-// A label that elides its text to the room it gets instead of clipping it.
-class ElidingLabel : public PlainLabel {
-public:
-    using PlainLabel::PlainLabel;
-    QSize minimumSizeHint() const override { return {24, PlainLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, elidedLine(text(), font(), width()));
-    }
-};
-
 ButtonLook tabLook(IconId icon, bool selected) {
     return {.fill = palette::transparent,
             .textColor = selected ? palette::blue : palette::grey,
@@ -241,7 +226,7 @@ void DeckBuilderScreen::buildAppBar() {
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(12, 4, 10, 4);
     row->setSpacing(8);
-    pillName_ = new ElidingLabel({}, pill);
+    pillName_ = new ElidedLabel({}, pill);
     pillName_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
     pillName_->setTextColor(palette::white);
     pillName_->setObjectName("deckPillName");

@@ -70,8 +70,9 @@ public:
         line->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = deckLabel(QString::fromStdString(rowText(row, "deck_name")), 14, fontWeight::bold,
-                               palette::white, this);
+        auto* name = new ElidedLabel(QString::fromStdString(rowText(row, "deck_name")), this);
+        name->setFont(kitFont(KitFamily::sans, 14, fontWeight::bold));
+        name->setTextColor(palette::white);
         name->setObjectName("deckRowName");
         name->setMinimumWidth(0);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -137,7 +138,7 @@ std::string formatDate(const std::optional<std::string>& text, std::int64_t nowM
 
 SaveDeckDialog::SaveDeckDialog(const QString& initialName, QWidget* parent) : ModalBox(parent) {
     setObjectName("saveDeckDialog");
-    setMinimumWidth(320);
+    setMinimumWidth(380);
     setMaximumWidth(480);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
@@ -149,6 +150,11 @@ SaveDeckDialog::SaveDeckDialog(const QString& initialName, QWidget* parent) : Mo
     field_->setPlaceholderText("Enter a name for your deck");
     field_->setFont(kitFont(KitFamily::sans, 14));
     field_->setMinimumHeight(36);
+    QPalette dark = field_->palette();
+    dark.setColor(QPalette::Base, argbColor(deckTone::grey850));
+    dark.setColor(QPalette::Text, argbColor(palette::white));
+    dark.setColor(QPalette::PlaceholderText, argbColor(palette::grey));
+    field_->setPalette(dark);
     column->addWidget(field_);
     auto* note = deckLabel("If a deck with this name exists, it will be overwritten.", 11, fontWeight::regular,
                            palette::grey, this);

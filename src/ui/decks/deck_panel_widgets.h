@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ui/kit/icons.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/text_painter.h"
 
 class QBoxLayout;
@@ -12,7 +13,6 @@ class QBoxLayout;
 // Small pieces the deck builder's views share.
 namespace veyra {
 
-class PlainLabel;
 class PaintedButton;
 
 // A circular progress indicator: a still arc, since nothing measures progress
@@ -28,6 +28,18 @@ protected:
 
 // A one-line text style without shadows.
 TextStyle plainTextStyle(const QFont& font, std::uint32_t color, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// A one-line plain label that cuts its text with "…" to the room it gets
+// instead of clipping it; it may shrink to almost nothing.
+class ElidedLabel : public PlainLabel {
+    Q_OBJECT
+public:
+    using PlainLabel::PlainLabel;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // A plain label in the kit's sans family at a size, weight and colour.
 PlainLabel* deckLabel(const QString& text, double pixelSize, int weight, std::uint32_t color,

@@ -418,6 +418,20 @@ TEST_F(DeckBuilderScreenTest, GrabsAtTwoWindowSizes) {
     }
     click(find("deckTab"));
     screen.grab().save(QString("%1/deck_builder_tabs_deck.png").arg(out));
+
+    navigator_.resize(1280, 720);
+    settle();
+    ASSERT_TRUE(controller().saveDeck());
+    storeDeck("A deck with a name long enough to be cut short in its row", {{"swarm", 60}}, "hero_king",
+              "castle_amber");
+    click(find("loadDeckButton"));
+    navigator_.grab().save(QString("%1/deck_builder_load.png").arg(out));
+    click(find("deleteDeckButton_0"));
+    navigator_.grab().save(QString("%1/deck_builder_delete.png").arg(out));
+    click(find("confirmCancelButton"));
+    click(find("loadDeckCancelButton"));
+    click(find("saveDeckButton"));
+    navigator_.grab().save(QString("%1/deck_builder_save.png").arg(out));
 }
 
 }  // namespace
