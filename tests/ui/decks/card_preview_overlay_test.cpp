@@ -35,7 +35,7 @@ public:
             },
             &host);
         QObject::connect(controller.get(), &DeckBuilderController::changed, overlay.get(),
-                         [this] { overlay->refresh(); });
+                         [this, withDraft] { overlay->setDraft(withDraft ? controller->draft() : nullptr); });
         overlay->show();
         QApplication::processEvents();
         return *overlay;
@@ -122,6 +122,10 @@ TEST_F(CardPreviewTest, AddToDeckKeepsTheOverlayOpenAndStopsAtTheLimit) {
     EXPECT_FALSE(find("previewAddButton")->isEnabled());
     ScreenFixture::click(find("previewAddButton"));
     EXPECT_EQ(adds, 2);
+    // A new deck replaces the draft; the footer follows it.
+    controller->newDeck();
+    EXPECT_EQ(textOf("previewInDeck"), QStringLiteral("In deck: 0 / 1"));
+    EXPECT_TRUE(find("previewAddButton")->isEnabled());
 
     // Without a draft: no count line, and the button stays enabled.
     open("magician", false);
