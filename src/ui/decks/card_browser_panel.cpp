@@ -64,14 +64,7 @@ CardBrowserPanel::CardBrowserPanel(DeckBuilderController& controller, const Pace
     sortDropdown_->setObjectName("sortDropdown");
     sortDropdown_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
     sortDropdown_->setCursor(Qt::PointingHandCursor);
-    sortDropdown_->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 6px;"
-                                                " padding: 3px 10px; color: %3; }"
-                                                "QComboBox::drop-down { border: none; width: 18px; }"
-                                                "QComboBox QAbstractItemView { background: %4; color: %3;"
-                                                " selection-background-color: %5; }")
-                                     .arg(cssColor(deckTone::chipFill), cssColor(deckTone::chipBorder),
-                                          cssColor(deckTone::chipText), cssColor(deckTone::panelFill),
-                                          cssColor(palette::blueDark)));
+    sortDropdown_->setStyleSheet(deckComboStyle(deckTone::chipFill, deckTone::chipBorder, deckTone::chipText, 6));
     for (const auto& key : kBrowserSortKeys) sortDropdown_->addItem(QString::fromUtf8(key.label), QString::fromUtf8(key.key));
     connect(sortDropdown_, &QComboBox::activated, this, [this](int row) {
         if (row >= 0) controller_.setSort(sortDropdown_->itemData(row).toString().toStdString());

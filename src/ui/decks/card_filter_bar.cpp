@@ -91,13 +91,7 @@ void FilterDropdown::restyle() {
     const std::uint32_t fill = set ? palette::atPercent(palette::blue, 30) : deckTone::chipFill;
     const std::uint32_t border = set ? palette::blue : deckTone::chipBorder;
     const std::uint32_t text = set ? palette::white : deckTone::chipText;
-    combo_->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: 16px;"
-                                         " padding: 5px 12px; color: %3; }"
-                                         "QComboBox::drop-down { border: none; width: 18px; }"
-                                         "QComboBox QAbstractItemView { background: %4; color: %5;"
-                                         " selection-background-color: %6; }")
-                              .arg(cssColor(fill), cssColor(border), cssColor(text), cssColor(deckTone::panelFill),
-                                   cssColor(deckTone::chipText), cssColor(palette::blueDark)));
+    combo_->setStyleSheet(deckComboStyle(fill, border, text, 15));
 }
 
 // ---- SortButton ------------------------------------------------------------
@@ -246,6 +240,7 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, const Clock& clo
     clearChipLook.padding = QMargins(12, 6, 12, 6);
     clearChip_ = new PaintedButton(filterBarText(kClearFiltersText), clearChipLook, chipRow);
     clearChip_->setObjectName("clearFiltersChip");
+    keepIconButtonTextWhole(clearChip_);
     clearChip_->hide();
     chips->addWidget(clearChip_);
     connect(clearChip_, &QAbstractButton::clicked, this, [this] { controller_.clearFilters(); });

@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "decks/deck_builder_controller.h"
 #include "ui/decks/deck_look.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/kit/kit.h"
 #include "ui/views/game_card_preview.h"
 
@@ -20,6 +23,18 @@ QSize cardTileSize(int viewportWidth, int columns) {
     const int room = viewportWidth - 2 * CardGrid::kMargin - (cols - 1) * CardGrid::kGap;
     const int width = std::max(room / cols, 1);
     return {width, static_cast<int>(std::lround(width / CardGrid::kTileAspect))};
+}
+
+namespace {
+constexpr double kTileBadgeInset = 4;
+QFont tileBadgeFont() { return kitFont(KitFamily::sans, 12, fontWeight::bold); }
+}  // namespace
+
+QRectF cardTileBadgeRect(const QRectF& tile, int copies, int limit) {
+    const QFontMetricsF metrics(tileBadgeFont());
+    const double width = metrics.horizontalAdvance(QString::fromStdString(tileCopyBadgeText(copies, limit))) + 12;
+    const double height = metrics.height() + 4;
+    return {tile.right() - kTileBadgeInset - width, tile.top() + kTileBadgeInset, width, height};
 }
 
 // The cards of filteredCards with their copies in the deck: the grid's rows.
@@ -74,8 +89,6 @@ private:
 // CardTile: the face, the copies badge and, while hovered, the strip.
 class CardGrid::Delegate : public QStyledItemDelegate {
 public:
-    static constexpr double kBadgeInset = 4;
-    static constexpr double kBadgeFontSize = 12;
     static constexpr double kStripFontSize = 12;
     static constexpr int kStripPercent = 80;
 
@@ -101,12 +114,9 @@ public:
         GameCardPreview::paint(*painter, tile.topLeft(), face);
 
         if (tileShowsCopyBadge(copies.copies)) {
-            const QFont font = kitFont(KitFamily::sans, kBadgeFontSize, fontWeight::bold);
+            const QFont font = tileBadgeFont();
             const QString text = QString::fromStdString(tileCopyBadgeText(copies.copies, copies.limit));
-            const QFontMetricsF metrics(font);
-            const double width = metrics.horizontalAdvance(text) + 12;
-            const double height = metrics.height() + 4;
-            const QRectF badge(tile.right() - kBadgeInset - width, tile.top() + kBadgeInset, width, height);
+            const QRectF badge = cardTileBadgeRect(tile, copies.copies, copies.limit);
             painter->setPen(Qt::NoPen);
             painter->setBrush(argbColor(tileCopyBadgeColor(copies.copies, copies.limit)));
             painter->drawRoundedRect(badge, 8, 8);
@@ -123,7 +133,7 @@ public:
             painter->setBrush(argbColor(palette::atPercent(palette::black, kStripPercent)));
             painter->drawRect(strip);
             paintText(*painter, strip,
-                      QString::fromUtf8(tileHoverStripText(copies.copies, copies.limit).data()),
+                      deckText(tileHoverStripText(copies.copies, copies.limit)),
                       TextStyle{font, palette::white, Qt::AlignCenter, 1, {}});
         }
         painter->restore();
@@ -151,14 +161,15 @@ public:
         layout->addWidget(text_, 0, Qt::AlignHCenter);
         ButtonLook look;
         look.icon = IconId::clearAll;
-        button_ = new PaintedButton(QString::fromUtf8(kClearFiltersText.data()), look, this);
+        button_ = new PaintedButton(deckText(kClearFiltersText), look, this);
         button_->setObjectName("emptyClearFiltersButton");
+        keepIconButtonTextWhole(button_);
         layout->addWidget(button_, 0, Qt::AlignHCenter);
         connect(button_, &QAbstractButton::clicked, this, [&grid] { grid.controller_.clearFilters(); });
     }
 
     void show(bool filtered) {
-        text_->setText(QString::fromUtf8((filtered ? kNoMatchText : kNoCardsText).data()));
+        text_->setText(deckText(filtered ? kNoMatchText : kNoCardsText));
         button_->setVisible(filtered);
         setVisible(true);
     }
@@ -195,10 +206,12 @@ CardGrid::CardGrid(DeckBuilderController& controller, const Pacer& pacer, QWidge
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    // Cells are a tile and a gap; the tile sits in the middle of its cell, so
-    // half a gap on each side plus these margins make the outer margin.
+    // Cells are a tile and a gap; a tile sits across the middle of its cell
+    // and at its top, so half a gap on each side and the gap below plus these
+    // margins make the outer margin.
     setSpacing(0);
-    setViewportMargins(kMargin - kGap / 2, kMargin - kGap / 2, kMargin - kGap / 2, kMargin - kGap / 2);
+    setViewportMargins(kMargin - kGap / 2, kMargin, kMargin - kGap / 2, kMargin - kGap);
+    setStyleSheet(deckScrollBarStyle());
     QPalette colours = palette();
     colours.setColor(QPalette::Base, argbColor(deckTone::pageBackground));
     setPalette(colours);
@@ -221,6 +234,9 @@ CardGrid::~CardGrid() = default;
 
 void CardGrid::refresh() {
     model_->update(controller_.filteredCards(), controller_.draft());
+    // Lay the new rows out now rather than on the next turn of the event loop,
+    // so the frame painted next already shows them.
+    executeDelayedItemsLayout();
     if (controller_.filteredCards().empty()) {
         emptyState_->show(controller_.filters().hasActiveFilters());
         emptyState_->raise();
@@ -236,11 +252,25 @@ bool CardGrid::isShowingEmptyState() const { return !emptyState_->isHidden(); }
 
 QString CardGrid::emptyText() const { return isShowingEmptyState() ? emptyState_->text() : QString(); }
 
+QString CardGrid::hoverStripText() const {
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (model_->card(row)->id != hoveredCardId_) continue;
+        const TileCopies copies = model_->copies(row);
+        return deckText(tileHoverStripText(copies.copies, copies.limit));
+    }
+    return {};
+}
+
 int CardGrid::paintedTileCount() const { return delegate_->painted; }
 
 void CardGrid::updateGeometryOfTiles() {
-    const int inner = viewport()->width() + 2 * (kMargin - kGap / 2);
-    const QSize tile = cardTileSize(inner, columnCount());
+    // The list view lays its rows out in the viewport's width less a scroll
+    // bar's, whether the bar shows or not, and wraps a row whose cells fill
+    // that width exactly: the tiles share that width less a pixel, so the
+    // columns stay put when the bar comes and goes.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int layoutWidth = maximumViewportSize().width() - scrollBar;
+    const QSize tile = cardTileSize(layoutWidth + 2 * (kMargin - kGap / 2) - 1, columnCount());
     if (tile == tileSize_) return;
     tileSize_ = tile;
     setGridSize(tile + QSize(kGap, kGap));
@@ -284,6 +314,8 @@ void CardGrid::leaveEvent(QEvent* event) {
 
 bool CardGrid::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Leave) setHovered({});
+    // The viewport narrows when the scroll bar comes, without the grid resizing.
+    if (event->type() == QEvent::Resize) updateGeometryOfTiles();
     return QListView::viewportEvent(event);
 }
 

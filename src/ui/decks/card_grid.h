@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <QPersistentModelIndex>
+#include <QRectF>
 #include <QSize>
 #include <chrono>
 #include <functional>
@@ -26,6 +27,9 @@ class PlainLabel;
 // `columns` columns: the width left after the margins and gaps, shared out,
 // and a height of width / 0.72.
 QSize cardTileSize(int viewportWidth, int columns);
+
+// Where a tile's copies badge stands: 4 in from the tile's top and right.
+QRectF cardTileBadgeRect(const QRectF& tile, int copies, int limit);
 
 // What a tile shows of the deck: its copies and their limit (0 and 4 without
 // a draft).
@@ -63,6 +67,8 @@ public:
     // The current tile size and column count.
     QSize tileSize() const { return tileSize_; }
     int columnCount() const;
+    // The hover strip's text of the hovered tile; empty when none is.
+    QString hoverStripText() const;
     // Whether the empty state is shown, and its text.
     bool isShowingEmptyState() const;
     QString emptyText() const;

@@ -446,8 +446,6 @@ CardPreviewOverlay::CardPreviewOverlay(CardPtr card, const DeckDraft* draft, std
     body_->setWidgetResizable(true);
     body_->setFrameShape(QFrame::NoFrame);
     body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    body_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget();
     content->setObjectName("previewBodyContent");
     content->setAutoFillBackground(false);
@@ -492,6 +490,10 @@ CardPreviewOverlay::CardPreviewOverlay(CardPtr card, const DeckDraft* draft, std
     }
     sections->addStretch(1);
     body_->setWidget(content);
+    // The scroll area paints what it holds opaque; the panel's fill shows through instead.
+    content->setAutoFillBackground(false);
+    body_->viewport()->setAutoFillBackground(false);
+    body_->setStyleSheet(deckScrollBarStyle());
     column->addWidget(body_, 1);
 
     // Footer.
@@ -515,6 +517,7 @@ CardPreviewOverlay::CardPreviewOverlay(CardPtr card, const DeckDraft* draft, std
     addLook.icon = IconId::plus;
     addButton_ = new PaintedButton(deckText(kAddToDeckText), addLook, panel_);
     addButton_->setObjectName("previewAddButton");
+    keepIconButtonTextWhole(addButton_);
     connect(addButton_, &QAbstractButton::clicked, this, [this] {
         if (onAdd_) onAdd_();
     });

@@ -45,15 +45,17 @@ public:
     static constexpr int kScrimPercent = 80;
 
     // `draft` null: no deck yet (no count line, "Add to Deck" enabled). The
-    // draft must outlive the overlay or be replaced through setDraft first.
+    // controller replaces its draft on a new or loaded deck, so its owner
+    // hands the overlay the controller's current draft on every change
+    // (setDraft), before anything else can read it.
     CardPreviewOverlay(CardPtr card, const DeckDraft* draft, std::function<void()> onClose,
                        std::function<void()> onAdd, QWidget* parent = nullptr);
     ~CardPreviewOverlay() override;
 
     const CardPtr& card() const { return card_; }
-    // A new draft (or the same one changed): the footer is refreshed.
+    // The draft now in force (null: none), read into the footer at once.
     void setDraft(const DeckDraft* draft);
-    // Rereads the draft's copies of the card into the footer.
+    // Rereads the copies of the card in the draft last given.
     void refresh();
 
     // The panel's rectangle within the overlay.

@@ -30,6 +30,27 @@ QString cssColor(std::uint32_t argb) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
+QString deckScrollBarStyle() {
+    return QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+                          "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px;"
+                          " margin: 0 2px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(cssColor(0xFF5A5A5A));
+}
+
+QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius) {
+    return QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: %4px;"
+                          " padding: 4px 8px 4px 12px; color: %3; min-height: 22px; }"
+                          "QComboBox QAbstractItemView { background: %5; color: %6; border: 1px solid %2;"
+                          " selection-background-color: %7; }")
+        .arg(cssColor(fill), cssColor(border), cssColor(text))
+        .arg(radius)
+        .arg(cssColor(0xFF1E1E1E), cssColor(0xFFE0E0E0), cssColor(palette::blueDark));
+}
+
+void keepIconButtonTextWhole(QWidget* button) { button->setMinimumWidth(button->sizeHint().width() + 4); }
+
 void setTagLook(PlainLabel* tag, const TagLook& look) {
     tag->setFont(kitFont(KitFamily::sans, look.fontPixelSize, look.bold ? fontWeight::bold : fontWeight::regular));
     tag->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: %3px;"

@@ -43,6 +43,15 @@ void setTagLook(PlainLabel* tag, const TagLook& look);
 // "rgba(r,g,b,a)" for style sheets.
 QString cssColor(std::uint32_t argb);
 
+// Thin dark scroll bars for the deck builder's scrolling areas.
+QString deckScrollBarStyle();
+// A drop-down's style sheet: `fill`, `border` and `text` colours, `radius`.
+QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius);
+
+// A painted button with an icon measures its text a fraction narrower than
+// the line breaker does; a few pixels of room keep its text whole.
+void keepIconButtonTextWhole(QWidget* button);
+
 // A std::string_view constant as a QString.
 inline QString deckText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
