@@ -89,9 +89,7 @@ void PaintedButton::paintEvent(QPaintEvent*) {
     if (look_.icon) {
         // Icon and text are centred together; the text gives way first.
         const double gap = text().isEmpty() ? 0 : look_.iconGap;
-        // A pixel more than the advance: the line breaker measures a shade
-        // wider than the font metrics and would otherwise cut a short word.
-        const double textWidth = text().isEmpty() ? 0 : std::ceil(QFontMetricsF(font).horizontalAdvance(text())) + 1;
+        const double textWidth = text().isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text());
         const double used = std::min(content.width(), look_.iconSize + gap + textWidth);
         const double left = content.left() + (content.width() - used) / 2;
         const QRectF iconBox(left, content.center().y() - look_.iconSize / 2, look_.iconSize, look_.iconSize);
