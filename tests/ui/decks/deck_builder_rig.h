@@ -15,6 +15,7 @@
 #include "decks/deck_builder_controller.h"
 #include "services/card_loader_service.h"
 #include "services/database_fixture.h"
+#include "ui/decks/deck_view_fixture.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
 #include "ui/screen_services.h"
@@ -68,9 +69,8 @@ inline const std::vector<DeckRigCard>& deckRigCards() {
 }
 
 inline Json deckRigCardJson(const DeckRigCard& c) {
-    Json card = {{"id", c.id},         {"name", c.name},     {"type", c.type},
-                 {"karma", c.karma},   {"cost", c.cost},     {"rarity", "common"},
-                 {"effects", Json::array()}, {"description", ""}, {"card_number", std::string("D-") + c.id}};
+    Json card = {{"id", c.id},       {"name", c.name}, {"type", c.type},       {"karma", c.karma},
+                 {"cost", c.cost},   {"rarity", "common"}, {"description", ""}};
     if (c.deckLimit) card["deck_limit"] = *c.deckLimit;
     if (c.hp >= 0) {
         Json stats = {{"hp", c.hp}, {"atk", 1}, {"def", 1}};
@@ -85,44 +85,31 @@ inline Json deckRigCardJson(const DeckRigCard& c) {
     return card;
 }
 
-// A temporary database holding the test catalogue (through the real loader),
-// screen services on a manual pacer and the database's frozen clock, and
-// controllers over both.
-class DeckBuilderRig : public DatabaseFixture {
+// The deck views' fixture over the deck builder's own catalogue (or the game's
+// card files), with screen services on its manual pacer and the database's
+// frozen clock, so stored decks and the screens read one time line.
+class DeckBuilderRig : public DeckViewFixture {
 protected:
-    explicit DeckBuilderRig(const std::vector<DeckRigCard>& cards = deckRigCards())
-        : preferences_(QString::fromStdString(tempPath("prefs.ini"))) {
-        const QString settingsPath = QString::fromStdString(tempPath("settings.ini"));
-        settings_.setStoreOpener([settingsPath] { return std::make_unique<PreferencesStore>(settingsPath); });
-        settings_.setPacer(pacer_);
-        pacer_.bindClock(&clock_);
-        writeAsset("assets/cards/.card_version", "1\n");
-        for (const auto& c : cards)
-            writeAsset(std::string("assets/cards/minor_arcana/") + c.id + ".json", deckRigCardJson(c).dump());
-        loader_ = std::make_unique<CardLoaderService>(helper(), &preferences_);
-        LogCapture quiet;
-        loader_->loadAllCards();
+    explicit DeckBuilderRig(const std::vector<DeckRigCard>& cards = deckRigCards()) : DeckViewFixture(rigJson(cards)) {
+        useRigServices();
     }
 
     // The game's own card files instead of the test catalogue.
     struct ShippedCatalogue {};
-    explicit DeckBuilderRig(ShippedCatalogue) : preferences_(QString::fromStdString(tempPath("prefs.ini"))) {
-        const QString settingsPath = QString::fromStdString(tempPath("settings.ini"));
-        settings_.setStoreOpener([settingsPath] { return std::make_unique<PreferencesStore>(settingsPath); });
-        settings_.setPacer(pacer_);
-        pacer_.bindClock(&clock_);
+    explicit DeckBuilderRig(ShippedCatalogue) : DeckViewFixture({}) {
+        useRigServices();
         std::filesystem::copy(std::filesystem::path(VEYRA_SOURCE_DIR) / "assets/cards",
                               std::filesystem::path(bundleRoot_) / "assets/cards",
-                              std::filesystem::copy_options::recursive);
-        loader_ = std::make_unique<CardLoaderService>(helper(), &preferences_);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         LogCapture quiet;
         loader_->loadAllCards();
     }
 
     std::unique_ptr<DeckBuilderController> makeController(bool initialized = true) {
-        auto controller = std::make_unique<DeckBuilderController>(loader_.get(), &helper());
-        if (initialized) controller->initialize();
-        return controller;
+        auto made = std::make_unique<DeckBuilderController>(loader_.get(), &helper());
+        if (initialized) made->initialize();
+        return made;
     }
 
     // Stores a deck straight in the database, as an earlier session would have.
@@ -169,11 +156,23 @@ protected:
         settle();
     }
 
-    PreferencesStore preferences_;
-    Pacer pacer_{Pacer::Mode::manual};
     UISettings settings_;
-    ScreenServices services_{settings_, pacer_, clock_};
-    std::unique_ptr<CardLoaderService> loader_;
+    Pacer& pacer_ = pacer;
+    ScreenServices services_{settings_, pacer, clock_};
+
+private:
+    static std::vector<Json> rigJson(const std::vector<DeckRigCard>& cards) {
+        std::vector<Json> out;
+        for (const DeckRigCard& card : cards) out.push_back(deckRigCardJson(card));
+        return out;
+    }
+
+    void useRigServices() {
+        const QString settingsPath = QString::fromStdString(tempPath("settings.ini"));
+        settings_.setStoreOpener([settingsPath] { return std::make_unique<PreferencesStore>(settingsPath); });
+        settings_.setPacer(pacer);
+        pacer.bindClock(&clock_);
+    }
 };
 
 }  // namespace veyra::test_support
