@@ -409,7 +409,7 @@ TEST_F(DeckBuilderScreenTest, GrabsAtTwoWindowSizes) {
     DeckBuilderScreen& screen = open();
     loadDraft(controller(), {{"apex", 3}, {"brute", 4}, {"titan", 2}, {"fireball", 3}, {"gate", 2}, {"amulet", 1}},
               "hero_king");
-    for (QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(800, 600), QSize(600, 800)}) {
+    for (QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(800, 600), QSize(999, 1000), QSize(600, 800)}) {
         navigator_.resize(size);
         settle();
         pacer_.advance(400ms);  // the cost bars have risen
