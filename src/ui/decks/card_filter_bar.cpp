@@ -185,14 +185,7 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, const Clock& clo
                                     .arg(cssColor(deckTone::sectionFill), cssColor(deckTone::chipBorder),
                                          cssColor(palette::white)));
     column->addWidget(searchField_);
-    ButtonLook clearLook;
-    clearLook.fill = palette::transparent;
-    clearLook.textColor = deckTone::hintText;
-    clearLook.icon = IconId::close;
-    clearLook.iconSize = 18;
-    clearLook.padding = QMargins(6, 6, 6, 6);
-    clearLook.radius = 14;
-    searchClear_ = new PaintedButton({}, clearLook, searchField_);
+    searchClear_ = new PaintedButton({}, iconButtonLook(IconId::close, deckTone::hintText, 18), searchField_);
     searchClear_->setObjectName("searchClearButton");
     searchClear_->hide();
     connect(searchField_, &QLineEdit::textEdited, this, &CardFilterBar::onSearchEdited);
@@ -252,11 +245,9 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, const Clock& clo
     sortBy->setFont(kitFont(KitFamily::sans, 13));
     sortBy->setTextColor(deckTone::hintText);
     sortRow->addWidget(sortBy);
-    const std::pair<const char*, const char*> keys[] = {{"Cost", "cost"}, {"Name", "name"}, {"Type", "type"},
-                                                        {"Rarity", "rarity"}};
-    for (const auto& [label, key] : keys) {
-        auto* button = new SortButton(QString::fromUtf8(label), key, clock, pacer, this);
-        connect(button, &QAbstractButton::clicked, this, [this, k = std::string(key)] { handleSortTap(k); });
+    for (const auto& option : sortKeyOptions()) {
+        auto* button = new SortButton(deckText(option.label), std::string(option.value), clock, pacer, this);
+        connect(button, &QAbstractButton::clicked, this, [this, key = button->key()] { handleSortTap(key); });
         sortButtons_.push_back(button);
         sortRow->addWidget(button);
     }

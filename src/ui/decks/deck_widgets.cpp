@@ -49,6 +49,17 @@ QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t t
         .arg(cssColor(0xFF1E1E1E), cssColor(0xFFE0E0E0), cssColor(palette::blueDark));
 }
 
+ButtonLook iconButtonLook(IconId icon, std::uint32_t color, double iconSize) {
+    ButtonLook look;
+    look.fill = palette::transparent;
+    look.textColor = color;
+    look.icon = icon;
+    look.iconSize = iconSize;
+    look.padding = QMargins(6, 6, 6, 6);
+    look.radius = iconSize / 2 + 6;
+    return look;
+}
+
 void keepIconButtonTextWhole(QWidget* button) { button->setMinimumWidth(button->sizeHint().width() + 4); }
 
 void setTagLook(PlainLabel* tag, const TagLook& look) {

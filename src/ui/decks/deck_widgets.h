@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ui/kit/icons.h"
+#include "ui/kit/painted_button.h"
 
 // Small pieces the deck builder's views share.
 namespace veyra {
@@ -47,6 +48,9 @@ QString cssColor(std::uint32_t argb);
 QString deckScrollBarStyle();
 // A drop-down's style sheet: `fill`, `border` and `text` colours, `radius`.
 QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius);
+
+// The look of a round icon-only button on no fill.
+ButtonLook iconButtonLook(IconId icon, std::uint32_t color, double iconSize);
 
 // A painted button with an icon measures its text a fraction narrower than
 // the line breaker does; a few pixels of room keep its text whole.

@@ -64,7 +64,7 @@ TEST_F(CardPreviewTest, EachWayOutClosesOnceAndATapOnThePanelDoesNot) {
     };
     const Case cases[] = {
         {"scrim", [](CardPreviewTest& t) { ScreenFixture::click(t.overlay.get(), QPoint(5, 5)); }},
-        {"escape", [](CardPreviewTest& t) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"escape", [](CardPreviewTest&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
         {"cross", [](CardPreviewTest& t) { ScreenFixture::click(t.find("previewCloseButton")); }},
         {"footer", [](CardPreviewTest& t) { ScreenFixture::click(t.find("previewFooterCloseButton")); }},
     };
