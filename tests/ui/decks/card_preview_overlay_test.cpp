@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "screen_fixture/screen_fixture.h"
@@ -103,6 +105,20 @@ TEST_F(CardPreviewTest, PanelIsCentredWithinItsLimitsAndFramedInTheKarmaColour) 
     host.resize(400, 720);
     QApplication::processEvents();
     EXPECT_EQ(overlay->panelRect().width(), 400 - 2 * CardPreviewOverlay::kPanelMargin);
+
+    // A low one: the panel fills the height and its body scrolls, with the
+    // header and the footer still in the panel.
+    host.resize(1280, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(overlay->panelRect().height(), 400 - 2 * CardPreviewOverlay::kPanelMargin);
+    auto* body = static_cast<QScrollArea*>(find("previewBody"));
+    EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
+    const QRect panelInOverlay = overlay->panelRect();
+    for (const char* name : {"previewCloseButton", "previewAddButton"}) {
+        SCOPED_TRACE(name);
+        QWidget* widget = find(name);
+        EXPECT_TRUE(panelInOverlay.contains(QRect(widget->mapTo(overlay.get(), QPoint()), widget->size())));
+    }
 }
 
 TEST_F(CardPreviewTest, AddToDeckKeepsTheOverlayOpenAndStopsAtTheLimit) {
