@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -293,6 +294,32 @@ TEST_F(CardPreviewTest, EffectsShowTriggerCostAndDescription) {
     EXPECT_TRUE(shows("Deals 3 damage."));
     open("squire");
     EXPECT_EQ(find("previewEffects"), nullptr);
+}
+
+// The screen drops the overlay from its close callback, as it does when the
+// controller hides the preview: by deleteLater, from within each way out.
+class CardPreviewLifetimeTest : public CardPreviewTest {};
+
+TEST_F(CardPreviewLifetimeTest, OverlayDroppedFromItsCloseCallbackGoesCleanly) {
+    const std::function<void(CardPreviewTest&)> ways[] = {
+        [](CardPreviewTest& t) { ScreenFixture::click(t.overlay.get(), QPoint(5, 5)); },
+        [](CardPreviewTest&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+        [](CardPreviewTest& t) { ScreenFixture::click(t.find("previewCloseButton")); },
+        [](CardPreviewTest& t) { ScreenFixture::click(t.find("previewFooterCloseButton")); },
+    };
+    for (const auto& way : ways) {
+        const CardPtr card = cardById("queen");
+        QPointer<CardPreviewOverlay> dropped;
+        overlay = std::make_unique<CardPreviewOverlay>(
+            card, controller->draft(), [this] { overlay.release()->deleteLater(); }, [] {}, &host);
+        dropped = overlay.get();
+        overlay->show();
+        QApplication::processEvents();
+        way(*this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(dropped.isNull());
+    }
 }
 
 }  // namespace
