@@ -49,7 +49,7 @@ CardBrowserPanel::CardBrowserPanel(DeckBuilderController& controller, const Pace
     sortLabel->setFont(kitFont(KitFamily::sans, 13));
     sortLabel->setTextColor(deckTone::hintText);
     header->addWidget(sortLabel);
-    sortDropdown_ = new QComboBox(this);
+    sortDropdown_ = new DeckComboBox(this);
     sortDropdown_->setObjectName("sortDropdown");
     sortDropdown_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
     sortDropdown_->setCursor(Qt::PointingHandCursor);

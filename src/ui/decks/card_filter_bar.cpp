@@ -58,7 +58,7 @@ FilterDropdown::FilterDropdown(QString label, std::vector<Option> options, OnCho
     : QWidget(parent), label_(std::move(label)), options_(std::move(options)), onChosen_(std::move(onChosen)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    combo_ = new QComboBox(this);
+    combo_ = new DeckComboBox(this);
     combo_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
     combo_->setPlaceholderText(label_);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -82,6 +82,8 @@ void FilterDropdown::setValue(const std::optional<std::string>& value) {
     restyle();
 }
 
+QComboBox& FilterDropdown::comboBox() const { return *combo_; }
+
 QString FilterDropdown::shownText() const {
     return combo_->currentIndex() < 0 ? combo_->placeholderText() : combo_->currentText();
 }
@@ -92,6 +94,7 @@ void FilterDropdown::restyle() {
     const std::uint32_t border = set ? palette::blue : deckTone::chipBorder;
     const std::uint32_t text = set ? palette::white : deckTone::chipText;
     combo_->setStyleSheet(deckComboStyle(fill, border, text, 15));
+    combo_->setArrowColor(text);
 }
 
 // ---- SortButton ------------------------------------------------------------

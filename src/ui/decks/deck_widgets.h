@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -46,6 +47,20 @@ QString cssColor(std::uint32_t argb);
 
 // Thin dark scroll bars for the deck builder's scrolling areas.
 QString deckScrollBarStyle();
+// A drop-down of the deck builder: styled by deckComboStyle, with a small
+// down arrow painted at its right end in `arrowColor`.
+class DeckComboBox : public QComboBox {
+public:
+    explicit DeckComboBox(QWidget* parent = nullptr);
+    void setArrowColor(std::uint32_t argb);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::uint32_t arrowColor_ = 0xFFE0E0E0;
+};
+
 // A drop-down's style sheet: `fill`, `border` and `text` colours, `radius`.
 QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius);
 
