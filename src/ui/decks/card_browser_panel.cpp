@@ -15,17 +15,6 @@
 
 namespace veyra {
 
-namespace {
-
-struct BrowserSortKey {
-    const char* label;
-    const char* key;
-};
-constexpr BrowserSortKey kBrowserSortKeys[] = {{"Cost", "cost"}, {"Name", "name"}, {"Type", "type"},
-                                               {"Rarity", "rarity"}};
-
-}  // namespace
-
 CardBrowserPanel::CardBrowserPanel(DeckBuilderController& controller, const Pacer& pacer, const Clock& clock,
                                    QWidget* parent)
     : QWidget(parent), controller_(controller) {
@@ -60,24 +49,17 @@ CardBrowserPanel::CardBrowserPanel(DeckBuilderController& controller, const Pace
     sortLabel->setFont(kitFont(KitFamily::sans, 13));
     sortLabel->setTextColor(deckTone::hintText);
     header->addWidget(sortLabel);
-    sortDropdown_ = new QComboBox(this);
+    sortDropdown_ = new DeckComboBox(this);
     sortDropdown_->setObjectName("sortDropdown");
     sortDropdown_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
     sortDropdown_->setCursor(Qt::PointingHandCursor);
     sortDropdown_->setStyleSheet(deckComboStyle(deckTone::chipFill, deckTone::chipBorder, deckTone::chipText, 6));
-    for (const auto& key : kBrowserSortKeys) sortDropdown_->addItem(QString::fromUtf8(key.label), QString::fromUtf8(key.key));
+    for (const auto& key : sortKeyOptions()) sortDropdown_->addItem(deckText(key.label), deckText(key.value));
     connect(sortDropdown_, &QComboBox::activated, this, [this](int row) {
         if (row >= 0) controller_.setSort(sortDropdown_->itemData(row).toString().toStdString());
     });
     header->addWidget(sortDropdown_);
-    ButtonLook directionLook;
-    directionLook.fill = palette::transparent;
-    directionLook.textColor = palette::white;
-    directionLook.icon = IconId::arrowUp;
-    directionLook.iconSize = 20;
-    directionLook.padding = QMargins(6, 6, 6, 6);
-    directionLook.radius = 16;
-    directionButton_ = new PaintedButton({}, directionLook, this);
+    directionButton_ = new PaintedButton({}, iconButtonLook(IconId::arrowUp, palette::white, 20), this);
     directionButton_->setObjectName("sortDirectionButton");
     connect(directionButton_, &QAbstractButton::clicked, this, [this] { controller_.toggleSortDirection(); });
     header->addWidget(directionButton_);

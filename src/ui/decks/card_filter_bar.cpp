@@ -58,7 +58,7 @@ FilterDropdown::FilterDropdown(QString label, std::vector<Option> options, OnCho
     : QWidget(parent), label_(std::move(label)), options_(std::move(options)), onChosen_(std::move(onChosen)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    combo_ = new QComboBox(this);
+    combo_ = new DeckComboBox(this);
     combo_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
     combo_->setPlaceholderText(label_);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -82,6 +82,8 @@ void FilterDropdown::setValue(const std::optional<std::string>& value) {
     restyle();
 }
 
+QComboBox& FilterDropdown::comboBox() const { return *combo_; }
+
 QString FilterDropdown::shownText() const {
     return combo_->currentIndex() < 0 ? combo_->placeholderText() : combo_->currentText();
 }
@@ -92,6 +94,7 @@ void FilterDropdown::restyle() {
     const std::uint32_t border = set ? palette::blue : deckTone::chipBorder;
     const std::uint32_t text = set ? palette::white : deckTone::chipText;
     combo_->setStyleSheet(deckComboStyle(fill, border, text, 15));
+    combo_->setArrowColor(text);
 }
 
 // ---- SortButton ------------------------------------------------------------
@@ -185,14 +188,7 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, const Clock& clo
                                     .arg(cssColor(deckTone::sectionFill), cssColor(deckTone::chipBorder),
                                          cssColor(palette::white)));
     column->addWidget(searchField_);
-    ButtonLook clearLook;
-    clearLook.fill = palette::transparent;
-    clearLook.textColor = deckTone::hintText;
-    clearLook.icon = IconId::close;
-    clearLook.iconSize = 18;
-    clearLook.padding = QMargins(6, 6, 6, 6);
-    clearLook.radius = 14;
-    searchClear_ = new PaintedButton({}, clearLook, searchField_);
+    searchClear_ = new PaintedButton({}, iconButtonLook(IconId::close, deckTone::hintText, 18), searchField_);
     searchClear_->setObjectName("searchClearButton");
     searchClear_->hide();
     connect(searchField_, &QLineEdit::textEdited, this, &CardFilterBar::onSearchEdited);
@@ -252,11 +248,9 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, const Clock& clo
     sortBy->setFont(kitFont(KitFamily::sans, 13));
     sortBy->setTextColor(deckTone::hintText);
     sortRow->addWidget(sortBy);
-    const std::pair<const char*, const char*> keys[] = {{"Cost", "cost"}, {"Name", "name"}, {"Type", "type"},
-                                                        {"Rarity", "rarity"}};
-    for (const auto& [label, key] : keys) {
-        auto* button = new SortButton(QString::fromUtf8(label), key, clock, pacer, this);
-        connect(button, &QAbstractButton::clicked, this, [this, k = std::string(key)] { handleSortTap(k); });
+    for (const auto& option : sortKeyOptions()) {
+        auto* button = new SortButton(deckText(option.label), std::string(option.value), clock, pacer, this);
+        connect(button, &QAbstractButton::clicked, this, [this, key = button->key()] { handleSortTap(key); });
         sortButtons_.push_back(button);
         sortRow->addWidget(button);
     }

@@ -20,6 +20,7 @@ namespace veyra {
 
 class Clock;
 class DeckBuilderController;
+class DeckComboBox;
 class Pacer;
 class PlainLabel;
 
@@ -46,7 +47,7 @@ public:
     bool isHighlighted() const { return value_.has_value(); }
     // The text the closed chip shows.
     QString shownText() const;
-    QComboBox& comboBox() const { return *combo_; }
+    QComboBox& comboBox() const;
 
 private:
     void restyle();
@@ -55,7 +56,7 @@ private:
     std::vector<Option> options_;
     OnChosen onChosen_;
     std::optional<std::string> value_;
-    QComboBox* combo_ = nullptr;
+    DeckComboBox* combo_ = nullptr;
 };
 
 // One sort button: its label and key, highlighted (blue, bold white, an arrow

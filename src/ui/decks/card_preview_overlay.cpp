@@ -241,14 +241,20 @@ void addManifestChips(QVBoxLayout* column, const QString& title, std::uint32_t c
     column->addWidget(chips);
 }
 
-QWidget* statsSection(const CardModel& card, const CardStats& stats, QWidget* parent) {
+// A section under a bold title, and the column its content goes in.
+std::pair<QWidget*, QVBoxLayout*> previewTitledSection(const char* objectName, std::string_view title,
+                                                       QWidget* parent) {
     auto* section = new QWidget(parent);
-    section->setObjectName("previewStats");
+    section->setObjectName(QString::fromUtf8(objectName));
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(previewLabel(deckText(CardPreviewOverlay::kStatsTitle), 13, palette::white, section,
-                                   fontWeight::bold));
+    column->addWidget(previewLabel(deckText(title), 13, palette::white, section, fontWeight::bold));
+    return {section, column};
+}
+
+QWidget* statsSection(const CardModel& card, const CardStats& stats, QWidget* parent) {
+    auto [section, column] = previewTitledSection("previewStats", CardPreviewOverlay::kStatsTitle, parent);
     if (card.hasUnitSubtypes()) {
         QWidget* tags = previewFlow(section);
         tags->setObjectName("previewUnitSubtypes");
@@ -336,13 +342,7 @@ QString previewEffectCost(const Json& cost) {
 }
 
 QWidget* effectsSection(const CardModel& card, QWidget* parent) {
-    auto* section = new QWidget(parent);
-    section->setObjectName("previewEffects");
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(previewLabel(deckText(CardPreviewOverlay::kEffectsTitle), 13, palette::white, section,
-                                   fontWeight::bold));
+    auto [section, column] = previewTitledSection("previewEffects", CardPreviewOverlay::kEffectsTitle, parent);
     for (const CardEffect& effect : card.effects) {
         PreviewBox* box = previewBox(deckTone::chipBorder, section, "previewEffect");
         auto* top = new QHBoxLayout();
@@ -427,14 +427,7 @@ CardPreviewOverlay::CardPreviewOverlay(CardPtr card, const DeckDraft* draft, std
     }
     titles->addWidget(badges);
     header->addLayout(titles, 1);
-    ButtonLook crossLook;
-    crossLook.fill = palette::transparent;
-    crossLook.textColor = palette::white;
-    crossLook.icon = IconId::close;
-    crossLook.iconSize = 22;
-    crossLook.padding = QMargins(6, 6, 6, 6);
-    crossLook.radius = 18;
-    auto* cross = new PaintedButton({}, crossLook, panel_);
+    auto* cross = new PaintedButton({}, iconButtonLook(IconId::close, palette::white, 22), panel_);
     cross->setObjectName("previewCloseButton");
     connect(cross, &QAbstractButton::clicked, this, &CardPreviewOverlay::requestClose);
     header->addWidget(cross, 0, Qt::AlignTop);

@@ -25,7 +25,9 @@ class PlainLabel;
 // gives it the body under its app bar, so the app bar stays usable. It takes
 // the keyboard focus whenever it is shown. Each way out (a tap on the scrim,
 // Escape, the header's cross, the footer's "Close") calls onClose once; it
-// does not delete itself, the screen decides when it goes.
+// does not delete itself, the screen decides when it goes. onClose runs inside
+// the overlay's own event handlers, so an owner that drops the overlay then
+// does it with deleteLater().
 class CardPreviewOverlay : public QWidget {
     Q_OBJECT
 public:

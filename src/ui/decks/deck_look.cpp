@@ -132,6 +132,13 @@ std::span<const FilterChipOption> rarityFilterOptions() {
     return kOptions;
 }
 
+std::span<const FilterChipOption> sortKeyOptions() {
+    static constexpr FilterChipOption kOptions[] = {
+        {"Cost", "cost"}, {"Name", "name"}, {"Type", "type"}, {"Rarity", "rarity"},
+    };
+    return kOptions;
+}
+
 std::span<const CostChipOption> costFilterOptions() {
     static const CostChipOption kOptions[] = {
         {"All Costs", std::nullopt}, {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5+", 5},

@@ -60,6 +60,8 @@ std::span<const FilterChipOption> typeFilterOptions();
 std::span<const FilterChipOption> karmaFilterOptions();
 std::span<const FilterChipOption> suitFilterOptions();
 std::span<const FilterChipOption> rarityFilterOptions();
+// The sort keys of the sort buttons and the header's drop-down, in order.
+std::span<const FilterChipOption> sortKeyOptions();
 // Cost options carry whole numbers; "5+" stands for 5 and up.
 struct CostChipOption {
     std::string_view label;

@@ -285,25 +285,27 @@ TEST_F(CardBrowserEmptyCatalogueTest, ShowsNoCardsAvailableWithoutAButton) {
     EXPECT_FALSE(find("emptyClearFiltersButton")->isVisible());
 }
 
-// The fixture cards a hundred times over, with ids and names suffixed.
-std::vector<Json> browserLargeCatalogue(int copies) {
+// The fixture cards over and over, ids and names suffixed, up to `count`.
+std::vector<Json> browserLargeCatalogue(std::size_t count) {
     std::vector<Json> out;
-    for (int i = 0; i < copies; ++i)
-        for (Json card : test_support::deckViewCards()) {
-            card["id"] = card["id"].get<std::string>() + "_" + std::to_string(i);
-            card["name"] = card["name"].get<std::string>() + " " + std::to_string(i);
-            out.push_back(std::move(card));
-        }
+    const std::vector<Json> cards = test_support::deckViewCards();
+    for (std::size_t i = 0; out.size() < count; ++i) {
+        Json card = cards[i % cards.size()];
+        const std::string suffix = "_" + std::to_string(i / cards.size());
+        card["id"] = card["id"].get<std::string>() + suffix;
+        card["name"] = card["name"].get<std::string>() + suffix;
+        out.push_back(std::move(card));
+    }
     return out;
 }
 
 class CardBrowserLargeCatalogueTest : public CardBrowserTest {
 protected:
-    CardBrowserLargeCatalogueTest() : CardBrowserTest(browserLargeCatalogue(100)) {}
+    CardBrowserLargeCatalogueTest() : CardBrowserTest(browserLargeCatalogue(1220)) {}
 };
 
 TEST_F(CardBrowserLargeCatalogueTest, MakesNoWidgetPerCardAndPaintsOnlyTheTilesInSight) {
-    ASSERT_EQ(controller->filteredCards().size(), 1200u);
+    ASSERT_EQ(controller->filteredCards().size(), 1220u);
     const auto widgets = panel->findChildren<QWidget*>().size();
     QTest::keyClicks(find<QLineEdit>("searchField"), "a");
     EXPECT_EQ(panel->findChildren<QWidget*>().size(), widgets);

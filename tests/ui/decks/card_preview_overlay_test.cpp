@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "screen_fixture/screen_fixture.h"
@@ -64,7 +67,7 @@ TEST_F(CardPreviewTest, EachWayOutClosesOnceAndATapOnThePanelDoesNot) {
     };
     const Case cases[] = {
         {"scrim", [](CardPreviewTest& t) { ScreenFixture::click(t.overlay.get(), QPoint(5, 5)); }},
-        {"escape", [](CardPreviewTest& t) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"escape", [](CardPreviewTest&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
         {"cross", [](CardPreviewTest& t) { ScreenFixture::click(t.find("previewCloseButton")); }},
         {"footer", [](CardPreviewTest& t) { ScreenFixture::click(t.find("previewFooterCloseButton")); }},
     };
@@ -103,6 +106,20 @@ TEST_F(CardPreviewTest, PanelIsCentredWithinItsLimitsAndFramedInTheKarmaColour) 
     host.resize(400, 720);
     QApplication::processEvents();
     EXPECT_EQ(overlay->panelRect().width(), 400 - 2 * CardPreviewOverlay::kPanelMargin);
+
+    // A low one: the panel fills the height and its body scrolls, with the
+    // header and the footer still in the panel.
+    host.resize(1280, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(overlay->panelRect().height(), 400 - 2 * CardPreviewOverlay::kPanelMargin);
+    auto* body = static_cast<QScrollArea*>(find("previewBody"));
+    EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
+    const QRect panelInOverlay = overlay->panelRect();
+    for (const char* name : {"previewCloseButton", "previewAddButton"}) {
+        SCOPED_TRACE(name);
+        QWidget* widget = find(name);
+        EXPECT_TRUE(panelInOverlay.contains(QRect(widget->mapTo(overlay.get(), QPoint()), widget->size())));
+    }
 }
 
 TEST_F(CardPreviewTest, AddToDeckKeepsTheOverlayOpenAndStopsAtTheLimit) {
@@ -277,6 +294,32 @@ TEST_F(CardPreviewTest, EffectsShowTriggerCostAndDescription) {
     EXPECT_TRUE(shows("Deals 3 damage."));
     open("squire");
     EXPECT_EQ(find("previewEffects"), nullptr);
+}
+
+// The screen drops the overlay from its close callback, as it does when the
+// controller hides the preview: by deleteLater, from within each way out.
+class CardPreviewLifetimeTest : public CardPreviewTest {};
+
+TEST_F(CardPreviewLifetimeTest, OverlayDroppedFromItsCloseCallbackGoesCleanly) {
+    const std::function<void(CardPreviewTest&)> ways[] = {
+        [](CardPreviewTest& t) { ScreenFixture::click(t.overlay.get(), QPoint(5, 5)); },
+        [](CardPreviewTest&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+        [](CardPreviewTest& t) { ScreenFixture::click(t.find("previewCloseButton")); },
+        [](CardPreviewTest& t) { ScreenFixture::click(t.find("previewFooterCloseButton")); },
+    };
+    for (const auto& way : ways) {
+        const CardPtr card = cardById("queen");
+        QPointer<CardPreviewOverlay> dropped;
+        overlay = std::make_unique<CardPreviewOverlay>(
+            card, controller->draft(), [this] { overlay.release()->deleteLater(); }, [] {}, &host);
+        dropped = overlay.get();
+        overlay->show();
+        QApplication::processEvents();
+        way(*this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(dropped.isNull());
+    }
 }
 
 }  // namespace
