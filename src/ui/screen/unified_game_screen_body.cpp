@@ -350,9 +350,13 @@ void UnifiedGameScreenBody::resizeEvent(QResizeEvent* event) {
     refreshGlow();
 }
 
+// The black page: the bars between the regions, and everything during the intro.
 void UnifiedGameScreenBody::paintEvent(QPaintEvent* event) {
+    QRegion uncovered = event->region();
+    if (!showingIntro_)
+        for (const FramedRegion* region : regions_) uncovered -= QRegion(region->geometry());
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
+    for (const QRect& rect : uncovered) painter.fillRect(rect, Qt::black);
 }
 
 // ---- the player column's inputs ----

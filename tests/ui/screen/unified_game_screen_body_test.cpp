@@ -137,6 +137,9 @@ TEST(UnifiedGameScreenBody, TheGlowRestartsOnEveryNotificationOfAShift) {
     rig.f.advance(750ms);
     EXPECT_NEAR(rig.body->glowValue(), 1, 1e-3);
     EXPECT_NE(rig.pixel(bar), QColor(Qt::black));  // the glow lights the bar beside the board
+    // The board's glow lies over the detail panel beside it, which comes first.
+    const QPoint detailEdge(rig.body->layout().detailPanel.right() - 6, 300);
+    EXPECT_NE(rig.pixel(detailEdge), QColor::fromRgba(0xFF212121));
 
     rig.notify();  // still announced: from 0 again
     EXPECT_NEAR(rig.body->glowValue(), 0, 1e-3);
@@ -151,6 +154,7 @@ TEST(UnifiedGameScreenBody, TheGlowRestartsOnEveryNotificationOfAShift) {
     rig.f.advance(1125ms);
     EXPECT_EQ(rig.body->glowValue(), 0);
     EXPECT_EQ(rig.pixel(bar), QColor(Qt::black));
+    EXPECT_EQ(rig.pixel(detailEdge), QColor::fromRgba(0xFF212121));
 }
 
 TEST(UnifiedGameScreenBody, TheIntroShowsAloneAndTheMatchFadesInAfterIt) {
