@@ -359,6 +359,38 @@ void UnifiedGameScreenBody::paintEvent(QPaintEvent* event) {
     for (const QRect& rect : uncovered) painter.fillRect(rect, Qt::black);
 }
 
+// ---- the announcements' inputs ----
+
+PreBattleIntroInputs UnifiedGameScreenBody::preBattleIntroInputs() const {
+    PreBattleIntroInputs in;
+    UnifiedGameController* c = controller();
+    if (!c) return in;
+    const GameState& game = *c->gameManager().gameState();
+    in.player1State = &game.playerState(Player::player1);
+    in.player2State = &game.playerState(Player::player2);
+    in.player1Name = preBattleIntroName(c->config, Player::player1);
+    in.player2Name = preBattleIntroName(c->config, Player::player2);
+    in.player1Personality = c->config.player1Personality();
+    in.player2Personality = c->config.player2Personality();
+    in.player1Human = c->config.player1Human();
+    in.player2Human = c->config.player2Human();
+    in.onComplete = controllerCall(&UnifiedGameController::onPreBattleIntroComplete);
+    return in;
+}
+
+std::optional<DrawNotificationInputs> UnifiedGameScreenBody::drawNotificationInputs() const {
+    UnifiedGameController* c = controller();
+    if (!c || !c->drawNotification) return std::nullopt;
+    return DrawNotificationInputs{*c->drawNotification, c->drawNotificationPlayerName.value_or(kOpponentName),
+                                  controllerCall(&UnifiedGameController::onDrawNotificationComplete)};
+}
+
+std::optional<PhaseAnnouncementInputs> UnifiedGameScreenBody::phaseAnnouncementInputs() const {
+    UnifiedGameController* c = controller();
+    if (!c || !c->announcedPhase) return std::nullopt;
+    return PhaseAnnouncementInputs{*c->announcedPhase, controllerCall(&UnifiedGameController::onAnnouncementComplete)};
+}
+
 // ---- the player column's inputs ----
 
 AIPersonalityPtr UnifiedGameScreenBody::sidePersonality(Player side) const {

@@ -301,6 +301,31 @@ TEST(UnifiedGameScreenBody, TheDrawNotificationSurvivesHoverRebuildsAndCompletes
     rig.f.advance(2100ms);
 }
 
+TEST(UnifiedGameScreenBody, HandsTheAnnouncementsTheirInputs) {
+    BodyRig rig;
+    const PreBattleIntroInputs intro = rig.body->preBattleIntroInputs();
+    EXPECT_EQ(intro.player1State, &rig.f.game().playerState(Player::player1));
+    EXPECT_EQ(intro.player2State, &rig.f.game().playerState(Player::player2));
+    EXPECT_EQ(intro.player1Name, "You");
+    EXPECT_EQ(intro.player2Name, "Moon Player");  // no personality configured
+    EXPECT_TRUE(intro.player1Human);
+    EXPECT_FALSE(intro.player2Human);
+    EXPECT_TRUE(intro.onComplete);
+
+    EXPECT_FALSE(rig.body->drawNotificationInputs());
+    EXPECT_FALSE(rig.body->phaseAnnouncementInputs());
+    rig.f.c().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
+    EXPECT_EQ(rig.body->drawNotificationInputs()->playerName, "Opponent");
+    EXPECT_EQ(rig.body->drawNotificationInputs()->drawInfo.cardCount, 2);
+    rig.f.c().drawNotificationPlayerName = "AI Opponent";
+    EXPECT_EQ(rig.body->drawNotificationInputs()->playerName, "AI Opponent");
+    rig.f.c().announcedPhase = GamePhase::endPhase;
+    EXPECT_EQ(rig.body->phaseAnnouncementInputs()->phase, GamePhase::endPhase);
+    rig.f.c().drawNotification.reset();
+    rig.f.c().drawNotificationPlayerName.reset();
+    rig.f.c().announcedPhase.reset();
+}
+
 TEST(UnifiedGameScreenBody, LayersStackInTheirOrderUnderTheFadeVeil) {
     BodyRig rig;
     rig.f.c().announcedPhase = GamePhase::drawPhase;
