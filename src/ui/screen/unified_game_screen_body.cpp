@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "controller/debug_gameplay_state.h"
 #include "controller/unified_game_controller.h"
@@ -205,10 +206,11 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
 void UnifiedGameScreenBody::applyLayers() {
     UnifiedGameController* c = controller();
     if (!c) return;
-    const auto drop = [](HostedView& view) {
+    const auto drop = [this](HostedView& view) {
         if (view.widget) {
             view.widget->hide();
             view.widget->deleteLater();
+            restack_ = true;
         }
         view = {};
     };
@@ -217,6 +219,7 @@ void UnifiedGameScreenBody::applyLayers() {
     if (showingIntro_ && !introBuilt_) {
         intro_ = buildPreBattleIntro(introPage_);
         introBuilt_ = true;
+        restack_ = true;
     } else if (!showingIntro_ && introBuilt_) {
         drop(intro_);
         introBuilt_ = false;
@@ -239,7 +242,10 @@ void UnifiedGameScreenBody::applyLayers() {
         drop(slot.view);
         slot.identity = spec->identity;
         slot.view = buildLayer(layer, this);
-        if (slot.view.widget) slot.view.widget->show();
+        if (slot.view.widget) {
+            slot.view.widget->show();
+            restack_ = true;
+        }
     }
     placeLayers();
 }
@@ -316,8 +322,9 @@ void UnifiedGameScreenBody::placeRegions() {
 // Bottom to top: the regions, their glow, the layers in order, the intro's
 // page, the fade's veil.
 void UnifiedGameScreenBody::placeLayers() {
+    const bool restack = std::exchange(restack_, false);
     glowLayer_->setGeometry(rect());
-    glowLayer_->raise();
+    if (restack) glowLayer_->raise();
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         QWidget* widget = layers_[i].view.widget;
         if (!widget) continue;
@@ -326,14 +333,16 @@ void UnifiedGameScreenBody::placeLayers() {
         } else {
             widget->setGeometry(rect());
         }
-        widget->raise();
+        if (restack) widget->raise();
     }
     introPage_->setGeometry(rect());
     introPage_->setVisible(showingIntro_);
     if (intro_.widget) intro_.widget->setGeometry(introPage_->rect());
-    introPage_->raise();
     fadeVeil_->setGeometry(rect());
-    fadeVeil_->raise();
+    if (restack) {
+        introPage_->raise();
+        fadeVeil_->raise();
+    }
 }
 
 void UnifiedGameScreenBody::refreshGlow() {

@@ -222,6 +222,9 @@ private:
     CycleColors colors_;
     bool showingIntro_ = false;
     bool rebuildQueued_ = false;
+    // A layer came or went: the stack is put in order again. Restacking
+    // repaints a layer's whole area, so it never happens on other rebuilds.
+    bool restack_ = true;
     int rebuilds_ = 0;
 
     // The draw notification as the body first saw it, and its identity.

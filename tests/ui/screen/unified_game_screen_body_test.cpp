@@ -120,6 +120,35 @@ TEST(UnifiedGameScreenBody, BuildsTheHostPanelOnceAndRebuildsOncePerEventLoopTur
     EXPECT_EQ(rig.builderCalls, 1);
 }
 
+// Counts the paint events a widget gets.
+class BodyPaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST(UnifiedGameScreenBody, AHoverThatChangesNothingOnScreenRepaintsNothing) {
+    BodyRig rig;
+    rig.f.setPhase(GamePhase::mainPhase);
+    rig.f.c().announcedPhase = GamePhase::mainPhase;  // a layer stands
+    rig.notify();
+    BodyPaintCounter counter;
+    rig.body->installEventFilter(&counter);
+    rig.body->board()->installEventFilter(&counter);
+    for (int col = 0; col < 3; ++col) {
+        rig.f.selection().setHoveredPosition(Position(4, col));
+        ScreenFixture::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    rig.f.c().announcedPhase.reset();
+    rig.notify();
+}
+
 TEST(UnifiedGameScreenBody, TheBoardShowsTheMatchAfterANotification) {
     BodyRig rig;
     auto unit = rig.f.placeUnit(fixturecards::kSwordsman, Player::player1, Position(9, 4));
