@@ -22,6 +22,8 @@ HostedView standInAnnouncement(std::string component, const Clock& clock, const 
     auto* overlay = new AnnouncementOverlay(std::move(component), clock, pacer, duration, std::move(onComplete),
                                             AnnouncementOverlay::InputMode::passThrough, parent);
     overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It shows nothing, so its frames must not repaint the screen beneath.
+    overlay->setUpdatesEnabled(false);
     return {overlay, {}, {}};
 }
 
