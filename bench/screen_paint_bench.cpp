@@ -3,6 +3,10 @@
 // against the same rectangles filled with one colour. The whole screen must
 // repaint within 4 ms at 1080p, so the pictures must take a small share of it;
 // they are drawn from their warm caches, as every frame after the first is.
+//
+// Then the whole screen: the screen body over a real match at 1920x1080,
+// rendered into an image on a frozen clock with seeded particles, busy
+// against the same body over an empty match.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -11,7 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
+#include "controller/debug_gameplay_state.h"
+#include "feedback/hitsplat_controller.h"
+#include "feedback/socket_notification_controller.h"
+#include "feedback/unit_overlay_controller.h"
+#include "feedback/vfx_controller.h"
+#include "match/game_manager.h"
 #include "model/card/card_model.h"
+#include "model/match/game_state.h"
+#include "screen_fixture/fixture_cards.h"
+#include "screen_fixture/screen_fixture.h"
+#include "ui/board/game_board_widget.h"
+#include "ui/screen/unified_game_screen_body.h"
+#include "vfx_bench_load.h"
 #include "model/unit/unit_on_board.h"
 #include "services/asset_bundle.h"
 #include "ui/views/game_card_preview.h"
@@ -194,10 +211,153 @@ void BM_HandRectanglesFilled(benchmark::State& state) {
     }
 }
 
+// ---- the whole screen ----
+
+// The screen body at 1920x1080 over the fixture's match, the pre-battle intro
+// over. Busy: a battle phase with 40 units over varied terrain and in both
+// compounds, fog for player 1, a selected unit with lit squares around it, 3
+// moving units, 24 live effects of every category with particles and a
+// flash, overlays on every unit, 15 floating numbers, 3 socket
+// notifications, the shift glow at its peak, the popup's anchor and a hand of
+// 8. The views of the detail panel, player column, hand, banners and popup
+// join the frame as they land. Empty: the same body over a match without
+// units, effects, selection, glow or hand.
+struct BodyFrame {
+    LogCapture quiet;
+    ScreenFixture f;
+    std::unique_ptr<UnifiedGameScreenBody> body;
+
+    explicit BodyFrame(bool busy) {
+        f.c().onPreBattleIntroComplete();
+        ScreenFixture::processEvents();
+        f.game().units.clear();
+        f.setPhase(GamePhase::battlePhase);
+        f.setHand(Player::player1, {});
+        body = std::make_unique<UnifiedGameScreenBody>(f.c(), [](QWidget* parent) { return new QWidget(parent); },
+                                                       &f.settings);
+        body->resize(kScreenWidth, kScreenHeight);
+        body->show();
+        body->board()->seedEffects(42);
+        if (busy) load();
+        f.notify();
+        ScreenFixture::processEvents();
+        if (busy) {
+            // Frozen at the glow's peak, the effects and numbers midway.
+            f.clock.setMicros(f.clock.nowMicros() + 750'000);
+        }
+    }
+
+    void load() {
+        namespace cards = fixturecards;
+        const TileType terrain[] = {TileType::grass, TileType::river, TileType::bush, TileType::stoneFloor,
+                                    TileType::water, TileType::hazard, TileType::coast, TileType::bridge};
+        for (int i = 0; i < 225; ++i)
+            f.game().tiles.insert_or_assign(Position(i / 15, i % 15),
+                                            Tile{.position = Position(i / 15, i % 15), .type = terrain[(i * 7) % 8]});
+        std::vector<UnitPtr> units;
+        for (int i = 0; i < 40; ++i) {
+            // Both compounds hold some; the rest spread over the field.
+            const Position cell = i < 5    ? Position(12 + i % 3, 5 + i)
+                                  : i < 10 ? Position(i % 3, i - 5 + 5)
+                                           : Position(3 + (i - 10) / 4, ((i - 10) % 4) * 4 + (i % 3));
+            const Player owner = (i < 5 || (i >= 10 && i % 2 == 0)) ? Player::player1 : Player::player2;
+            units.push_back(f.placeUnit(i % 3 == 0 ? cards::kTriBlade : cards::kSwordsman, owner, cell));
+        }
+        std::vector<Position> seen;
+        for (int i = 0; i < 225; ++i)
+            if (i / 15 >= 6 || (i % 15) % 3 != 0) seen.emplace_back(i / 15, i % 15);
+        f.setVisibleCells(Player::player1, seen);
+
+        // The selected unit with its reachable squares lit; the game manager
+        // offers moves only within a played battle turn, so the squares are
+        // lit as targeted positions, which cost the same to paint.
+        const UnitPtr selected = units[10];
+        f.selection().setSelectedUnit(selected);
+        f.selection().battleAbilityUnit = selected;
+        for (int dr = -2; dr <= 2; ++dr)
+            for (int dc = -2; dc <= 2; ++dc)
+                if (std::abs(dr) + std::abs(dc) <= 2 && (dr || dc))
+                    f.selection().validBattleAbilityPositions.emplace_back(selected->position.row + dr,
+                                                                           selected->position.col + dc);
+        f.setCurrentBattleUnit(selected);
+        f.c().selectedElementRect = QRectF(600, 400, 60, 60);
+        for (int i = 0; i < 3; ++i) {
+            const Position from = units[static_cast<std::size_t>(12 + i * 2)]->position;
+            f.c().unitVisualPositions.insert(
+                {units[static_cast<std::size_t>(12 + i * 2)]->id, VisualPosition{from.row + 0.4, from.col + 0.5}});
+        }
+
+        UnitOverlayController& overlays = f.c().unitOverlayController();
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const std::string& id = units[i]->id;
+            overlays.updateBuffOverlay("buff", "physical", 5, 1 + static_cast<std::int64_t>(i % 3), id);
+            overlays.updateDebuffOverlay("poison", "poison", 5, 1, id, true);
+            overlays.updateShieldOverlay(10, "shield", 3 + static_cast<std::int64_t>(i % 7), id);
+        }
+        GameManager& manager = f.c().gameManager();
+        for (int i = 0; i < 15; ++i) {
+            const UnitPtr& unit = units[static_cast<std::size_t>(10 + i / 3)];
+            manager.hitsplatController().showDamage(3 + i, unit->position, unit->id);
+        }
+        for (int i = 0; i < 3; ++i)
+            manager.socketNotificationController().showNotification(
+                nullptr, "Ember Ward", std::string("Deal 2 damage to the attacker."), "black",
+                units[static_cast<std::size_t>(20 + i)]->position);
+        const auto definitions = benchVfxDefinitions();
+        for (int i = 0; i < 24; ++i) {
+            VfxInstance instance;
+            instance.id = "vfx_" + std::to_string(i);
+            instance.definition = definitions[static_cast<std::size_t>(i) % definitions.size()];
+            instance.startTime = f.clock.nowMicros();
+            instance.clock = &f.clock;
+            instance.sourcePosition = Position(i % 15, (i * 7) % 15);
+            instance.targetPosition = Position((i * 5 + 3) % 15, (i * 3 + 2) % 15);
+            if (i % 6 == 1) instance.suit = i % 4 ? "hearts" : "spades";
+            manager.vfxController().onEffectStarted().emit(instance);
+        }
+        VfxScreenConfig flash;
+        flash.flash = true;
+        flash.flashDuration = 10;  // stays visible while the frame is measured
+        manager.vfxController().onScreenEffect().emit(flash);
+
+        f.setHand(Player::player1, {cards::kSwordsman, cards::kTriBlade, cards::kSmite, cards::kSnare,
+                                    cards::kBeacon, cards::kLongsword, cards::kColossus, cards::kTower});
+        f.c().announcedShift = true;
+    }
+
+    void render(QImage& image) { body->render(&image); }
+};
+
+void renderBodyFrames(benchmark::State& state, bool busy) {
+    BodyFrame frame(busy);
+    BodyFrame other(!busy);
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage otherImage(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    frame.render(image);  // emits the particles and warms the caches
+    other.render(otherImage);
+    // The busy frame must show its units where the empty one shows terrain.
+    const GameBoardWidget* board = frame.body->board();
+    const QPointF unitCell = board->mapTo(frame.body.get(), board->cellCenter(Position(8, 5)).toPoint());
+    if (!differsAt(image, otherImage, unitCell)) {
+        state.SkipWithError("the busy and the empty frame look alike");
+        return;
+    }
+    other.body.reset();
+    for (auto _ : state) {
+        frame.render(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_ScreenBodyBusyFrame(benchmark::State& state) { renderBodyFrames(state, true); }
+void BM_ScreenBodyEmptyFrame(benchmark::State& state) { renderBodyFrames(state, false); }
+
 BENCHMARK(BM_BoardCellsThroughUnitPainter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardCellsFilled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandCardFaces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandRectanglesFilled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenBodyBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenBodyEmptyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veyra

@@ -249,21 +249,33 @@ void GameBoardWidget::updateLayers() {
     movingLayer_->setVisible(!inputs_.unitVisualPositions.empty());
     movingLayer_->setEntries(std::move(moving), cell);
 
-    UnitOverlayRenderer::Inputs overlay;
-    overlay.controller = inputs_.unitOverlayController;
+    OverlayKey key;
+    key.controller = inputs_.unitOverlayController;
     if (state)
         for (const auto& [square, unit] : state->units)
-            if (unit) overlay.units.push_back(unit);
-    overlay.tileToScreen = [this](std::int64_t row, std::int64_t col) {
-        return tileToScreen(Position(row, col), cellSize());
-    };
-    overlay.tileSize = cell;
-    for (const auto& [id, position] : inputs_.unitVisualPositions)
-        overlay.animatingPositions.insert({id, {position.row, position.col}});
-    if (visible) overlay.visiblePositions = *visible;
-    overlay.viewingPlayer = viewer;
+            if (unit) key.units.emplace_back(unit.get(), unit->position);
+    key.tileSize = cell;
+    for (const auto& [id, position] : inputs_.unitVisualPositions) key.moving.emplace_back(id, position);
+    if (visible) key.visible = std::vector<Position>(visible->begin(), visible->end());
+    key.viewer = viewer;
     overlayLayer_->setGeometry(rect());
-    overlayLayer_->setInputs(std::move(overlay));
+    if (key != overlayKey_) {
+        UnitOverlayRenderer::Inputs overlay;
+        overlay.controller = inputs_.unitOverlayController;
+        if (state)
+            for (const auto& [square, unit] : state->units)
+                if (unit) overlay.units.push_back(unit);
+        overlay.tileToScreen = [this](std::int64_t row, std::int64_t col) {
+            return tileToScreen(Position(row, col), cellSize());
+        };
+        overlay.tileSize = cell;
+        for (const auto& [id, position] : inputs_.unitVisualPositions)
+            overlay.animatingPositions.insert({id, {position.row, position.col}});
+        if (visible) overlay.visiblePositions = *visible;
+        overlay.viewingPlayer = viewer;
+        overlayLayer_->setInputs(std::move(overlay));
+        overlayKey_ = std::move(key);
+    }
 
     if (vfxLayer_) {
         vfxLayer_->setGeometry(rect());
@@ -282,6 +294,8 @@ void GameBoardWidget::ensureFeedbackLayers() {
     const auto toScreen = [this](std::int64_t row, std::int64_t col) {
         return tileToScreen(Position(row, col), cellSize());
     };
+    const bool unchanged = inputs_.vfxController == vfxSource_ && inputs_.socketNotificationController == socketSource_;
+    if (unchanged) return;
     if (inputs_.vfxController != vfxSource_) {
         delete vfxLayer_;
         vfxLayer_ = nullptr;
@@ -304,6 +318,7 @@ void GameBoardWidget::ensureFeedbackLayers() {
             socketLayer_->show();
         }
     }
+    // Restacking repaints the layers' whole area, so it happens only here.
     movingLayer_->raise();
     overlayLayer_->raise();
     if (vfxLayer_) vfxLayer_->raise();

@@ -120,6 +120,18 @@ private:
         bool hasReportedRect = false;
         std::optional<std::string> reportedUnitId;
     };
+    // What the overlay layer was last handed, so that a rebuild that changes
+    // none of it leaves that layer (and the board beneath) unpainted.
+    struct OverlayKey {
+        UnitOverlayController* controller = nullptr;
+        std::vector<std::pair<const UnitOnBoard*, Position>> units;
+        QSizeF tileSize;
+        std::vector<std::pair<std::string, VisualPosition>> moving;
+        std::optional<std::vector<Position>> visible;
+        std::optional<Player> viewer;
+
+        bool operator==(const OverlayKey&) const = default;
+    };
     // What the terrain picture shows.
     struct StaticKey {
         QSize size;
@@ -162,6 +174,7 @@ private:
 
     AnimatedUnitPainter* movingLayer_ = nullptr;
     UnitOverlayRenderer* overlayLayer_ = nullptr;
+    std::optional<OverlayKey> overlayKey_;
     VfxRenderer* vfxLayer_ = nullptr;
     SocketNotificationOverlay* socketLayer_ = nullptr;
     VfxController* vfxSource_ = nullptr;

@@ -3,6 +3,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <deque>
 
 #include "ui/kit/box_painter.h"
 #include "ui/kit/palette.h"
@@ -14,6 +17,121 @@ namespace {
 // The widest glow: spread 12 and blur 40 at full strength, with room for the
 // blur's tail.
 constexpr int kGlowReach = 12 + 40 + 4;
+
+// The blurred shadow of a large rectangle, cut into pieces that do not depend
+// on its size: four corner tiles and four edge strips that stretch along the
+// sides. A Gaussian blur of a rectangle is the product of two blurred edges,
+// so the pieces are exact; they are made once per blur, spread and colour and
+// kept for the few most recent, as a running glow asks for a new strength on
+// every frame while the whole-frame blur of the kit would make a picture of
+// each frame's size.
+struct RectGlowPieces {
+    double sigma = 0;
+    double spread = 0;
+    QRgb rgb = 0;
+    int reach = 0;  // how far the shadow reaches beyond the frame, in pixels
+    std::array<QImage, 4> corners;  // top left, top right, bottom right, bottom left
+    std::array<QImage, 4> edges;    // top, right, bottom, left
+};
+
+constexpr std::size_t kGlowPiecesKept = 12;
+
+double quantizeHalf(double value) { return std::round(value * 2) / 2; }
+
+// The shadow's strength at `outside` pixels beyond the frame's edge (negative
+// inside): the blurred edge of the frame grown by `spread`.
+double edgeStrength(double outside, double spread, double sigma) {
+    const double beyondShape = outside - spread;
+    if (sigma <= 0) return beyondShape < 0 ? 1 : 0;
+    return 0.5 * std::erfc(beyondShape / (sigma * std::sqrt(2.0)));
+}
+
+// The colour (its alpha the shadow's opacity) at a strength of the blur.
+QRgb premultiplied(QRgb rgb, double strength) {
+    const int a = static_cast<int>(std::lround(qAlpha(rgb) * std::clamp(strength, 0.0, 1.0)));
+    return qRgba(qRed(rgb) * a / 255, qGreen(rgb) * a / 255, qBlue(rgb) * a / 255, a);
+}
+
+RectGlowPieces makeRectGlowPieces(double sigma, double spread, QRgb rgb) {
+    RectGlowPieces pieces{sigma, spread, rgb, static_cast<int>(std::ceil(spread + 3 * sigma)) + 1, {}, {}};
+    const int k = pieces.reach;
+    // The strength along one axis for pixel i of a run of 2k pixels whose
+    // middle is the frame's edge, outside first.
+    std::vector<double> profile(static_cast<std::size_t>(2 * k));
+    for (int i = 0; i < 2 * k; ++i) profile[static_cast<std::size_t>(i)] = edgeStrength(k - i - 0.5, spread, sigma);
+
+    QImage corner(2 * k, 2 * k, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 2 * k; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(corner.scanLine(y));
+        for (int x = 0; x < 2 * k; ++x)
+            line[x] = premultiplied(rgb, profile[static_cast<std::size_t>(x)] * profile[static_cast<std::size_t>(y)]);
+    }
+    QImage top(1, k, QImage::Format_ARGB32_Premultiplied);
+    QImage left(k, 1, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < k; ++i) {
+        const QRgb pixel = premultiplied(rgb, profile[static_cast<std::size_t>(i)]);
+        top.setPixel(0, i, pixel);
+        left.setPixel(i, 0, pixel);
+    }
+    pieces.corners = {corner, corner.mirrored(true, false), corner.mirrored(true, true), corner.mirrored(false, true)};
+    pieces.edges = {top, left.mirrored(true, false), top.mirrored(false, true), left};
+    return pieces;
+}
+
+const RectGlowPieces& rectGlowPieces(double sigma, double spread, QRgb rgb) {
+    static std::deque<RectGlowPieces> kept;
+    for (const RectGlowPieces& pieces : kept)
+        if (pieces.sigma == sigma && pieces.spread == spread && pieces.rgb == rgb) return pieces;
+    if (kept.size() >= kGlowPiecesKept) kept.pop_back();
+    kept.push_front(makeRectGlowPieces(sigma, spread, rgb));
+    return kept.front();
+}
+
+// Draws the part of `image` (placed at `target`, which it fills, stretched
+// along an edge) that lies in `visible`, piece by piece without a clip: an
+// unclipped image draw takes the raster engine's fast path.
+void drawVisiblePart(QPainter& painter, const QRect& target, const QImage& image, const QRegion& visible) {
+    if (target.isEmpty()) return;
+    const QRegion part = visible.intersected(target);
+    for (const QRect& r : part) {
+        // Sources map one to one across the strip and onto its one pixel along it.
+        const int sx = image.width() == target.width() ? r.x() - target.x() : 0;
+        const int sy = image.height() == target.height() ? r.y() - target.y() : 0;
+        const int sw = image.width() == target.width() ? r.width() : image.width();
+        const int sh = image.height() == target.height() ? r.height() : image.height();
+        painter.drawImage(r, image, QRect(sx, sy, sw, sh));
+    }
+}
+
+// One shadow of a square-cornered frame, drawn where `visible` allows.
+void paintFrameShadow(QPainter& painter, const QRect& frame, const FrameGlow& glow, QRgb rgb,
+                      const QRegion& visible) {
+    const double sigma = quantizeHalf(sigmaForBlurRadius(glow.blur));
+    const double spread = quantizeHalf(glow.spread);
+    const int alpha = alphaForOpacity(glow.opacity);
+    if (alpha == 0) return;
+    if (frame.width() < 2 * (spread + 3 * sigma + 1) || frame.height() < 2 * (spread + 3 * sigma + 1)) {
+        // Too small for the pieces: the kit's blur of the whole shape.
+        painter.save();
+        painter.setClipRegion(visible);
+        blur::drawRoundedRect(painter, QRectF(frame).adjusted(-spread, -spread, spread, spread), 0, sigma,
+                              withAlpha(rgb, alpha));
+        painter.restore();
+        return;
+    }
+    const RectGlowPieces& pieces = rectGlowPieces(sigma, spread, qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
+    const int k = pieces.reach;
+    const int l = frame.x(), t = frame.y(), r = frame.x() + frame.width(), b = frame.y() + frame.height();
+    const int w = frame.width() - 2 * k, h = frame.height() - 2 * k;
+    drawVisiblePart(painter, QRect(l - k, t - k, 2 * k, 2 * k), pieces.corners[0], visible);
+    drawVisiblePart(painter, QRect(r - k, t - k, 2 * k, 2 * k), pieces.corners[1], visible);
+    drawVisiblePart(painter, QRect(r - k, b - k, 2 * k, 2 * k), pieces.corners[2], visible);
+    drawVisiblePart(painter, QRect(l - k, b - k, 2 * k, 2 * k), pieces.corners[3], visible);
+    drawVisiblePart(painter, QRect(l + k, t - k, w, k), pieces.edges[0], visible);
+    drawVisiblePart(painter, QRect(r, t + k, k, h), pieces.edges[1], visible);
+    drawVisiblePart(painter, QRect(l + k, b, w, k), pieces.edges[2], visible);
+    drawVisiblePart(painter, QRect(l - k, t + k, k, h), pieces.edges[3], visible);
+}
 
 }  // namespace
 
@@ -46,8 +164,15 @@ QRect FramedRegion::contentRect() const {
 void FramedRegion::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.fillRect(rect(), argbColor(borderColor_));
-    painter.fillRect(contentRect(), argbColor(kRegionBackground));
+    const QColor border = argbColor(borderColor_);
+    const QRect inner = contentRect();
+    painter.fillRect(QRect(0, 0, width(), kRegionBorder), border);
+    painter.fillRect(QRect(0, height() - kRegionBorder, width(), kRegionBorder), border);
+    painter.fillRect(QRect(0, kRegionBorder, kRegionBorder, height() - 2 * kRegionBorder), border);
+    painter.fillRect(QRect(width() - kRegionBorder, kRegionBorder, kRegionBorder, height() - 2 * kRegionBorder), border);
+    // Content that paints all of itself covers the background anyway.
+    if (!content_ || content_->isHidden() || !content_->testAttribute(Qt::WA_OpaquePaintEvent))
+        painter.fillRect(inner, argbColor(kRegionBackground));
 }
 
 void FramedRegion::resizeEvent(QResizeEvent* event) {
@@ -95,15 +220,7 @@ void FrameGlowLayer::paintEvent(QPaintEvent* event) {
         for (std::size_t j = i; j < frames_.size(); ++j) visible -= QRegion(frames_[j]);
         visible &= event->region();
         if (visible.isEmpty()) continue;
-        painter.save();
-        painter.setClipRegion(visible);
-        BoxStyle style;
-        for (const FrameGlow& glow : glows)
-            style.shadows.push_back(
-                {static_cast<std::uint32_t>(withAlpha(color_, alphaForOpacity(glow.opacity)).rgba()), glow.blur,
-                 glow.spread, {}});
-        paintBox(painter, QRectF(frames_[i]), style);
-        painter.restore();
+        for (const FrameGlow& glow : glows) paintFrameShadow(painter, frames_[i], glow, argbColor(color_).rgb(), visible);
     }
 }
 

@@ -74,6 +74,8 @@ std::vector<QRect> layoutPlayerColumn(const std::vector<PlayerColumnEntry>& entr
 inline constexpr const char* kYouName = "You";
 inline constexpr const char* kSunPlayerName = "Sun Player";
 inline constexpr const char* kMoonPlayerName = "Moon Player";
+// The draw notification's name for a drawer without one.
+inline constexpr const char* kOpponentName = "Opponent";
 
 // "You" for a human side, else the character name of its configured
 // personality, else "Sun Player" (player 1) or "Moon Player" (player 2).

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "controller/debug_gameplay_state.h"
 #include "controller/unified_game_controller.h"
@@ -205,10 +206,11 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
 void UnifiedGameScreenBody::applyLayers() {
     UnifiedGameController* c = controller();
     if (!c) return;
-    const auto drop = [](HostedView& view) {
+    const auto drop = [this](HostedView& view) {
         if (view.widget) {
             view.widget->hide();
             view.widget->deleteLater();
+            restack_ = true;
         }
         view = {};
     };
@@ -217,6 +219,7 @@ void UnifiedGameScreenBody::applyLayers() {
     if (showingIntro_ && !introBuilt_) {
         intro_ = buildPreBattleIntro(introPage_);
         introBuilt_ = true;
+        restack_ = true;
     } else if (!showingIntro_ && introBuilt_) {
         drop(intro_);
         introBuilt_ = false;
@@ -239,7 +242,10 @@ void UnifiedGameScreenBody::applyLayers() {
         drop(slot.view);
         slot.identity = spec->identity;
         slot.view = buildLayer(layer, this);
-        if (slot.view.widget) slot.view.widget->show();
+        if (slot.view.widget) {
+            slot.view.widget->show();
+            restack_ = true;
+        }
     }
     placeLayers();
 }
@@ -316,8 +322,9 @@ void UnifiedGameScreenBody::placeRegions() {
 // Bottom to top: the regions, their glow, the layers in order, the intro's
 // page, the fade's veil.
 void UnifiedGameScreenBody::placeLayers() {
+    const bool restack = std::exchange(restack_, false);
     glowLayer_->setGeometry(rect());
-    glowLayer_->raise();
+    if (restack) glowLayer_->raise();
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         QWidget* widget = layers_[i].view.widget;
         if (!widget) continue;
@@ -326,14 +333,16 @@ void UnifiedGameScreenBody::placeLayers() {
         } else {
             widget->setGeometry(rect());
         }
-        widget->raise();
+        if (restack) widget->raise();
     }
     introPage_->setGeometry(rect());
     introPage_->setVisible(showingIntro_);
     if (intro_.widget) intro_.widget->setGeometry(introPage_->rect());
-    introPage_->raise();
     fadeVeil_->setGeometry(rect());
-    fadeVeil_->raise();
+    if (restack) {
+        introPage_->raise();
+        fadeVeil_->raise();
+    }
 }
 
 void UnifiedGameScreenBody::refreshGlow() {
@@ -350,9 +359,45 @@ void UnifiedGameScreenBody::resizeEvent(QResizeEvent* event) {
     refreshGlow();
 }
 
+// The black page: the bars between the regions, and everything during the intro.
 void UnifiedGameScreenBody::paintEvent(QPaintEvent* event) {
+    QRegion uncovered = event->region();
+    if (!showingIntro_)
+        for (const FramedRegion* region : regions_) uncovered -= QRegion(region->geometry());
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
+    for (const QRect& rect : uncovered) painter.fillRect(rect, Qt::black);
+}
+
+// ---- the announcements' inputs ----
+
+PreBattleIntroInputs UnifiedGameScreenBody::preBattleIntroInputs() const {
+    PreBattleIntroInputs in;
+    UnifiedGameController* c = controller();
+    if (!c) return in;
+    const GameState& game = *c->gameManager().gameState();
+    in.player1State = &game.playerState(Player::player1);
+    in.player2State = &game.playerState(Player::player2);
+    in.player1Name = preBattleIntroName(c->config, Player::player1);
+    in.player2Name = preBattleIntroName(c->config, Player::player2);
+    in.player1Personality = c->config.player1Personality();
+    in.player2Personality = c->config.player2Personality();
+    in.player1Human = c->config.player1Human();
+    in.player2Human = c->config.player2Human();
+    in.onComplete = controllerCall(&UnifiedGameController::onPreBattleIntroComplete);
+    return in;
+}
+
+std::optional<DrawNotificationInputs> UnifiedGameScreenBody::drawNotificationInputs() const {
+    UnifiedGameController* c = controller();
+    if (!c || !c->drawNotification) return std::nullopt;
+    return DrawNotificationInputs{*c->drawNotification, c->drawNotificationPlayerName.value_or(kOpponentName),
+                                  controllerCall(&UnifiedGameController::onDrawNotificationComplete)};
+}
+
+std::optional<PhaseAnnouncementInputs> UnifiedGameScreenBody::phaseAnnouncementInputs() const {
+    UnifiedGameController* c = controller();
+    if (!c || !c->announcedPhase) return std::nullopt;
+    return PhaseAnnouncementInputs{*c->announcedPhase, controllerCall(&UnifiedGameController::onAnnouncementComplete)};
 }
 
 // ---- the player column's inputs ----

@@ -55,6 +55,33 @@ struct PlayerSideInputs {
     std::function<void(const CardPtr& card, const std::string& ownerLabel)> onSocketedCardTap;
 };
 
+// What the pre-battle intro's overlay is given.
+struct PreBattleIntroInputs {
+    PlayerState* player1State = nullptr;
+    PlayerState* player2State = nullptr;
+    std::string player1Name;
+    std::string player2Name;
+    AIPersonalityPtr player1Personality;
+    AIPersonalityPtr player2Personality;
+    bool player1Human = false;
+    bool player2Human = false;
+    std::function<void()> onComplete;
+};
+
+// What the card draw notification is given.
+struct DrawNotificationInputs {
+    DrawVfxInfo drawInfo;
+    // The drawing side's name, "Opponent" when the controller has none.
+    std::string playerName;
+    std::function<void()> onComplete;
+};
+
+// What the phase announcement is given.
+struct PhaseAnnouncementInputs {
+    GamePhase phase = GamePhase::mulligan;
+    std::function<void()> onComplete;
+};
+
 // The one view of a running match. It lays the match out in five framed
 // regions (detail panel, board, player column, hand, the host's action
 // panel) in the colour of the current cycle, glowing at each cycle shift;
@@ -102,6 +129,10 @@ public:
     PlayerColumnStack* playerColumn() const { return playerColumn_; }
     // The value one side of the player column is given.
     PlayerSideInputs playerSideInputs(Player side) const;
+    // The announcements' inputs; none while there is nothing to announce.
+    PreBattleIntroInputs preBattleIntroInputs() const;
+    std::optional<DrawNotificationInputs> drawNotificationInputs() const;
+    std::optional<PhaseAnnouncementInputs> phaseAnnouncementInputs() const;
     // The side's personality: its AI's (or the default one when that AI has
     // none), else the one configured for the side, possibly none.
     AIPersonalityPtr sidePersonality(Player side) const;
@@ -191,6 +222,9 @@ private:
     CycleColors colors_;
     bool showingIntro_ = false;
     bool rebuildQueued_ = false;
+    // A layer came or went: the stack is put in order again. Restacking
+    // repaints a layer's whole area, so it never happens on other rebuilds.
+    bool restack_ = true;
     int rebuilds_ = 0;
 
     // The draw notification as the body first saw it, and its identity.

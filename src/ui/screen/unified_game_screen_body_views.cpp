@@ -3,7 +3,8 @@
 // or layer whose view does not exist yet gets an empty HostedView and stays
 // an empty framed region or an absent layer. Inputs for the views come from
 // the body's accessors at the time of the call: controller(), state(),
-// playerSideInputs(side), controllerCall(handler).
+// playerSideInputs(side), preBattleIntroInputs(), drawNotificationInputs(),
+// phaseAnnouncementInputs(), controllerCall(handler).
 #include "controller/unified_game_controller.h"
 #include "ui/kit/announcement_overlay.h"
 #include "ui/popups/selection_action_popup.h"
@@ -22,7 +23,9 @@ HostedView standInAnnouncement(std::string component, const Clock& clock, const 
     auto* overlay = new AnnouncementOverlay(std::move(component), clock, pacer, duration, std::move(onComplete),
                                             AnnouncementOverlay::InputMode::passThrough, parent);
     overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return {overlay, {}};
+    // It shows nothing, so its frames must not repaint the screen beneath.
+    overlay->setUpdatesEnabled(false);
+    return {overlay, {}, {}};
 }
 
 }  // namespace
@@ -74,13 +77,17 @@ HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
 HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildDrawNotification(QWidget* parent) {
+    const std::optional<DrawNotificationInputs> inputs = drawNotificationInputs();
+    if (!inputs) return {};
     return standInAnnouncement("CardDrawNotification", clock_, pacer_, UnifiedGameController::kDrawNotificationTime,
-                               controllerCall(&UnifiedGameController::onDrawNotificationComplete), parent);
+                               inputs->onComplete, parent);
 }
 
 HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
+    const std::optional<PhaseAnnouncementInputs> inputs = phaseAnnouncementInputs();
+    if (!inputs) return {};
     return standInAnnouncement("PhaseAnnouncement", clock_, pacer_, UnifiedGameController::kPhaseAnnouncementTime,
-                               controllerCall(&UnifiedGameController::onAnnouncementComplete), parent);
+                               inputs->onComplete, parent);
 }
 
 HostedView UnifiedGameScreenBody::buildActivationOverlay(QWidget*) { return {}; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <functional>
 #include <string>
@@ -81,6 +82,44 @@ TEST(GameBoardWidget, DrawsTheTerrainPictureOncePerSizeCycleAndTiles) {
     rig.rebuild();
     rig.board.grab();
     EXPECT_EQ(rig.board.staticLayerBuilds(), built + 1);
+}
+
+// Records the regions a widget repaints.
+class BoardPaintProbe : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST(GameBoardWidget, ARebuildRepaintsOnlyTheCellsThatChanged) {
+    BoardRig rig;
+    rig.f.setPhase(GamePhase::mainPhase);
+    auto unit = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(9, 4));
+    rig.rebuild();
+    ScreenFixture::processEvents();
+    BoardPaintProbe probe;
+    rig.board.installEventFilter(&probe);
+
+    rig.f.selection().setHoveredPosition(Position(3, 3));  // the board shows no hover
+    rig.rebuild();
+    ScreenFixture::processEvents();
+    EXPECT_EQ(probe.paints, 0) << probe.painted.boundingRect().x() << "," << probe.painted.boundingRect().y() << " " << probe.painted.boundingRect().width() << "x" << probe.painted.boundingRect().height();
+
+    rig.f.selection().selectUnit(unit);
+    rig.rebuild();
+    ScreenFixture::processEvents();
+    EXPECT_GT(probe.paints, 0);
+    const QRect reach = rig.board.cellRect(Position(9, 4)).adjusted(-24, -24, 24, 24).toAlignedRect();
+    EXPECT_TRUE(reach.contains(probe.painted.boundingRect()));
 }
 
 // ---- highlights ----

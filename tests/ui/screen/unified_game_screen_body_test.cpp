@@ -121,6 +121,35 @@ TEST(UnifiedGameScreenBody, BuildsTheHostPanelOnceAndRebuildsOncePerEventLoopTur
     EXPECT_EQ(rig.builderCalls, 1);
 }
 
+// Counts the paint events a widget gets.
+class BodyPaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST(UnifiedGameScreenBody, AHoverThatChangesNothingOnScreenRepaintsNothing) {
+    BodyRig rig;
+    rig.f.setPhase(GamePhase::mainPhase);
+    rig.f.c().announcedPhase = GamePhase::mainPhase;  // a layer stands
+    rig.notify();
+    BodyPaintCounter counter;
+    rig.body->installEventFilter(&counter);
+    rig.body->board()->installEventFilter(&counter);
+    for (int col = 0; col < 3; ++col) {
+        rig.f.selection().setHoveredPosition(Position(4, col));
+        ScreenFixture::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    rig.f.c().announcedPhase.reset();
+    rig.notify();
+}
+
 TEST(UnifiedGameScreenBody, TheBoardShowsTheMatchAfterANotification) {
     BodyRig rig;
     auto unit = rig.f.placeUnit(fixturecards::kSwordsman, Player::player1, Position(9, 4));
@@ -138,6 +167,9 @@ TEST(UnifiedGameScreenBody, TheGlowRestartsOnEveryNotificationOfAShift) {
     rig.f.advance(750ms);
     EXPECT_NEAR(rig.body->glowValue(), 1, 1e-3);
     EXPECT_NE(rig.pixel(bar), QColor(Qt::black));  // the glow lights the bar beside the board
+    // The board's glow lies over the detail panel beside it, which comes first.
+    const QPoint detailEdge(rig.body->layout().detailPanel.right() - 6, 300);
+    EXPECT_NE(rig.pixel(detailEdge), QColor::fromRgba(0xFF212121));
 
     rig.notify();  // still announced: from 0 again
     EXPECT_NEAR(rig.body->glowValue(), 0, 1e-3);
@@ -152,6 +184,7 @@ TEST(UnifiedGameScreenBody, TheGlowRestartsOnEveryNotificationOfAShift) {
     rig.f.advance(1125ms);
     EXPECT_EQ(rig.body->glowValue(), 0);
     EXPECT_EQ(rig.pixel(bar), QColor(Qt::black));
+    EXPECT_EQ(rig.pixel(detailEdge), QColor::fromRgba(0xFF212121));
 }
 
 TEST(UnifiedGameScreenBody, TheIntroShowsAloneAndTheMatchFadesInAfterIt) {
@@ -296,6 +329,31 @@ TEST(UnifiedGameScreenBody, TheDrawNotificationSurvivesHoverRebuildsAndCompletes
     ASSERT_NE(rig.body->layerWidget(BodyLayer::drawNotification), nullptr);
     EXPECT_NE(rig.body->layerIdentity(BodyLayer::drawNotification), identity);
     rig.f.advance(2100ms);
+}
+
+TEST(UnifiedGameScreenBody, HandsTheAnnouncementsTheirInputs) {
+    BodyRig rig;
+    const PreBattleIntroInputs intro = rig.body->preBattleIntroInputs();
+    EXPECT_EQ(intro.player1State, &rig.f.game().playerState(Player::player1));
+    EXPECT_EQ(intro.player2State, &rig.f.game().playerState(Player::player2));
+    EXPECT_EQ(intro.player1Name, "You");
+    EXPECT_EQ(intro.player2Name, "Moon Player");  // no personality configured
+    EXPECT_TRUE(intro.player1Human);
+    EXPECT_FALSE(intro.player2Human);
+    EXPECT_TRUE(intro.onComplete);
+
+    EXPECT_FALSE(rig.body->drawNotificationInputs());
+    EXPECT_FALSE(rig.body->phaseAnnouncementInputs());
+    rig.f.c().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
+    EXPECT_EQ(rig.body->drawNotificationInputs()->playerName, "Opponent");
+    EXPECT_EQ(rig.body->drawNotificationInputs()->drawInfo.cardCount, 2);
+    rig.f.c().drawNotificationPlayerName = "AI Opponent";
+    EXPECT_EQ(rig.body->drawNotificationInputs()->playerName, "AI Opponent");
+    rig.f.c().announcedPhase = GamePhase::endPhase;
+    EXPECT_EQ(rig.body->phaseAnnouncementInputs()->phase, GamePhase::endPhase);
+    rig.f.c().drawNotification.reset();
+    rig.f.c().drawNotificationPlayerName.reset();
+    rig.f.c().announcedPhase.reset();
 }
 
 TEST(UnifiedGameScreenBody, LayersStackInTheirOrderUnderTheFadeVeil) {
