@@ -104,6 +104,13 @@ inline std::shared_ptr<PlayerState> makePlayer(const std::string& name, Player p
     return std::make_shared<PlayerState>(player, name, champion, castle, std::vector<CardPtr>{});
 }
 
+// Sets `card` into the player's slot as the match does (through the hand).
+inline std::shared_ptr<SocketedCard> setSocket(PlayerState& player, int slot, CardPtr card, bool faceUp = false) {
+    player.hand.push_back(card);
+    player.socketCard(card, slot, 1, faceUp);
+    return player.socketSlots[static_cast<std::size_t>(slot)];
+}
+
 // A unit of the card with `hp` current hit points.
 inline std::shared_ptr<UnitOnBoard> makeUnitWithHp(CardPtr card, Player owner, std::int64_t hp) {
     UnitOptions options;
