@@ -47,6 +47,7 @@ public:
     }
     void setBadge(std::size_t count, std::function<void()> onTap) {
         count_ = QString::number(count);
+        setAccessibleName(count_);
         onTap_ = std::move(onTap);
         update();
     }
