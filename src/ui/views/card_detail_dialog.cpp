@@ -344,13 +344,7 @@ QWidget* CardDetailDialog::buildHeader(const CardModel& card, std::uint32_t karm
     typeLine->addStretch(1);
     column->addLayout(typeLine);
     row->addLayout(column, 1);
-    ButtonLook closeLook;
-    closeLook.fill = palette::transparent;
-    closeLook.icon = IconId::close;
-    closeLook.iconSize = 22;
-    closeLook.padding = QMargins(8, 8, 8, 8);
-    closeLook.radius = 20;
-    auto* close = new PaintedButton(QString(), closeLook);
+    auto* close = new PaintedButton(QString(), views::closeButtonLook(22));
     close->setObjectName(QStringLiteral("cardDetailClose"));
     QObject::connect(close, &PaintedButton::clicked, layer, [layer] { layer->dismiss(); });
     row->addWidget(close, 0, Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/kit/box_painter.h"
+#include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/text_painter.h"
 
@@ -50,6 +51,17 @@ inline TextShadow textShadow(std::uint32_t color, double blurRadius, QPointF off
     shadow.blurRadius = blurRadius;
     shadow.offset = offset;
     return shadow;
+}
+
+// A dialog's close cross: the icon alone on no fill, in a round hit area.
+inline ButtonLook closeButtonLook(double iconSize) {
+    ButtonLook look;
+    look.fill = palette::transparent;
+    look.icon = IconId::close;
+    look.iconSize = iconSize;
+    look.padding = QMargins(8, 8, 8, 8);
+    look.radius = 20;
+    return look;
 }
 
 // An ARGB value with its alpha set by an opacity in 0..1 (the kit's rule).

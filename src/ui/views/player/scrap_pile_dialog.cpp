@@ -182,13 +182,7 @@ ModalLayer* ScrapPileDialog::show(QWidget* context, const PlayerState& playerSta
     title->setMinimumWidth(0);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(title, 1);
-    ButtonLook closeLook;
-    closeLook.fill = palette::transparent;
-    closeLook.icon = IconId::close;
-    closeLook.iconSize = 24;
-    closeLook.padding = QMargins(8, 8, 8, 8);
-    closeLook.radius = 20;
-    auto* close = new PaintedButton(QString(), closeLook);
+    auto* close = new PaintedButton(QString(), views::closeButtonLook(24));
     close->setObjectName(QStringLiteral("scrapPileClose"));
     header->addWidget(close);
     column->addLayout(header);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "../../paint_test_support.h"
+#include "../views_test_support.h"
 #include "player_test_support.h"
 #include "services/app_mode_config.h"
 #include "services/directory_asset_bundle.h"
@@ -243,22 +244,6 @@ TEST(AICharacterPortraitTest, FrameDrawsThePrimaryBorder) {
     painttest::expectRgbNear(image.pixelColor(50, 1), 0xFF00FF00);
 }
 
-// Points the developer folder at `folder` for one test in debug mode.
-class PortraitDeveloperFolder {
-public:
-    explicit PortraitDeveloperFolder(const QString& folder) : mode_(AppModeConfig::current()) {
-        qputenv(ArtImageCache::kDeveloperFolderVariable, folder.toUtf8());
-        AppModeConfig::setCurrent(AppMode::debug);
-    }
-    ~PortraitDeveloperFolder() {
-        qunsetenv(ArtImageCache::kDeveloperFolderVariable);
-        AppModeConfig::setCurrent(mode_);
-    }
-
-private:
-    AppMode mode_;
-};
-
 TEST(AICharacterPortraitTest, DeveloperFileIsPreferredAndFittedUncropped) {
     playertest::PortraitBundle bundle;
     QTemporaryDir developer;
@@ -267,7 +252,7 @@ TEST(AICharacterPortraitTest, DeveloperFileIsPreferredAndFittedUncropped) {
     QImage wide(20, 10, QImage::Format_ARGB32);
     wide.fill(QColor(0, 0, 255));
     wide.save(developer.path() + "/assets/portraits/green.png");
-    PortraitDeveloperFolder folder(developer.path());
+    viewstest::ArtCacheDeveloperFolder folder(developer.path(), AppMode::debug);
     ArtImageCache art(bundle.bundle());
     const PortraitSources sources{&art, bundle.bundle()};
 
