@@ -175,15 +175,20 @@ ModalLayer* ScrapPileDialog::show(QWidget* context, const PlayerState& playerSta
     header->setSpacing(0);
     header->addWidget(new BinIcon);
     header->addSpacing(8);
-    auto* title = new PlainLabel(QString::fromUtf8(kScrapPileTitle).arg(QString::fromStdString(playerState.name)));
+    auto* close = new PaintedButton(QString(), views::closeButtonLook(24));
+    close->setObjectName(QStringLiteral("scrapPileClose"));
+    // A long name is cut to the room between the bin and the cross.
+    const QFont titleFont = kitFont(KitFamily::sans, 18, fontWeight::bold);
+    const double titleRoom = kWidth - 2 * 16 - 24 - 8 - close->sizeHint().width();
+    auto* title = new PlainLabel(
+        elidedLine(QString::fromUtf8(kScrapPileTitle).arg(QString::fromStdString(playerState.name)), titleFont,
+                   titleRoom));
     title->setObjectName(QStringLiteral("scrapPileTitle"));
-    title->setFont(kitFont(KitFamily::sans, 18, fontWeight::bold));
+    title->setFont(titleFont);
     title->setTextColor(palette::white);
     title->setMinimumWidth(0);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(title, 1);
-    auto* close = new PaintedButton(QString(), views::closeButtonLook(24));
-    close->setObjectName(QStringLiteral("scrapPileClose"));
     header->addWidget(close);
     column->addLayout(header);
 

@@ -38,6 +38,12 @@ TEST(ScrapPileDialogTest, TitleCountAndEmptyText) {
     EXPECT_EQ(scrapLabelText(layer, "scrapPileEmpty"), QStringLiteral("Scrap pile is empty"));
     EXPECT_EQ(layer->findChild<QListView*>(), nullptr);
     EXPECT_EQ(layer->box()->size(), QSize(400, 500));
+
+    auto longName = playertest::makePlayer(std::string(80, 'W'));
+    QPointer<ModalLayer> second = ScrapPileDialog::show(&w.window, *longName);
+    const QString title = scrapLabelText(second, "scrapPileTitle");
+    EXPECT_TRUE(title.endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(title.startsWith(QStringLiteral("WWW")));
 }
 
 TEST(ScrapPileDialogTest, ListsThePileOldestFirstAsItWasWhenOpened) {
