@@ -263,15 +263,16 @@ void PlayerInfoCard::buildCompactStatsBar(const QRectF& rect, double width) {
         barItems_.push_back({item.kind, QRectF(x, inner.center().y() - h / 2, w, h)});
         x += w + free;
     }
-    for (const StatsBarItem& item : barItems_) {
-        if (item.kind != Kind::scrap) continue;
-        auto* badge = static_cast<ScrapBadge*>(scrapBadge_);
-        badge->setBadge(player.graveyard.size(), inputs_.onScrapTap);
-        badge->setGeometry(item.rect.toAlignedRect());
-    }
+    for (const StatsBarItem& item : barItems_)
+        if (item.kind == Kind::scrap) scrapBadge_->setGeometry(item.rect.toAlignedRect());
+    buildScrapBadge();
 }
 
-void PlayerInfoCard::paintHpBadge(QPainter& painter, const QRectF& rect, HpBadgeKind kind, bool tiny) const {
+void PlayerInfoCard::buildScrapBadge() {
+    static_cast<ScrapBadge*>(scrapBadge_)->setBadge(inputs_.playerState->graveyard.size(), inputs_.onScrapTap);
+}
+
+void PlayerInfoCard::buildHpBadge(QPainter& painter, const QRectF& rect, HpBadgeKind kind, bool tiny) const {
     const PlayerState& player = *inputs_.playerState;
     const HpBadgeLook look =
         hpBadgeLook(kind, kind == HpBadgeKind::champion ? player.championUnit.get() : player.castleUnit.get());
@@ -316,10 +317,10 @@ void PlayerInfoCard::paintEvent(QPaintEvent*) {
         using Kind = StatsBarItem::Kind;
         switch (item.kind) {
         case Kind::championHp:
-            paintHpBadge(painter, item.rect, HpBadgeKind::champion, tiny);
+            buildHpBadge(painter, item.rect, HpBadgeKind::champion, tiny);
             break;
         case Kind::castleHp:
-            paintHpBadge(painter, item.rect, HpBadgeKind::castle, tiny);
+            buildHpBadge(painter, item.rect, HpBadgeKind::castle, tiny);
             break;
         case Kind::divider:
             painter.fillRect(item.rect, QColor::fromRgba(palette::atPercent(palette::white, 24)));

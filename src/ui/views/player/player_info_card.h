@@ -108,7 +108,9 @@ private:
     void refresh();
     // Lays out the bar within `rect` for a card `width` wide.
     void buildCompactStatsBar(const QRectF& rect, double width);
-    void paintHpBadge(QPainter& painter, const QRectF& rect, HpBadgeKind kind, bool tiny) const;
+    void buildHpBadge(QPainter& painter, const QRectF& rect, HpBadgeKind kind, bool tiny) const;
+    // The scrap pile's count and the badge's action.
+    void buildScrapBadge();
     static QSizeF hpBadgeSize(const HpBadgeLook& look, bool tiny);
     static void buildStatBadge(QPainter& painter, const QRectF& rect, IconId icon, const QString& text,
                                bool isTiny = false, bool isWarning = false);
