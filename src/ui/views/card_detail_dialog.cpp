@@ -619,11 +619,7 @@ ModalLayer* CardDetailDialog::show(QWidget* context, const CardPtr& card, bool c
     scroll->setPalette(clear);
     scroll->viewport()->setPalette(clear);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90); border-radius: 3px; min-height: 24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    views::styleDialogScrollBar(scroll->verticalScrollBar());
     auto* middleHolder = padded(middle, 0, 12, 0, 0);
     middleHolder->setPalette(clear);
     middleHolder->setAutoFillBackground(false);

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QPointF>
+#include <QScrollBar>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -62,6 +63,15 @@ inline ButtonLook closeButtonLook(double iconSize) {
     look.padding = QMargins(8, 8, 8, 8);
     look.radius = 20;
     return look;
+}
+
+// A thin pale scroll bar for lists on the dark dialogs.
+inline void styleDialogScrollBar(QScrollBar* bar) {
+    bar->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
 }
 
 // An ARGB value with its alpha set by an opacity in 0..1 (the kit's rule).

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QScrollBar>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -221,6 +222,7 @@ ModalLayer* ScrapPileDialog::show(QWidget* context, const PlayerState& playerSta
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->viewport()->setAutoFillBackground(false);
         list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+        views::styleDialogScrollBar(list->verticalScrollBar());
         auto* model = new ScrapPileModel(pile, list);
         list->setModel(model);
         list->setItemDelegate(new ScrapCardTileDelegate(list));
