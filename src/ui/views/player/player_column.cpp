@@ -56,10 +56,10 @@ PlayerColumnSide playerColumnSide(UnifiedGameController& controller, Player side
     UnifiedGameController* c = &controller;
     sockets.onSocketedCardTap = [c](const CardPtr& card, const std::string& owner) { c->onSocketCardTap(card, owner); };
     if (isHuman) {
-        sockets.onSlotTap = [c](int slot) { c->onSocketSlotTap(slot); };
-        sockets.onToggleEnabled = [c](int slot) { c->onToggleSocketEnabled(slot); };
-        sockets.onSelectForCast = [c](int slot) { c->onSelectSocketForCast(slot); };
-        sockets.onSelectedElementPositionChanged = [c](QRect rect) { c->onSelectedElementPositionChanged(QRectF(rect)); };
+        sockets.onSlotTap = [c](std::int64_t slot) { c->onSocketSlotTap(slot); };
+        sockets.onToggleEnabled = [c](std::int64_t slot) { c->onToggleSocketEnabled(slot); };
+        sockets.onSelectForCast = [c](std::int64_t slot) { c->onSelectSocketForCast(slot); };
+        sockets.onSelectedElementPositionChanged = [c](QRectF rect) { c->onSelectedElementPositionChanged(rect); };
         sockets.rectOrigin = body;
     }
     sockets.currentPhase = game.phase;

@@ -339,7 +339,7 @@ void SocketZones::reportSlotRect(int index) {
         if (!slot || !slot->isVisible() || (hasOrigin && !origin)) return;
         QWidget* base = origin ? origin.data() : slot->window();
         const QRect box = slot->boxRect();
-        report(QRect(slot->mapTo(base, box.topLeft()), box.size()));
+        report(QRectF(QRect(slot->mapTo(base, box.topLeft()), box.size())));
     });
 }
 
@@ -453,17 +453,15 @@ void SocketSlot::paintEvent(QPaintEvent*) {
 
     const bool face = showsFace();
     const bool dimmed = isDimmed();
-    // a, b: the art, or the card-type icon without art.
+    // a, b: the art (nothing when its picture fails), or the card-type icon
+    // for a card without art.
     if (face && card) {
-        bool drawn = false;
         if (card->art) {
             painter.save();
             painter.setClipPath(roundedBoxPath(box, CornerRadii::all(3)), Qt::IntersectClip);
-            drawn = true;
             SocketCardArtImage::paint(painter, box, *card->art, dimmed ? 0.3 : 0.6, art_);
             painter.restore();
-        }
-        if (!drawn) {
+        } else {
             const double icon = 0.5 * box.width();
             const std::uint32_t karma = karmaColor(card->karma);
             paintIcon(painter, detail::socketCardTypeIcon(*card),

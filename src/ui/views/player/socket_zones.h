@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -33,16 +34,16 @@ struct SocketZonesInputs {
     std::shared_ptr<const PlayerState> playerState;
     bool isOpponent = false;
     bool isTopPosition = false;
-    std::function<void(int slot)> onSlotTap;
-    std::function<void(int slot)> onToggleEnabled;
+    std::function<void(std::int64_t slot)> onSlotTap;
+    std::function<void(std::int64_t slot)> onToggleEnabled;
     std::function<void(const CardPtr& card, const std::string& ownerName)> onSocketedCardTap;
-    std::function<void(int slot)> onSelectForCast;
+    std::function<void(std::int64_t slot)> onSelectForCast;
     GamePhase currentPhase = GamePhase::mainPhase;
     bool isMyTurn = false;
     // Told the slot's rectangle in the coordinates of `rectOrigin` (the
     // gameplay body; the window when null) after a tap selected its card for
     // casting, so that the popup has an anchor.
-    std::function<void(QRect)> onSelectedElementPositionChanged;
+    std::function<void(QRectF)> onSelectedElementPositionChanged;
     QPointer<QWidget> rectOrigin;
 };
 

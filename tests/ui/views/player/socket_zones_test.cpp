@@ -205,10 +205,10 @@ struct SocketZoneHarness {
             calls.push_back("view " + card->id + " of " + owner);
         };
         if (!isOpponent) {
-            in.onSlotTap = [this](int slot) { calls.push_back("slot " + std::to_string(slot)); };
-            in.onToggleEnabled = [this](int slot) { calls.push_back("toggle " + std::to_string(slot)); };
-            in.onSelectForCast = [this](int slot) { calls.push_back("cast " + std::to_string(slot)); };
-            in.onSelectedElementPositionChanged = [this](QRect rect) { rects.push_back(rect); };
+            in.onSlotTap = [this](std::int64_t slot) { calls.push_back("slot " + std::to_string(slot)); };
+            in.onToggleEnabled = [this](std::int64_t slot) { calls.push_back("toggle " + std::to_string(slot)); };
+            in.onSelectForCast = [this](std::int64_t slot) { calls.push_back("cast " + std::to_string(slot)); };
+            in.onSelectedElementPositionChanged = [this](QRectF rect) { rects.push_back(rect.toRect()); };
             in.rectOrigin = &window;
         }
         return in;
