@@ -67,6 +67,7 @@ FlowChipLook flowChipLook(bool isFilled, std::uint32_t accent, double size);
 class FlowChip;
 
 class FlowDisplay : public QWidget {
+    Q_OBJECT
 public:
     explicit FlowDisplay(FlowDisplayInputs inputs = {}, QWidget* parent = nullptr);
 
@@ -96,6 +97,7 @@ private:
 };
 
 class FlowChip : public QWidget {
+    Q_OBJECT
 public:
     explicit FlowChip(QWidget* parent = nullptr);
     void setLook(bool isFilled, std::uint32_t accent, double size);

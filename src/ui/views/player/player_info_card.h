@@ -84,6 +84,7 @@ struct StatsBarItem {
 };
 
 class PlayerInfoCard : public QWidget {
+    Q_OBJECT
 public:
     static constexpr std::uint32_t kTopBackground = 0xFFB71C1C;
     static constexpr std::uint32_t kBottomBackground = 0xFF0D47A1;

@@ -77,6 +77,7 @@ struct AICharacterPortraitInputs {
 enum class PortraitPicture { placeholder, colorFallback, bundleImage, developerImage, bundleSvg, developerSvg };
 
 class AICharacterPortrait : public QWidget {
+    Q_OBJECT
 public:
     explicit AICharacterPortrait(AICharacterPortraitInputs inputs = {}, QWidget* parent = nullptr);
 
@@ -147,6 +148,7 @@ PortraitFrameLook portraitFrameLook(const PortraitFrameInputs& inputs);
 // The frame's box is drawn centred in the widget, which may be larger so
 // that the glow has room.
 class PlayerPortraitFrame : public QWidget {
+    Q_OBJECT
 public:
     explicit PlayerPortraitFrame(PortraitFrameInputs inputs = {}, QWidget* parent = nullptr);
 

@@ -124,6 +124,7 @@ public:
 class SocketSlot;
 
 class SocketZones : public QWidget {
+    Q_OBJECT
 public:
     explicit SocketZones(SocketZonesInputs inputs = {}, QWidget* parent = nullptr);
 
@@ -153,6 +154,7 @@ private:
 
 // One slot: the box and, under it, the power toggle when it has one.
 class SocketSlot : public QWidget {
+    Q_OBJECT
 public:
     struct Inputs {
         std::shared_ptr<const SocketedCard> socketedCard;
