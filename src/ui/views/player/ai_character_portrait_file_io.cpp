@@ -22,7 +22,6 @@ using RenderKey = std::tuple<std::string, int, int>;
 
 struct PortraitRenders {
     LruCache<RenderKey, QImage> images{kRenderedCapacity};
-    std::size_t renders = 0;
 };
 
 PortraitRenders& renders() {
@@ -35,7 +34,6 @@ template <typename Make>
 QImage rendered(const RenderKey& key, Make make) {
     PortraitRenders& cache = renders();
     if (QImage* found = cache.images.find(key)) return *found;
-    ++cache.renders;
     return cache.images.insert(key, make());
 }
 
@@ -82,8 +80,6 @@ QImage buildSvgFromAsset(std::string_view assetPath, int side, const AssetBundle
         }
     });
 }
-
-std::size_t portraitRenderCount() { return renders().renders; }
 
 namespace detail {
 

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,8 +32,6 @@ QImage buildSvgFromFile(const std::string& filePath, int side);
 // does not parse.
 QImage buildSvgFromAsset(std::string_view assetPath, int side, const AssetBundle* bundle = nullptr);
 
-// Pictures rendered since the program started (each source and size once).
-std::size_t portraitRenderCount();
 
 namespace detail {
 // `svg` rendered to cover a square of `side` pixels, the picture centred
