@@ -136,13 +136,19 @@ std::vector<const FlowChip*> FlowDisplay::chips() const {
 void FlowDisplay::refresh() {
     if (!inputs_.playerState) {
         look_ = {};
+        builtSize_.reset();
         chipArea_->hide();
         updateGeometry();
         update();
         return;
     }
     const PlayerState& player = *inputs_.playerState;
-    look_ = flowDisplayLook(player.flow, player.maxFlow, inputs_.isTopPosition, size());
+    const FlowDisplayLook look = flowDisplayLook(player.flow, player.maxFlow, inputs_.isTopPosition, size());
+    // The body rebuilds on every notification, hover included: the same look
+    // at the same size needs neither a layout nor a paint.
+    if (builtSize_ && *builtSize_ == size() && look == look_) return;
+    builtSize_ = size();
+    look_ = look;
     buildChips(look_.chipSize);
     const bool showChips = look_.form == FlowDisplayForm::readOutAndChips && look_.chipCount > 0;
     chipArea_->setVisible(showChips);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/match/player_state.h"
@@ -94,6 +95,8 @@ private:
     QWidget* chipArea_ = nullptr;
     FlowLayout* chipLayout_ = nullptr;
     std::vector<FlowChip*> chipPool_;
+    // The size the current look was laid out at.
+    std::optional<QSize> builtSize_;
 };
 
 class FlowChip : public QWidget {

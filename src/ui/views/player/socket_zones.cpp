@@ -67,8 +67,9 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
     void setState(bool enabled, std::function<void()> onToggle) {
-        enabled_ = enabled;
         onToggle_ = std::move(onToggle);
+        if (enabled_ == enabled) return;
+        enabled_ = enabled;
         update();
     }
 
@@ -396,7 +397,14 @@ void SocketSlot::setInputs(Inputs inputs) {
     setCursor(inputs_.onTap || castable_ || (socketed && (socketed->isFaceUp || !inputs_.isOpponent))
                   ? Qt::PointingHandCursor
                   : Qt::ArrowCursor);
-    update();
+    // The body rebuilds on every notification, hover included: a slot whose
+    // look did not change is not painted again.
+    PaintKey key{state_, castable_, static_cast<bool>(inputs_.onTap), w, boxHeight, inputs_.slotIndex,
+                 inputs_.isOpponent, inputs_.isTopPosition};
+    if (paintKey_ != key) {
+        paintKey_ = std::move(key);
+        update();
+    }
 }
 
 QRect SocketSlot::boxRect() const {

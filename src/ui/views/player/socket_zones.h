@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "model/board/board_enums.h"
 #include "model/match/player_state.h"
@@ -195,7 +196,11 @@ private:
     detail::SocketSlotContext context() const;
     void tap();
 
+    // What the slot's picture depends on besides its size.
+    using PaintKey = std::tuple<detail::SocketState, bool, bool, int, int, int, bool, bool>;
+
     Inputs inputs_;
+    std::optional<PaintKey> paintKey_;
     detail::SocketState state_;
     detail::BorderState border_;
     bool castable_ = false;
