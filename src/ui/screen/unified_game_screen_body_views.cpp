@@ -8,6 +8,7 @@
 #include "model/match/game_state.h"
 #include "ui/kit/announcement_overlay.h"
 #include "ui/screen/unified_game_screen_body.h"
+#include "ui/views/info_panel/info_panel_widget.h"
 #include "ui/views/player/flow_display.h"
 #include "ui/views/player/player_info_card.h"
 #include "ui/views/player/socket_zones.h"
@@ -31,7 +32,12 @@ HostedView standInAnnouncement(std::string component, const Clock& clock, const 
 
 // ---- regions ----
 
-HostedView UnifiedGameScreenBody::buildDetailPanelView(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildDetailPanelView(QWidget* parent) {
+    UnifiedGameController* match = controller();
+    if (!match) return {};
+    auto* panel = new InfoPanelWidget(*match, parent);
+    return {panel, [panel] { panel->refresh(); }, [panel] { panel->release(); }};
+}
 
 HostedView UnifiedGameScreenBody::buildHandView(QWidget*) { return {}; }
 
