@@ -71,6 +71,14 @@ inline constexpr std::uint32_t lightGreyText = 0xFFBDBDBD;
 inline constexpr std::uint32_t dimmedWhite = atPercent(white, 70);
 // Dark grey (grey 800): dialogs, sheets and notices.
 inline constexpr std::uint32_t darkGrey = 0xFF424242;
+// Light orange (orange 300) and light yellow (yellow 200): highlighted words
+// on dark boxes.
+inline constexpr std::uint32_t lightOrange = 0xFFFFB74D;
+inline constexpr std::uint32_t lightYellow = 0xFFFFF59D;
+// Notice bands across a dialog: orange 900 at 40 % under an orange line,
+// purple 900 at 50 % under a purple line.
+inline constexpr std::uint32_t orangeNoticeBand = atPercent(0xFFE65100, 40);
+inline constexpr std::uint32_t purpleNoticeBand = atPercent(0xFF4A148C, 50);
 
 }  // namespace palette
 

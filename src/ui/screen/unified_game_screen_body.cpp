@@ -11,6 +11,7 @@
 #include "services/ui_settings.h"
 #include "ui/board/game_board_widget.h"
 #include "ui/kit/palette.h"
+#include "ui/views/player/scrap_pile_dialog.h"
 
 namespace veyra {
 
@@ -446,6 +447,12 @@ PlayerSideInputs UnifiedGameScreenBody::playerSideInputs(Player side) const {
     }
     in.onSocketedCardTap = [guarded, alive](const CardPtr& card, const std::string& ownerLabel) {
         if (alive()) guarded->onSocketCardTap(card, ownerLabel);
+    };
+    // The list opens over the body's window.
+    const QPointer<QWidget> opener = playerColumn_;
+    const std::shared_ptr<const PlayerState> state = side == Player::player1 ? game.player1 : game.player2;
+    in.onScrapTap = [opener, state] {
+        if (opener && state) ScrapPileDialog::show(opener, *state);
     };
     return in;
 }

@@ -6,10 +6,14 @@
 // playerSideInputs(side), preBattleIntroInputs(), drawNotificationInputs(),
 // phaseAnnouncementInputs(), controllerCall(handler).
 #include "controller/unified_game_controller.h"
+#include "model/match/game_state.h"
 #include "ui/kit/announcement_overlay.h"
 #include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
+#include "ui/views/player/flow_display.h"
+#include "ui/views/player/player_info_card.h"
+#include "ui/views/player/socket_zones.h"
 
 namespace veyra {
 
@@ -41,7 +45,60 @@ HostedView UnifiedGameScreenBody::buildDetailPanelView(QWidget* parent) {
 
 HostedView UnifiedGameScreenBody::buildHandView(QWidget*) { return {}; }
 
-HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView, Player, QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView view, Player side, QWidget* parent) {
+    const QString suffix = side == Player::player1 ? QStringLiteral("_p1") : QStringLiteral("_p2");
+    // The side's state as the match shares it, so that a view never holds a
+    // state the match has let go of.
+    const auto sharedState = [this, side]() -> std::shared_ptr<const PlayerState> {
+        UnifiedGameController* c = controller();
+        if (!c || !c->gameManager().gameState()) return nullptr;
+        const GameState& game = *c->gameManager().gameState();
+        return side == Player::player1 ? game.player1 : game.player2;
+    };
+    switch (view) {
+    case PlayerColumnView::playerInfoCard: {
+        auto* card = new PlayerInfoCard({}, parent);
+        card->setObjectName(QStringLiteral("playerInfoCard") + suffix);
+        return {card,
+                [this, card, side, sharedState] {
+                    const PlayerSideInputs in = playerSideInputs(side);
+                    card->setInputs({sharedState(), in.isOpponent, in.isTopPosition, in.onScrapTap, in.personality,
+                                     in.isCurrentTurn});
+                },
+                [card] { card->setInputs({}); }};
+    }
+    case PlayerColumnView::flowDisplay: {
+        auto* flow = new FlowDisplay({}, parent);
+        flow->setObjectName(QStringLiteral("flowDisplay") + suffix);
+        return {flow, [flow, side, sharedState] { flow->setInputs({sharedState(), side == Player::player2}); },
+                [flow] { flow->setInputs({}); }};
+    }
+    case PlayerColumnView::socketZones: {
+        auto* sockets = new SocketZones({}, parent);
+        return {sockets,
+                [this, sockets, side, sharedState] {
+                    const PlayerSideInputs in = playerSideInputs(side);
+                    SocketZonesInputs zone;
+                    zone.playerState = sharedState();
+                    zone.isOpponent = in.isOpponent;
+                    zone.isTopPosition = in.isTopPosition;
+                    zone.onSlotTap = in.onSlotTap;
+                    zone.onToggleEnabled = in.onToggleEnabled;
+                    zone.onSocketedCardTap = in.onSocketedCardTap;
+                    zone.onSelectForCast = in.onSelectForCast;
+                    zone.currentPhase = in.currentPhase;
+                    zone.isMyTurn = in.isMyTurn;
+                    zone.onSelectedElementPositionChanged = in.onSelectedElementPositionChanged;
+                    zone.rectOrigin = this;
+                    sockets->setInputs(std::move(zone));
+                },
+                [sockets] { sockets->setInputs({}); }};
+    }
+    case PlayerColumnView::gap:
+        break;
+    }
+    return {};
+}
 
 // ---- the intro: the black page stands alone until its overlay exists ----
 

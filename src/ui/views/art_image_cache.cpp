@@ -141,6 +141,8 @@ QImage ArtImageCache::preferredCover(std::string_view path, QSize pixels) {
     return state_->cover(key, source, pixels);
 }
 
+std::string ArtImageCache::developerFile(std::string_view path) { return state_->developerFile(path); }
+
 std::optional<std::string> ArtImageCache::developerFolder() {
     if (AppModeConfig::current() != AppMode::debug) return std::nullopt;
     const char* folder = std::getenv(kDeveloperFolderVariable);

@@ -45,6 +45,11 @@ public:
     QImage preferredImage(std::string_view path);
     QImage preferredCover(std::string_view path, QSize pixels);
 
+    // The developer folder's file standing for the bundle path `path`, or
+    // empty when there is none (or the folder is not in use, or the path is
+    // refused). Remembered per path like the pictures.
+    std::string developerFile(std::string_view path);
+
     // The developer folder of this run, when it is in use.
     static std::optional<std::string> developerFolder();
 

@@ -2,11 +2,13 @@
 
 #include <QBrush>
 #include <QPointF>
+#include <QScrollBar>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "ui/kit/box_painter.h"
+#include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/text_painter.h"
 
@@ -50,6 +52,26 @@ inline TextShadow textShadow(std::uint32_t color, double blurRadius, QPointF off
     shadow.blurRadius = blurRadius;
     shadow.offset = offset;
     return shadow;
+}
+
+// A dialog's close cross: the icon alone on no fill, in a round hit area.
+inline ButtonLook closeButtonLook(double iconSize) {
+    ButtonLook look;
+    look.fill = palette::transparent;
+    look.icon = IconId::close;
+    look.iconSize = iconSize;
+    look.padding = QMargins(8, 8, 8, 8);
+    look.radius = 20;
+    return look;
+}
+
+// A thin pale scroll bar for lists on the dark dialogs.
+inline void styleDialogScrollBar(QScrollBar* bar) {
+    bar->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
 }
 
 // An ARGB value with its alpha set by an opacity in 0..1 (the kit's rule).

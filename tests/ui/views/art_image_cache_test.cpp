@@ -39,22 +39,6 @@ TEST(ArtImageCacheTest, RefusedMissingAndBrokenPicturesGiveNothing) {
     EXPECT_EQ(cache.decodeCount(), decodes);
 }
 
-// Points the developer folder at `folder` for one test, and puts the mode back.
-class ArtCacheDeveloperFolder {
-public:
-    ArtCacheDeveloperFolder(const QString& folder, AppMode mode) : mode_(AppModeConfig::current()) {
-        qputenv(ArtImageCache::kDeveloperFolderVariable, folder.toUtf8());
-        AppModeConfig::setCurrent(mode);
-    }
-    ~ArtCacheDeveloperFolder() {
-        qunsetenv(ArtImageCache::kDeveloperFolderVariable);
-        AppModeConfig::setCurrent(mode_);
-    }
-
-private:
-    AppMode mode_;
-};
-
 TEST(ArtImageCacheTest, DeveloperFolderIsPreferredOnlyInDebugBuilds) {
     viewstest::ArtBundle bundle;
     QTemporaryDir developer;
@@ -64,7 +48,7 @@ TEST(ArtImageCacheTest, DeveloperFolderIsPreferredOnlyInDebugBuilds) {
     blue.save(developer.path() + "/assets/art/good.png");
 
     {
-        ArtCacheDeveloperFolder folder(developer.path(), AppMode::debug);
+        viewstest::ArtCacheDeveloperFolder folder(developer.path(), AppMode::debug);
         ArtImageCache cache(bundle.bundle());
         EXPECT_EQ(ArtImageCache::developerFolder(), developer.path().toStdString());
         EXPECT_EQ(cache.preferredImage(viewstest::kGoodArt).pixel(1, 1), qRgb(0, 0, 255));
@@ -77,7 +61,7 @@ TEST(ArtImageCacheTest, DeveloperFolderIsPreferredOnlyInDebugBuilds) {
         EXPECT_TRUE(cache.preferredImage(viewstest::kBrokenArt).isNull());
     }
     {
-        ArtCacheDeveloperFolder folder(developer.path(), AppMode::release);
+        viewstest::ArtCacheDeveloperFolder folder(developer.path(), AppMode::release);
         ArtImageCache cache(bundle.bundle());
         EXPECT_FALSE(ArtImageCache::developerFolder().has_value());
         EXPECT_EQ(cache.preferredImage(viewstest::kGoodArt).pixel(1, 1), viewstest::kArtColor);

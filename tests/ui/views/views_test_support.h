@@ -10,7 +10,9 @@
 
 #include "model/card/card_model.h"
 #include "model/unit/unit_on_board.h"
+#include "services/app_mode_config.h"
 #include "services/directory_asset_bundle.h"
+#include "ui/views/art_image_cache.h"
 
 // Small cards, units and a bundle with one good and one broken picture for
 // the tests of the card and unit pictures.
@@ -41,6 +43,25 @@ public:
 private:
     QTemporaryDir dir_;
     DirectoryAssetBundle bundle_;
+};
+
+// Points the developer folder at `folder` for one test in `mode`, and puts
+// the mode back.
+class ArtCacheDeveloperFolder {
+public:
+    ArtCacheDeveloperFolder(const QString& folder, AppMode mode) : mode_(AppModeConfig::current()) {
+        qputenv(ArtImageCache::kDeveloperFolderVariable, folder.toUtf8());
+        AppModeConfig::setCurrent(mode);
+    }
+    ~ArtCacheDeveloperFolder() {
+        qunsetenv(ArtImageCache::kDeveloperFolderVariable);
+        AppModeConfig::setCurrent(mode_);
+    }
+    ArtCacheDeveloperFolder(const ArtCacheDeveloperFolder&) = delete;
+    ArtCacheDeveloperFolder& operator=(const ArtCacheDeveloperFolder&) = delete;
+
+private:
+    AppMode mode_;
 };
 
 inline std::shared_ptr<CardModel> makeCard(const std::string& id, const std::string& type,
