@@ -19,7 +19,7 @@
 #include "services/ui_settings.h"
 #include "ui/debug_gameplay_screen.h"
 #include "ui/navigator.h"
-#include "ui/splash_screen.h"
+#include "ui/title/splash_screen.h"
 
 namespace veyra {
 namespace {
