@@ -68,7 +68,7 @@ const std::vector<MenuEntry>& MainMenuScreen::entriesFor(AppMode mode) {
     static const std::vector<MenuEntry> demo = {
         {"menuButton_storyDemo", "main_menu.story_demo", palette::orange, IconId::book, "/story-mode"},
         {"menuButton_deckBuilder", "main_menu.deck_builder", palette::green, IconId::dashboard, "/deck-builder"},
-        {"menuButton_gameplayDemo", "main_menu.gameplay_demo", palette::deepPurple, IconId::gameController,
+        {"menuButton_gameplayDemo", "main_menu.gameplay_demo", titleTone::deepPurple300, IconId::gameController,
          std::nullopt},
         {"menuButton_settings", "main_menu.settings", palette::grey, IconId::gear, "/settings"},
     };

@@ -14,21 +14,40 @@ namespace {
 constexpr double kBlurReach = 3.0;
 // Discs that reach further than this (device pixels) come from scaled sprites.
 constexpr double kLargestExactDisc = 40.0;
-constexpr double kSpriteRadius = 24.0;
+constexpr double kSpriteRadius = 16.0;
 constexpr int kRatioSteps = 32;
+constexpr double kSpriteReach = 2.5;
 
+// A white disc blurred at one blur-to-radius ratio, made once per ratio.
+const QImage& whiteSprite(int ratioStep) {
+    static QHash<int, QImage> sprites;
+    auto it = sprites.find(ratioStep);
+    if (it != sprites.end()) return *it;
+    const double sigma = kSpriteRadius * ratioStep / kRatioSteps;
+    // Cut where the glow keeps under 4 % of its edge's strength.
+    const int side = 2 * static_cast<int>(std::ceil(kSpriteRadius + kSpriteReach * sigma + 2));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        blur::drawDisc(p, QPointF(side / 2.0, side / 2.0), kSpriteRadius, sigma, QColor(Qt::white));
+    }
+    return *sprites.insert(ratioStep, std::move(image));
+}
+
+// The white sprite tinted once per colour.
 const QImage& scaledSprite(int ratioStep, QRgb rgb) {
     static QHash<quint64, QImage> sprites;
     const quint64 key = (static_cast<quint64>(ratioStep) << 32) | (rgb & 0xFFFFFFu);
     auto it = sprites.find(key);
     if (it != sprites.end()) return *it;
-    const double sigma = kSpriteRadius * ratioStep / kRatioSteps;
-    const int side = 2 * static_cast<int>(std::ceil(kSpriteRadius + kBlurReach * sigma + 2));
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        blur::drawDisc(p, QPointF(side / 2.0, side / 2.0), kSpriteRadius, sigma, QColor::fromRgb(rgb));
+    QImage image = whiteSprite(ratioStep).copy();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            line[x] = qRgba(qRed(rgb) * a / 255, qGreen(rgb) * a / 255, qBlue(rgb) * a / 255, a);
+        }
     }
     return *sprites.insert(key, std::move(image));
 }
@@ -37,51 +56,65 @@ const QImage& scaledSprite(int ratioStep, QRgb rgb) {
 void gaussianBlur(QImage& image, double sigma) {
     if (!(sigma > 0.3) || image.isNull()) return;
     const int reach = static_cast<int>(std::ceil(kBlurReach * sigma));
-    std::vector<double> kernel(static_cast<std::size_t>(2 * reach + 1));
-    double sum = 0;
+    std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
+    float sum = 0;
     for (int i = -reach; i <= reach; ++i) {
-        kernel[static_cast<std::size_t>(i + reach)] = std::exp(-(i * i) / (2 * sigma * sigma));
+        kernel[static_cast<std::size_t>(i + reach)] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
         sum += kernel[static_cast<std::size_t>(i + reach)];
     }
-    for (double& k : kernel) k /= sum;
+    for (float& k : kernel) k /= sum;
     const int w = image.width();
     const int h = image.height();
-    std::vector<double> line(static_cast<std::size_t>(std::max(w, h)) * 4);
-    auto pass = [&](bool horizontal) {
-        const int outer = horizontal ? h : w;
-        const int inner = horizontal ? w : h;
-        for (int o = 0; o < outer; ++o) {
-            auto pixel = [&](int i) -> QRgb& {
-                const int x = horizontal ? i : o;
-                const int y = horizontal ? o : i;
-                return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
-            };
-            for (int i = 0; i < inner; ++i) {
-                double c[4] = {0, 0, 0, 0};
-                for (int k = -reach; k <= reach; ++k) {
-                    const int j = i + k;
-                    if (j < 0 || j >= inner) continue;
-                    const QRgb v = pixel(j);
-                    const double weight = kernel[static_cast<std::size_t>(k + reach)];
-                    c[0] += weight * qAlpha(v);
-                    c[1] += weight * qRed(v);
-                    c[2] += weight * qGreen(v);
-                    c[3] += weight * qBlue(v);
-                }
-                for (int ch = 0; ch < 4; ++ch) line[static_cast<std::size_t>(i * 4 + ch)] = c[ch];
-            }
-            for (int i = 0; i < inner; ++i) {
-                const auto at = [&](int ch) {
-                    return std::clamp(static_cast<int>(std::lround(line[static_cast<std::size_t>(i * 4 + ch)])), 0,
-                                      255);
-                };
-                const int a = at(0);
-                pixel(i) = qRgba(std::min(at(1), a), std::min(at(2), a), std::min(at(3), a), a);
-            }
+    // Channels as floats, blurred along rows into `rows`, then along columns.
+    std::vector<float> source(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        float* out = &source[static_cast<std::size_t>(y) * w * 4];
+        for (int x = 0; x < w; ++x) {
+            out[4 * x] = static_cast<float>(qAlpha(line[x]));
+            out[4 * x + 1] = static_cast<float>(qRed(line[x]));
+            out[4 * x + 2] = static_cast<float>(qGreen(line[x]));
+            out[4 * x + 3] = static_cast<float>(qBlue(line[x]));
         }
-    };
-    pass(true);
-    pass(false);
+    }
+    std::vector<float> rows(source.size(), 0.0f);
+    for (int y = 0; y < h; ++y) {
+        const float* in = &source[static_cast<std::size_t>(y) * w * 4];
+        float* out = &rows[static_cast<std::size_t>(y) * w * 4];
+        for (int x = 0; x < w; ++x) {
+            const int from = std::max(0, x - reach);
+            const int to = std::min(w - 1, x + reach);
+            float c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+            for (int j = from; j <= to; ++j) {
+                const float k = kernel[static_cast<std::size_t>(j - x + reach)];
+                c0 += k * in[4 * j];
+                c1 += k * in[4 * j + 1];
+                c2 += k * in[4 * j + 2];
+                c3 += k * in[4 * j + 3];
+            }
+            out[4 * x] = c0;
+            out[4 * x + 1] = c1;
+            out[4 * x + 2] = c2;
+            out[4 * x + 3] = c3;
+        }
+    }
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const int from = std::max(0, y - reach);
+        const int to = std::min(h - 1, y + reach);
+        for (int x = 0; x < w; ++x) {
+            float c[4] = {0, 0, 0, 0};
+            for (int j = from; j <= to; ++j) {
+                const float k = kernel[static_cast<std::size_t>(j - y + reach)];
+                const float* in = &rows[j * stride + 4 * static_cast<std::size_t>(x)];
+                for (int ch = 0; ch < 4; ++ch) c[ch] += k * in[ch];
+            }
+            const int a = std::clamp(static_cast<int>(c[0] + 0.5f), 0, 255);
+            auto channel = [&](int ch) { return std::min(a, std::clamp(static_cast<int>(c[ch] + 0.5f), 0, 255)); };
+            line[x] = qRgba(channel(1), channel(2), channel(3), a);
+        }
+    }
 }
 }  // namespace
 
@@ -116,8 +149,10 @@ QRectF discBounds(QPointF centre, double radius, double sigma) {
 void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color) {
     if (!(radius > 0) || color.alpha() == 0) return;
     sigma = std::max(0.0, sigma);
+    // Exact sprites are made at the painter's logical size: only an unscaled
+    // painter (or the splash's slight exit zoom) may use them.
     const double scale = std::abs(painter.worldTransform().m11());
-    if ((radius + kBlurReach * sigma) * scale <= kLargestExactDisc) {
+    if (scale > 0.99 && scale < 1.1 && radius + kBlurReach * sigma <= kLargestExactDisc) {
         blur::drawDisc(painter, centre, radius, sigma, color);
         return;
     }

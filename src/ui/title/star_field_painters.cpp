@@ -25,7 +25,9 @@ constexpr double kTau = 2 * std::numbers::pi;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kBlack = 0xFF000000;
 // Large smooth shapes are drawn this many times smaller, then scaled up.
-constexpr double kHazeDownscale = 4;
+constexpr double kHazeDownscale = 8;
+// Small glows keep more detail.
+constexpr double kGlowDownscale = 3;
 // Blurred strokes are drawn smaller still and blurred whole.
 constexpr double kStrokeDownscale = 8;
 
@@ -284,89 +286,140 @@ void StarFieldPainter::paint(QPainter& painter, QSizeF area) const {
     }
 }
 
+namespace {
+
+// One constellation's frame values: where its stars are and how it shines.
+struct ConstellationLook {
+    const ConstellationData* record = nullptr;
+    const ConstellationPattern* pattern = nullptr;
+    std::vector<QPointF> placed;
+    QPointF centre;
+    double size = 0;  // Z
+    double brightness = 0;  // b
+    bool highlighted = false;
+    std::uint32_t highlight = 0;  // K
+    double emphasis = 0;  // e
+};
+
+ConstellationLook constellationLook(const ConstellationData& record, const ConstellationPattern& pattern,
+                                    double twinkle, double w, QSizeF area) {
+    ConstellationLook look;
+    look.record = &record;
+    look.pattern = &pattern;
+    look.brightness = 0.25 + 0.1 * std::sin(record.phase + kTau * twinkle);
+    const double wc = 1 - w;
+    if (record.name == "pisces") {
+        look.highlighted = true;
+        look.highlight = lerpColor(0xFFFFD700, 0xFFFF8C00, wc);
+        look.emphasis = wc;
+        look.brightness *= 0.6 + 0.4 * wc;
+    } else if (record.name == "aquarius") {
+        look.highlighted = true;
+        look.highlight = lerpColor(0xFF87CEEB, 0xFFE0FFFF, w);
+        look.emphasis = w;
+        look.brightness *= 0.6 + 0.4 * w;
+    }
+    look.size = record.scale * area.width();
+    look.centre = QPointF(record.x * area.width(), record.y * area.height());
+    for (const ConstellationStarData& star : pattern.stars)
+        look.placed.push_back(transformPoint(star.x, star.y, look.centre, look.size, record.rotation));
+    return look;
+}
+
+double starOpacity(const ConstellationLook& c, const ConstellationStarData& star) {
+    const double o = magnitudeToOpacity(star.magnitude) * c.brightness;
+    return c.highlighted ? o * (1 + 0.5 * c.emphasis) : o;
+}
+
+std::uint32_t starColor(const ConstellationLook& c, const ConstellationStarData& star) {
+    const std::uint32_t color = spectralColor(star.spectralClass);
+    return c.highlighted ? steppedColor(lerpColor(color, c.highlight, 0.6 * c.emphasis)) : color;
+}
+
+// The soft parts of a constellation: its halo and its stars' glows.
+void constellationGlows(QPainter& glow, const ConstellationLook& c) {
+    const double e = c.emphasis;
+    if (c.highlighted) {
+        const double o = c.size * (0.6 + 0.4 * e);
+        for (int i = 3; i >= 0; --i)
+            softDisc(glow, c.centre, (1 + 0.3 * i) * o, 0.4 * o, colorAt(steppedColor(c.highlight), 0.08 * e / (i + 1)));
+    }
+    const double q = 0.018 * c.size;
+    if (c.pattern->clusterStars) {
+        for (const ConstellationStarData& star : *c.pattern->clusterStars) {
+            const QPointF at = transformPoint(star.x, star.y, c.centre, c.size, c.record->rotation);
+            const double o = magnitudeToOpacity(star.magnitude) * c.brightness * 0.8;
+            const double z = magnitudeToSize(star.magnitude) * 0.7 * q;
+            softDisc(glow, at, 2.5 * z, 2 * z, colorAt(spectralColor(star.spectralClass), 0.3 * o));
+        }
+    }
+    for (std::size_t i = 0; i < c.placed.size(); ++i) {
+        const ConstellationStarData& star = c.pattern->stars[i];
+        const double o = starOpacity(c, star);
+        const double z = magnitudeToSize(star.magnitude) * q;
+        const std::uint32_t color = starColor(c, star);
+        softDisc(glow, c.placed[i], 3.5 * z, 2.5 * z, colorAt(color, 0.2 * o));
+        softDisc(glow, c.placed[i], 1.8 * z, 1.2 * z, colorAt(color, 0.5 * o));
+    }
+}
+
+// The sharp parts: lines, cores and sparkles.
+void constellationLinesAndCores(QPainter& painter, const ConstellationLook& c) {
+    const double e = c.emphasis;
+    const int count = static_cast<int>(c.placed.size());
+    for (const StarConnection& line : c.pattern->connections) {
+        if (line.from < 0 || line.to < 0 || line.from >= count || line.to >= count) continue;
+        std::uint32_t color = lerpColor(spectralColor(c.pattern->stars[line.from].spectralClass),
+                                        spectralColor(c.pattern->stars[line.to].spectralClass), 0.5);
+        double opacity = 0.24 * c.brightness;
+        if (c.highlighted) {
+            color = lerpColor(color, c.highlight, 0.5 * e);
+            opacity *= 1 + 0.8 * e;
+        }
+        strokeLine(painter, c.placed[line.from], c.placed[line.to], 0.6, colorAt(color, opacity));
+    }
+    const double q = 0.018 * c.size;
+    if (c.pattern->clusterStars) {
+        for (const ConstellationStarData& star : *c.pattern->clusterStars) {
+            const QPointF at = transformPoint(star.x, star.y, c.centre, c.size, c.record->rotation);
+            const double o = magnitudeToOpacity(star.magnitude) * c.brightness * 0.8;
+            const double z = magnitudeToSize(star.magnitude) * 0.7 * q;
+            sprite::drawDisc(painter, at, 0.8 * z, colorAt(spectralColor(star.spectralClass), 0.7 * o));
+        }
+    }
+    for (std::size_t i = 0; i < c.placed.size(); ++i) {
+        const ConstellationStarData& star = c.pattern->stars[i];
+        const double o = starOpacity(c, star);
+        const double z = magnitudeToSize(star.magnitude) * q;
+        sprite::drawDisc(painter, c.placed[i], 0.6 * z, colorAt(starColor(c, star), 0.9 * o));
+        if (star.magnitude < 2 || c.highlighted) {
+            const QColor sparkle = c.highlighted ? colorAt(steppedColor(c.highlight), o * 0.8 * e * 0.7)
+                                                 : colorAt(kWhite, o * (2 - star.magnitude) / 2 * 0.7);
+            softDisc(painter, c.placed[i], 0.3 * z, 0.2 * z, sparkle);
+        }
+    }
+}
+
+}  // namespace
+
 void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
     if (!drawable(area) || !constellations_) return;
     const double w = (std::sin(kTau * planet_) + 1) / 2;
-    const double wc = 1 - w;
+    std::vector<ConstellationLook> looks;
     for (const ConstellationData& record : *constellations_) {
         const ConstellationPattern* pattern = findConstellationPattern(record.name);
         if (!pattern) continue;
-        double b = 0.25 + 0.1 * std::sin(record.phase + kTau * twinkle_);
-        bool highlighted = false;
-        std::uint32_t k = 0;
-        double e = 0;
-        if (record.name == "pisces") {
-            highlighted = true;
-            k = lerpColor(0xFFFFD700, 0xFFFF8C00, wc);
-            e = wc;
-            b *= 0.6 + 0.4 * wc;
-        } else if (record.name == "aquarius") {
-            highlighted = true;
-            k = lerpColor(0xFF87CEEB, 0xFFE0FFFF, w);
-            e = w;
-            b *= 0.6 + 0.4 * w;
-        }
-        const double z = record.scale * area.width();
-        const QPointF centre(record.x * area.width(), record.y * area.height());
-        std::vector<QPointF> placed;
-        for (const ConstellationStarData& star : pattern->stars)
-            placed.push_back(transformPoint(star.x, star.y, centre, z, record.rotation));
-
-        if (highlighted) {
-            const double o = z * (0.6 + 0.4 * e);
-            LowResCanvas halo(discBounds(centre, 1.9 * o, 0.4 * o).intersected(areaRect(area)), kHazeDownscale);
-            if (QPainter* h = halo.painter()) {
-                for (int i = 3; i >= 0; --i)
-                    softDisc(*h, centre, (1 + 0.3 * i) * o, 0.4 * o, colorAt(steppedColor(k), 0.08 * e / (i + 1)));
-                halo.compose(painter);
-            }
-        }
-
-        const int count = static_cast<int>(pattern->stars.size());
-        for (const StarConnection& line : pattern->connections) {
-            if (line.from < 0 || line.to < 0 || line.from >= count || line.to >= count) continue;
-            std::uint32_t color = lerpColor(spectralColor(pattern->stars[line.from].spectralClass),
-                                            spectralColor(pattern->stars[line.to].spectralClass), 0.5);
-            double opacity = 0.24 * b;
-            if (highlighted) {
-                color = lerpColor(color, k, 0.5 * e);
-                opacity *= 1 + 0.8 * e;
-            }
-            strokeLine(painter, placed[line.from], placed[line.to], 0.6, colorAt(color, opacity));
-        }
-
-        const double q = 0.018 * z;
-        if (pattern->clusterStars) {
-            for (const ConstellationStarData& star : *pattern->clusterStars) {
-                const QPointF at = transformPoint(star.x, star.y, centre, z, record.rotation);
-                const double o = magnitudeToOpacity(star.magnitude) * b * 0.8;
-                const double size = magnitudeToSize(star.magnitude) * 0.7 * q;
-                const std::uint32_t color = spectralColor(star.spectralClass);
-                softDisc(painter, at, 2.5 * size, 2 * size, colorAt(color, 0.3 * o));
-                sprite::drawDisc(painter, at, 0.8 * size, colorAt(color, 0.7 * o));
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            const ConstellationStarData& star = pattern->stars[static_cast<std::size_t>(i)];
-            double o = magnitudeToOpacity(star.magnitude) * b;
-            const double size = magnitudeToSize(star.magnitude) * q;
-            std::uint32_t color = spectralColor(star.spectralClass);
-            if (highlighted) {
-                color = steppedColor(lerpColor(color, k, 0.6 * e));
-                o *= 1 + 0.5 * e;
-            }
-            const QPointF at = placed[static_cast<std::size_t>(i)];
-            softDisc(painter, at, 3.5 * size, 2.5 * size, colorAt(color, 0.2 * o));
-            softDisc(painter, at, 1.8 * size, 1.2 * size, colorAt(color, 0.5 * o));
-            sprite::drawDisc(painter, at, 0.6 * size, colorAt(color, 0.9 * o));
-            if (star.magnitude < 2 || highlighted) {
-                const QColor sparkle = highlighted
-                                           ? colorAt(steppedColor(k), o * 0.8 * e * 0.7)
-                                           : colorAt(kWhite, o * (2 - star.magnitude) / 2 * 0.7);
-                softDisc(painter, at, 0.3 * size, 0.2 * size, sparkle);
-            }
-        }
-        if (record.name == "pisces") paintPiscesToAquarius(painter, area, placed, w);
+        looks.push_back(constellationLook(record, *pattern, twinkle_, w, area));
+    }
+    if (looks.empty()) return;
+    // Every halo and glow on one reduced canvas beneath the lines and cores:
+    // soft shapes need no full resolution.
+    LowResCanvas glows(areaRect(area), kGlowDownscale);
+    for (const ConstellationLook& look : looks) constellationGlows(*glows.painter(), look);
+    glows.compose(painter);
+    for (const ConstellationLook& look : looks) {
+        constellationLinesAndCores(painter, look);
+        if (look.record->name == "pisces") paintPiscesToAquarius(painter, area, look.placed, w);
     }
 }
 
@@ -465,12 +518,14 @@ void PlanetPainter::paint(QPainter& painter, QSizeF area) const {
         softDisc(painter, crater.centre, crater.radius, 0.5 * crater.radius, colorAt(craterColor, 0.3 - 0.15 * c));
     }
 
-    // Bands and terminator: thin blurred strokes, blurred together.
+    // Bands and terminator: thin blurred strokes over the top of the planet,
+    // blurred together.
     const double sigma = 0.02 * r;
-    const QRectF strokes = QRectF(q.x() - r, q.y() - r, 2 * r, 2 * r)
-                               .adjusted(-3 * sigma, -3 * sigma, 3 * sigma, 3 * sigma)
+    const double reach = 3 * sigma + 0.03 * r;
+    const QRectF strokes = QRectF(q.x() - 0.82 * r, q.y() - r, 1.64 * r, 0.42 * r)
+                               .adjusted(-reach, -reach, reach, reach)
                                .intersected(areaRect(area));
-    LowResCanvas canvas(strokes, kHazeDownscale / 2);
+    LowResCanvas canvas(strokes, kStrokeDownscale);
     if (QPainter* s = canvas.painter()) {
         const std::uint32_t band = lerpColor(0xFF3D2066, 0xFFB39DDB, c);
         const std::vector<bool> drawn = planetBandsDrawn(area);

@@ -11,6 +11,7 @@ namespace titleTone {
 inline constexpr std::uint32_t space = 0xFF030308;          // the splash's night
 inline constexpr std::uint32_t purple900 = 0xFF4A148C;      // darkest purple
 inline constexpr std::uint32_t purple800 = 0xFF6A1B9A;
+inline constexpr std::uint32_t deepPurple300 = 0xFF9575CD;  // deep purple that reads on the menu's purple
 inline constexpr std::uint32_t deepPurple400 = 0xFF7E57C2;  // the logo's glow
 inline constexpr std::uint32_t lightPurple = 0xFFB39DDB;    // the logo's glyph
 inline constexpr std::uint32_t palePurple = 0xFFE1BEE7;

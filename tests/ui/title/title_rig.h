@@ -43,6 +43,8 @@ struct TitleRig {
     QWidget window;
     Navigator* navigator;
     std::vector<Forwarded> forwarded;
+    // The arguments of the other routes pushed, in order.
+    std::vector<std::any> arguments;
     AppMode savedMode = AppModeConfig::current();
 
     explicit TitleRig(AppMode mode = AppMode::debug, QSize size = {1280, 720},
@@ -50,9 +52,10 @@ struct TitleRig {
         : services(settings, pacer, clock,
                    [this](QWidget* parent, bool isDemo) { return opener(parent, isDemo); }),
           navigator(new Navigator(
-              [this](const std::string& name, const std::any&) -> QWidget* {
+              [this](const std::string& name, const std::any& argument) -> QWidget* {
                   if (name == SplashScreen::kRoute) return new SplashScreen(services);
                   if (name == MainMenuScreen::kRoute) return new MainMenuScreen(services);
+                  arguments.push_back(argument);
                   const QString route = QString::fromStdString(name);
                   return new PlaceholderScreen(services, route, route);
               },
@@ -86,15 +89,12 @@ struct TitleRig {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Virtual time in 16 ms frames, the event loop run after each.
+    // Virtual time: every wait due within the span runs in due order, the
+    // event loop between them.
     void advance(std::chrono::milliseconds span) {
         settle();
-        while (span.count() > 0) {
-            const auto step = std::min(span, std::chrono::milliseconds(16));
-            pacer.advance(step);
-            span -= step;
-            settle();
-        }
+        pacer.advance(span);
+        settle();
     }
 
     // The forwarded messages alone, in order.
@@ -104,13 +104,18 @@ struct TitleRig {
         return out;
     }
 
+    template <class T>
+    QList<T*> all() const {
+        return window.findChildren<T*>();
+    }
+
     template <class T = QWidget>
     T* find(const char* objectName) const {
         return window.findChild<T*>(QString::fromUtf8(objectName));
     }
 
     // The picture of the whole window at this moment.
-    QImage picture() const { return window.grab().toImage(); }
+    QImage picture() { return window.grab().toImage(); }
 
     static void click(QWidget* widget, QPoint at = {}) {
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
