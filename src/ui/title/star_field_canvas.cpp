@@ -149,11 +149,22 @@ QRectF discBounds(QPointF centre, double radius, double sigma) {
 void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color) {
     if (!(radius > 0) || color.alpha() == 0) return;
     sigma = std::max(0.0, sigma);
-    // Exact sprites are made at the painter's logical size: only an unscaled
-    // painter (or the splash's slight exit zoom) may use them.
-    const double scale = std::abs(painter.worldTransform().m11());
-    if (scale > 0.99 && scale < 1.1 && radius + kBlurReach * sigma <= kLargestExactDisc) {
-        blur::drawDisc(painter, centre, radius, sigma, color);
+    // The sky's painters only move and scale: m11 is the scale.
+    const QTransform transform = painter.worldTransform();
+    const double scale = std::abs(transform.m11());
+    const double deviceRadius = radius * scale;
+    const double deviceSigma = sigma * scale;
+    if (deviceRadius + kBlurReach * deviceSigma <= kLargestExactDisc) {
+        // Small discs come from sprites of their exact device size, drawn
+        // unscaled: the raster engine's fastest path.
+        if (scale > 0.99 && scale < 1.01) {
+            blur::drawDisc(painter, centre, radius, sigma, color);
+            return;
+        }
+        painter.save();
+        painter.resetTransform();
+        blur::drawDisc(painter, transform.map(centre), deviceRadius, deviceSigma, color);
+        painter.restore();
         return;
     }
     const int step = std::clamp(static_cast<int>(std::lround(sigma / radius * kRatioSteps)), 0, 8 * kRatioSteps);
