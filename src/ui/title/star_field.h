@@ -165,6 +165,9 @@ class NebulaPainter {
 public:
     NebulaPainter(const std::vector<NebulaData>* nebulae, double value) : nebulae_(nebulae), value_(value) {}
     void paint(QPainter& painter, QSizeF area) const;
+    // The whole layer is soft: drawn on a reduced canvas's painter in the
+    // sky's coordinates, to be scaled up by its owner.
+    void paintSoft(QPainter& canvas, QSizeF area) const;
     bool shouldRepaint(const NebulaPainter& old) const { return old.value_ != value_; }
 
 private:
@@ -176,6 +179,10 @@ class DistantSunPainter {
 public:
     explicit DistantSunPainter(double twinkle) : twinkle_(twinkle) {}
     void paint(QPainter& painter, QSizeF area) const;
+    // Corona, sky tint, flare, rays and inner glow, for a reduced canvas.
+    void paintSoft(QPainter& canvas, QSizeF area) const;
+    // The disc and its core, at full resolution over the soft part.
+    void paintSharp(QPainter& painter, QSizeF area) const;
     bool shouldRepaint(const DistantSunPainter& old) const { return old.twinkle_ != twinkle_; }
 
 private:

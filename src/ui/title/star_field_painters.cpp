@@ -170,7 +170,12 @@ void drawDysnomia(QPainter& painter, QPointF c, double l, double s, double a) {
 void NebulaPainter::paint(QPainter& painter, QSizeF area) const {
     if (!drawable(area) || !nebulae_) return;
     LowResCanvas canvas(areaRect(area), kHazeDownscale);
-    QPainter& p = *canvas.painter();
+    paintSoft(*canvas.painter(), area);
+    canvas.compose(painter);
+}
+
+void NebulaPainter::paintSoft(QPainter& p, QSizeF area) const {
+    if (!drawable(area) || !nebulae_) return;
     for (const NebulaData& nebula : *nebulae_) {
         const double s = std::sin(nebula.phase + kTau * value_);
         const QPointF centre(nebula.x * area.width(), nebula.y * area.height());
@@ -179,18 +184,26 @@ void NebulaPainter::paint(QPainter& painter, QSizeF area) const {
             softDisc(p, centre, radius, radius / 2, colorAt(nebula.color, (0.08 + 0.04 * s) / (k + 1)));
         }
     }
-    canvas.compose(painter);
 }
 
+namespace {
+constexpr std::uint32_t kSunBase = 0xFFFFF8E1;
+}  // namespace
+
 void DistantSunPainter::paint(QPainter& painter, QSizeF area) const {
+    if (!drawable(area)) return;
+    LowResCanvas haze(areaRect(area), kHazeDownscale);
+    paintSoft(*haze.painter(), area);
+    haze.compose(painter);
+    paintSharp(painter, area);
+}
+
+void DistantSunPainter::paintSoft(QPainter& h, QSizeF area) const {
     if (!drawable(area)) return;
     const QPointF sun = sunCentre(area);
     const double g = 0.018 * area.width();
     const double p = 0.9 + 0.1 * std::sin(kTau * twinkle_);
-    constexpr std::uint32_t base = 0xFFFFF8E1;
-
-    LowResCanvas haze(areaRect(area), kHazeDownscale);
-    QPainter& h = *haze.painter();
+    constexpr std::uint32_t base = kSunBase;
     for (int k = 8; k >= 0; --k) {
         const double radius = (15 + 8 * k) * g;
         softDisc(h, sun, radius, 0.6 * radius, colorAt(base, 0.012 * p / (k + 1)));
@@ -241,8 +254,13 @@ void DistantSunPainter::paint(QPainter& painter, QSizeF area) const {
         const double radius = (1.5 + 1.2 * k) * g;
         softDisc(h, sun, radius, 0.4 * radius, colorAt(base, 0.2 * p / (k + 1)));
     }
-    haze.compose(painter);
+}
 
+void DistantSunPainter::paintSharp(QPainter& painter, QSizeF area) const {
+    if (!drawable(area)) return;
+    const QPointF sun = sunCentre(area);
+    const double g = 0.018 * area.width();
+    const double p = 0.9 + 0.1 * std::sin(kTau * twinkle_);
     sprite::drawGradientDisc(painter, sun, g,
                              {{0.0, QColor(Qt::white)},
                               {0.3, QColor::fromRgba(0xFFFFFDE7)},
@@ -572,8 +590,16 @@ void ShootingStarPainter::paint(QPainter& painter, QSizeF area) const {
 void paintStarField(QPainter& painter, QSizeF area, const SpaceObjects& sky, const SkyValues& values) {
     if (!drawable(area)) return;
     painter.setRenderHint(QPainter::Antialiasing, true);
-    NebulaPainter(&sky.nebulae, values.nebula).paint(painter, area);
-    DistantSunPainter(values.twinkle).paint(painter, area);
+    // The nebulae and the sun's soft light share one reduced canvas: nothing
+    // sharp lies between them.
+    const DistantSunPainter sun(values.twinkle);
+    {
+        LowResCanvas haze(areaRect(area), kHazeDownscale);
+        NebulaPainter(&sky.nebulae, values.nebula).paintSoft(*haze.painter(), area);
+        sun.paintSoft(*haze.painter(), area);
+        haze.compose(painter);
+    }
+    sun.paintSharp(painter, area);
     StarClusterPainter(&sky.starClusters, values.twinkle).paint(painter, area);
     StarFieldPainter(&sky.stars, values.twinkle).paint(painter, area);
     ConstellationPainter(&sky.constellations, values.twinkle, values.planet).paint(painter, area);
