@@ -7,6 +7,7 @@
 #include "controller/unified_game_controller.h"
 #include "ui/kit/announcement_overlay.h"
 #include "ui/screen/unified_game_screen_body.h"
+#include "ui/views/info_panel/info_panel_widget.h"
 
 namespace veyra {
 
@@ -27,7 +28,12 @@ HostedView standInAnnouncement(std::string component, const Clock& clock, const 
 
 // ---- regions ----
 
-HostedView UnifiedGameScreenBody::buildDetailPanelView(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildDetailPanelView(QWidget* parent) {
+    UnifiedGameController* match = controller();
+    if (!match) return {};
+    auto* panel = new InfoPanelWidget(*match, parent);
+    return {panel, [panel] { panel->refresh(); }, [panel] { panel->release(); }};
+}
 
 HostedView UnifiedGameScreenBody::buildHandView(QWidget*) { return {}; }
 

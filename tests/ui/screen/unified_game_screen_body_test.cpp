@@ -75,7 +75,8 @@ TEST(UnifiedGameScreenBody, LaysItsRegionsOutAndFramesThemInTheCycleColour) {
     EXPECT_EQ(rig.body->actionPanel()->objectName(), "host_panel");
 
     EXPECT_EQ(rig.pixel(rig.boardBorder()), QColor::fromRgba(0xFFFFB300));
-    EXPECT_EQ(rig.pixel(expected.detailPanel.center()), QColor::fromRgba(0xFF212121));  // an empty region
+    // The detail panel's background, beside its centred hint.
+    EXPECT_EQ(rig.pixel(expected.detailPanel.topLeft() + QPoint(8, 8)), QColor::fromRgba(0xFF212121));
     EXPECT_EQ(rig.pixel(QPoint(expected.board.left() - 1, 300)), QColor(Qt::black));  // the gap beside the board
     rig.f.setTurn(4);
     rig.notify();
