@@ -28,6 +28,12 @@ constexpr int kPreviewGlowPercent = 30;
 
 QString previewText(const std::string& text) { return QString::fromStdString(text); }
 
+// A tag's colour for its text on the dark panel: part of the way to white,
+// since the deeper hues (brown, purple) would be hard to read as they are.
+std::uint32_t previewReadable(std::uint32_t argb, double towardWhite = 0.35) {
+    return lerpColor(argbColor(argb), argbColor(palette::white), towardWhite).rgba();
+}
+
 PlainLabel* previewLabel(const QString& text, double size, std::uint32_t color, QWidget* parent,
                          int weight = fontWeight::regular, bool italic = false, bool wrap = false) {
     auto* label = new PlainLabel(text, parent);
@@ -189,11 +195,14 @@ QWidget* zodiacBadge(const ZodiacData& sign, QWidget* parent) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
-    row->addWidget(previewLabel(deckText(sign.symbol), 28, sign.color, box));
+    // Some signs' colours are dark: their texts take the colour halfway to
+    // white, so they stay readable on the dark panel.
+    const std::uint32_t readable = previewReadable(sign.color, 0.5);
+    row->addWidget(previewLabel(deckText(sign.symbol), 28, readable, box));
     auto* names = new QVBoxLayout();
     names->setSpacing(0);
     names->addWidget(previewLabel(deckText(sign.name), 14, palette::white, box, fontWeight::bold));
-    names->addWidget(previewLabel(QString::fromStdString(zodiacElementDisplay(sign.element)), 12, sign.color, box));
+    names->addWidget(previewLabel(QString::fromStdString(zodiacElementDisplay(sign.element)), 12, readable, box));
     row->addLayout(names);
     row->addStretch(1);
     return box;
@@ -400,7 +409,7 @@ CardPreviewOverlay::CardPreviewOverlay(CardPtr card, const DeckDraft* draft, std
     badges->setObjectName("previewBadges");
     const std::uint32_t typeColour = typeBadgeColor(c.type);
     auto* typeBadge = makeTag(QString::fromStdString(typeBadgeText(c.type)),
-                              {palette::atPercent(typeColour, 20), typeColour, typeColour}, badges);
+                              {palette::atPercent(typeColour, 20), typeColour, previewReadable(typeColour)}, badges);
     typeBadge->setObjectName("previewTypeBadge");
     badges->layout()->addWidget(typeBadge);
     std::optional<std::string> subtype = c.subtype;
@@ -415,7 +424,7 @@ CardPreviewOverlay::CardPreviewOverlay(CardPtr card, const DeckDraft* draft, std
     const std::uint32_t karmaColour = deckKarmaColor(c.karma);
     auto* karma = makeTag(deckText(karmaBadgeIcon(c.karma)) + QStringLiteral(" ") +
                               QString::fromStdString(karmaBadgeText(c.karma)),
-                          {palette::atPercent(karmaColour, 20), karmaColour, karmaColour}, badges);
+                          {palette::atPercent(karmaColour, 20), karmaColour, previewReadable(karmaColour)}, badges);
     karma->setObjectName("previewKarmaBadge");
     badges->layout()->addWidget(karma);
     if (c.stats && c.stats->suit) {
