@@ -38,6 +38,7 @@ void MyApp::build() {
     delete fullscreenHandler_;
     delete navigator_;
     navigator_ = new Navigator(RouteTable::factory(services_), this);
+    navigator_->setTimeSources(services_.clock, services_.pacer);
     layout()->addWidget(navigator_);
     navigator_->push(initialRoute_);
     fullscreenHandler_ = new FullscreenHandler(window(), services_.settings, services_.pacer, this);

@@ -8,11 +8,11 @@
 #include "ui/debug_gameplay_screen.h"
 #include "ui/decks/deck_builder_screen.h"
 #include "ui/gameplay_screen.h"
-#include "ui/main_menu_screen.h"
+#include "ui/title/main_menu_screen.h"
 #include "ui/online_mode_screen.h"
 #include "ui/scenario_test_screen.h"
 #include "ui/settings_screen.h"
-#include "ui/splash_screen.h"
+#include "ui/title/splash_screen.h"
 #include "ui/story_mode_screen.h"
 
 namespace veyra {

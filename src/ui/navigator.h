@@ -2,12 +2,19 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace veyra {
+
+class Clock;
+class CosmicFadePageRoute;
+class FadeTransition;
+class Pacer;
 
 // The stack of screens, each reached by a route name. Screens are built by the
 // route factory, which answers nullptr for names it does not know. Screens find
@@ -24,6 +31,11 @@ public:
     static constexpr const char* kNullPage = "Cannot push a null page: ";
 
     explicit Navigator(RouteFactory factory, QWidget* parent = nullptr);
+    ~Navigator() override;
+
+    // The clock and pacer that page transitions run on (the process's own
+    // until set). Both must outlive the navigator.
+    void setTimeSources(const Clock& clock, const Pacer& pacer);
 
     // Each answers false (and changes nothing) when the route is unknown.
     bool push(const std::string& name, const std::any& argument = {});
@@ -31,10 +43,18 @@ public:
     // The navigator takes the page. Answers false for a null page.
     bool push(QWidget* page, std::string name);
     bool replace(const std::string& name, const std::any& argument = {});
+    // Replaces the top page with the route's page through the fade: the
+    // route's name is current at once, the arriving page takes the focus and
+    // fades in over the leaving one, which takes no more input and is
+    // deleted when the arrival completes. Popping that page later runs the
+    // fade backward. Answers false for a route without a page.
+    bool replace(const CosmicFadePageRoute& route);
     // Closes the top screen; the last one stays.
     bool pop();
 
     std::string currentRoute() const;
+    // A fade is running (forward on a replace, backward on a pop).
+    bool isTransitioning() const;
     const std::vector<std::string>& routes() const { return routes_; }
 
     // The navigator that holds `widget`, or nullptr.
@@ -46,9 +66,15 @@ Q_SIGNALS:
 private:
     QWidget* build(const std::string& name, const std::any& argument);
     void showPage(QWidget* page, std::string name);
+    // Ends a running fade at once: its leaving page goes.
+    void finishTransition();
+    void startTransition(QWidget* arriving, QWidget* leaving, bool forward);
 
     RouteFactory factory_;
     std::vector<std::string> routes_;
+    const Clock* clock_;
+    const Pacer* pacer_;
+    std::unique_ptr<FadeTransition> transition_;
 };
 
 }  // namespace veyra

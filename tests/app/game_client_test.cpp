@@ -19,7 +19,7 @@
 #include "services/ui_settings.h"
 #include "ui/debug_gameplay_screen.h"
 #include "ui/navigator.h"
-#include "ui/splash_screen.h"
+#include "ui/title/splash_screen.h"
 
 namespace veyra {
 namespace {
@@ -118,7 +118,9 @@ TEST_F(GameClientTest, StartsUpInOrderWithoutAConsole) {
 
     capture.clear();
     client.app()->build();  // a rebuild logs again and opens the launch route afresh
-    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[GameClient] Building MyApp widget"});
+    // The launch route's splash starts again too.
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[GameClient] Building MyApp widget",
+                                                         "[SplashScreen] Splash screen initializing"}));
     EXPECT_EQ(client.app()->navigator()->routes(), std::vector<std::string>{"/splash"});
 }
 
@@ -187,7 +189,8 @@ protected:
 TEST_F(GameClientConsoleTest, RegistersAndLogsEveryStep) {
     GameClient client(options);
     runTask(client.main());
-    ASSERT_TRUE(spinUntil([&] { return loggedMessages().size() >= 10; }));
+    // The splash's own lines come in too: its start wait passes at once on the instant pacer.
+    ASSERT_TRUE(spinUntil([&] { return loggedMessages().size() >= 12; }));
     EXPECT_EQ(console.ofType("register").at(0)["service_id"], "desktop_game_client");
     EXPECT_EQ(loggedMessages(), (std::vector<std::string>{
                                     "Desktop Game Client started",
@@ -199,7 +202,9 @@ TEST_F(GameClientConsoleTest, RegistersAndLogsEveryStep) {
                                     "Building app UI with routes",
                                     "Launch setting: " + launchSettingText(LaunchConfig::current()),
                                     "App mode: " + configuredModeName(),
+                                    "Splash screen initializing",
                                     "Desktop UI started successfully",
+                                    "Initialization complete, ready for input",
                                 }));
     for (const Json& m : console.ofType("log")) EXPECT_EQ(m["level"], "info");
 }

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "async/pacer.h"
+#include "base/clock.h"
+#include "ui/cosmic_fade_page_route.h"
+#include "ui/kit/tween.h"
+#include "ui/navigator.h"
+#include "ui/screen_lifetime.h"
+
+namespace veyra {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A page of one colour with a screen lifetime, as a screen has.
+class FadeTestPage : public QWidget {
+public:
+    explicit FadeTestPage(QColor color) : color_(color), lifetime(new ScreenLifetime(this)) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    ScreenLifetime* lifetime;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
+
+private:
+    QColor color_;
+};
+
+// A shown navigator on virtual time; plain routes are pages of the colour
+// their name gives ("/red", "/blue", "/green").
+struct FadeRig {
+    FakeClock clock;
+    Pacer pacer{Pacer::Mode::manual};
+    QWidget window;
+    Navigator* navigator = new Navigator(
+        [](const std::string& name, const std::any&) -> QWidget* {
+            return new FadeTestPage(QColor(QString::fromStdString(name.substr(1))));
+        },
+        &window);
+
+    FadeRig() {
+        pacer.bindClock(&clock);
+        navigator->setTimeSources(clock, pacer);
+        window.resize(200, 100);
+        navigator->setGeometry(window.rect());
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    ~FadeRig() {
+        delete navigator;
+        pacer.bindClock(nullptr);
+    }
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void advance(std::chrono::milliseconds span) {
+        settle();
+        pacer.advance(span);
+        settle();
+    }
+    QColor pixel(QPoint at) const { return navigator->grab().toImage().pixelColor(at); }
+    QColor centre() const { return pixel(navigator->rect().center()); }
+    FadeTestPage* fadeTo(const char* color, const std::string& name) {
+        auto* page = new FadeTestPage(QColor(color));
+        navigator->replace(CosmicFadePageRoute(page, RouteSettings{name, {}}));
+        return page;
+    }
+};
+
+TEST(CosmicFadeCurveTest, OpacityAndScaleFollowTheirStretches) {
+    struct Case {
+        double a;
+        double opacity;
+        double scale;
+    };
+    const double quarticHalf = curves::easeOutQuartic(0.5);
+    const std::vector<Case> cases = {
+        {0.0, 0.0, 0.97},
+        {0.1, curves::easeOut(0.1 / 0.6), 0.97},
+        {0.2, curves::easeOut(0.2 / 0.6), 0.97},
+        {0.6, 1.0, 0.97 + 0.03 * quarticHalf},
+        {0.8, 1.0, 0.97 + 0.03 * curves::easeOutQuartic(0.75)},
+        {1.0, 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        EXPECT_DOUBLE_EQ(CosmicFadePageRoute::opacityAt(c.a), c.opacity);
+        EXPECT_DOUBLE_EQ(CosmicFadePageRoute::scaleAt(c.a), c.scale);
+    }
+    // Partly transparent early on; opaque but still growing at 0.6.
+    EXPECT_GT(CosmicFadePageRoute::opacityAt(0.1), 0.0);
+    EXPECT_LT(CosmicFadePageRoute::opacityAt(0.1), 1.0);
+    EXPECT_LT(CosmicFadePageRoute::scaleAt(0.6), 1.0);
+    EXPECT_EQ(CosmicFadePageRoute::kForwardDuration, 1000ms);
+    EXPECT_EQ(CosmicFadePageRoute::kReverseDuration, 600ms);
+}
+
+TEST(CosmicFadeRouteTest, TheRouteHandsOutTheSamePageAndTheCallersName) {
+    FadeTestPage page(Qt::red);
+    const CosmicFadePageRoute route(&page, RouteSettings{"/main-menu", {}});
+    EXPECT_EQ(route.page(), &page);
+    EXPECT_EQ(route.page(), route.page());
+    EXPECT_EQ(route.settings().name, "/main-menu");
+}
+
+TEST(CosmicFadeNavigatorTest, TheArrivingPageFadesInOverTheLeavingOneWhichGoesAtTheEnd) {
+    FadeRig rig;
+    rig.navigator->push("/red");
+    QPointer<QWidget> leaving = rig.navigator->currentWidget();
+    auto* leavingPage = static_cast<FadeTestPage*>(leaving.data());
+    QSignalSpy changes(rig.navigator, &Navigator::routeChanged);
+
+    FadeTestPage* arriving = rig.fadeTo("blue", "/main-menu");
+    // The caller's name from the start; the leaving page's steps stop at once.
+    EXPECT_EQ(rig.navigator->routes(), std::vector<std::string>{"/main-menu"});
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toString(), "/main-menu");
+    EXPECT_FALSE(leavingPage->lifetime->isShown());
+    EXPECT_TRUE(arriving->lifetime->isShown());
+    EXPECT_TRUE(rig.navigator->isTransitioning());
+    EXPECT_TRUE(arriving->hasFocus());
+
+    rig.advance(300ms);
+    const QColor mid = rig.centre();
+    EXPECT_GT(mid.red(), 20);
+    EXPECT_GT(mid.blue(), 20);
+    // Still below full size: the corner shows the leaving page alone.
+    EXPECT_EQ(rig.pixel({0, 0}), QColor("red"));
+    ASSERT_FALSE(leaving.isNull());
+
+    rig.advance(700ms);
+    EXPECT_FALSE(rig.navigator->isTransitioning());
+    EXPECT_EQ(rig.centre(), QColor("blue"));
+    EXPECT_EQ(rig.pixel({0, 0}), QColor("blue"));
+    EXPECT_TRUE(leaving.isNull());
+    EXPECT_EQ(rig.navigator->count(), 1);
+    EXPECT_EQ(arriving->graphicsEffect(), nullptr);
+}
+
+TEST(CosmicFadeNavigatorTest, APagePushedOverAFadedInPageAndPoppedLeavesItUnchanged) {
+    FadeRig rig;
+    rig.navigator->push("/red");
+    FadeTestPage* faded = rig.fadeTo("blue", "/main-menu");
+    rig.advance(1000ms);
+
+    rig.navigator->push("/green");
+    EXPECT_FALSE(rig.navigator->isTransitioning());
+    EXPECT_EQ(rig.centre(), QColor("green"));
+    rig.navigator->pop();
+    EXPECT_FALSE(rig.navigator->isTransitioning());
+    EXPECT_EQ(rig.navigator->currentWidget(), faded);
+    EXPECT_EQ(rig.centre(), QColor("blue"));
+    EXPECT_EQ(rig.pixel({0, 0}), QColor("blue"));
+}
+
+TEST(CosmicFadeNavigatorTest, PoppingAFadedInPageRunsTheFadeBackward) {
+    FadeRig rig;
+    rig.navigator->push("/red");
+    rig.navigator->push("/green");
+    QPointer<QWidget> faded = rig.fadeTo("blue", "/splash");
+    rig.advance(1000ms);
+    ASSERT_EQ(rig.navigator->routes(), (std::vector<std::string>{"/red", "/splash"}));
+
+    ASSERT_TRUE(rig.navigator->pop());
+    EXPECT_EQ(rig.navigator->routes(), std::vector<std::string>{"/red"});
+    EXPECT_TRUE(rig.navigator->isTransitioning());
+    rig.advance(300ms);  // a = 0.5: nearly opaque still
+    EXPECT_GT(rig.centre().blue(), 200);
+    rig.advance(240ms);  // a = 0.1: faded and shrunk
+    const QColor late = rig.centre();
+    EXPECT_GT(late.red(), 20);
+    EXPECT_GT(late.blue(), 20);
+    EXPECT_LT(late.blue(), 200);
+    EXPECT_EQ(rig.pixel({0, 0}), QColor("red"));
+    ASSERT_FALSE(faded.isNull());
+
+    rig.advance(60ms);
+    EXPECT_FALSE(rig.navigator->isTransitioning());
+    EXPECT_TRUE(faded.isNull());
+    EXPECT_EQ(rig.centre(), QColor("red"));
+    EXPECT_EQ(rig.navigator->count(), 1);
+}
+
+TEST(CosmicFadeNavigatorTest, AnotherOperationEndsTheRunningFadeFirst) {
+    FadeRig rig;
+    rig.navigator->push("/red");
+    QPointer<QWidget> first = rig.navigator->currentWidget();
+    QPointer<QWidget> second = rig.fadeTo("blue", "/main-menu");
+    rig.advance(300ms);
+
+    // A replace during the fade: the first leaving page goes at once.
+    FadeTestPage* third = rig.fadeTo("green", "/splash");
+    FadeRig::settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(rig.navigator->count(), 2);
+    rig.advance(1000ms);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(rig.navigator->count(), 1);
+    EXPECT_EQ(rig.navigator->currentWidget(), third);
+    EXPECT_EQ(rig.centre(), QColor("green"));
+    EXPECT_EQ(rig.navigator->routes(), std::vector<std::string>{"/splash"});
+
+    // A plain push during a fade ends it too.
+    QPointer<QWidget> fourth = rig.fadeTo("yellow", "/main-menu");
+    rig.advance(100ms);
+    rig.navigator->push("/red");
+    FadeRig::settle();
+    EXPECT_FALSE(rig.navigator->isTransitioning());
+    EXPECT_EQ(rig.navigator->count(), 2);
+    EXPECT_EQ(rig.centre(), QColor("red"));
+    ASSERT_FALSE(fourth.isNull());
+    EXPECT_EQ(fourth->graphicsEffect(), nullptr);
+}
+
+}  // namespace
+}  // namespace veyra
