@@ -5,6 +5,8 @@
 // the body's accessors at the time of the call: controller(), state(),
 // playerSideInputs(side), controllerCall(handler).
 #include "controller/unified_game_controller.h"
+#include "services/animation_config.h"
+#include "ui/announcements/phase_announcement_overlay.h"
 #include "ui/kit/announcement_overlay.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
@@ -67,8 +69,12 @@ HostedView UnifiedGameScreenBody::buildDrawNotification(QWidget* parent) {
 }
 
 HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
-    return standInAnnouncement("PhaseAnnouncement", clock_, pacer_, UnifiedGameController::kPhaseAnnouncementTime,
-                               controllerCall(&UnifiedGameController::onAnnouncementComplete), parent);
+    UnifiedGameController* match = controller();
+    if (!match || !match->announcedPhase) return {};
+    return {new PhaseAnnouncementOverlay(*match->announcedPhase,
+                                         controllerCall(&UnifiedGameController::onAnnouncementComplete), clock_,
+                                         pacer_, AnimationConfig::instance(), parent),
+            {}};
 }
 
 HostedView UnifiedGameScreenBody::buildActivationOverlay(QWidget*) { return {}; }

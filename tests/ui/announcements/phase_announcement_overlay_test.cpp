@@ -4,9 +4,11 @@
 #include <QPushButton>
 #include <memory>
 
+#include "async/detach.h"
 #include "screen_fixture/screen_fixture.h"
 #include "services/animation_config.h"
 #include "ui/announcements/phase_announcement_overlay.h"
+#include "ui/screen/unified_game_screen_body.h"
 
 namespace veyra {
 namespace {
@@ -166,6 +168,31 @@ TEST(PhaseAnnouncementOverlayTest, TheCardShowsThePhaseColoursAtFullOpacity) {
     // Game over: the trophy and the title, nothing below.
     auto over = rig.overlay(GamePhase::gameOver);
     EXPECT_LT(over->cardRect().height(), card.height());
+}
+
+TEST(PhaseAnnouncementOverlayTest, OnTheMatchScreenItsEndReleasesTheControllersWait) {
+    ScreenFixture f;
+    f.c().onPreBattleIntroComplete();
+    ScreenFixture::processEvents();
+    UnifiedGameScreenBody body(f.c(), [](QWidget* parent) { return new QWidget(parent); }, &f.settings);
+    body.resize(1280, 720);
+    body.show();
+    ScreenFixture::processEvents();
+    ASSERT_EQ(AnimationConfig::instance().phaseAnnouncementDuration(), 1200ms);
+
+    detach(f.c().showPhaseAnnouncement(GamePhase::battlePhase), "PhaseAnnouncementTest");
+    ScreenFixture::processEvents();
+    auto* overlay = ScreenFixture::findByName<PhaseAnnouncementOverlay>(&body, "phaseAnnouncement");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->phase(), GamePhase::battlePhase);
+    EXPECT_EQ(overlay->geometry(), body.rect());
+
+    f.advance(1184ms);
+    EXPECT_EQ(f.c().announcedPhase, GamePhase::battlePhase);
+    f.advance(32ms);  // the run ends at 1200 ms, before the controller's own 2000 ms fallback
+    EXPECT_EQ(f.c().announcedPhase, std::nullopt);
+    ScreenFixture::processEvents();
+    EXPECT_EQ(ScreenFixture::findByName<PhaseAnnouncementOverlay>(&body, "phaseAnnouncement"), nullptr);
 }
 
 }  // namespace
