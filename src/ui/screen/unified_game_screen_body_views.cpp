@@ -6,27 +6,12 @@
 // playerSideInputs(side), controllerCall(handler).
 #include "controller/unified_game_controller.h"
 #include "services/animation_config.h"
+#include "ui/announcements/card_draw_notification_overlay.h"
 #include "ui/announcements/phase_announcement_overlay.h"
-#include "ui/kit/announcement_overlay.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
 
 namespace veyra {
-
-namespace {
-
-// Until an announcement's own view exists, an invisible overlay of its
-// length stands in its layer, so the controller's wait ends with the
-// overlay's run (or its removal), as it will with the real one.
-HostedView standInAnnouncement(std::string component, const Clock& clock, const Pacer& pacer,
-                               Timeline::Duration duration, std::function<void()> onComplete, QWidget* parent) {
-    auto* overlay = new AnnouncementOverlay(std::move(component), clock, pacer, duration, std::move(onComplete),
-                                            AnnouncementOverlay::InputMode::passThrough, parent);
-    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return {overlay, {}};
-}
-
-}  // namespace
 
 // ---- regions ----
 
@@ -64,8 +49,15 @@ HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget*) { return {}; }
 HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildDrawNotification(QWidget* parent) {
-    return standInAnnouncement("CardDrawNotification", clock_, pacer_, UnifiedGameController::kDrawNotificationTime,
-                               controllerCall(&UnifiedGameController::onDrawNotificationComplete), parent);
+    UnifiedGameController* match = controller();
+    if (!match || !match->drawNotification) return {};
+    const QString player = match->drawNotificationPlayerName
+                               ? QString::fromStdString(*match->drawNotificationPlayerName)
+                               : QStringLiteral("Opponent");
+    return {new CardDrawNotificationOverlay(*match->drawNotification, player,
+                                            controllerCall(&UnifiedGameController::onDrawNotificationComplete),
+                                            clock_, pacer_, parent),
+            {}};
 }
 
 HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
