@@ -8,6 +8,7 @@
 #include "services/animation_config.h"
 #include "ui/announcements/card_draw_notification_overlay.h"
 #include "ui/announcements/phase_announcement_overlay.h"
+#include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
 
@@ -44,7 +45,18 @@ HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget*) { return {
 
 HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget*) { return {}; }
 
-HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
+    UnifiedGameController* c = controller();
+    if (!c) return {};
+    auto* layer = new SelectionPopupLayer(*c, settings_, parent);
+    const QPointer<SelectionPopupLayer> guarded(layer);
+    return {layer, [guarded] {
+                if (guarded) guarded->refresh();
+            },
+            [guarded] {
+                if (guarded) guarded->release();
+            }};
+}
 
 HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget*) { return {}; }
 
