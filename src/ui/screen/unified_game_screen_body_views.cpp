@@ -7,7 +7,9 @@
 // phaseAnnouncementInputs(), controllerCall(handler).
 #include "controller/unified_game_controller.h"
 #include "model/match/game_state.h"
-#include "ui/kit/announcement_overlay.h"
+#include "services/animation_config.h"
+#include "ui/announcements/card_draw_notification_overlay.h"
+#include "ui/announcements/phase_announcement_overlay.h"
 #include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
@@ -16,23 +18,6 @@
 #include "ui/views/player/socket_zones.h"
 
 namespace veyra {
-
-namespace {
-
-// Until an announcement's own view exists, an invisible overlay of its
-// length stands in its layer, so the controller's wait ends with the
-// overlay's run (or its removal), as it will with the real one.
-HostedView standInAnnouncement(std::string component, const Clock& clock, const Pacer& pacer,
-                               Timeline::Duration duration, std::function<void()> onComplete, QWidget* parent) {
-    auto* overlay = new AnnouncementOverlay(std::move(component), clock, pacer, duration, std::move(onComplete),
-                                            AnnouncementOverlay::InputMode::passThrough, parent);
-    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // It shows nothing, so its frames must not repaint the screen beneath.
-    overlay->setUpdatesEnabled(false);
-    return {overlay, {}, {}};
-}
-
-}  // namespace
 
 // ---- regions ----
 
@@ -134,17 +119,19 @@ HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
 HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildDrawNotification(QWidget* parent) {
-    const std::optional<DrawNotificationInputs> inputs = drawNotificationInputs();
+    std::optional<DrawNotificationInputs> inputs = drawNotificationInputs();
     if (!inputs) return {};
-    return standInAnnouncement("CardDrawNotification", clock_, pacer_, UnifiedGameController::kDrawNotificationTime,
-                               inputs->onComplete, parent);
+    return {new CardDrawNotificationOverlay(inputs->drawInfo, QString::fromStdString(inputs->playerName),
+                                            std::move(inputs->onComplete), clock_, pacer_, parent),
+            {}};
 }
 
 HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
-    const std::optional<PhaseAnnouncementInputs> inputs = phaseAnnouncementInputs();
+    std::optional<PhaseAnnouncementInputs> inputs = phaseAnnouncementInputs();
     if (!inputs) return {};
-    return standInAnnouncement("PhaseAnnouncement", clock_, pacer_, UnifiedGameController::kPhaseAnnouncementTime,
-                               inputs->onComplete, parent);
+    return {new PhaseAnnouncementOverlay(inputs->phase, std::move(inputs->onComplete), clock_, pacer_,
+                                         AnimationConfig::instance(), parent),
+            {}};
 }
 
 HostedView UnifiedGameScreenBody::buildActivationOverlay(QWidget*) { return {}; }
