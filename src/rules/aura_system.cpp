@@ -24,8 +24,6 @@ constexpr const char* kBuffIcon = "buff_power";
 constexpr const char* kDebuffIcon = "debuff_weak";
 constexpr const char* kHealIcon = "buff_regen";
 constexpr const char* kProtectionIcon = "buff_shield";
-constexpr const char* kHealName = "Healing Aura";
-constexpr const char* kProtectionName = "Protection Aura";
 
 bool isAuraEffect(const CardEffect& effect) {
     return effect.trigger == kTriggerPassive &&
@@ -69,8 +67,8 @@ struct AuraShape {
 std::optional<AuraShape> shapeOf(const std::string& kind, std::int64_t n, const std::optional<Json>& value,
                                  const std::string& valuePath) {
     const bool isMap = value && value->is_object();
-    if (kind == kAuraHeal) return AuraShape{kHealName};
-    if (kind == kAuraDamageReduction) return AuraShape{kProtectionName};
+    if (kind == kAuraHeal) return AuraShape{AuraSystem::kHealingAuraName};
+    if (kind == kAuraDamageReduction) return AuraShape{AuraSystem::kProtectionAuraName};
     if (kind == "aura_def_boost" || kind == "aura_def") return AuraShape{"Defensive Aura", {{"def", n}}};
     if (kind == "aura_atk_boost" || kind == "aura_atk") return AuraShape{"Offensive Aura", {{"atk", n}}};
     if (kind == "aura_speed_boost" || kind == "aura_speed") return AuraShape{"Haste Aura", {{"speed", n}}};

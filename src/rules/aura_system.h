@@ -28,6 +28,11 @@ class AuraSystem {
 public:
     using Units = std::vector<std::shared_ptr<UnitOnBoard>>;
 
+    // The names of the buffs that carry an aura heal and an aura damage
+    // reduction; views that show the plain values compare with these.
+    static constexpr const char* kHealingAuraName = "Healing Aura";
+    static constexpr const char* kProtectionAuraName = "Protection Aura";
+
     explicit AuraSystem(LogSink log = {}) : log_(std::move(log)) {}
 
     // `units`: every unit on the board, in board order. The two integers are

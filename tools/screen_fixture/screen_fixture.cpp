@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "feedback/vfx_database.h"
 #include "services/asset_bundle.h"
+#include "ui/board/game_board_widget.h"
 #include "model/board/board_layout.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
@@ -183,6 +184,18 @@ void ScreenFixture::hover(QWidget* widget, QPoint at) {
     // (and later the leave) as it would for a real pointer.
     QTest::mouseMove(widget, pointIn(widget, at));
     processEvents();
+}
+
+void ScreenFixture::clickCell(GameBoardWidget* board, Position cell) {
+    click(board, board->cellCenter(cell).toPoint());
+}
+
+void ScreenFixture::rightClickCell(GameBoardWidget* board, Position cell) {
+    rightClick(board, board->cellCenter(cell).toPoint());
+}
+
+void ScreenFixture::hoverCell(GameBoardWidget* board, Position cell) {
+    hover(board, board->cellCenter(cell).toPoint());
 }
 
 std::vector<QWidget*> ScreenFixture::findAllByText(QWidget* root, const QString& text) {

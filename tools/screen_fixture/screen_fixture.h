@@ -22,6 +22,8 @@
 
 namespace veyra {
 
+class GameBoardWidget;
+
 // A real match for a screen under test, on virtual time: a UnifiedGameController
 // whose services are a manual Pacer bound to a FakeClock, an IdGenerator on that
 // clock, a seed and the personalities of the game's bundle (the compiled-in
@@ -99,6 +101,11 @@ public:
     static void rightClick(QWidget* widget, QPoint at = {});
     // The pointer enters the widget and rests at the point.
     static void hover(QWidget* widget, QPoint at = {});
+
+    // ---- input on a board cell, at its centre ----
+    static void clickCell(GameBoardWidget* board, Position cell);
+    static void rightClickCell(GameBoardWidget* board, Position cell);
+    static void hoverCell(GameBoardWidget* board, Position cell);
 
     // ---- finding widgets ----
     // Every widget under `root` (root included) whose "text" property is `text`.

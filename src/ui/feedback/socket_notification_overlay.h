@@ -29,6 +29,10 @@ public:
                               const AssetBundle* bundle = nullptr, QWidget* parent = nullptr);
 
     void paintLayer(QPainter& painter) const;
+    // The board's new cell width after a resize, for the popups shown from
+    // now on; a popup already shown keeps the size it was made with.
+    void setCellSize(double cellSize) { cellSize_ = cellSize; }
+    double cellSize() const { return cellSize_; }
 
     const OrderedMap<std::string, std::unique_ptr<SocketNotificationPopup>>& popups() const { return popups_; }
     bool isTicking() const { return ticker_.isRunning(); }

@@ -393,6 +393,12 @@ void VfxRenderer::onScreenEffect(const VfxScreenConfig& config) {
     update();
 }
 
+void VfxRenderer::setTileSize(QSizeF tileSize) {
+    if (tileSize == tileSize_) return;
+    tileSize_ = tileSize;
+    update();
+}
+
 void VfxRenderer::advanceFrame() {
     if (!screenEffect_) return;
     screenEffectTime_ += kFrameStep;

@@ -115,6 +115,10 @@ public:
     // One frame tick: counts the active screen reaction's time and drops it
     // once its flash and shake are over.
     void advanceFrame();
+    // The board's new cell size after a resize; effects place and size
+    // themselves by it from the next frame on.
+    void setTileSize(QSizeF tileSize);
+    QSizeF tileSize() const { return tileSize_; }
 
     const OrderedMap<std::string, EffectState>& effects() const { return effects_; }
     const std::optional<VfxScreenConfig>& screenEffect() const { return screenEffect_; }

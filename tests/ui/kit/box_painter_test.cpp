@@ -14,19 +14,21 @@ QImage boxImage(const QRectF& rect, const BoxStyle& style) {
 TEST(BoxPainterTest, OneSpritePerShadowKey) {
     BoxStyle style;
     style.fill = argbColor(palette::white);
-    style.radii = CornerRadii::all(6);
-    style.shadows = {{0x80000000u, 8, 0, QPointF(0, 2)}, {0xFF2196F3u, 4, 2, QPointF()}};
+    // Sizes, blurs and hues no other test uses: the sprite cache is process-wide,
+    // so a shared key would already be cached when tests run in another order.
+    style.radii = CornerRadii::all(5);
+    style.shadows = {{0x80000000u, 9, 0, QPointF(0, 2)}, {0xFF2196F4u, 5, 3, QPointF()}};
     const std::size_t before = cachedSpriteCount();
-    boxImage(QRectF(20, 20, 30, 30), style);
+    boxImage(QRectF(20, 20, 31, 29), style);
     EXPECT_EQ(cachedSpriteCount(), before + 2);
     // Same size elsewhere, and the same shadows at another strength: no new sprite.
-    boxImage(QRectF(40, 10, 30, 30), style);
+    boxImage(QRectF(40, 10, 31, 29), style);
     style.shadows[0].color = 0x20000000u;
-    boxImage(QRectF(20, 20, 30, 30), style);
+    boxImage(QRectF(20, 20, 31, 29), style);
     EXPECT_EQ(cachedSpriteCount(), before + 2);
     // Another hue is tinted once more.
-    style.shadows[0].color = 0x80FF0000u;
-    boxImage(QRectF(20, 20, 30, 30), style);
+    style.shadows[0].color = 0x80FE0101u;
+    boxImage(QRectF(20, 20, 31, 29), style);
     EXPECT_EQ(cachedSpriteCount(), before + 3);
 }
 

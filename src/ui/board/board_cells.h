@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QColor>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QRectF>
+
+#include "base/ordered.h"
+#include "controller/unit_movement_animator.h"
+#include "model/board/position.h"
+#include "model/unit/unit_on_board.h"
+#include "ui/views/unit_art_widget.h"
+
+namespace veyra {
+
+class DebugGameplayState;
+class GameManager;
+class GameState;
+class HitsplatController;
+class SocketNotificationController;
+class UnifiedGameController;
+class UnitOverlayController;
+class VfxController;
+
+// What the board is handed at every rebuild of the screen body. Without a
+// state or game manager the board draws its empty grid.
+struct BoardInputs {
+    // Read at the time of use: the controller replaces it when a match starts.
+    DebugGameplayState* state = nullptr;
+    // The match's queries: move and attack squares, set-up squares, the
+    // current activation.
+    GameManager* gameManager = nullptr;
+    std::function<void(Position, UnitPtr)> onCellTap;
+    std::function<void(Position)> onCellSecondaryTap;
+    std::function<void(QRectF)> onSelectedElementPositionChanged;
+    OrderedMap<std::string, VisualPosition> unitVisualPositions;
+    HitsplatController* hitsplatController = nullptr;
+    SocketNotificationController* socketNotificationController = nullptr;
+    VfxController* vfxController = nullptr;
+    UnitOverlayController* unitOverlayController = nullptr;
+    UnitPtr currentBattleUnit;
+    bool hasPendingPlacement = false;
+};
+
+// The board's inputs bound to a match controller: taps go to its handlers
+// (a cell tap detached on the match's lifetime token), and nothing is called
+// once the controller is disposed or gone.
+BoardInputs boardInputsFor(UnifiedGameController& controller);
+
+// The one highlight a cell paints, in priority order.
+enum class CellHighlight {
+    none,
+    selectedUnit,          // yellow at 50 %
+    attackTarget,          // orange at 50 %
+    attackTargetPartial,   // orange at 25 %: only some damage types reach
+    spellTarget,           // purple at 50 %, also battle-ability targets
+    tributeSelected,       // red at 70 %
+    tributeTarget,         // red at 40 %
+    moveTarget,            // green at 50 %
+    placement,             // cyan at 80 %: set-up and deployment squares
+};
+
+// The highlight's ARGB colour; transparent for none.
+std::uint32_t highlightColor(CellHighlight highlight);
+
+// Which of the selected unit's basic damage types reach a square.
+struct ManifestRangeInfo {
+    bool all = false;
+    bool some = false;
+    std::vector<std::string> list;
+
+    bool operator==(const ManifestRangeInfo&) const = default;
+};
+
+// Everything one cell draws, worked out at each rebuild.
+struct BoardCell {
+    Position position;
+    // The unit the cell shows: none when the square is empty, its unit is
+    // moving, or the viewer cannot see an enemy there.
+    UnitPtr unit;
+    CellHighlight highlight = CellHighlight::none;
+    // The black veil: a viewer who cannot see the square.
+    bool fogged = false;
+    // The cyan 2 px border of the human's current battle unit.
+    bool activeBorder = false;
+    UnitArtFlags flags;
+
+    bool operator==(const BoardCell&) const = default;
+};
+
+// The base colour of a cell: the compounds' translucent tints by cycle, the
+// terrain colour, or the grey checker of a square without a tile.
+QColor baseCellColor(const GameState& game, Position cell);
+
+// The squares the game manager gives the selected unit, asked once per
+// rebuild: where it may move (in move mode) and where its attack targets
+// stand (in attack mode).
+struct SelectionSquares {
+    std::vector<Position> moves;
+    std::vector<Position> attackTargets;
+};
+SelectionSquares selectionSquares(const BoardInputs& inputs);
+
+// The 225 cells in row order for the inputs; an empty grid without a state
+// or game manager.
+std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs, const SelectionSquares& squares);
+std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs);
+
+namespace detail {
+ManifestRangeInfo getManifestRangeInfo(const DebugGameplayState& state, Position cell);
+bool isValidDeploymentPosition(GameManager& manager, const DebugGameplayState& state, Position cell);
+bool isValidSetupPosition(const GameManager& manager, Position cell);
+}  // namespace detail
+
+}  // namespace veyra

@@ -1,0 +1,408 @@
+#include "ui/screen/unified_game_screen_body.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "controller/debug_gameplay_state.h"
+#include "controller/unified_game_controller.h"
+#include "match/game_manager.h"
+#include "model/match/game_state.h"
+#include "services/ui_settings.h"
+#include "ui/board/game_board_widget.h"
+#include "ui/kit/palette.h"
+
+namespace veyra {
+
+namespace {
+
+constexpr int kSettingsButtonInset = 8;
+
+std::size_t regionIndex(BodyRegion region) { return static_cast<std::size_t>(region); }
+
+}  // namespace
+
+UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, ActionPanelBuilder actionPanelBuilder,
+                                             UISettings* settings, QWidget* parent)
+    : QWidget(parent),
+      controller_(&controller),
+      clock_(controller.clock()),
+      pacer_(controller.pacer()),
+      actionPanelBuilder_(std::move(actionPanelBuilder)),
+      settings_(settings ? *settings : UISettings::instance()),
+      glowTicker_([this] { glowLayer_->repaintGlow(); }) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    initBorderGlowAnimation();
+    wasShowingPreBattleIntro_ = controller.showingPreBattleIntro;
+
+    for (FramedRegion*& region : regions_) region = new FramedRegion(this);
+    board_ = new GameBoardWidget(clock_);
+    board_->setCoordinateRoot(this);
+    regions_[regionIndex(BodyRegion::board)]->setContent(board_);
+    detailPanel_ = buildDetailPanelView(regions_[regionIndex(BodyRegion::detailPanel)]);
+    regions_[regionIndex(BodyRegion::detailPanel)]->setContent(detailPanel_.widget);
+    playerColumn_ = new PlayerColumnStack(
+        [this](PlayerColumnView view, Player side, QWidget* parent) { return buildPlayerColumnView(view, side, parent); });
+    regions_[regionIndex(BodyRegion::playerColumn)]->setContent(playerColumn_);
+    hand_ = buildHandView(regions_[regionIndex(BodyRegion::hand)]);
+    regions_[regionIndex(BodyRegion::hand)]->setContent(hand_.widget);
+    // Called once: rebuilt() tells the panel to refresh, so it keeps its
+    // scroll position and hovers.
+    if (actionPanelBuilder_) actionPanel_ = actionPanelBuilder_(regions_[regionIndex(BodyRegion::actionPanel)]);
+    regions_[regionIndex(BodyRegion::actionPanel)]->setContent(actionPanel_);
+
+    glowLayer_ = new FrameGlowLayer(this);
+    glowLayer_->setValueSource([this] { return showingIntro_ ? 0.0 : glowValue(); });
+    introPage_ = new QWidget(this);
+    introPage_->hide();
+    fadeVeil_ = new ContentFadeVeil(this);
+
+    controllerConnection_ =
+        connect(&controller, &UnifiedGameController::changed, this, [this] { onControllerChanged(); });
+    destroyedConnection_ = connect(&controller, &QObject::destroyed, this, [this] { onControllerDestroyed(); });
+    settingsConnection_ = connect(&settings_, &UISettings::changed, this, [this] { scheduleRebuild(); });
+    applyLayers();
+    rebuild();
+}
+
+// Listening ends first, then the animations; the overlays that go with the
+// children complete through guarded calls that leave a disposed controller alone.
+UnifiedGameScreenBody::~UnifiedGameScreenBody() {
+    disconnect(controllerConnection_);
+    disconnect(destroyedConnection_);
+    disconnect(settingsConnection_);
+    glowTicker_.setLive(false);
+    borderGlowController_->stop();
+    if (contentFadeController_) contentFadeController_->stop();
+    fadeVeil_->follow(nullptr, nullptr);
+}
+
+UnifiedGameController* UnifiedGameScreenBody::controller() const {
+    return controller_ && !controller_->isDisposed() ? controller_.data() : nullptr;
+}
+
+DebugGameplayState* UnifiedGameScreenBody::state() const {
+    UnifiedGameController* c = controller();
+    return c ? &c->state() : nullptr;
+}
+
+std::function<void()> UnifiedGameScreenBody::controllerCall(void (UnifiedGameController::*handler)()) const {
+    return [guarded = controller_, handler] {
+        if (guarded && !guarded->isDisposed()) (guarded.data()->*handler)();
+    };
+}
+
+int UnifiedGameScreenBody::effectiveActionPanelWidth() const {
+    return veyra::effectiveActionPanelWidth(width(), settings_.actionPanelWidth());
+}
+
+// ---- notifications ----
+
+void UnifiedGameScreenBody::onControllerChanged() {
+    UnifiedGameController* c = controller();
+    if (!c) return;
+    if (c->announcedShift) {
+        // Every notification during a shift restarts the glow from 0.
+        borderGlowController_->hold(0);
+        borderGlowController_->forward();
+        glowLayer_->setActive(true);
+        glowLayer_->repaintGlow();
+        glowTicker_.setLive(true);
+    }
+    if (wasShowingPreBattleIntro_ && !c->showingPreBattleIntro) startGameContentFadeIn();
+    wasShowingPreBattleIntro_ = c->showingPreBattleIntro;
+    applyLayers();
+    scheduleRebuild();
+}
+
+void UnifiedGameScreenBody::onControllerDestroyed() {
+    board_->setInputs({});
+    board_->refresh();
+    for (HostedView* view : {&detailPanel_, &hand_, &intro_})
+        if (view->release) view->release();
+    playerColumn_->release();
+    for (LayerSlot& slot : layers_)
+        if (slot.view.release) slot.view.release();
+}
+
+void UnifiedGameScreenBody::initBorderGlowAnimation() {
+    borderGlowController_ = std::make_unique<Timeline>(clock_, pacer_, kBorderGlowDuration);
+    borderGlowController_->setOnEnd([this] {
+        glowTicker_.setLive(false);
+        glowLayer_->setActive(false);
+    });
+    borderGlowAnimation_ = std::make_unique<TweenSequence>(
+        std::vector<TweenSegment>{{1, 0, 1, curves::linear}, {1, 1, 0, curves::linear}});
+}
+
+void UnifiedGameScreenBody::startGameContentFadeIn() {
+    if (contentFadeController_) contentFadeController_->stop();
+    auto fade = std::make_unique<Timeline>(clock_, pacer_, kContentFadeDuration);
+    fade->forward();
+    fadeVeil_->follow(fade.get(), &curves::easeOut);
+    contentFadeController_ = std::move(fade);
+    contentFadeAnimation_ = &curves::easeOut;
+}
+
+double UnifiedGameScreenBody::glowValue() const {
+    return borderGlowAnimation_->valueAt(borderGlowController_->value(), curves::easeInOut);
+}
+
+double UnifiedGameScreenBody::contentOpacity() const {
+    if (!contentFadeController_ || !contentFadeAnimation_) return 1;
+    return (*contentFadeAnimation_)(contentFadeController_->value());
+}
+
+void UnifiedGameScreenBody::openLayoutSettings() {
+    showLayoutSettings_ = true;
+    applyLayers();
+    scheduleRebuild();
+}
+
+void UnifiedGameScreenBody::closeLayoutSettings() {
+    showLayoutSettings_ = false;
+    applyLayers();
+    scheduleRebuild();
+}
+
+// ---- the layers ----
+
+BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
+    UnifiedGameController& c = *controller();
+    const GameState& game = *c.gameManager().gameState();
+    const DebugGameplayState& s = c.state();
+    // A draw notification keeps the identity it got when the body first saw
+    // it, so rebuilds (one per hover) keep the running overlay.
+    if (c.drawNotification) {
+        if (!seenDraw_ || *seenDraw_ != *c.drawNotification) {
+            seenDraw_ = c.drawNotification;
+            drawIdentity_ = drawNotificationIdentity(c.drawNotification->vfxId, clock_.nowMillis());
+        }
+    } else {
+        seenDraw_.reset();
+        drawIdentity_.reset();
+    }
+    BodyLayerInputs in;
+    in.showingPreBattleIntro = c.showingPreBattleIntro;
+    in.phase = game.phase;
+    in.hasCurrentBattleUnit = c.currentBattleUnit != nullptr;
+    in.hasPendingPlacement = c.pendingPlacementCard() != nullptr;
+    in.spellTargeting = s.spellTargetingCard != nullptr;
+    in.battleAbilityTargeting = s.battleAbilityUnit != nullptr;
+    in.hasSelection = s.selectedUnit() || s.selectedCard() || s.selectedSocketSlot.has_value();
+    in.hasAnchor = c.selectedElementRect.has_value();
+    in.moveMode = s.showMoves;
+    in.attackMode = s.showAttacks;
+    in.shiftAnnounced = c.announcedShift.has_value();
+    in.drawIdentity = drawIdentity_;
+    in.announcedPhase = c.announcedPhase;
+    in.showingActivation = c.isActivationShowing && c.activeActivation.has_value();
+    in.layoutSettingsOpen = showLayoutSettings_;
+    return in;
+}
+
+// Each overlay is created, kept or removed by its identity. A removed view
+// is deleted later: it may be the one whose press asked for its removal.
+void UnifiedGameScreenBody::applyLayers() {
+    UnifiedGameController* c = controller();
+    if (!c) return;
+    const auto drop = [](HostedView& view) {
+        if (view.widget) {
+            view.widget->hide();
+            view.widget->deleteLater();
+        }
+        view = {};
+    };
+
+    showingIntro_ = c->showingPreBattleIntro;
+    if (showingIntro_ && !introBuilt_) {
+        intro_ = buildPreBattleIntro(introPage_);
+        introBuilt_ = true;
+    } else if (!showingIntro_ && introBuilt_) {
+        drop(intro_);
+        introBuilt_ = false;
+    }
+
+    const std::vector<BodyLayerSpec> specs = bodyLayers(layerInputs());
+    for (int i = 0; i < kBodyLayerCount; ++i) {
+        const auto layer = static_cast<BodyLayer>(i);
+        LayerSlot& slot = layers_[static_cast<std::size_t>(i)];
+        const auto spec = std::find_if(specs.begin(), specs.end(),
+                                       [layer](const BodyLayerSpec& candidate) { return candidate.layer == layer; });
+        if (spec == specs.end()) {
+            if (slot.identity) {
+                drop(slot.view);
+                slot.identity.reset();
+            }
+            continue;
+        }
+        if (slot.identity == spec->identity) continue;
+        drop(slot.view);
+        slot.identity = spec->identity;
+        slot.view = buildLayer(layer, this);
+        if (slot.view.widget) slot.view.widget->show();
+    }
+    placeLayers();
+}
+
+QWidget* UnifiedGameScreenBody::layerWidget(BodyLayer layer) const {
+    return layers_[static_cast<std::size_t>(layer)].view.widget;
+}
+
+std::optional<std::string> UnifiedGameScreenBody::layerIdentity(BodyLayer layer) const {
+    return layers_[static_cast<std::size_t>(layer)].identity;
+}
+
+HostedView UnifiedGameScreenBody::buildLayer(BodyLayer layer, QWidget* parent) {
+    switch (layer) {
+        case BodyLayer::setupBanner: return buildSetupBanner(parent);
+        case BodyLayer::mulliganBanner: return buildMulliganBanner(parent);
+        case BodyLayer::battlePhaseBanner: return buildBattlePhaseBanner(parent);
+        case BodyLayer::pendingPlacementBanner: return buildPendingPlacementBanner(parent);
+        case BodyLayer::spellTargetingBanner: return buildSpellTargetingBanner(parent);
+        case BodyLayer::battleAbilityTargetingBanner: return buildBattleAbilityTargetingBanner(parent);
+        case BodyLayer::selectionPopup: return buildSelectionPopup(parent);
+        case BodyLayer::shiftOverlay: return buildShiftOverlay(parent);
+        case BodyLayer::drawNotification: return buildDrawNotification(parent);
+        case BodyLayer::phaseAnnouncement: return buildPhaseAnnouncement(parent);
+        case BodyLayer::activationOverlay: return buildActivationOverlay(parent);
+        case BodyLayer::layoutSettingsButton: return buildLayoutSettingsButton(parent);
+        case BodyLayer::layoutSettingsOverlay: return buildLayoutSettingsOverlay(parent);
+    }
+    return {};
+}
+
+// ---- building ----
+
+void UnifiedGameScreenBody::scheduleRebuild() {
+    if (rebuildQueued_) return;
+    rebuildQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+}
+
+void UnifiedGameScreenBody::rebuild() {
+    rebuildQueued_ = false;
+    UnifiedGameController* c = controller();
+    if (!c) return;
+    ++rebuilds_;
+    colors_ = cycleColors(c->gameManager().gameState()->turnNumber);
+    placeRegions();
+    if (!showingIntro_) {
+        board_->setInputs(boardInputsFor(*c));
+        board_->refresh();
+        if (detailPanel_.refresh) detailPanel_.refresh();
+        if (hand_.refresh) hand_.refresh();
+        playerColumn_->refresh();
+    }
+    for (LayerSlot& slot : layers_)
+        if (slot.view.refresh) slot.view.refresh();
+    if (intro_.refresh) intro_.refresh();
+    refreshGlow();
+    Q_EMIT rebuilt();
+}
+
+void UnifiedGameScreenBody::placeRegions() {
+    const BodyFlex flex{settings_.infoPanelFlex(), settings_.boardFlex(), settings_.playerPanelFlex(),
+                        settings_.gameAreaFlex(), settings_.handAreaFlex()};
+    layout_ = computeBodyLayout(size(), flex, settings_.actionPanelWidth());
+    const std::array<QRect, 5> rects = {layout_.detailPanel, layout_.board, layout_.playerColumn, layout_.handArea,
+                                        layout_.actionPanel};
+    for (std::size_t i = 0; i < regions_.size(); ++i) {
+        regions_[i]->setGeometry(rects[i]);
+        regions_[i]->setBorderColor(colors_.border);
+        regions_[i]->setVisible(!showingIntro_);
+    }
+}
+
+// Bottom to top: the regions, their glow, the layers in order, the intro's
+// page, the fade's veil.
+void UnifiedGameScreenBody::placeLayers() {
+    glowLayer_->setGeometry(rect());
+    glowLayer_->raise();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        QWidget* widget = layers_[i].view.widget;
+        if (!widget) continue;
+        if (static_cast<BodyLayer>(i) == BodyLayer::layoutSettingsButton) {
+            widget->setGeometry(QRect(QPoint(kSettingsButtonInset, kSettingsButtonInset), widget->sizeHint()));
+        } else {
+            widget->setGeometry(rect());
+        }
+        widget->raise();
+    }
+    introPage_->setGeometry(rect());
+    introPage_->setVisible(showingIntro_);
+    if (intro_.widget) intro_.widget->setGeometry(introPage_->rect());
+    introPage_->raise();
+    fadeVeil_->setGeometry(rect());
+    fadeVeil_->raise();
+}
+
+void UnifiedGameScreenBody::refreshGlow() {
+    std::vector<QRect> frames;
+    for (FramedRegion* region : regions_) frames.push_back(region->geometry());
+    glowLayer_->setGeometry(rect());
+    glowLayer_->setFrames(std::move(frames), colors_.glow);
+}
+
+void UnifiedGameScreenBody::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeRegions();
+    placeLayers();
+    refreshGlow();
+}
+
+void UnifiedGameScreenBody::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+}
+
+// ---- the player column's inputs ----
+
+AIPersonalityPtr UnifiedGameScreenBody::sidePersonality(Player side) const {
+    UnifiedGameController* c = controller();
+    if (!c) return nullptr;
+    const std::shared_ptr<AIController>& ai = side == Player::player1 ? c->player1AI() : c->player2AI();
+    if (ai) {
+        if (ai->personality()) return ai->personality();
+        static const AIPersonalityPtr fallback =
+            std::make_shared<const AIPersonality>(AIPersonality::defaultPersonality());
+        return fallback;
+    }
+    return side == Player::player1 ? c->config.player1Personality() : c->config.player2Personality();
+}
+
+PlayerSideInputs UnifiedGameScreenBody::playerSideInputs(Player side) const {
+    PlayerSideInputs in;
+    UnifiedGameController* c = controller();
+    if (!c) return in;
+    const GameState& game = *c->gameManager().gameState();
+    const Player human = c->state().humanPlayer;
+    in.playerState = &game.playerState(side);
+    in.isOpponent = side != human;
+    in.isTopPosition = side == Player::player2;
+    in.personality = sidePersonality(side);
+    in.isCurrentTurn = game.currentPlayer == side;
+    in.currentPhase = game.phase;
+    in.isMyTurn = game.currentPlayer == side;
+    const QPointer<UnifiedGameController> guarded = controller_;
+    const auto alive = [guarded] { return guarded && !guarded->isDisposed(); };
+    if (side == human) {
+        in.onSlotTap = [guarded, alive](std::int64_t slot) {
+            if (alive()) guarded->onSocketSlotTap(slot);
+        };
+        in.onToggleEnabled = [guarded, alive](std::int64_t slot) {
+            if (alive()) guarded->onToggleSocketEnabled(slot);
+        };
+        in.onSelectForCast = [guarded, alive](std::int64_t slot) {
+            if (alive()) guarded->onSelectSocketForCast(slot);
+        };
+        in.onSelectedElementPositionChanged = [guarded, alive](QRectF rect) {
+            if (alive()) guarded->onSelectedElementPositionChanged(rect);
+        };
+    }
+    in.onSocketedCardTap = [guarded, alive](const CardPtr& card, const std::string& ownerLabel) {
+        if (alive()) guarded->onSocketCardTap(card, ownerLabel);
+    };
+    return in;
+}
+
+}  // namespace veyra
