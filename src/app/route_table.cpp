@@ -6,7 +6,7 @@
 
 #include "ui/ai_vs_ai_unified_screen.h"
 #include "ui/debug_gameplay_screen.h"
-#include "ui/deck_builder_screen.h"
+#include "ui/decks/deck_builder_screen.h"
 #include "ui/gameplay_screen.h"
 #include "ui/main_menu_screen.h"
 #include "ui/online_mode_screen.h"

@@ -37,6 +37,14 @@ LocalDateTime LocalDateTime::fromMicros(std::int64_t microsSinceEpoch) {
                          time.minute(), time.second(), time.msec() * 1000 + micro};
 }
 
+std::int64_t LocalDateTime::toMicros() const {
+    const QDateTime local(QDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)),
+                          QTime(static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second),
+                                static_cast<int>(microsecond / 1000)),
+                          Qt::LocalTime);
+    return local.toMSecsSinceEpoch() * 1000 + microsecond % 1000;
+}
+
 std::string LocalDateTime::toString() const {
     char text[48];
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lld", static_cast<long long>(year),

@@ -24,6 +24,10 @@ struct LocalDateTime {
     std::int64_t microsecond = 0;
 
     static LocalDateTime fromMicros(std::int64_t microsSinceEpoch);
+    // Back to epoch microseconds through the same local time zone: the
+    // inverse of fromMicros. A local time that a clock change skips or
+    // repeats takes the zone's reading of it.
+    std::int64_t toMicros() const;
     // The localIsoTimestamp form.
     std::string toString() const;
     bool operator==(const LocalDateTime&) const = default;

@@ -11,7 +11,7 @@
 #include "services/ui_settings.h"
 #include "ui/ai_vs_ai_unified_screen.h"
 #include "ui/debug_gameplay_screen.h"
-#include "ui/deck_builder_screen.h"
+#include "ui/decks/deck_builder_screen.h"
 #include "ui/gameplay_screen.h"
 #include "ui/main_menu_screen.h"
 #include "ui/navigator.h"

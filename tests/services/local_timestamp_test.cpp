@@ -39,5 +39,17 @@ TEST(LocalTimestampTest, ReadsWhatItWritesAndTheSameWithoutAFraction) {
     }
 }
 
+TEST(LocalTimestampTest, ToMicrosUndoesFromMicrosThroughTheWrittenText) {
+    // Whole seconds, milliseconds, microseconds, and a time before the epoch.
+    for (const std::int64_t micros :
+         {1'700'000'000'000'000LL, 1'700'000'000'123'000LL, 1'765'432'109'876'543LL, -86'400'000'001LL}) {
+        SCOPED_TRACE(micros);
+        const auto parsed = parseLocalIsoTimestamp(localIsoTimestamp(micros));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->toMicros(), micros);
+        EXPECT_EQ(LocalDateTime::fromMicros(micros).toMicros(), micros);
+    }
+}
+
 }  // namespace
 }  // namespace veyra

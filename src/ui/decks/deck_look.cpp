@@ -132,6 +132,13 @@ std::span<const FilterChipOption> rarityFilterOptions() {
     return kOptions;
 }
 
+std::span<const FilterChipOption> sortKeyOptions() {
+    static constexpr FilterChipOption kOptions[] = {
+        {"Cost", "cost"}, {"Name", "name"}, {"Type", "type"}, {"Rarity", "rarity"},
+    };
+    return kOptions;
+}
+
 std::span<const CostChipOption> costFilterOptions() {
     static const CostChipOption kOptions[] = {
         {"All Costs", std::nullopt}, {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5+", 5},
@@ -149,6 +156,68 @@ std::string manifestChipText(std::string_view id, int value, std::optional<int> 
     std::string text = std::string(manifestIcon(id)) + " " + std::string(id) + ": " + std::to_string(value);
     if (attackRange) text += " (Range " + std::to_string(*attackRange) + ")";
     return text;
+}
+
+IconId previewTypeIcon(std::string_view type) {
+    if (type == "unit") return IconId::person;
+    if (type == "spell") return IconId::wand;
+    if (type == "veyra_socket") return IconId::bolt;
+    if (type == "item" || type == "equipment") return IconId::storageBox;
+    return IconId::helpOutline;
+}
+
+SectionLook castCostLook(std::string_view costType) {
+    if (costType == "sacrifice_units") return {palette::red, IconId::personRemove};
+    if (costType == "discard_cards") return {palette::orange, IconId::binOutline};
+    if (costType == "pay_hp") return {palette::pink, IconId::heart};
+    return {palette::yellow, IconId::warning};
+}
+
+SlotLook slotLook(std::string_view slotType) {
+    if (slotType == "weapon") return {IconId::gavel, palette::orange};
+    if (slotType == "armor") return {IconId::shield, palette::blue};
+    if (slotType == "accessory") return {IconId::gem, palette::purple};
+    if (slotType == "consumable") return {IconId::drinkingGlass, palette::green};
+    return {IconId::storageBoxOutline, deckTone::lightBrown};
+}
+
+std::string slotToolTip(std::string_view slotType) {
+    if (slotType == "any") return "Any";
+    return formatSubtype(slotType);
+}
+
+std::vector<std::string> itemSlotTypes(std::int64_t slots, const std::vector<std::string>& listed) {
+    std::vector<std::string> out;
+    for (std::int64_t i = 0; i < slots; ++i)
+        out.push_back(static_cast<std::size_t>(i) < listed.size() ? listed[static_cast<std::size_t>(i)] : "any");
+    return out;
+}
+
+std::string statValueText(const std::optional<std::int64_t>& value) {
+    return value ? std::to_string(*value) : "-";
+}
+
+std::string heroRankText(const std::optional<std::string>& rank) {
+    if (rank == "jack") return "Jack";
+    if (rank == "queen") return "Queen";
+    if (rank == "king") return "King";
+    return "?";
+}
+
+std::string heroBoxText(const std::optional<std::string>& rank) { return "Hero Unit (" + heroRankText(rank) + ")"; }
+
+std::string levelBoxText(bool hero, const std::optional<std::int64_t>& level) {
+    return std::string(hero ? "Starting Level: " : "Level: ") + statValueText(level);
+}
+
+std::string inDeckText(std::int64_t copies, std::int64_t limit) {
+    return "In deck: " + std::to_string(copies) + " / " + std::to_string(limit);
+}
+
+SocketKindLook socketKindLook(std::optional<bool> oneShot) {
+    if (oneShot.value_or(false))
+        return {IconId::flash, "Trigger Socket", "Activates once when condition is met"};
+    return {IconId::loop, "Continuous Socket", "Provides ongoing effect while socketed"};
 }
 
 }  // namespace veyra

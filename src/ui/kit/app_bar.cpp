@@ -7,8 +7,30 @@
 #include "ui/kit/go_back.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/text_painter.h"
 
 namespace veyra {
+
+namespace {
+
+// The title, cut with "…" rather than clipped when the bar is short of room.
+class AppBarTitle : public PlainLabel {
+public:
+    using PlainLabel::PlainLabel;
+
+    QSize minimumSizeHint() const override { return {0, PlainLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, elidedLine(text(), font(), area.width()));
+    }
+};
+
+}  // namespace
 
 AppBar::AppBar(const QString& title, std::uint32_t titleColor, std::uint32_t background, QWidget* parent)
     : QWidget(parent), titleColor_(titleColor), background_(background) {
@@ -19,10 +41,16 @@ AppBar::AppBar(const QString& title, std::uint32_t titleColor, std::uint32_t bac
 
     back_ = iconButton(IconId::arrowBack, kBackToolTip);
     back_->setObjectName(kBackButtonName);
-    connect(back_, &PaintedButton::clicked, this, [this] { goBack(this); });
+    connect(back_, &PaintedButton::clicked, this, [this] {
+        if (backAction_) {
+            backAction_();
+        } else {
+            goBack(this);
+        }
+    });
     row_->addWidget(back_);
 
-    title_ = new PlainLabel(title, this);
+    title_ = new AppBarTitle(title, this);
     title_->setFont(kitFont(KitFamily::sans, kTitlePixelSize, fontWeight::medium));
     title_->setTextColor(titleColor);
     title_->setContentsMargins(16, 0, 8, 0);
@@ -49,6 +77,31 @@ PaintedButton* AppBar::addIconButton(IconId icon, const QString& toolTip, const 
     if (!objectName.isEmpty()) button->setObjectName(objectName);
     row_->addWidget(button);
     return button;
+}
+
+PaintedButton* AppBar::addTextButton(IconId icon, const QString& text, std::uint32_t color,
+                                     const QString& objectName) {
+    auto* button = new PaintedButton(text,
+                                     {.fill = palette::transparent,
+                                      .textColor = color,
+                                      .padding = {8, 0, 8, 0},
+                                      .icon = icon,
+                                      .iconSize = 20,
+                                      .iconGap = 6},
+                                     this);
+    button->setFixedHeight(kButtonSize - 8);
+    if (!objectName.isEmpty()) button->setObjectName(objectName);
+    row_->addWidget(button);
+    return button;
+}
+
+void AppBar::setTitleAccessory(QWidget* accessory) {
+    const int at = row_->indexOf(title_);
+    row_->setStretch(at, 0);
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    accessory->setParent(this);
+    row_->insertWidget(at + 1, accessory);
+    row_->insertStretch(at + 2, 1);
 }
 
 void AppBar::setTitle(const QString& title) { title_->setText(title); }

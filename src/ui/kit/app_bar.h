@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "ui/kit/icons.h"
 #include "ui/kit/palette.h"
@@ -15,8 +16,11 @@ class PaintedButton;
 class PlainLabel;
 
 // The bar at the top of a full page: the back arrow ("backButton"), the title
-// in a given colour and optional icon buttons at the right with plain
-// tooltips. The back arrow goes back by the one back convention (goBack).
+// in a given colour (cut with "…" when short of room), an optional widget
+// right after the title, and optional icon or text buttons at the right with
+// plain tooltips. The back arrow goes back by the one back convention
+// (goBack) unless the page gives it an action of its own (a page that asks
+// before leaving).
 class AppBar : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +40,15 @@ public:
     // An icon button after those added before, drawn in the title colour.
     // The caller connects its clicked() and may hide it while it does not apply.
     PaintedButton* addIconButton(IconId icon, const QString& toolTip, const QString& objectName = {});
+    // A text button with an icon before its text, both in `color`, after the
+    // buttons added before.
+    PaintedButton* addTextButton(IconId icon, const QString& text, std::uint32_t color,
+                                 const QString& objectName = {});
+    // Shown right after the title; the title then takes only its own width
+    // (less when short of room) and the space left goes after the widget.
+    void setTitleAccessory(QWidget* accessory);
+    // Replaces what the back arrow does; an empty action restores goBack.
+    void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
 
     PaintedButton* backButton() const { return back_; }
 
@@ -52,6 +65,7 @@ private:
     QHBoxLayout* row_;
     PaintedButton* back_;
     PlainLabel* title_;
+    std::function<void()> backAction_;
 };
 
 }  // namespace veyra

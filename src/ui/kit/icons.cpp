@@ -178,6 +178,7 @@ constexpr IconFile kIconFiles[] = {
     {IconId::accountCircle, "account_circle.svg"},
     {IconId::copyright, "copyright.svg"},
     {IconId::checkCircleOutline, "check_circle_outline.svg"},
+    {IconId::starOutline, "star_outline.svg"},
 };
 
 constexpr std::size_t kIconCount = std::size(kIconFiles);
@@ -186,7 +187,7 @@ constexpr bool filesInDeclarationOrder() {
     for (std::size_t i = 0; i < kIconCount; ++i) {
         if (static_cast<std::size_t>(kIconFiles[i].id) != i) return false;
     }
-    return static_cast<std::size_t>(IconId::checkCircleOutline) + 1 == kIconCount;
+    return static_cast<std::size_t>(IconId::starOutline) + 1 == kIconCount;
 }
 static_assert(filesInDeclarationOrder(), "kIconFiles must list every IconId once, in declaration order");
 

@@ -189,6 +189,7 @@ enum class IconId {
     accountCircle,
     copyright,         // a circled C
     checkCircleOutline,
+    starOutline,       // an outlined star
 };
 
 // Every id in declaration order.

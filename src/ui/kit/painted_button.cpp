@@ -94,11 +94,16 @@ void PaintedButton::paintEvent(QPaintEvent*) {
         const double left = content.left() + (content.width() - used) / 2;
         const QRectF iconBox(left, content.center().y() - look_.iconSize / 2, look_.iconSize, look_.iconSize);
         paintIcon(painter, *look_.icon, iconBox, argbColor(colors.text));
-        content = QRectF(iconBox.right() + gap, content.top(), used - look_.iconSize - gap, content.height());
+        // The text starts after the icon and may run to the content's end: a
+        // rectangle cut to the text's own width can fall a fraction short of
+        // what the line breaker measures and would cut a text that fits.
+        content = QRectF(iconBox.right() + gap, content.top(), content.right() - iconBox.right() - gap,
+                         content.height());
     }
     if (!text().isEmpty() && content.width() > 0) {
+        const int alignment = look_.icon ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
         paintText(painter, content, text(),
-                  {.font = font, .color = colors.text, .alignment = Qt::AlignCenter, .maxLines = 1, .shadows = {}});
+                  {.font = font, .color = colors.text, .alignment = alignment, .maxLines = 1, .shadows = {}});
     }
 }
 

@@ -195,5 +195,68 @@ TEST(DeckLookTest, ManifestChipOrderAndText) {
     EXPECT_EQ(manifestChipText("frost", 1, 4), "❓ frost: 1 (Range 4)");
 }
 
+TEST(DeckLookTest, PreviewIconsAndColoursByKind) {
+    struct TypeCase {
+        std::string type;
+        IconId icon;
+    };
+    for (const TypeCase& c : {TypeCase{"unit", IconId::person}, TypeCase{"spell", IconId::wand},
+                              TypeCase{"veyra_socket", IconId::bolt}, TypeCase{"item", IconId::storageBox},
+                              TypeCase{"equipment", IconId::storageBox}, TypeCase{"socket", IconId::helpOutline}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(previewTypeIcon(c.type), c.icon);
+    }
+
+    struct CostCase {
+        std::string type;
+        SectionLook look;
+    };
+    for (const CostCase& c : {CostCase{"sacrifice_units", {palette::red, IconId::personRemove}},
+                              CostCase{"discard_cards", {palette::orange, IconId::binOutline}},
+                              CostCase{"pay_hp", {palette::pink, IconId::heart}},
+                              CostCase{"exile", {palette::yellow, IconId::warning}}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(castCostLook(c.type), c.look);
+    }
+
+    struct SlotCase {
+        std::string type;
+        SlotLook look;
+        std::string toolTip;
+    };
+    for (const SlotCase& c : {SlotCase{"weapon", {IconId::gavel, palette::orange}, "Weapon"},
+                              SlotCase{"armor", {IconId::shield, palette::blue}, "Armor"},
+                              SlotCase{"accessory", {IconId::gem, palette::purple}, "Accessory"},
+                              SlotCase{"consumable", {IconId::drinkingGlass, palette::green}, "Consumable"},
+                              SlotCase{"any", {IconId::storageBoxOutline, deckTone::lightBrown}, "Any"},
+                              SlotCase{"", {IconId::storageBoxOutline, deckTone::lightBrown}, ""}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(slotLook(c.type), c.look);
+        EXPECT_EQ(slotToolTip(c.type), c.toolTip);
+    }
+    EXPECT_EQ(itemSlotTypes(3, {"weapon"}), (std::vector<std::string>{"weapon", "any", "any"}));
+    EXPECT_EQ(itemSlotTypes(1, {"armor", "weapon"}), (std::vector<std::string>{"armor"}));
+}
+
+TEST(DeckLookTest, LevelHeroAndCountTexts) {
+    EXPECT_EQ(levelBoxText(true, 1), "Starting Level: 1");
+    EXPECT_EQ(levelBoxText(false, 3), "Level: 3");
+    EXPECT_EQ(levelBoxText(false, std::nullopt), "Level: -");
+    struct RankCase {
+        std::optional<std::string> rank;
+        std::string text;
+    };
+    for (const RankCase& c : {RankCase{"jack", "Hero Unit (Jack)"}, RankCase{"queen", "Hero Unit (Queen)"},
+                              RankCase{"king", "Hero Unit (King)"}, RankCase{"King", "Hero Unit (?)"},
+                              RankCase{std::nullopt, "Hero Unit (?)"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(heroBoxText(c.rank), c.text);
+    }
+    EXPECT_EQ(inDeckText(2, 4), "In deck: 2 / 4");
+    EXPECT_EQ(socketKindLook(true).title, "Trigger Socket");
+    EXPECT_EQ(socketKindLook(false).title, "Continuous Socket");
+    EXPECT_EQ(socketKindLook(std::nullopt).icon, IconId::loop);
+}
+
 }  // namespace
 }  // namespace veyra

@@ -65,5 +65,44 @@ TEST(AppBarTest, IconButtonsAtTheRightCarryPlainTooltips) {
     EXPECT_TRUE(arrowPainted);
 }
 
+TEST(AppBarTest, APageMayAskBeforeGoingBackAndCarryTextButtonsAndAnAccessory) {
+    AppBarRig rig;
+    rig.navigator.push("/settings");
+    rig.navigator.push("/editor");
+    auto* bar = rig.navigator.currentWidget()->findChild<AppBar*>();
+    int asked = 0;
+    bar->setBackAction([&asked] { ++asked; });
+    rig.clickBack();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(rig.navigator.routes(), (std::vector<std::string>{"/settings", "/editor"}));
+    bar->setBackAction({});  // the convention again
+    rig.clickBack();
+    EXPECT_EQ(rig.navigator.routes(), (std::vector<std::string>{"/settings"}));
+
+    AppBar page("A title long enough to be cut short", palette::white, palette::grey);
+    auto* accessory = new QWidget;
+    accessory->setFixedSize(80, 20);
+    page.setTitleAccessory(accessory);
+    PaintedButton* save = page.addTextButton(IconId::disk, "SAVE", palette::amber, "saveButton");
+    EXPECT_EQ(save->text(), "SAVE");
+    EXPECT_EQ(save->look().textColor, palette::amber);
+    EXPECT_EQ(save->look().icon, IconId::disk);
+    EXPECT_EQ(page.findChild<PaintedButton*>("saveButton"), save);
+
+    // Wide: the accessory follows the title's text, the button sits at the right.
+    page.resize(900, AppBar::kHeight);
+    page.show();
+    QCoreApplication::processEvents();
+    const QRect title = page.findChild<PlainLabel*>()->geometry();
+    EXPECT_EQ(accessory->x(), title.right() + 1);
+    EXPECT_EQ(save->geometry().right(), page.width() - 5);
+    // Narrow: the title gives way and everything stays inside the bar.
+    page.resize(300, AppBar::kHeight);
+    QCoreApplication::processEvents();
+    EXPECT_LE(save->geometry().right(), page.width());
+    EXPECT_LT(page.findChild<PlainLabel*>()->width(), title.width());
+    EXPECT_EQ(accessory->width(), 80);
+}
+
 }  // namespace
 }  // namespace veyra
