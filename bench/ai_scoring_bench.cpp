@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,11 +365,13 @@ BENCHMARK(BM_AISideTurnController)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // ---- one side turn on a real match: the AI controller beside the scripted agent ----
 //
-// A match of the facade tests' cards with a dozen units a side placed at
+// A match of the facade tests' cards with 4, 16 or 32 units a side placed at
 // random, player 1 in its main phase with Flow and a hand. A side turn is the
 // main phase and then the shared battle phase, in which player 1's units act
 // (player 2's pass). The same board is built twice outside the timing: once
-// for the AI controller, once for the facade tests' scripted agent.
+// for the AI controller, once for the facade tests' scripted agent. The three
+// sizes show how the cost of a side turn grows with the board; each turn is
+// timed by the thread's CPU time, p50 and p99 over 60 seeds.
 
 struct LiveMatch {
     Pacer pacer{Pacer::Mode::instant};
@@ -376,7 +379,7 @@ struct LiveMatch {
     IdGenerator ids{clock};
     GameManager gm;
 
-    explicit LiveMatch(std::uint64_t seed) : gm(GameManager::Options{.seed = seed}, pacer, ids) {
+    LiveMatch(std::uint64_t seed, int unitsASide) : gm(GameManager::Options{.seed = seed}, pacer, ids) {
         const scripted::CardSet cards = scripted::scriptedCards();
         gm.initializeGame(cards.champion1, cards.deck, "North", cards.champion2, cards.deck, "South", Player::player2,
                           true);
@@ -391,7 +394,7 @@ struct LiveMatch {
             if (card->isUnit() && !card->requiresTribute()) fighters.push_back(card);
         for (Player owner : {Player::player1, Player::player2}) {
             const bool home1 = owner == Player::player1;
-            for (int i = 0, placed = 0; placed < 12 && i < 400; ++i) {
+            for (int i = 0, placed = 0; placed < unitsASide && i < 2000; ++i) {
                 const Position cell(home1 ? 7 + random.nextInt(6) : 2 + random.nextInt(6), random.nextInt(15));
                 const Tile* tile = state.getTile(cell);
                 if (state.units.contains(cell) || !tile || tile->type == TileType::blocked) continue;
@@ -428,29 +431,36 @@ struct LiveMatch {
     }
 };
 
+// The CPU time of this thread, in milliseconds: a side turn runs on one
+// thread, and on a shared machine the wall clock counts other programs' time.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void BM_AISideTurnOnMatch(benchmark::State& state) {
     constexpr int kMatches = 60;
+    const int unitsASide = static_cast<int>(state.range(0));
     std::vector<double> aiTurns, scriptedTurns;
     LogCapture quiet;
     for (auto _ : state) {
         for (int i = 0; i < kMatches; ++i) {
             const auto seed = 500 + static_cast<std::uint64_t>(i);
             {
-                LiveMatch match(seed);
+                LiveMatch match(seed, unitsASide);
                 AIController ai(Player::player1, AIConfig::basic(), match.gm, nullptr,
                                 AIControllerOptions{seed, &match.pacer});
-                const auto start = std::chrono::steady_clock::now();
+                const double start = threadCpuMs();
                 match.sideTurn([&] { return ai.processTurn(); }, [&](UnitPtr unit) { return ai.processBattleUnit(unit); });
-                aiTurns.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                aiTurns.push_back(threadCpuMs() - start);
             }
             {
-                LiveMatch match(seed);
+                LiveMatch match(seed, unitsASide);
                 scripted::ScriptedAgent agent(match.gm);
-                const auto start = std::chrono::steady_clock::now();
+                const double start = threadCpuMs();
                 match.sideTurn([&] { return agent.mainPhase(); }, [&](UnitPtr unit) { return agent.battleUnit(unit); });
-                scriptedTurns.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                scriptedTurns.push_back(threadCpuMs() - start);
             }
             quiet.clear();
         }
@@ -460,7 +470,7 @@ void BM_AISideTurnOnMatch(benchmark::State& state) {
     state.counters["scripted_p50_ms"] = percentile(scriptedTurns, 0.5);
     state.counters["scripted_p99_ms"] = percentile(scriptedTurns, 0.99);
 }
-BENCHMARK(BM_AISideTurnOnMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AISideTurnOnMatch)->Arg(4)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace veyra

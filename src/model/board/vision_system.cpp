@@ -1,6 +1,7 @@
 #include "model/board/vision_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "model/board/board_layout.h"
@@ -8,31 +9,18 @@
 
 namespace veyra {
 
-OrderedSet<Position> calculatePlayerVision(const std::vector<std::shared_ptr<UnitOnBoard>>& pieces,
-                                           const VisionBlockingTest& blocks) {
-    OrderedSet<Position> visible;
-    for (const auto& piece : pieces) {
-        auto seen = calculateVisionFromPoint(piece->position, piece->effectiveVisionWithItems(), blocks);
-        visible.insert(seen.begin(), seen.end());
-    }
-    return visible;
+namespace {
+
+using Cells = std::array<bool, kBoardSize * kBoardSize>;
+
+std::size_t cellIndex(std::int64_t row, std::int64_t col) {
+    return static_cast<std::size_t>(row * kBoardSize + col);
 }
 
-OrderedSet<Position> calculateVisionFromPoint(const Position& origin, std::int64_t range,
-                                              const VisionBlockingTest& blocks) {
-    OrderedSet<Position> visible;
-    visible.insert(origin);
-    for (std::int64_t row = 0; row < kBoardSize; ++row) {
-        for (std::int64_t col = 0; col < kBoardSize; ++col) {
-            if (std::max(std::abs(row - origin.row), std::abs(col - origin.col)) > range) continue;
-            Position cell(row, col);
-            if (hasLineOfSight(origin, cell, blocks)) visible.insert(cell);
-        }
-    }
-    return visible;
-}
-
-bool hasLineOfSight(const Position& from, const Position& to, const VisionBlockingTest& blocks) {
+// The Bresenham walk, over any blocking test: the board's blocking array
+// when a whole side's vision is worked out, the caller's test otherwise.
+template <typename Blocks>
+bool lineOfSight(const Position& from, const Position& to, const Blocks& blocks) {
     if (from == to) return true;
     const std::int64_t dc = std::abs(to.col - from.col);
     const std::int64_t dr = std::abs(to.row - from.row);
@@ -44,9 +32,9 @@ bool hasLineOfSight(const Position& from, const Position& to, const VisionBlocki
     while (true) {
         if (r != from.row || c != from.col) {
             if (r == to.row && c == to.col) return true;
-            if (blocks(Position(r, c))) return false;
+            if (blocks(r, c)) return false;
             bool diagonalStep = r != pr && c != pc;
-            if (diagonalStep && blocks(Position(pr, c)) && blocks(Position(r, pc))) return false;
+            if (diagonalStep && blocks(pr, c) && blocks(r, pc)) return false;
         }
         pr = r;
         pc = c;
@@ -61,6 +49,70 @@ bool hasLineOfSight(const Position& from, const Position& to, const VisionBlocki
             r += sr;
         }
     }
+}
+
+// Calls `visit` with the origin and then, row by row, each cell of the
+// square of half-width `range` (clipped to the board) that the origin sees.
+// Only the square is walked: a cell outside it is never in range.
+template <typename Blocks, typename Visit>
+void forEachSeenCell(const Position& origin, std::int64_t range, const Blocks& blocks, Visit&& visit) {
+    visit(origin);
+    if (range < 0) return;
+    const std::int64_t top = std::max<std::int64_t>(0, origin.row - range);
+    const std::int64_t bottom = std::min<std::int64_t>(kBoardSize - 1, origin.row + range);
+    const std::int64_t left = std::max<std::int64_t>(0, origin.col - range);
+    const std::int64_t right = std::min<std::int64_t>(kBoardSize - 1, origin.col + range);
+    for (std::int64_t row = top; row <= bottom; ++row) {
+        for (std::int64_t col = left; col <= right; ++col) {
+            Position cell(row, col);
+            if (lineOfSight(origin, cell, blocks)) visit(cell);
+        }
+    }
+}
+
+}  // namespace
+
+OrderedSet<Position> calculatePlayerVision(const std::vector<std::shared_ptr<UnitOnBoard>>& pieces,
+                                           const VisionBlockingTest& blocks) {
+    // The test is asked once per cell, and each cell goes into the answer
+    // once: a side's pieces see mostly the same cells, and the union used to
+    // cost a set insertion for every cell of every piece.
+    Cells blocked{};
+    for (std::int64_t row = 0; row < kBoardSize; ++row)
+        for (std::int64_t col = 0; col < kBoardSize; ++col) blocked[cellIndex(row, col)] = blocks(Position(row, col));
+    const auto blocksCell = [&](std::int64_t row, std::int64_t col) { return blocked[cellIndex(row, col)]; };
+
+    OrderedSet<Position> visible;
+    Cells seen{};
+    for (const auto& piece : pieces) {
+        if (!isOnBoard(piece->position)) {
+            auto cells = calculateVisionFromPoint(piece->position, piece->effectiveVisionWithItems(), blocks);
+            for (const Position& cell : cells) {
+                if (isOnBoard(cell)) seen[cellIndex(cell.row, cell.col)] = true;
+                visible.insert(cell);
+            }
+            continue;
+        }
+        forEachSeenCell(piece->position, piece->effectiveVisionWithItems(), blocksCell, [&](const Position& cell) {
+            bool& known = seen[cellIndex(cell.row, cell.col)];
+            if (known) return;
+            known = true;
+            visible.insert(cell);
+        });
+    }
+    return visible;
+}
+
+OrderedSet<Position> calculateVisionFromPoint(const Position& origin, std::int64_t range,
+                                              const VisionBlockingTest& blocks) {
+    OrderedSet<Position> visible;
+    const auto blocksCell = [&](std::int64_t row, std::int64_t col) { return blocks(Position(row, col)); };
+    forEachSeenCell(origin, range, blocksCell, [&](const Position& cell) { visible.insert(cell); });
+    return visible;
+}
+
+bool hasLineOfSight(const Position& from, const Position& to, const VisionBlockingTest& blocks) {
+    return lineOfSight(from, to, [&](std::int64_t row, std::int64_t col) { return blocks(Position(row, col)); });
 }
 
 OrderedSet<Position> getSetupPhaseVisibility(Player player, const StartingBaseTest& isInStartingBase) {

@@ -58,6 +58,32 @@ TEST(VisionSystemTest, DiagonalStepCannotSqueezeBetweenTwoBlockers) {
     EXPECT_TRUE(hasLineOfSight(Position(0, 0), Position(2, 2), one));
 }
 
+// A side's view is each piece's view in list order, each cell once where a
+// piece first sees it: the fog memory is written in this order.
+TEST(VisionSystemTest, PlayerVisionIsThePiecesViewsInListOrderEachCellOnce) {
+    LogCapture quiet;
+    auto blocks = blockingAt({{6, 6}, {2, 2}});
+    auto first = scout("First", Player::player1, 2);
+    auto second = scout("Second", Player::player1, 3);
+    auto blind = scout("Blind", Player::player1, -1);
+    auto corner = scout("Corner", Player::player1, 20);
+    first->position = Position(7, 7);
+    second->position = Position(5, 5);
+    blind->position = Position(14, 14);
+    corner->position = Position(0, 0);
+
+    std::vector<Position> expected;
+    std::set<std::pair<std::int64_t, std::int64_t>> listed;
+    const std::vector<std::shared_ptr<UnitOnBoard>> pieces = {first, second, blind, corner};
+    for (const auto& piece : pieces) {
+        for (const Position& cell : calculateVisionFromPoint(piece->position, piece->effectiveVisionWithItems(), blocks))
+            if (listed.insert({cell.row, cell.col}).second) expected.push_back(cell);
+    }
+    const auto seen = calculatePlayerVision(pieces, blocks);
+    EXPECT_EQ(std::vector<Position>(seen.begin(), seen.end()), expected);
+    EXPECT_TRUE(seen.contains(Position(14, 14)));  // a blind piece still sees its own cell
+}
+
 TEST(VisionSystemTest, SetupVisibilityIsTheStartingBaseRowByRow) {
     auto zone = getSetupPhaseVisibility(Player::player1, &GameState::isInStartingBase);
     ASSERT_EQ(zone.size(), 15u);
