@@ -136,8 +136,14 @@ protected:
 TEST(UnifiedGameScreenBody, AHoverThatChangesNothingOnScreenRepaintsNothing) {
     BodyRig rig;
     rig.f.setPhase(GamePhase::mainPhase);
-    rig.f.c().announcedPhase = GamePhase::mainPhase;  // a layer stands
+    // A still layer stands (the popup; an announcement would repaint by itself
+    // on every frame of its run).
+    auto unit = rig.f.placeUnit(fixturecards::kSwordsman, Player::player1, Position(9, 4));
+    rig.f.selection().selectUnit(unit);
+    rig.f.c().selectedElementRect = QRectF(10, 10, 50, 50);
     rig.notify();
+    ASSERT_TRUE(rig.body->layerIdentity(BodyLayer::selectionPopup));
+    ScreenFixture::processEvents();
     BodyPaintCounter counter;
     rig.body->installEventFilter(&counter);
     rig.body->board()->installEventFilter(&counter);
@@ -146,8 +152,6 @@ TEST(UnifiedGameScreenBody, AHoverThatChangesNothingOnScreenRepaintsNothing) {
         ScreenFixture::processEvents();
     }
     EXPECT_EQ(counter.paints, 0);
-    rig.f.c().announcedPhase.reset();
-    rig.notify();
 }
 
 TEST(UnifiedGameScreenBody, TheBoardShowsTheMatchAfterANotification) {
