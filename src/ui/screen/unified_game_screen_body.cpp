@@ -230,18 +230,18 @@ void UnifiedGameScreenBody::applyLayers() {
     for (int i = 0; i < kBodyLayerCount; ++i) {
         const auto layer = static_cast<BodyLayer>(i);
         LayerSlot& slot = layers_[static_cast<std::size_t>(i)];
-        const auto spec = std::find_if(specs.begin(), specs.end(),
+        const auto wanted = std::find_if(specs.begin(), specs.end(),
                                        [layer](const BodyLayerSpec& candidate) { return candidate.layer == layer; });
-        if (spec == specs.end()) {
+        if (wanted == specs.end()) {
             if (slot.identity) {
                 drop(slot.view);
                 slot.identity.reset();
             }
             continue;
         }
-        if (slot.identity == spec->identity) continue;
+        if (slot.identity == wanted->identity) continue;
         drop(slot.view);
-        slot.identity = spec->identity;
+        slot.identity = wanted->identity;
         slot.view = buildLayer(layer, this);
         if (slot.view.widget) {
             slot.view.widget->show();

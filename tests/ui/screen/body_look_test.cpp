@@ -112,7 +112,7 @@ TEST(BodyLook, IdentitiesNameThePhaseAndTheDraw) {
 
 std::vector<BodyLayer> bodyLookLayerList(const BodyLayerInputs& inputs) {
     std::vector<BodyLayer> layers;
-    for (const BodyLayerSpec& spec : bodyLayers(inputs)) layers.push_back(spec.layer);
+    for (const BodyLayerSpec& entry : bodyLayers(inputs)) layers.push_back(entry.layer);
     return layers;
 }
 
