@@ -311,6 +311,8 @@ PlayerPortraitFrame::PlayerPortraitFrame(PortraitFrameInputs inputs, QWidget* pa
 }
 
 void PlayerPortraitFrame::setInputs(PortraitFrameInputs inputs) {
+    // Every rebuild of the column hands the same inputs again: keep the picture then.
+    if (!(inputs == inputs_)) picture_ = QPixmap();
     inputs_ = std::move(inputs);
     look_ = portraitFrameLook(inputs_);
     updateGeometry();
@@ -319,6 +321,7 @@ void PlayerPortraitFrame::setInputs(PortraitFrameInputs inputs) {
 
 void PlayerPortraitFrame::setSources(PortraitSources sources) {
     sources_ = sources;
+    picture_ = QPixmap();
     update();
 }
 
@@ -334,9 +337,19 @@ QRectF PlayerPortraitFrame::boxRect() const {
 
 void PlayerPortraitFrame::paintEvent(QPaintEvent*) {
     if (look_.box.isEmpty()) return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pixels.isEmpty()) return;
+    if (picture_.size() != pixels || picture_.devicePixelRatio() != ratio) {
+        picture_ = QPixmap(pixels);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter picturePainter(&picture_);
+        picturePainter.setRenderHint(QPainter::Antialiasing);
+        paint(picturePainter, boxRect(), inputs_, sources_);
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint(painter, boxRect(), inputs_, sources_);
+    painter.drawPixmap(0, 0, picture_);
 }
 
 void PlayerPortraitFrame::paint(QPainter& painter, const QRectF& box, const PortraitFrameInputs& inputs,

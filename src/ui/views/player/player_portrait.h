@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -122,6 +123,8 @@ struct PortraitFrameInputs {
     double aspectRatio = 4.0 / 3.0;
     bool showName = false;
     bool isCurrentTurn = false;
+
+    bool operator==(const PortraitFrameInputs&) const = default;
 };
 
 // The frame's look values.
@@ -180,6 +183,10 @@ private:
     PortraitFrameInputs inputs_;
     PortraitFrameLook look_;
     PortraitSources sources_;
+    // The painted frame: it changes only with its inputs, sources and size,
+    // while the column under the board repaints on every animation frame, and
+    // the glow, gradients and shadowed name cost milliseconds each time.
+    QPixmap picture_;
 };
 
 }  // namespace veyra
