@@ -27,12 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::spinUntil;
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 std::vector<std::string> linesOf(const LogCapture& capture, const std::string& prefix) {
     std::vector<std::string> out;
     for (const auto& line : capture.lines())
@@ -63,7 +57,7 @@ protected:
         options.settings = &settings;
         options.pacer = &pacer;
         options.clock = &clock;
-        options.managementPort = freePort();
+        options.managementPort = noConsole.port();
         options.reconnectDelay = 100ms;
         options.initializeDatabase = readyDatabase;
         options.exitApp = [this](int code) {
@@ -72,6 +66,7 @@ protected:
         };
     }
 
+    test_support::RefusingPort noConsole;
     Pacer pacer{Pacer::Mode::instant};
     FakeClock clock;
     QTemporaryDir dir;

@@ -9,6 +9,11 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "base/json.h"
 
 namespace veyra::test_support {
@@ -89,6 +94,41 @@ public:
 private:
     QWebSocketServer server_;
     std::vector<QWebSocket*> clients_;
+};
+
+// A loopback port where connections are refused, held for as long as this
+// object lives. A port that is merely free when asked may be handed to a
+// console of another test process running at the same time; a client
+// retrying there would then register with that console and spoil both tests.
+// A socket that is bound but not listening keeps the port and answers every
+// connection with a refusal.
+class RefusingPort {
+public:
+    RefusingPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
+        socklen_t length = sizeof address;
+        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { release(); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    // 0 when no port could be bound.
+    quint16 port() const { return port_; }
+    // Frees the port, for a console that starts on it afterwards.
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
 };
 
 }  // namespace veyra::test_support

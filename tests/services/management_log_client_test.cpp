@@ -24,13 +24,6 @@ std::vector<std::string> keysOf(const Json& object) {
     return keys;
 }
 
-// A port nothing listens on.
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 class ManagementLogClientTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(console.listen()); }
@@ -123,7 +116,9 @@ TEST_F(ManagementLogClientTest, PingsWhileConnected) {
 }
 
 TEST_F(ManagementLogClientTest, WithoutAConsoleItRetriesAndDropsLogs) {
-    const quint16 port = freePort();
+    test_support::RefusingPort noConsole;
+    const quint16 port = noConsole.port();
+    ASSERT_NE(port, 0);
     client = makeClient(port);
     LogCapture capture;
     runTask(client->connect());  // completes normally
@@ -143,6 +138,7 @@ TEST_F(ManagementLogClientTest, WithoutAConsoleItRetriesAndDropsLogs) {
 
     // A console that starts later is found by the next attempt.
     test_support::FakeConsole late;
+    noConsole.release();
     ASSERT_TRUE(late.listen(port));
     ASSERT_TRUE(spinUntil([&] { return !late.ofType("register").empty(); }));
     EXPECT_TRUE(client->isConnected());
