@@ -10,6 +10,8 @@
 #include "services/animation_config.h"
 #include "ui/announcements/card_draw_notification_overlay.h"
 #include "ui/announcements/phase_announcement_overlay.h"
+#include "ui/layout_settings/ui_settings_button.h"
+#include "ui/layout_settings/ui_settings_overlay.h"
 #include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
@@ -136,8 +138,12 @@ HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
 
 HostedView UnifiedGameScreenBody::buildActivationOverlay(QWidget*) { return {}; }
 
-HostedView UnifiedGameScreenBody::buildLayoutSettingsButton(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildLayoutSettingsButton(QWidget* parent) {
+    return {new UISettingsButton([this] { openLayoutSettings(); }, parent), {}};
+}
 
-HostedView UnifiedGameScreenBody::buildLayoutSettingsOverlay(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildLayoutSettingsOverlay(QWidget* parent) {
+    return {new UISettingsOverlay([this] { closeLayoutSettings(); }, settings_, pacer_, parent), {}};
+}
 
 }  // namespace veyra
