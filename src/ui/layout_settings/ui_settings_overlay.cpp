@@ -11,7 +11,8 @@
 #include "services/ui_settings.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/painted_button.h"
-#include "ui/kit/painted_icon.h"
+#include "ui/kit/icon_box.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/toggle_switch.h"
 #include "ui/kit/transient_notice.h"
@@ -38,10 +39,10 @@ constexpr int kSliderGap = 12;
 constexpr int kChipGap = 6;
 constexpr int kBodyInset = 16;
 
-// A plain box painted behind its children.
-class TintBox : public QWidget {
+// The footer's band: its lower corners follow the panel's, inside its border.
+class FooterBand : public QWidget {
 public:
-    TintBox(std::uint32_t fill, CornerRadii radii, QWidget* parent) : QWidget(parent), fill_(fill), radii_(radii) {}
+    FooterBand(std::uint32_t fill, CornerRadii radii, QWidget* parent) : QWidget(parent), fill_(fill), radii_(radii) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -197,7 +198,7 @@ UISettingsOverlay::UISettingsOverlay(std::function<void()> onClose, UISettings& 
     panel_->setObjectName(QStringLiteral("uiSettingsPanel"));
     auto* panelLayout = columnLayout(panel_, 0, QMargins(2, 2, 2, 2));
     panelLayout->addWidget(buildHeader(panel_));
-    auto* divider = new TintBox(palette::grey, {}, panel_);
+    auto* divider = new PaintedBox(palette::grey, 0, 0, 0, panel_);
     divider->setFixedHeight(1);
     panelLayout->addWidget(divider);
 
@@ -231,7 +232,7 @@ QWidget* UISettingsOverlay::buildHeader(QWidget* parent) {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 8, 12);
     row->setSpacing(10);
-    row->addWidget(new PaintedIcon(IconId::tune, palette::teal, 24, header));
+    row->addWidget(new IconBox(IconId::tune, palette::teal, 24, header));
     row->addWidget(layoutLabel(kTitle, 18, fontWeight::bold, palette::white, header));
     row->addStretch(1);
     auto* close = new PaintedButton(QString(), views::closeButtonLook(20), header);
@@ -247,11 +248,11 @@ QWidget* UISettingsOverlay::buildSection(IconId icon, const QString& title,
     auto* section = new QWidget(parent);
     auto* column = columnLayout(section, 8);
     auto* titleRow = rowLayout(8);
-    titleRow->addWidget(new PaintedIcon(icon, palette::grey, 16, section));
+    titleRow->addWidget(new IconBox(icon, palette::grey, 16, section));
     titleRow->addWidget(layoutLabel(title, 13, fontWeight::bold, palette::grey, section));
     titleRow->addStretch(1);
     column->addLayout(titleRow);
-    auto* box = new TintBox(kFaintTint, CornerRadii::all(8), section);
+    auto* box = new PaintedBox(kFaintTint, 0, 0, 8, section);
     fill(columnLayout(box, kSliderGap, QMargins(12, 12, 12, 12)));
     column->addWidget(box);
     return section;
@@ -286,7 +287,7 @@ QWidget* UISettingsOverlay::buildCompactSlider(const LayoutSliderBinding& bindin
     auto* row = new QWidget(parent);
     auto* column = columnLayout(row, 4);
     auto* head = rowLayout(8);
-    auto* swatch = new TintBox(binding.color, {}, row);
+    auto* swatch = new PaintedBox(binding.color, 0, 0, 0, row);
     swatch->setFixedSize(10, 10);
     head->addWidget(swatch);
     head->addWidget(layoutLabel(text(binding.label), 12,
@@ -346,9 +347,8 @@ QWidget* UISettingsOverlay::buildAdvancedSection(QWidget* parent) {
 }
 
 QWidget* UISettingsOverlay::buildFooter(QWidget* parent) {
-    // The band's lower corners follow the panel's, inside its border.
     const double inner = kPanelRadius - kPanelBorder;
-    auto* footer = new TintBox(kFaintTint, CornerRadii{0, 0, inner, inner}, parent);
+    auto* footer = new FooterBand(kFaintTint, CornerRadii{0, 0, inner, inner}, parent);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(16, 12, 16, 12);
     auto* reset = new PaintedButton(QStringLiteral("Reset"), footerLook(false), footer);
