@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,12 @@ using namespace std::chrono_literals;
 
 // A match and its host window, shown at 1280x720 unless told otherwise.
 struct StoryMatch {
-    explicit StoryMatch(GameModeConfig config, std::uint64_t seed = 5, QSize size = {1280, 720})
+    // `arrange` changes the match before the host shows it and the turn loop
+    // starts: what a story needs on the board.
+    explicit StoryMatch(GameModeConfig config, std::uint64_t seed = 5, QSize size = {1280, 720},
+                        const std::function<void(TestMatch&)>& arrange = {})
         : match(std::move(config), seed) {
+        if (arrange) arrange(match);
         host = std::make_unique<TestMatchHost>(match.c(), match.settings);
         host->resize(size);
         host->show();
@@ -56,6 +61,14 @@ struct StoryMatch {
     QWidget* shownText(const QString& text) const {
         for (QWidget* widget : ScreenFixture::findAllByText(host.get(), text))
             if (widget->isVisible()) return widget;
+        return nullptr;
+    }
+
+    // A visible button whose text begins with `prefix` ("ATTACK" finds
+    // "ATTACK (MAGIC)").
+    QAbstractButton* shownButton(const QString& prefix) const {
+        for (QAbstractButton* button : host->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text().startsWith(prefix)) return button;
         return nullptr;
     }
 

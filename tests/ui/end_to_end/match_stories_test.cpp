@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "controller/debug_gameplay_state.h"
+#include "headless_match/headless_match.h"
+#include "model/unit/unit_on_board.h"
 #include "services/animation_config.h"
 #include "services/preferences_store.h"
+#include "scenarios/scenario_definition.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/plain_label.h"
 #include "ui/layout_settings/compact_slider.h"
@@ -190,6 +193,111 @@ TEST(EndToEndStories, Story11TheDebugSectionDrawsAddsFlowSetsTheSpeedAndDumpsACe
     EXPECT_TRUE(dump->text().startsWith("=== TILE ===\n" + QString::fromStdString(position) + "\nType: grass"))
         << dump->text().toStdString();
     sweepAfterStory(story, "debug");
+}
+
+}  // namespace
+}  // namespace veyra::end_to_end
+
+namespace veyra::end_to_end {
+namespace {
+
+// ---- story 1 (what of it is on the screen so far) ----
+
+TEST(EndToEndStories, Story1TheMatchOpensAndFadesIn) {
+    StoryMatch story(TestMatch::debugMatch());
+    const auto opened = playPastIntro(story, "opening");
+    ASSERT_TRUE(opened) << opened.report;
+    // The regions fade in from black after the intro.
+    EXPECT_LT(story.body()->contentOpacity(), 1.0);
+    story.match.advance(1100ms);
+    EXPECT_EQ(story.body()->contentOpacity(), 1.0);
+
+    int cells = 0;
+    for (std::int64_t r = 0; r < 15; ++r)
+        for (std::int64_t col = 0; col < 15; ++col) {
+            const QPointF centre = story.board()->cellCenter({r, col});
+            cells += story.board()->cellAt(centre) == Position(r, col);
+        }
+    EXPECT_EQ(cells, 225);
+
+    QWidget* top = story.shown("playerInfoCard_p2");
+    QWidget* bottom = story.shown("playerInfoCard_p1");
+    ASSERT_TRUE(top && bottom);
+    EXPECT_LT(top->mapTo(story.body(), QPoint()).y(), bottom->mapTo(story.body(), QPoint()).y());
+
+    // No settings button while the hand is being decided.
+    const auto mulligan =
+        story.match.playUntil([&story] { return story.c().gameManager().isInMulliganPhase(); }, 10s, "opening");
+    if (mulligan) EXPECT_EQ(story.shown("uiSettingsButton"), nullptr);
+    sweepAfterStory(story, "opening");
+}
+
+// ---- story 12: the end ----
+
+// The enemy champion one magic bolt from death, the human's mage two
+// squares in front of it; the match starts at the cycle's main phases.
+constexpr Position kStoriesEnemyChampion{8, 7};
+
+ScenarioPtr storiesLastBlowScenario() {
+    auto scenario = std::make_shared<ScenarioDefinition>();
+    scenario->id = "end_to_end_last_blow";
+    scenario->name = "Last blow";
+    scenario->category = "test";
+    scenario->startPhase = GamePhase::battlePhase;
+    scenario->units = {{.position = {10, 7}, .cardId = "unit_white_010", .owner = Player::player1},
+                       {.position = kStoriesEnemyChampion, .cardId = "hero_king_spades", .owner = Player::player2,
+                        .hpOverride = 1}};
+    return scenario;
+}
+
+// A scenario places units without making one a champion: the test makes
+// the king player 2's champion, whose fall ends the match.
+void storiesCrownEnemyChampion(TestMatch& match) {
+    const auto king = match.game().units.find(kStoriesEnemyChampion);
+    if (king == match.game().units.end()) throw std::runtime_error("the scenario placed no king");
+    match.game().player2->championUnit = king->second;
+}
+
+TEST(EndToEndStories, Story12TheLastAttackEndsTheMatch) {
+    StoryMatch story(GameModeConfig::scenario(storiesLastBlowScenario()), 5, {1280, 720}, storiesCrownEnemyChampion);
+    const Position enemy = kStoriesEnemyChampion;
+    const Player human = story.match.selection().humanPlayer;
+    // The cycle opens with the main phases: the human ends theirs.
+    auto main = story.match.playUntil(
+        [&story, human] {
+            return story.game().phase == GamePhase::mainPhase && story.game().currentPlayer == human &&
+                   !story.c().announcedPhase;
+        },
+        30s, "the end");
+    ASSERT_TRUE(main) << main.report;
+    ScreenFixture::click(story.shown("endTurnButton"));
+    auto turn = story.match.playUntil(
+        [&story, human] {
+            return story.c().currentBattleUnit && story.c().currentBattleUnit->owner == human &&
+                   !story.c().announcedPhase && story.shownButton("ATTACK") != nullptr;
+        },
+        30s, "the end");
+    ASSERT_TRUE(turn) << turn.report;
+    QAbstractButton* attack = story.shownButton("ATTACK");
+    EXPECT_EQ(attack->text(), "ATTACK (MAGIC)");
+    ScreenFixture::click(attack);
+    story.match.advance(16ms);
+    auto aimed = story.match.playUntil(
+        [&story, enemy] { return story.board()->cellAtPosition(enemy).highlight == CellHighlight::attackTarget; }, 2s,
+        "the end");
+    ASSERT_TRUE(aimed) << aimed.report;
+    ScreenFixture::clickCell(story.board(), enemy);
+
+    // The match ends and names the human. (The turn loop announces no
+    // game-over phase, so no "GAME OVER" card comes up here.)
+    auto over = story.match.playUntil(
+        [&story] { return story.game().phase == GamePhase::gameOver && story.c().winnerName.has_value(); }, 30s,
+        "the end");
+    ASSERT_TRUE(over) << over.report;
+    EXPECT_EQ(*story.c().winnerName, story.match.human().name);
+    EXPECT_EQ(story.game().player2->championUnit->currentHp, 0);
+    EXPECT_FALSE(story.game().units.contains(enemy));
+    sweepAfterStory(story, "the end");
 }
 
 }  // namespace
