@@ -10,6 +10,7 @@
 #include "services/animation_config.h"
 #include "ui/announcements/card_draw_notification_overlay.h"
 #include "ui/announcements/phase_announcement_overlay.h"
+#include "ui/hand/hand_area_widget.h"
 #include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
@@ -28,7 +29,19 @@ HostedView UnifiedGameScreenBody::buildDetailPanelView(QWidget* parent) {
     return {panel, [panel] { panel->refresh(); }, [panel] { panel->release(); }};
 }
 
-HostedView UnifiedGameScreenBody::buildHandView(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildHandView(QWidget* parent) {
+    UnifiedGameController* match = controller();
+    if (!match) return {};
+    const QPointer<UnifiedGameController> guarded = controller_;
+    auto* hand = new HandAreaWidget(
+        match->state(),
+        [guarded](QRectF rect) {
+            if (guarded && !guarded->isDisposed()) guarded->onSelectedElementPositionChanged(rect);
+        },
+        parent);
+    hand->setCoordinateRoot(this);
+    return {hand, [hand] { hand->refresh(); }, [hand] { hand->release(); }};
+}
 
 HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView view, Player side, QWidget* parent) {
     const QString suffix = side == Player::player1 ? QStringLiteral("_p1") : QStringLiteral("_p2");
