@@ -54,7 +54,7 @@ TEST(HandAreaWidgetTest, AnEmptyHandNamesThePhaseOnGrey) {
         EXPECT_EQ(shot.pixel(3, 3), palette::darkGrey);
         // The line is drawn in the middle, light on the grey.
         bool light = false;
-        for (int x = 300; x < 600 && !light; ++x) light = qGray(shot.pixel(x, 75)) > 120;
+        for (int x = 300; x < 600 && !light; ++x) light = qGray(shot.pixel(x, 100)) > 120;
         EXPECT_TRUE(light);
     }
 }
@@ -62,47 +62,51 @@ TEST(HandAreaWidgetTest, AnEmptyHandNamesThePhaseOnGrey) {
 TEST(HandAreaWidgetTest, CardsSitInsideThePaddingAndTheReserve) {
     HandRig rig;
     rig.setHand({cards::kSwordsman, cards::kSmite});
-    // 150 high: 134 inside the padding; 900 wide: the 32 px reserve.
+    // 200 high: 184 inside the padding; 900 wide: the 32 px reserve.
     const HandGeometry& g = rig.hand->handGeometryNow();
     EXPECT_DOUBLE_EQ(g.cardWidth, 120);
-    EXPECT_DOUBLE_EQ(g.cardHeight, 134);
+    EXPECT_DOUBLE_EQ(g.cardHeight, 170);
     const QRect first = rig.card(0)->geometry().translated(rig.card(0)->parentWidget()->pos());
     const QRect second = rig.card(1)->geometry().translated(rig.card(1)->parentWidget()->pos());
-    EXPECT_EQ(first.topLeft(), QPoint(8 + 32 + 4, 8));
+    // Centred in the height inside the padding.
+    EXPECT_EQ(first.topLeft(), QPoint(8 + 32 + 4, 8 + 7));
     EXPECT_EQ(second.left() - first.right() - 1, 8);
-    EXPECT_EQ(first.size(), QSize(120, 134));
+    EXPECT_EQ(first.size(), QSize(120, 170));
 }
 
+// Targets counts only for cards that aim at a unit by the card's own list
+// ("any_unit" and "target_unit" are not on it, so they never hold a card back).
 TEST(HandAreaWidgetTest, PlayabilityFollowsTheFirstTarget) {
     struct Case {
         const char* name;
         std::optional<std::string> target;
         bool ally, visibleEnemy, hiddenEnemy;
-        bool playable;
+        bool valid, playable;
     };
     const Case cases[] = {
-        {"no target", std::nullopt, false, false, false, true},
-        {"enemy, none", "enemy_unit", false, false, false, false},
-        {"enemy, only hidden", "target_enemy", false, false, true, false},
-        {"enemy, seen", "target_enemy_unit", false, true, false, true},
-        {"ally, none", "ally_unit", false, false, false, false},
-        {"ally, one", "target_ally", true, false, false, true},
-        {"any, none", "any_unit", false, false, true, false},
-        {"any, ally", "target_unit", true, false, false, true},
-        {"any, seen enemy", "any_unit", false, true, false, true},
-        {"plain unit on an empty board", "unit", false, false, false, true},
+        {"no target", std::nullopt, false, false, false, true, true},
+        {"enemy, none", "enemy_unit", false, false, false, false, false},
+        {"enemy, only hidden", "target_enemy", false, false, true, false, false},
+        {"enemy, seen", "target_enemy_unit", false, true, false, true, true},
+        {"ally, none", "ally_unit", false, false, false, false, false},
+        {"ally, one", "target_ally", true, false, false, true, true},
+        {"ally, only an enemy", "target_ally_unit", false, true, false, false, false},
+        {"any, none", "any_unit", false, false, true, false, true},
+        {"any, ally", "target_unit", true, false, false, true, true},
+        {"any, seen enemy", "any_unit", false, true, false, true, true},
+        {"plain unit on an empty board", "unit", false, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HandRig rig;
         rig.f.game().units.clear();
-        rig.f.setVisibleCells(Player::player1, {{7, 7}});
         if (c.ally) rig.f.placeUnit(cards::kSwordsman, Player::player1, {12, 3});
         if (c.visibleEnemy) rig.f.placeUnit(cards::kSwordsman, Player::player2, {7, 7});
         if (c.hiddenEnemy) rig.f.placeUnit(cards::kSwordsman, Player::player2, {1, 1});
         rig.f.setVisibleCells(Player::player1, {{7, 7}, {12, 3}});
         auto spell = rig.cardLike(cards::kSmite, [&](CardModel& made) { made.effects.front().target = c.target; });
         rig.setHandCards({spell});
+        EXPECT_EQ(hasValidSpellTargets(*spell, rig.f.selection()), c.valid);
         const HandCardLook& look = rig.hand->look().looks.at(0);
         EXPECT_EQ(look.isPlayable, c.playable);
         EXPECT_EQ(look.glowColor, c.playable ? std::optional(palette::greenAccent) : std::nullopt);
@@ -150,7 +154,7 @@ TEST(HandAreaWidgetTest, OnTheOpponentsTurnTheStripDimsAndATapOnlySelects) {
 
 TEST(HandAreaWidgetTest, PossessedItemsShowTheirTagOrBadge) {
     HandRig rig;
-    auto bearer = rig.f.placeUnit(cards::kSwordsman, Player::player1, {12, 4});
+    auto bearer = rig.f.placeUnit(cards::kSwordsman, Player::player1, {9, 5});
     rig.setHand({cards::kCursedBlade, cards::kLongsword});
     // Not yet carried: the sparkle badge with its tooltip.
     HandCardLook free = rig.hand->look().looks[0];
@@ -207,15 +211,15 @@ TEST(HandAreaWidgetTest, ATapReportsTheCardsRectangleWithItsTraceLines) {
     ScreenFixture::click(rig.card(1));
     ScreenFixture::processEvents();
     ASSERT_EQ(rig.reports.size(), 1u);
-    // Second card: 8 + 36 + 128 from the left, 8 from the top, 120 x 134.
-    EXPECT_EQ(rig.reports[0], QRectF(172, 8, 120, 134));
+    // Second card: 8 + 36 + 128 from the left, 15 from the top, 120 x 170.
+    EXPECT_EQ(rig.reports[0], QRectF(172, 15, 120, 170));
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
                                "[HandArea] Card tapped at index 1, isMyTurn=true, isSelected=false",
                                "[HandArea] _reportCardPosition called for index 1",
                                "[HandArea]   humanPlayer=Player.player1, currentPlayer=Player.player1",
                                "[HandArea]   currentPhase=GamePhase.mainPhase",
                                "[HandArea] key: hand_card_1, currentContext: handCard_1",
-                               "[HandArea] Reporting position: (172, 8), size: (120, 134)",
+                               "[HandArea] Reporting position: (172, 15), size: (120, 170)",
                            }));
     // The key belongs to the index.
     EXPECT_EQ(rig.hand->getCardKey(1), "hand_card_1");

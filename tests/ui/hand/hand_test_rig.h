@@ -21,7 +21,7 @@ namespace cards = fixturecards;
 
 class HandRig {
 public:
-    explicit HandRig(QSize size = {900, 150}) {
+    explicit HandRig(QSize size = {900, 200}) {
         f.setCurrentPlayer(Player::player1);
         f.setPhase(GamePhase::mainPhase);
         f.setFlow(Player::player1, 5);
@@ -54,8 +54,11 @@ public:
         change(*made);
         return made;
     }
+    // The shown card widget at the index (one taken away may wait for its deletion).
     HandCardWidget* card(int i) const {
-        return ScreenFixture::findByName<HandCardWidget>(hand, "handCard_" + QString::number(i));
+        for (auto* found : hand->findChildren<HandCardWidget*>("handCard_" + QString::number(i)))
+            if (found->isVisible()) return found;
+        return nullptr;
     }
     QWidget* arrow(bool right) const {
         return ScreenFixture::findByName(hand, right ? "handArrowRight" : "handArrowLeft");
