@@ -12,6 +12,7 @@
 #include "ai/ai_personality.h"
 #include "async/pacer.h"
 #include "base/clock.h"
+#include "match/card_activation_manager.h"
 #include "model/card/card_model.h"
 #include "rules/game_start_system.h"
 #include "ui/kit/frame_ticker.h"
@@ -82,6 +83,15 @@ struct PhaseAnnouncementInputs {
     std::function<void()> onComplete;
 };
 
+// What the card activation overlay is given.
+struct ActivationOverlayInputs {
+    // Judged for the viewer of the board (none sees every target).
+    CardActivationDisplayInfo displayInfo;
+    // The acting side's name.
+    std::string playerName;
+    Timeline::Duration duration{0};
+};
+
 // The one view of a running match. It lays the match out in five framed
 // regions (detail panel, board, player column, hand, the host's action
 // panel) in the colour of the current cycle, glowing at each cycle shift;
@@ -133,6 +143,8 @@ public:
     PreBattleIntroInputs preBattleIntroInputs() const;
     std::optional<DrawNotificationInputs> drawNotificationInputs() const;
     std::optional<PhaseAnnouncementInputs> phaseAnnouncementInputs() const;
+    // None without an active activation or its display info.
+    std::optional<ActivationOverlayInputs> activationOverlayInputs() const;
     // The side's personality: its AI's (or the default one when that AI has
     // none), else the one configured for the side, possibly none.
     AIPersonalityPtr sidePersonality(Player side) const;

@@ -10,6 +10,7 @@
 #include "services/animation_config.h"
 #include "ui/announcements/card_draw_notification_overlay.h"
 #include "ui/announcements/phase_announcement_overlay.h"
+#include "ui/announcements/pre_battle_overlay.h"
 #include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
@@ -87,21 +88,25 @@ HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView view, P
 
 // ---- the intro: the black page stands alone until its overlay exists ----
 
-HostedView UnifiedGameScreenBody::buildPreBattleIntro(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildPreBattleIntro(QWidget* parent) {
+    if (!controller()) return {};
+    const auto overlayInputs = [this] {
+        const PreBattleIntroInputs in = preBattleIntroInputs();
+        return PreBattleOverlayInputs{in.player1State,       in.player2State,       in.player1Name,
+                                      in.player2Name,        in.player1Personality, in.player2Personality,
+                                      in.player1Human,       in.player2Human,       in.onComplete};
+    };
+    auto* overlay = new PreBattleOverlay(overlayInputs(), clock_, pacer_, parent);
+    const QPointer<PreBattleOverlay> guarded(overlay);
+    // Only a live match gives new inputs; the looks already shown need nothing of it.
+    return {overlay, [this, guarded, overlayInputs] {
+                if (guarded && controller()) guarded->setInputs(overlayInputs());
+            },
+            {}};
+}
 
-// ---- layers 2 to 14 ----
-
-HostedView UnifiedGameScreenBody::buildSetupBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildMulliganBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildPendingPlacementBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget*) { return {}; }
+// ---- layers 2 to 14 (the banners, the shift overlay and the activation
+// overlay are made in body_banners.cpp) ----
 
 HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
     UnifiedGameController* c = controller();
@@ -115,8 +120,6 @@ HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
                 if (guarded) guarded->release();
             }};
 }
-
-HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildDrawNotification(QWidget* parent) {
     std::optional<DrawNotificationInputs> inputs = drawNotificationInputs();
@@ -133,8 +136,6 @@ HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
                                          AnimationConfig::instance(), parent),
             {}};
 }
-
-HostedView UnifiedGameScreenBody::buildActivationOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildLayoutSettingsButton(QWidget*) { return {}; }
 
