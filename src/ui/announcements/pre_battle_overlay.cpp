@@ -99,7 +99,8 @@ PreBattleOverlay::PanelLayout PreBattleOverlay::layoutPanel(const PreBattleSideL
     }
     const double chipHeight = std::max(s.deckIcon, lineHeight(deckFont(s))) + 2 * chipPad(s);
     const double chipWidth = std::min(contentWidth, 2 * chipPad(s) + s.deckIcon + chipPad(s) +
-                                                        QFontMetricsF(deckFont(s)).horizontalAdvance(look.deckText));
+                                                        QFontMetricsF(deckFont(s)).horizontalAdvance(look.deckText) +
+                                                        2 * chipPad(s));
     layout.chip = QRectF(boxWidth / 2 - chipWidth / 2, y, chipWidth, chipHeight);
     layout.contentHeight = y + chipHeight + pad;
     return layout;
@@ -156,7 +157,7 @@ void PreBattleOverlay::paintPanel(QPainter& painter, const QRectF& box, const Pr
     style.borderWidth = 2;
     style.borderColor = look.primary;
     style.radii = CornerRadii::all(20 * s.s);
-    style.shadows = {BoxShadow{palette::atPercent(look.primary, 40), 24, 2, {}}};
+    style.shadows = {BoxShadow{palette::atPercent(look.primary, 40), std::max(8.0, 24 * s.s), 2, {}}};
     paintBox(painter, box, style);
 
     painter.save();
@@ -198,7 +199,7 @@ void PreBattleOverlay::paintPanel(QPainter& painter, const QRectF& box, const Pr
     TextStyle deck;
     deck.font = deckFont(s);
     const double textLeft = chip.left() + 3 * pad + s.deckIcon;
-    paintText(painter, QRectF(textLeft, chip.top(), std::max(0.0, chip.right() - textLeft), chip.height()),
+    paintText(painter, QRectF(textLeft, chip.top(), std::max(0.0, chip.right() - 2 * pad - textLeft), chip.height()),
               look.deckText, deck);
     painter.restore();
 }

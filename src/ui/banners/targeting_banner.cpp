@@ -32,7 +32,8 @@ ButtonLook cancelLook(const TargetingBarLook& look) {
     button.fontWeight = fontWeight::medium;
     button.radius = 6;
     button.padding = QMargins(8, 3, 8, 3);
-    button.icon = IconId::close;
+    // The compact button's "X" is its own close sign.
+    if (!look.compact) button.icon = IconId::close;
     button.iconSize = look.buttonSize + 2;
     button.iconGap = 4;
     return button;
