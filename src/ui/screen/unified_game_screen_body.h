@@ -15,6 +15,7 @@
 #include "match/card_activation_manager.h"
 #include "model/card/card_model.h"
 #include "rules/game_start_system.h"
+#include "ui/announcements/pre_battle_overlay.h"
 #include "ui/kit/frame_ticker.h"
 #include "ui/kit/timeline.h"
 #include "ui/kit/tween.h"
@@ -57,17 +58,7 @@ struct PlayerSideInputs {
 };
 
 // What the pre-battle intro's overlay is given.
-struct PreBattleIntroInputs {
-    PlayerState* player1State = nullptr;
-    PlayerState* player2State = nullptr;
-    std::string player1Name;
-    std::string player2Name;
-    AIPersonalityPtr player1Personality;
-    AIPersonalityPtr player2Personality;
-    bool player1Human = false;
-    bool player2Human = false;
-    std::function<void()> onComplete;
-};
+using PreBattleIntroInputs = PreBattleOverlayInputs;
 
 // What the card draw notification is given.
 struct DrawNotificationInputs {

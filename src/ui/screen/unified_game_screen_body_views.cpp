@@ -90,17 +90,11 @@ HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView view, P
 
 HostedView UnifiedGameScreenBody::buildPreBattleIntro(QWidget* parent) {
     if (!controller()) return {};
-    const auto overlayInputs = [this] {
-        const PreBattleIntroInputs in = preBattleIntroInputs();
-        return PreBattleOverlayInputs{in.player1State,       in.player2State,       in.player1Name,
-                                      in.player2Name,        in.player1Personality, in.player2Personality,
-                                      in.player1Human,       in.player2Human,       in.onComplete};
-    };
-    auto* overlay = new PreBattleOverlay(overlayInputs(), clock_, pacer_, parent);
+    auto* overlay = new PreBattleOverlay(preBattleIntroInputs(), clock_, pacer_, parent);
     const QPointer<PreBattleOverlay> guarded(overlay);
     // Only a live match gives new inputs; the looks already shown need nothing of it.
-    return {overlay, [this, guarded, overlayInputs] {
-                if (guarded && controller()) guarded->setInputs(overlayInputs());
+    return {overlay, [this, guarded] {
+                if (guarded && controller()) guarded->setInputs(preBattleIntroInputs());
             },
             {}};
 }
