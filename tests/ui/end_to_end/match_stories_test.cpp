@@ -20,16 +20,15 @@
 namespace veyra::end_to_end {
 namespace {
 
-// Plays on to the human's main phase with no announcement up. Until the
-// mulligan banner is on the screen the test keeps the hand for the person;
-// set-up squares, when the match asks for them, are clicked as offered.
+// Plays on to the human's main phase with no announcement up: "KEEP HAND"
+// on the mulligan banner, then the set-up squares as they are offered.
 TestMatch::Outcome storiesReachMainPhase(StoryMatch& story, std::string_view name) {
     if (auto past = playPastIntro(story, name); !past) return past;
     const Player human = story.match.selection().humanPlayer;
     return story.match.playUntil(
         [&story, human] {
-            if (story.c().gameManager().isInMulliganPhase() && !story.c().announcedPhase) {
-                story.c().endMulliganPhase();
+            if (story.c().gameManager().isInMulliganPhase()) {
+                if (QAbstractButton* keep = story.shownButton("KEEP HAND")) ScreenFixture::click(keep);
                 return false;
             }
             if (story.game().phase == GamePhase::setup) {
