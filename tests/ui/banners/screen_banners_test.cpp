@@ -236,8 +236,14 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
         else EXPECT_EQ(at.bottom() + 1, 720 - handShare);
         if (c.left) EXPECT_EQ(at.left(), 8);
         else EXPECT_EQ(at.right() + 1, 1280 - rig.body->effectiveActionPanelWidth() - 8);
-        // Its fill, just inside the left edge.
-        const QColor fill = rig.picture().pixelColor(at.left() + 4, at.center().y());
+        // Its fill, just inside the left edge, below the layout settings
+        // button that stands over the top-left corner in the battle phase.
+        const QRect button = rig.body->layerWidget(BodyLayer::layoutSettingsButton)
+                                 ? rig.body->layerWidget(BodyLayer::layoutSettingsButton)->geometry()
+                                 : QRect();
+        const int y = button.contains(at.left() + 4, at.center().y()) ? button.bottom() + 3 : at.center().y();
+        ASSERT_LT(y, at.bottom());
+        const QColor fill = rig.picture().pixelColor(at.left() + 4, y);
         EXPECT_NEAR(fill.red(), qRed(c.background), 30);
         EXPECT_NEAR(fill.blue(), qBlue(c.background), 30);
     }
