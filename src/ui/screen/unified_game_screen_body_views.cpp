@@ -10,6 +10,7 @@
 #include "services/animation_config.h"
 #include "ui/announcements/card_draw_notification_overlay.h"
 #include "ui/announcements/phase_announcement_overlay.h"
+#include "ui/announcements/pre_battle_overlay.h"
 #include "ui/hand/hand_area_widget.h"
 #include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
@@ -100,21 +101,19 @@ HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView view, P
 
 // ---- the intro: the black page stands alone until its overlay exists ----
 
-HostedView UnifiedGameScreenBody::buildPreBattleIntro(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildPreBattleIntro(QWidget* parent) {
+    if (!controller()) return {};
+    auto* overlay = new PreBattleOverlay(preBattleIntroInputs(), clock_, pacer_, parent);
+    const QPointer<PreBattleOverlay> guarded(overlay);
+    // Only a live match gives new inputs; the looks already shown need nothing of it.
+    return {overlay, [this, guarded] {
+                if (guarded && controller()) guarded->setInputs(preBattleIntroInputs());
+            },
+            {}};
+}
 
-// ---- layers 2 to 14 ----
-
-HostedView UnifiedGameScreenBody::buildSetupBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildMulliganBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildPendingPlacementBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget*) { return {}; }
+// ---- layers 2 to 14 (the banners, the shift overlay and the activation
+// overlay are made in body_banners.cpp) ----
 
 HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
     UnifiedGameController* c = controller();
@@ -128,8 +127,6 @@ HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
                 if (guarded) guarded->release();
             }};
 }
-
-HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildDrawNotification(QWidget* parent) {
     std::optional<DrawNotificationInputs> inputs = drawNotificationInputs();
@@ -146,8 +143,6 @@ HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
                                          AnimationConfig::instance(), parent),
             {}};
 }
-
-HostedView UnifiedGameScreenBody::buildActivationOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildLayoutSettingsButton(QWidget*) { return {}; }
 
