@@ -30,8 +30,6 @@ constexpr std::uint32_t kGround = palette::atPercent(palette::black, 54);
 constexpr std::uint32_t kBorder = palette::atPercent(palette::orange, 50);
 constexpr std::uint32_t kSpeedFrame = palette::atPercent(palette::orange, 30);
 constexpr std::uint32_t kDumpFill = palette::atPercent(palette::black, 40);
-constexpr std::uint32_t kLightGreen = 0xFFA5D6A7;
-constexpr std::uint32_t kLightRed = 0xFFEF9A9A;
 constexpr int kSideMargin = 4;
 
 struct SpeedBand {
@@ -139,7 +137,7 @@ protected:
             const char* text;
             std::uint32_t color;
         };
-        static constexpr Mark kMarks[] = {{"16x", kLightGreen}, {"1x", palette::lightGreyText}, {"0.5x", kLightRed}};
+        static constexpr Mark kMarks[] = {{"16x", palette::lightGreen}, {"1x", palette::lightGreyText}, {"0.5x", palette::lightRed}};
         const QFont font = kitFont(KitFamily::sans, 7);
         const QFontMetricsF metrics(font);
         double natural = 0;
@@ -307,6 +305,7 @@ DebugSectionWidget::DebugSectionWidget(DebugGameplayState& state, Action onDrawC
 
     stats_ = sectionLabel({}, KitFamily::mono, 9, fontWeight::regular, palette::lightGreyText, this);
     stats_->setObjectName("debugStats");
+    stats_->setMinimumWidth(1);
     column->addWidget(stats_);
 
     auto* speedBox = new PaintedBox(palette::transparent, kSpeedFrame, 1, 4, this);
