@@ -165,7 +165,18 @@ void TributeSelectionPanel::applySizes() {
     counterText_->setFont(kitFont(KitFamily::sans, counterText, fontWeight::bold));
     hintText_->setFont(kitFont(KitFamily::sans, hintText));
 
-    const TributeButtonRow row = tributeButtonRow(width());
+    TributeButtonRow row = tributeButtonRow(width());
+    // Each button gets half the row; where the longer label would be cut at
+    // the row's sizes, it takes the smallest label and icon of their bounds.
+    const double perButton = (width() - 2.0 * inset - 8) / 2;
+    const auto needed = [this](const TributeButtonRow& sizes) {
+        const QFontMetricsF metrics(kitFont(KitFamily::sans, sizes.label, fontWeight::bold));
+        return sizes.icon + 4 + metrics.horizontalAdvance(summon_->text()) + 8;
+    };
+    if (needed(row) > perButton) {
+        row.label = 11;
+        row.icon = 16;
+    }
     for (PaintedButton* button : {cancel_, summon_}) {
         ButtonLook look = button->look();
         look.fontPixelSize = row.label;
