@@ -286,11 +286,14 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
     }
     const BattleConfig config = *scene.battleConfig;
     const LifetimeToken token = lifetime_->token();
-    // Held by this step too: the match reads the cards across its waits.
-    const std::shared_ptr<const CardCatalogue> cards = cards_ ? cards_ : std::make_shared<const CardCatalogue>();
     AIPersonalityManager& personalities = *story_.match.personalities;
     const std::string personalityId = mapOpponentToPersonalityId(config.opponent);
     try {
+        // Read again after a failed set-up (Retry): the pool may have been
+        // what failed.
+        if (!cards_) cards_ = std::make_shared<const CardCatalogue>(story_.cards());
+        // Held by this step too: the match reads the cards across its waits.
+        const std::shared_ptr<const CardCatalogue> cards = cards_;
         co_await personalities.loadAll();
         if (!token.isAlive()) co_return;
         const AIPersonalityPtr personality = personalities.getPersonality(personalityId);
@@ -416,6 +419,7 @@ void StoryGameplayScreen::retryBattle() {
     const StoryScene scene = *battleScene_;
     inBattle_ = false;
     battleError_.reset();
+    cards_.reset();
     launchBattle(scene);
 }
 

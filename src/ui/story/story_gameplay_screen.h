@@ -171,7 +171,8 @@ private:
     std::optional<std::string> error_;
     std::optional<std::string> currentBackground_;
     OrderedMap<std::string, CharacterState> visibleCharacters_;
-    // Shared with each battle's set-up, which reads it across its waits.
+    // Shared with each battle's set-up, which reads it across its waits;
+    // read again when Retry follows a failed set-up.
     std::shared_ptr<const CardCatalogue> cards_;
     bool inBattle_ = false;
     bool battleCompleted_ = false;
