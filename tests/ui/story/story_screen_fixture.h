@@ -90,7 +90,7 @@ protected:
         match.seed = 11;
         match.pacer = &pacer;
         match.ids = &ids;
-        match.clock = &clock_;
+        match.clock = matchClock ? matchClock : &clock_;
         match.personalities = &screenPersonalities();
         return StoryServices(*loader, *progress, [this] { return cardPool(); }, match);
     }
@@ -199,6 +199,8 @@ protected:
     std::unique_ptr<StoryProgressService> progress = std::make_unique<StoryProgressService>(helper(), pacer, clock_);
     std::unique_ptr<Navigator> navigator;
     StoryGameplayScreen* page = nullptr;
+    // The battles' clock, when a test gives its own.
+    const Clock* matchClock = nullptr;
 };
 
 }  // namespace veyra::storyscreen
