@@ -519,6 +519,7 @@ void StoryGameplayScreen::buildViews() {
     error->addWidget(errorText_);
     auto* back = new PaintedButton("Back", {}, errorView_);
     back->setObjectName(kBackButtonName);
+    keepRoomForText(back);
     error->addWidget(back, 0, Qt::AlignHCenter);
     error->addStretch(1);
     connect(back, &PaintedButton::clicked, this, [this] { leave(); });

@@ -22,6 +22,10 @@ constexpr std::uint32_t kDebugFill = palette::atPercent(palette::black, 54);
 constexpr double kDebugRadius = 6;
 constexpr int kDialogMinWidth = 320;
 constexpr int kDialogMaxWidth = 480;
+// A text-only button measured to its text's exact advance can fall a pixel
+// short of what the text painter measures, and then shows its text cut.
+constexpr int kTextButtonSlack = 8;
+constexpr int kTextButtonMinWidth = 88;
 constexpr std::uint32_t kPanelDivider = palette::atPercent(palette::white, 24);
 
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
@@ -34,6 +38,10 @@ PlainLabel* panelLabel(const QString& text, double pixelSize, int weight, std::u
 }
 
 }  // namespace
+
+void keepRoomForText(PaintedButton* button) {
+    button->setMinimumWidth(std::max(button->sizeHint().width() + kTextButtonSlack, kTextButtonMinWidth));
+}
 
 std::vector<DebugLine> buildDebugInfo(const std::optional<StoryPlaybackState>& playback, bool inBattle,
                                       const std::optional<std::string>& background, std::size_t characterCount) {
@@ -215,6 +223,7 @@ ModalLayer* openStoryDialog(QWidget* opener, const QString& objectName, const QS
         auto* button = new PaintedButton(spec.text, {.fill = spec.fill, .textColor = plain ? palette::blue : palette::white},
                                          box);
         button->setObjectName(spec.objectName);
+        keepRoomForText(button);
         row->addWidget(button);
         QObject::connect(button, &PaintedButton::clicked, layer,
                          [layer, index = static_cast<int>(i)] { layer->answer(index); });

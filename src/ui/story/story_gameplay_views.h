@@ -123,6 +123,10 @@ private:
     PaintedButton* exit_;
 };
 
+// Gives a text-only button a little more than its text's width (at least a
+// dialog button's), so its text is never cut.
+void keepRoomForText(PaintedButton* button);
+
 // One button of a story dialog.
 struct StoryDialogButton {
     QString objectName;
