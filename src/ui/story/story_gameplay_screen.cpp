@@ -54,13 +54,6 @@ void setFlowAndCap(PlayerState& side, std::int64_t flow) {
     if (side.maxFlow < flow) side.maxFlow = flow;
 }
 
-PlainLabel* viewLabel(const QString& text, double pixelSize, int weight, std::uint32_t color, QWidget* parent) {
-    auto* label = new PlainLabel(text, parent);
-    label->setFont(kitFont(KitFamily::sans, pixelSize, weight));
-    label->setTextColor(color);
-    return label;
-}
-
 }  // namespace
 
 CharacterPosition parsePosition(const std::string& text) {
@@ -495,7 +488,7 @@ void StoryGameplayScreen::buildViews() {
     loading->setSpacing(16);
     loading->addStretch(1);
     loading->addWidget(new BusyRing(loadingView_), 0, Qt::AlignHCenter);
-    loading->addWidget(viewLabel(kLoadingText, 16, fontWeight::regular, kLoadingTextColor, loadingView_), 0,
+    loading->addWidget(storyLabel(kLoadingText, 16, fontWeight::regular, kLoadingTextColor, loadingView_), 0,
                        Qt::AlignHCenter);
     loading->addStretch(1);
 
@@ -508,11 +501,11 @@ void StoryGameplayScreen::buildViews() {
     bar->setFixedHeight(kErrorBarHeight);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 0, 16, 0);
-    barRow->addWidget(viewLabel(kErrorBarTitle, 20, fontWeight::medium, palette::white, bar));
+    barRow->addWidget(storyLabel(kErrorBarTitle, 20, fontWeight::medium, palette::white, bar));
     error->addWidget(bar);
     error->addStretch(1);
     error->addWidget(new StoryIcon(IconId::error, palette::red, 64, errorView_), 0, Qt::AlignHCenter);
-    errorText_ = viewLabel({}, 16, fontWeight::regular, palette::red, errorView_);
+    errorText_ = storyLabel({}, 16, fontWeight::regular, palette::red, errorView_);
     errorText_->setObjectName("storyErrorText");
     errorText_->setWordWrap(true);
     errorText_->setAlignment(Qt::AlignCenter);
@@ -550,7 +543,7 @@ void StoryGameplayScreen::buildViews() {
     battleError->setSpacing(16);
     battleError->addStretch(1);
     battleError->addWidget(new StoryIcon(IconId::error, palette::red, 64, battleErrorView_), 0, Qt::AlignHCenter);
-    battleErrorText_ = viewLabel({}, 16, fontWeight::regular, palette::red, battleErrorView_);
+    battleErrorText_ = storyLabel({}, 16, fontWeight::regular, palette::red, battleErrorView_);
     battleErrorText_->setObjectName("battleErrorText");
     battleErrorText_->setWordWrap(true);
     battleErrorText_->setAlignment(Qt::AlignCenter);

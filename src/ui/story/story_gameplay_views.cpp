@@ -30,14 +30,14 @@ constexpr std::uint32_t kPanelDivider = palette::atPercent(palette::white, 24);
 
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-PlainLabel* panelLabel(const QString& text, double pixelSize, int weight, std::uint32_t color, QWidget* parent) {
+}  // namespace
+
+PlainLabel* storyLabel(const QString& text, double pixelSize, int weight, std::uint32_t color, QWidget* parent) {
     auto* label = new PlainLabel(text, parent);
     label->setFont(kitFont(KitFamily::sans, pixelSize, weight));
     label->setTextColor(color);
     return label;
 }
-
-}  // namespace
 
 void keepRoomForText(PaintedButton* button) {
     button->setMinimumWidth(std::max(button->sizeHint().width() + kTextButtonSlack, kTextButtonMinWidth));
@@ -143,7 +143,7 @@ StoryBattlePanel::StoryBattlePanel(QWidget* parent) : QWidget(parent) {
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(new StoryIcon(IconId::book, palette::amber, 20, this));
-    header->addWidget(panelLabel(kHeader, 14, fontWeight::bold, palette::amber, this), 1);
+    header->addWidget(storyLabel(kHeader, 14, fontWeight::bold, palette::amber, this), 1);
     column->addLayout(header);
 
     endTurn_ = new PaintedButton(kEndTurn, {.fill = palette::blue, .fontWeight = fontWeight::bold, .icon = IconId::skip},
@@ -160,7 +160,7 @@ StoryBattlePanel::StoryBattlePanel(QWidget* parent) : QWidget(parent) {
     auto* divider = new FilledView(kPanelDivider, debugControls_);
     divider->setFixedHeight(1);
     debug->addWidget(divider);
-    auto* caption = panelLabel(kDebugCaption, 12, fontWeight::medium, palette::lightGreyText, debugControls_);
+    auto* caption = storyLabel(kDebugCaption, 12, fontWeight::medium, palette::lightGreyText, debugControls_);
     caption->setObjectName("debugControlsCaption");
     debug->addWidget(caption);
     auto* row = new QHBoxLayout;
@@ -205,11 +205,11 @@ ModalLayer* openStoryDialog(QWidget* opener, const QString& objectName, const QS
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(16);
 
-    auto* heading = panelLabel(title, 20, fontWeight::bold, titleColor, box);
+    auto* heading = storyLabel(title, 20, fontWeight::bold, titleColor, box);
     heading->setObjectName(objectName + "Title");
     heading->setWordWrap(true);
     column->addWidget(heading);
-    auto* body = panelLabel(text, 14, fontWeight::regular, palette::dimmedWhite, box);
+    auto* body = storyLabel(text, 14, fontWeight::regular, palette::dimmedWhite, box);
     body->setObjectName(objectName + "Text");
     body->setWordWrap(true);
     column->addWidget(body);

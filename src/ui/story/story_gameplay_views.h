@@ -123,6 +123,9 @@ private:
     PaintedButton* exit_;
 };
 
+// A plain label in the kit's sans family at a size, weight and colour.
+PlainLabel* storyLabel(const QString& text, double pixelSize, int weight, std::uint32_t color, QWidget* parent);
+
 // Gives a text-only button a little more than its text's width (at least a
 // dialog button's), so its text is never cut.
 void keepRoomForText(PaintedButton* button);

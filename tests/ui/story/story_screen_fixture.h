@@ -15,8 +15,8 @@
 #include "controller/unified_game_controller.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
-#include "feedback/vfx_database.h"
 #include "screen_fixture/fixture_cards.h"
+#include "screen_fixture/screen_fixture.h"
 #include "services/app_mode_config.h"
 #include "services/asset_bundle.h"
 #include "services/database_fixture.h"
@@ -39,18 +39,6 @@
 // dozen fixture cards as the card pool, the game's personalities, and a
 // manual pacer bound to a fake clock. Console lines are captured.
 namespace veyra::storyscreen {
-
-// The personalities of the game's bundle, read once per process.
-inline AIPersonalityManager& screenPersonalities() {
-    static AIPersonalityManager* personalities = [] {
-        auto* made = new AIPersonalityManager(AssetBundle::game());
-        LogCapture quiet;
-        auto loading = made->loadAll();
-        auto effects = VfxDatabase::instance().initialize();
-        return made;
-    }();
-    return *personalities;
-}
 
 // Sets the app mode for one test and puts the debug mode back afterwards.
 struct AppModeScope {
@@ -91,7 +79,7 @@ protected:
         match.pacer = &pacer;
         match.ids = &ids;
         match.clock = matchClock ? matchClock : &clock_;
-        match.personalities = &screenPersonalities();
+        match.personalities = &fixturePersonalities();
         return StoryServices(*loader, *progress, [this] { return cardPool(); }, match);
     }
     virtual CardCatalogue cardPool() { return fixturecards::fixtureCatalogue(); }
