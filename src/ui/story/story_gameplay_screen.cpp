@@ -18,12 +18,15 @@
 #include "story/story_loader_service.h"
 #include "story/story_progress_service.h"
 #include "ui/kit/go_back.h"
+#include "ui/kit/icon_box.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/painted_button.h"
+#include "ui/kit/progress_ring.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"
-#include "ui/kit/transient_notice.h"
 #include "ui/screen/unified_game_screen_body.h"
+#include "ui/hosts/match_host.h"
 #include "ui/screen_lifetime.h"
 #include "ui/story/background_layer.h"
 #include "ui/story/character_layer.h"
@@ -107,7 +110,8 @@ StoryGameplayScreen::StoryGameplayScreen(std::string episodeId, bool skipDialogu
       progressService_(story.progress) {
     connectFullscreenAware(this, services_.settings, [this] { refresh(); });
     setObjectName("storyGameplayScreen");
-    lifetime_ = new ScreenLifetime(this);
+    host_ = std::make_unique<MatchHost>(this, story_.match);
+    lifetime_ = &host_->screenLifetime();
     // The navigator ends the lifetime as it starts taking the page off: the
     // callbacks go quiet at once, and the page closes once the call that
     // removes it is over.
@@ -147,7 +151,7 @@ void StoryGameplayScreen::close() {
     closed_ = true;
     windDownTimer_.cancel();
     storyController_->dispose();
-    if (gameController_) gameController_->dispose();
+    if (UnifiedGameController* match = host_->ownedController()) match->dispose();
     if (bridge_) bridge_->detach();
     disconnectFullscreenAware();
     lifetime_->token().unsubscribe(lifetimeSubscription_);
@@ -279,7 +283,7 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
     }
     const BattleConfig config = *scene.battleConfig;
     const LifetimeToken token = lifetime_->token();
-    AIPersonalityManager& personalities = *story_.match.personalities;
+    AIPersonalityManager& personalities = story_.match.personalities();
     const std::string personalityId = mapOpponentToPersonalityId(config.opponent);
     try {
         // Read again after a failed set-up (Retry): the pool may have been
@@ -292,16 +296,12 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
         const AIPersonalityPtr personality = personalities.getPersonality(personalityId);
         const auto& playback = storyController_->playbackState();
         const std::string label = playback && playback->episode ? playback->episode->title : std::string("Battle");
-        gameController_ =
-            std::make_unique<UnifiedGameController>(GameModeConfig::storyMode(label, personality), story_.match);
-        UnifiedGameController* controller = gameController_.get();
-        controller->onError = [this, token](const std::string& message) {
-            if (token.isAlive()) showBattleNotice(message);
-        };
+        // Its refusals show in the host's red notice at the foot of the page.
+        UnifiedGameController* controller = &host_->makeController(GameModeConfig::storyMode(label, personality), {});
         refresh();
 
         co_await controller->initialize(*cards);
-        if (!token.isAlive() || gameController_.get() != controller) co_return;
+        if (!token.isAlive() || host_->ownedController() != controller) co_return;
         if (controller->errorMessage) throw std::runtime_error(*controller->errorMessage);
         // Made after initialize: the bridge belongs to the match it finds.
         GameManager& game = controller->gameManager();
@@ -324,8 +324,10 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
     }
 }
 
+UnifiedGameController* StoryGameplayScreen::gameController() const { return host_->ownedController(); }
+
 void StoryGameplayScreen::applyBattleConfig(const BattleConfig& config) {
-    GameState& state = *gameController_->gameManager().gameState();
+    GameState& state = *gameController()->gameManager().gameState();
     if (config.playerFlow) setFlowAndCap(state.playerState(Player::player1), *config.playerFlow);
     if (config.opponentFlow) setFlowAndCap(state.playerState(Player::player2), *config.opponentFlow);
     print("Applied battle config: playerFlow=" + optionalText(config.playerFlow) +
@@ -333,19 +335,19 @@ void StoryGameplayScreen::applyBattleConfig(const BattleConfig& config) {
 }
 
 void StoryGameplayScreen::hookTurnStartForFlowOverride(const BattleConfig& config) {
-    TurnManager& turns = gameController_->gameManager().turnManager();
+    TurnManager& turns = gameController()->gameManager().turnManager();
     // The match's own turn start has dealt the side its flow by the cycle's
     // rule; the configured flow is set again after it, once per side.
     turns.onPlayerTurnStart = [kept = turns.onPlayerTurnStart, page = QPointer<StoryGameplayScreen>(this),
-                               controller = gameController_.get(), config](Player side) {
+                               controller = gameController(), config](Player side) {
         if (kept) kept(side);
-        if (!page || page->closed_ || page->gameController_.get() != controller) return;
+        if (!page || page->closed_ || page->gameController() != controller) return;
         page->reapplyFlow(side, config);
     };
 }
 
 void StoryGameplayScreen::reapplyFlow(Player side, const BattleConfig& config) {
-    GameState* state = gameController_->gameManager().gameState().get();
+    GameState* state = gameController()->gameManager().gameState().get();
     if (!state) return;
     const bool player = side == Player::player1;
     bool& done = player ? playerFlowReapplied_ : opponentFlowReapplied_;
@@ -358,8 +360,9 @@ void StoryGameplayScreen::reapplyFlow(Player side, const BattleConfig& config) {
 }
 
 void StoryGameplayScreen::checkGameOver() {
-    if (closed_ || !gameController_ || battleCompleted_) return;
-    const auto state = gameController_->gameManager().gameState();
+    UnifiedGameController* match = gameController();
+    if (closed_ || !match || battleCompleted_) return;
+    const auto state = match->gameManager().gameState();
     if (!state || state->phase != GamePhase::gameOver) return;
     // A scripted win or loss is the result whatever the board says; else the
     // match's own winner. A double loss has no winner and counts as a defeat.
@@ -385,7 +388,6 @@ void StoryGameplayScreen::completeBattle(bool victory) {
 void StoryGameplayScreen::windDown() {
     if (closed_) return;
     inBattle_ = false;
-    if (gameController_) gameController_->dispose();
     releaseBattle();
     battleScene_.reset();
     refresh();
@@ -402,7 +404,6 @@ void StoryGameplayScreen::failBattle(const std::string& reason) {
     battleError_ = reason;
     disconnect(gameOverConnection_);
     if (bridge_) bridge_->detach();
-    if (gameController_) gameController_->dispose();
     releaseBattle();
     refresh();
 }
@@ -419,21 +420,22 @@ void StoryGameplayScreen::retryBattle() {
 void StoryGameplayScreen::releaseBattle() {
     // Never deleted inside the click or signal that led here: each goes once
     // the event loop runs again, the views before the match they show.
-    for (QWidget* view : std::initializer_list<QWidget*>{body_, battleCharacters_, battleOverlay_}) {
+    for (QWidget* view : std::initializer_list<QWidget*>{battleCharacters_, battleOverlay_}) {
         if (!view) continue;
         view->hide();
         view->deleteLater();
     }
-    body_ = nullptr;
-    battlePanel_ = nullptr;
-    battleCharacters_ = nullptr;
-    battleOverlay_ = nullptr;
     if (bridge_) {
         std::shared_ptr<StoryGameBridge> held(bridge_.release());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [held] {}, Qt::QueuedConnection);
     }
-    if (gameController_) gameController_.release()->deleteLater();
+    // Disposes of the match at once; the body, then the controller, go later.
+    host_->stop(body_);
+    body_ = nullptr;
+    battlePanel_ = nullptr;
+    battleCharacters_ = nullptr;
+    battleOverlay_ = nullptr;
 }
 
 // ---- the end of the episode, dialogs, leaving ----
@@ -471,40 +473,35 @@ void StoryGameplayScreen::leave() {
     goBack(this);
 }
 
-void StoryGameplayScreen::showBattleNotice(const std::string& message) {
-    if (closed_) return;
-    TransientNotice::of(this, services_.pacer).showMessage(QString::fromStdString(message), palette::red, palette::white);
-}
-
 // ---- views ----
 
 void StoryGameplayScreen::buildViews() {
     const Clock& clock = services_.clock;
     const Pacer& pacer = services_.pacer;
 
-    loadingView_ = new FilledView(palette::black, this);
+    loadingView_ = new PaintedBox(palette::black, 0, 0, 0, this);
     loadingView_->setObjectName("storyLoadingView");
     auto* loading = new QVBoxLayout(loadingView_);
     loading->setSpacing(16);
     loading->addStretch(1);
-    loading->addWidget(new BusyRing(loadingView_), 0, Qt::AlignHCenter);
+    loading->addWidget(new ProgressRing(loadingView_), 0, Qt::AlignHCenter);
     loading->addWidget(storyLabel(kLoadingText, 16, fontWeight::regular, kLoadingTextColor, loadingView_), 0,
                        Qt::AlignHCenter);
     loading->addStretch(1);
 
-    errorView_ = new FilledView(palette::black, this);
+    errorView_ = new PaintedBox(palette::black, 0, 0, 0, this);
     errorView_->setObjectName("storyErrorView");
     auto* error = new QVBoxLayout(errorView_);
     error->setContentsMargins(0, 0, 0, 0);
     error->setSpacing(16);
-    auto* bar = new FilledView(kErrorBarFill, errorView_);
+    auto* bar = new PaintedBox(kErrorBarFill, 0, 0, 0, errorView_);
     bar->setFixedHeight(kErrorBarHeight);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 0, 16, 0);
     barRow->addWidget(storyLabel(kErrorBarTitle, 20, fontWeight::medium, palette::white, bar));
     error->addWidget(bar);
     error->addStretch(1);
-    error->addWidget(new StoryIcon(IconId::error, palette::red, 64, errorView_), 0, Qt::AlignHCenter);
+    error->addWidget(new IconBox(IconId::error, palette::red, 64, errorView_), 0, Qt::AlignHCenter);
     errorText_ = storyLabel({}, 16, fontWeight::regular, palette::red, errorView_);
     errorText_->setObjectName("storyErrorText");
     errorText_->setWordWrap(true);
@@ -517,7 +514,7 @@ void StoryGameplayScreen::buildViews() {
     error->addStretch(1);
     connect(back, &PaintedButton::clicked, this, [this] { leave(); });
 
-    storyView_ = new FilledView(palette::black, this);
+    storyView_ = new PaintedBox(palette::black, 0, 0, 0, this);
     storyView_->setObjectName("storyView");
     background_ = new BackgroundLayer(std::nullopt, BackgroundTransition::fade, kBackgroundFade, clock, pacer, nullptr,
                                       storyView_);
@@ -532,17 +529,17 @@ void StoryGameplayScreen::buildViews() {
     backArrow_->resize(backArrow_->sizeHint());
     connect(backArrow_, &PaintedButton::clicked, this, [this] { showExitConfirmation(); });
 
-    battleView_ = new FilledView(palette::black, this);
+    battleView_ = new PaintedBox(palette::black, 0, 0, 0, this);
     battleView_->setObjectName("battleView");
     battleDebug_ = new StoryDebugPanel(battleView_);
     battleDebug_->setObjectName("battleDebugPanel");
 
-    battleErrorView_ = new FilledView(palette::black, this);
+    battleErrorView_ = new PaintedBox(palette::black, 0, 0, 0, this);
     battleErrorView_->setObjectName("battleErrorView");
     auto* battleError = new QVBoxLayout(battleErrorView_);
     battleError->setSpacing(16);
     battleError->addStretch(1);
-    battleError->addWidget(new StoryIcon(IconId::error, palette::red, 64, battleErrorView_), 0, Qt::AlignHCenter);
+    battleError->addWidget(new IconBox(IconId::error, palette::red, 64, battleErrorView_), 0, Qt::AlignHCenter);
     battleErrorText_ = storyLabel({}, 16, fontWeight::regular, palette::red, battleErrorView_);
     battleErrorText_->setObjectName("battleErrorText");
     battleErrorText_->setWordWrap(true);
@@ -569,7 +566,8 @@ QWidget* StoryGameplayScreen::currentView() const {
     if (isLoading_) return loadingView_;
     if (error_) return errorView_;
     if (inBattle_ && battleError_) return battleErrorView_;
-    if (inBattle_ && gameController_ && !gameController_->isLoading && body_) return battleView_;
+    UnifiedGameController* match = gameController();
+    if (inBattle_ && match && !match->isLoading && body_) return battleView_;
     return storyView_;
 }
 
@@ -579,7 +577,8 @@ StoryDebugPanel* StoryGameplayScreen::debugPanel() const {
 
 void StoryGameplayScreen::refresh() {
     if (!storyView_) return;
-    if (inBattle_ && !battleError_ && gameController_ && !gameController_->isLoading && bridge_) ensureBattleView();
+    UnifiedGameController* match = gameController();
+    if (inBattle_ && !battleError_ && match && !match->isLoading && bridge_) ensureBattleView();
     QWidget* shown = currentView();
     for (QWidget* view : {loadingView_, errorView_, storyView_, battleView_, battleErrorView_}) {
         if (view != shown) view->hide();
@@ -627,7 +626,7 @@ void StoryGameplayScreen::ensureBattleView() {
     const Clock& clock = services_.clock;
     const Pacer& pacer = services_.pacer;
     body_ = new UnifiedGameScreenBody(
-        *gameController_, [this](QWidget* parent) { return buildBattleActionPanel(parent); }, &services_.settings,
+        *gameController(), [this](QWidget* parent) { return buildBattleActionPanel(parent); }, &services_.settings,
         battleView_);
     body_->setObjectName("storyBattleBody");
     connect(body_, &UnifiedGameScreenBody::rebuilt, this, &StoryGameplayScreen::refreshBattlePanel);
@@ -644,7 +643,7 @@ void StoryGameplayScreen::ensureBattleView() {
 QWidget* StoryGameplayScreen::buildBattleActionPanel(QWidget* parent) {
     battlePanel_ = new StoryBattlePanel(parent);
     connect(battlePanel_, &StoryBattlePanel::endTurnClicked, this, [this] {
-        if (!closed_ && gameController_ && !gameController_->isDisposed()) gameController_->endTurn();
+        if (UnifiedGameController* match = host_->controller(); match && !closed_) match->endTurn();
     });
     connect(battlePanel_, &StoryBattlePanel::winClicked, this, [this] { completeBattle(true); });
     connect(battlePanel_, &StoryBattlePanel::loseClicked, this, [this] { completeBattle(false); });
@@ -656,8 +655,8 @@ QWidget* StoryGameplayScreen::buildBattleActionPanel(QWidget* parent) {
 void StoryGameplayScreen::refreshBattlePanel() {
     if (!battlePanel_) return;
     bool playersTurn = false;
-    if (gameController_ && !gameController_->isDisposed()) {
-        const auto state = gameController_->gameManager().gameState();
+    if (UnifiedGameController* match = host_->controller()) {
+        const auto state = match->gameManager().gameState();
         playersTurn = state && state->currentPlayer == Player::player1;
     }
     battlePanel_->setEndTurnEnabled(playersTurn);

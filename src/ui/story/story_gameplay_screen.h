@@ -27,6 +27,7 @@ namespace veyra {
 class BackgroundLayer;
 class CharacterLayer;
 class DialogueOverlay;
+class MatchHost;
 class ModalLayer;
 class PaintedButton;
 class PlainLabel;
@@ -88,7 +89,8 @@ public:
     const std::string& episodeId() const { return episodeId_; }
     bool skipDialogue() const { return skipDialogue_; }
     StoryController& storyController() const { return *storyController_; }
-    UnifiedGameController* gameController() const { return gameController_.get(); }
+    // The running battle's match controller, whatever its state.
+    UnifiedGameController* gameController() const;
     StoryGameBridge* bridge() const { return bridge_.get(); }
     bool isLoading() const { return isLoading_; }
     const std::optional<std::string>& error() const { return error_; }
@@ -143,7 +145,6 @@ private:
     void handleEpisodeComplete(const StoryEpisode& episode, bool victory);
     void showCompletionDialog(const StoryEpisode& episode, bool victory);
     void leave();
-    void showBattleNotice(const std::string& message);
     QWidget* buildBattleActionPanel(QWidget* parent);
     void refreshBattlePanel();
     void refreshStage();
@@ -164,7 +165,8 @@ private:
 
     std::unique_ptr<StoryController> storyController_;
     StoryProgressService* progressService_;
-    std::unique_ptr<UnifiedGameController> gameController_;
+    // Owns the running battle's match controller and the page's lifetime.
+    std::unique_ptr<MatchHost> host_;
     std::unique_ptr<StoryGameBridge> bridge_;
 
     bool isLoading_ = true;

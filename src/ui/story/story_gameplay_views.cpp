@@ -10,7 +10,9 @@
 
 #include "story/story_enums.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/icon_box.h"
 #include "ui/kit/modal_layer.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"
@@ -100,38 +102,6 @@ void StoryDebugPanel::paintEvent(QPaintEvent*) {
     }
 }
 
-// ---- small painted widgets ----
-
-StoryIcon::StoryIcon(IconId icon, std::uint32_t color, int size, QWidget* parent)
-    : QWidget(parent), icon_(icon), color_(color) {
-    setFixedSize(size, size);
-}
-
-void StoryIcon::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintIcon(painter, icon_, QRectF(rect()), argbColor(color_));
-}
-
-FilledView::FilledView(std::uint32_t fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
-
-void FilledView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), argbColor(fill_));
-}
-
-BusyRing::BusyRing(QWidget* parent) : QWidget(parent) { setFixedSize(40, 40); }
-
-void BusyRing::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = QRectF(rect()).adjusted(4, 4, -4, -4);
-    painter.setPen(QPen(argbColor(palette::atPercent(palette::white, 24)), 4));
-    painter.drawEllipse(ring);
-    painter.setPen(QPen(argbColor(palette::amber), 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(ring, 90 * 16, -100 * 16);
-}
-
 // ---- battle panel ----
 
 StoryBattlePanel::StoryBattlePanel(QWidget* parent) : QWidget(parent) {
@@ -142,7 +112,7 @@ StoryBattlePanel::StoryBattlePanel(QWidget* parent) : QWidget(parent) {
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new StoryIcon(IconId::book, palette::amber, 20, this));
+    header->addWidget(new IconBox(IconId::book, palette::amber, 20, this));
     header->addWidget(storyLabel(kHeader, 14, fontWeight::bold, palette::amber, this), 1);
     column->addLayout(header);
 
@@ -157,7 +127,7 @@ StoryBattlePanel::StoryBattlePanel(QWidget* parent) : QWidget(parent) {
     auto* debug = new QVBoxLayout(debugControls_);
     debug->setContentsMargins(0, 0, 0, 0);
     debug->setSpacing(8);
-    auto* divider = new FilledView(kPanelDivider, debugControls_);
+    auto* divider = new PaintedBox(kPanelDivider, 0, 0, 0, debugControls_);
     divider->setFixedHeight(1);
     debug->addWidget(divider);
     auto* caption = storyLabel(kDebugCaption, 12, fontWeight::medium, palette::lightGreyText, debugControls_);

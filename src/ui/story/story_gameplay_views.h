@@ -51,40 +51,6 @@ private:
     std::vector<DebugLine> lines_;
 };
 
-// One kit icon at a fixed size in one colour.
-class StoryIcon : public QWidget {
-public:
-    StoryIcon(IconId icon, std::uint32_t color, int size, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    IconId icon_;
-    std::uint32_t color_;
-};
-
-// A plain page in one colour, on which a view lays out its children.
-class FilledView : public QWidget {
-public:
-    explicit FilledView(std::uint32_t fill, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::uint32_t fill_;
-};
-
-// A still ring with a bright arc: the page is busy.
-class BusyRing : public QWidget {
-public:
-    explicit BusyRing(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // The battle's side panel, top to bottom: "STORY MODE" under a book icon,
 // "END TURN", a flexible gap, "Debug Controls" with WIN and LOSE, and
 // "Exit Story". The page decides what is enabled and shown.

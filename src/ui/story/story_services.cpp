@@ -1,7 +1,6 @@
 #include "ui/story/story_services.h"
 
 #include "services/card_loader_service.h"
-#include "services/database_helper.h"
 #include "story/story_loader_service.h"
 #include "story/story_progress_service.h"
 
@@ -9,10 +8,14 @@ namespace veyra {
 
 StoryServices::StoryServices()
     : StoryServices(StoryLoaderService::instance(), StoryProgressService::instance(),
-                    [] { return CardLoaderService(DatabaseHelper::instance()).catalogue(); }, ControllerServices{}) {}
+                    storedCatalogue(MatchHostServices::current()), MatchHostServices::current()) {}
 
 StoryServices::StoryServices(StoryLoaderService& loader, StoryProgressService& progress, CardSource cards,
-                             ControllerServices match)
-    : loader(&loader), progress(&progress), cards(std::move(cards)), match(match) {}
+                             MatchHostServices match)
+    : loader(&loader), progress(&progress), cards(std::move(cards)), match(std::move(match)) {}
+
+StoryServices::CardSource StoryServices::storedCatalogue(const MatchHostServices& match) {
+    return [match] { return CardLoaderService(match.databaseHelper(), match.cardVersionStore).catalogue(); };
+}
 
 }  // namespace veyra

@@ -6,7 +6,9 @@
 
 #include "story_screen_fixture.h"
 #include "ui/kit/painted_button.h"
+#include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/transient_notice.h"
 #include "ui/screen/unified_game_screen_body.h"
 
 namespace veyra::storyscreen {
@@ -178,6 +180,20 @@ TEST_F(StoryBattleScreenTest, EndTurnWorksOnlyOnThePlayersTurnOfALiveMatch) {
     page->gameController()->dispose();
     page->refresh();
     EXPECT_FALSE(endTurn->isEnabled());
+}
+
+TEST_F(StoryBattleScreenTest, TheMatchsRefusalsShowInTheRedNoticeForFourSeconds) {
+    openBattle(R"({"opponent": "eris"})");
+    page->gameController()->onError("Not your turn");
+    auto* notice = page->findChild<TransientNotice*>("transientNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "Not your turn");
+    EXPECT_EQ(notice->fill(), palette::red);
+    advance(std::chrono::milliseconds(3900));
+    EXPECT_TRUE(notice->isVisible());
+    advance(std::chrono::milliseconds(200));
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(StoryBattleScreenTest, ABattleWithoutConfigurationShowsTheBattleErrorAndHandsOnNoResult) {

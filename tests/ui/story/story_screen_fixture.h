@@ -74,12 +74,13 @@ protected:
 
     // ---- the page ----
     StoryServices storyServices() {
-        ControllerServices match;
-        match.seed = 11;
-        match.pacer = &pacer;
-        match.ids = &ids;
-        match.clock = matchClock ? matchClock : &clock_;
-        match.personalities = &fixturePersonalities();
+        MatchHostServices match;
+        match.database = &helper();
+        match.controller.seed = 11;
+        match.controller.pacer = &pacer;
+        match.controller.ids = &ids;
+        match.controller.clock = &clock_;
+        match.controller.personalities = &fixturePersonalities();
         return StoryServices(*loader, *progress, [this] { return cardPool(); }, match);
     }
     virtual CardCatalogue cardPool() { return fixturecards::fixtureCatalogue(); }
@@ -187,8 +188,6 @@ protected:
     std::unique_ptr<StoryProgressService> progress = std::make_unique<StoryProgressService>(helper(), pacer, clock_);
     std::unique_ptr<Navigator> navigator;
     StoryGameplayScreen* page = nullptr;
-    // The battles' clock, when a test gives its own.
-    const Clock* matchClock = nullptr;
 };
 
 }  // namespace veyra::storyscreen
