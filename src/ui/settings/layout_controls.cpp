@@ -54,11 +54,6 @@ int sliderSteps(double value) {
 
 }  // namespace
 
-QString sliderValueText(double value, const QString& unit) {
-    if (unit == QLatin1String("px")) return QString::number(roundHalfAway(value)) + unit;
-    return QString::fromStdString(formatOneDecimal(value)) + unit;
-}
-
 QString controlNameStem(const QString& label) {
     QString stem;
     for (const QString& word : label.split(' ', Qt::SkipEmptyParts)) {
@@ -138,9 +133,9 @@ void ValueBadge::paintEvent(QPaintEvent* event) {
 
 // ---- LayoutSliderRow ----
 
-LayoutSliderRow::LayoutSliderRow(const QString& label, std::uint32_t color, double min, double max,
-                                 const QString& unit, bool highlighted, QWidget* parent)
-    : QWidget(parent), color_(color), unit_(unit), highlighted_(highlighted) {
+LayoutSliderRow::LayoutSliderRow(const LayoutSliderBinding& binding, QWidget* parent)
+    : QWidget(parent), binding_(binding) {
+    const QString label = QString::fromUtf8(binding.label.data(), static_cast<qsizetype>(binding.label.size()));
     const QString stem = controlNameStem(label);
     setObjectName(stem + "Row");
     auto* column = new QVBoxLayout(this);
@@ -151,23 +146,23 @@ LayoutSliderRow::LayoutSliderRow(const QString& label, std::uint32_t color, doub
     header->setSpacing(0);
     header->addSpacing(kSwatchSize + kSwatchGap);
     label_ = new PlainLabel(label, this);
-    label_->setFont(kitFont(KitFamily::sans, kLabelFontSize, highlighted ? fontWeight::bold : fontWeight::regular));
+    label_->setFont(kitFont(KitFamily::sans, kLabelFontSize, binding.highlighted ? fontWeight::bold : fontWeight::regular));
     label_->setTextColor(palette::white);
     header->addWidget(label_, 1);
-    badge_ = new ValueBadge(color, this);
+    badge_ = new ValueBadge(binding.color, this);
     badge_->setObjectName(stem + "Badge");
     header->addWidget(badge_);
     column->addLayout(header);
 
     slider_ = new JumpSlider(this);
     slider_->setObjectName(stem + "Slider");
-    slider_->setRange(sliderSteps(min), sliderSteps(max));
+    slider_->setRange(sliderSteps(binding.min), sliderSteps(binding.max));
     // Keys move by steps the settings take (a change below 0.1 %, or below
     // a pixel, is ignored by them).
-    const bool pixels = unit == QLatin1String("px");
+    const bool pixels = binding.suffix == "px";
     slider_->setSingleStep(pixels ? 5 * kResolution : kResolution / 2);
     slider_->setPageStep(pixels ? 20 * kResolution : 5 * kResolution);
-    slider_->setStyleSheet(sliderStyle(color, trackThickness()));
+    slider_->setStyleSheet(sliderStyle(binding.color, trackThickness()));
     slider_->setMinimumHeight(kThumbDiameter + 8);
     slider_->setCursor(Qt::PointingHandCursor);
     column->addWidget(slider_);
@@ -177,7 +172,7 @@ LayoutSliderRow::LayoutSliderRow(const QString& label, std::uint32_t color, doub
 
 void LayoutSliderRow::setValue(double value) {
     value_ = value;
-    badge_->setText(sliderValueText(value, unit_));
+    badge_->setText(QString::fromStdString(formatLayoutSliderValue(value, binding_.suffix)));
     const QSignalBlocker blocker(slider_);
     // QSlider holds a value outside its range to the nearer end.
     slider_->setValue(sliderSteps(value));
@@ -188,7 +183,7 @@ void LayoutSliderRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect labelRect = label_->geometry();
     const QRectF swatch(0, labelRect.center().y() - kSwatchSize / 2.0 + 0.5, kSwatchSize, kSwatchSize);
-    paintBox(painter, swatch, views::boxStyle(argbColor(color_), 0, 0, CornerRadii::all(2)));
+    paintBox(painter, swatch, views::boxStyle(argbColor(binding_.color), 0, 0, CornerRadii::all(2)));
 }
 
 }  // namespace veyra

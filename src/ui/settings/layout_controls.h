@@ -6,12 +6,9 @@
 #include <cstdint>
 
 #include "ui/kit/plain_label.h"
+#include "ui/layout_settings/layout_slider_bindings.h"
 
 namespace veyra {
-
-// A badge value: no decimals for "px" ("200px"), one decimal otherwise
-// ("17.5%"), halves away from zero.
-QString sliderValueText(double value, const QString& unit);
 
 // The objectName stem of a control labelled `label`: its words joined in
 // lower camel case ("Info Panel" -> "infoPanel").
@@ -51,7 +48,7 @@ private:
     std::uint32_t color_;
 };
 
-// One value of the layout editor: a header with the colour swatch, the label
+// One value of the layout editor, as its binding describes it: a header with the colour swatch, the label
 // (bold when highlighted) and the value badge, and under it a continuous
 // slider at 0.01 resolution in the colour, thicker when highlighted. A move
 // of the slider asks for its value through valueRequested; what it shows is
@@ -65,18 +62,17 @@ public:
     static constexpr int kSwatchSize = 12;
     static constexpr int kSwatchGap = 8;
 
-    LayoutSliderRow(const QString& label, std::uint32_t color, double min, double max, const QString& unit,
-                    bool highlighted, QWidget* parent = nullptr);
+    explicit LayoutSliderRow(const LayoutSliderBinding& binding, QWidget* parent = nullptr);
 
+    const LayoutSliderBinding& binding() const { return binding_; }
+    // Shows `value` on the badge and the thumb, without asking for it.
     void setValue(double value);
     double value() const { return value_; }
     QSlider* slider() const { return slider_; }
     ValueBadge* badge() const { return badge_; }
     PlainLabel* label() const { return label_; }
-    std::uint32_t color() const { return color_; }
-    bool isHighlighted() const { return highlighted_; }
     // The track's thickness: 6 when highlighted, else 4.
-    int trackThickness() const { return highlighted_ ? 6 : 4; }
+    int trackThickness() const { return binding_.highlighted ? 6 : 4; }
 
 Q_SIGNALS:
     void valueRequested(double value);
@@ -85,9 +81,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::uint32_t color_;
-    QString unit_;
-    bool highlighted_;
+    const LayoutSliderBinding& binding_;
     double value_ = 0;
     PlainLabel* label_;
     ValueBadge* badge_;

@@ -8,7 +8,6 @@
 #include "ui/kit/box_painter.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
-#include "ui/kit/text_painter.h"
 #include "ui/settings/settings_look.h"
 
 namespace veyra {
@@ -101,12 +100,11 @@ void LayoutPreview::paintEvent(QPaintEvent*) {
         box.borderColor = shown.color;
         box.radii = CornerRadii::all(kPanelRadius);
         paintBox(painter, shown.rect, box);
-        TextStyle text;
-        text.font = kitFont(KitFamily::sans, shown.fontPixelSize, fontWeight::bold);
-        text.color = settingsTone::previewLabel;
-        text.alignment = Qt::AlignCenter;
-        text.maxLines = 2;
-        paintText(painter, shown.rect.adjusted(2, 2, -2, -2), shown.label, text);
+        // Lines are never broken or cut: a label a little wider than its
+        // narrow panel spills over its edges, as the "Actions" one may.
+        painter.setFont(kitFont(KitFamily::sans, shown.fontPixelSize, fontWeight::bold));
+        painter.setPen(argbColor(settingsTone::previewLabel));
+        painter.drawText(shown.rect, Qt::AlignCenter | Qt::TextDontClip, shown.label);
     }
 }
 

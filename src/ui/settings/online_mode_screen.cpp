@@ -72,14 +72,7 @@ OnlineModeScreen::OnlineModeScreen(const ScreenServices& services, QWidget* pare
     column->addWidget(appBar_);
 
     // Scrolls only when the window is too short for the column.
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    views::styleDialogScrollBar(scroll->verticalScrollBar());
-    auto* page = new QWidget(scroll);
-    page->setAutoFillBackground(false);
+    auto* page = new QWidget;
     auto* content = new QVBoxLayout(page);
     content->setContentsMargins(0, 24, 0, 24);
     content->setSpacing(0);
@@ -119,8 +112,7 @@ OnlineModeScreen::OnlineModeScreen(const ScreenServices& services, QWidget* pare
     boxRow->addWidget(box);
     content->addLayout(boxRow);
     content->addStretch(1);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
+    column->addWidget(transparentScrollArea(page, this), 1);
 
     refresh();
 }

@@ -21,11 +21,6 @@ inline constexpr std::uint32_t lightBlue = 0xFF64B5F6;
 inline constexpr std::uint32_t paleBlue = 0xFF90CAF9;
 inline constexpr std::uint32_t palerBlue = 0xFFBBDEFB;
 
-// The layout editor's slider colours: light green (green 300) and a darker
-// green (green 700).
-inline constexpr std::uint32_t lightGreen = 0xFF81C784;
-inline constexpr std::uint32_t darkerGreen = 0xFF388E3C;
-
 // The preview's panels (the shades 900 of blue, green, red, purple and
 // orange) and their labels.
 inline constexpr std::uint32_t previewInfo = 0xFF0D47A1;

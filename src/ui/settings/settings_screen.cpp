@@ -132,6 +132,9 @@ SettingsTile::SettingsTile(const SettingsTileLook& look, QWidget* parent) : QAbs
     setObjectName(QString::fromUtf8(look.objectName));
     setMinimumHeight(kMinHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    // A button's labels would take its button roles and draw their text in
+    // the button-text colour instead of their own.
+    setBackgroundRole(QPalette::Window);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding + kIconSize + kPadding, 8, kPadding, 8);
     row->setSpacing(kPadding);
@@ -228,15 +231,7 @@ SettingsScreen::SettingsScreen(const ScreenServices& services, QWidget* parent)
     appBar_ = new AppBar(settingsText("settings.title"), palette::white, settingsTone::darkGrey, this);
     column->addWidget(appBar_);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName("settingsList");
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    views::styleDialogScrollBar(scroll->verticalScrollBar());
-    auto* list = new QWidget(scroll);
-    list->setAutoFillBackground(false);
+    auto* list = new QWidget;
     auto* sections = new QVBoxLayout(list);
     sections->setContentsMargins(kListInset, kListInset, kListInset, kListInset);
     sections->setSpacing(kSectionGap);
@@ -266,7 +261,8 @@ SettingsScreen::SettingsScreen(const ScreenServices& services, QWidget* parent)
         sections->addWidget(block);
     }
     sections->addStretch(1);
-    scroll->setWidget(list);
+    QScrollArea* scroll = transparentScrollArea(list, this);
+    scroll->setObjectName("settingsList");
     column->addWidget(scroll, 1);
 
     refresh();

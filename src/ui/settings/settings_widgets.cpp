@@ -1,12 +1,27 @@
 #include "ui/settings/settings_widgets.h"
 
 #include <QLinearGradient>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <cmath>
 
 #include "ui/kit/palette.h"
+#include "ui/views/view_styles.h"
 
 namespace veyra {
+
+QScrollArea* transparentScrollArea(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    views::styleDialogScrollBar(scroll->verticalScrollBar());
+    scroll->setWidget(content);
+    // setWidget turns the content's fill on.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
 
 void paintPageGradient(QPainter& painter, const QRectF& area, std::uint32_t top, std::uint32_t bottom) {
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());

@@ -2,12 +2,17 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QScrollArea>
 #include <cstdint>
 
 #include "ui/kit/plain_label.h"
 
 // Small pieces the settings pages share.
 namespace veyra {
+
+// A frameless vertical scroll area over `content` that lets the page's
+// background show through, with the thin pale scroll bar.
+QScrollArea* transparentScrollArea(QWidget* content, QWidget* parent);
 
 // Fills `area` with a vertical gradient from `top` to `bottom` (ARGB).
 void paintPageGradient(QPainter& painter, const QRectF& area, std::uint32_t top, std::uint32_t bottom);

@@ -10,6 +10,7 @@
 #include "services/ui_settings.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/box_painter.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
@@ -44,7 +45,45 @@ PlainLabel* textLabel(const QString& text, double size, int weight, std::uint32_
     return label;
 }
 
+constexpr double kChipFontSize = 14;
+constexpr int kChipGap = 8;
+constexpr int kSliderGap = 16;
+
+ButtonLook chipLook(bool selected) {
+    ButtonLook look;
+    look.fill = selected ? palette::blue : settingsTone::darkGrey;
+    look.textColor = selected ? palette::white : settingsTone::lightGrey;
+    look.fontPixelSize = kChipFontSize;
+    look.fontWeight = selected ? fontWeight::bold : fontWeight::regular;
+    look.radius = 16;
+    look.padding = QMargins(14, 7, 14, 7);
+    return look;
+}
+
 }  // namespace
+
+QString UISettingsScreen::presetChipName(UIPreset preset) {
+    const std::string text = uiPresetText(preset);  // "UIPreset.boardFocus"
+    return "presetChip_" + QString::fromStdString(text.substr(text.find('.') + 1));
+}
+
+QString UISettingsScreen::presetDescription(UIPreset preset) {
+    switch (preset) {
+        case UIPreset::balanced:
+            return "Default balanced layout";
+        case UIPreset::boardFocus:
+            return "Maximized board for better visibility";
+        case UIPreset::cardFocus:
+            return "Larger hand area for easier card reading";
+        case UIPreset::streamerMode:
+            return "Larger player portraits for webcam overlay";
+        case UIPreset::competitive:
+            return "Minimal UI, maximum board and hand";
+        case UIPreset::custom:
+            break;
+    }
+    return {};
+}
 
 UISettingsScreen::UISettingsScreen(const ScreenServices& services, QWidget* parent)
     : QWidget(parent), services_(services), settings_(services.settings) {
@@ -130,6 +169,51 @@ QWidget* UISettingsScreen::buildSection(IconId icon, const QString& title, const
     return section;
 }
 
+QWidget* UISettingsScreen::buildPresets() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* chipArea = new QWidget(content);
+    auto* flow = new FlowLayout(chipArea, kChipGap, kChipGap);
+    for (const PresetChip& chip : presetChips()) {
+        auto* button = new PaintedButton(QString::fromUtf8(chip.label.data(), static_cast<qsizetype>(chip.label.size())),
+                                         chipLook(false), chipArea);
+        button->setObjectName(presetChipName(chip.preset));
+        // "Custom" is only ever shown: the settings become custom by editing.
+        if (!presetChipChoosable(chip)) button->setCursor(Qt::ArrowCursor);
+        connect(button, &PaintedButton::clicked, this, [this, &chip] { pressPresetChip(chip, settings_); });
+        flow->addWidget(button);
+        chips_.emplace_back(chip.preset, button);
+    }
+    column->addWidget(chipArea);
+    description_ = textLabel({}, kSmallTextSize, fontWeight::regular, palette::grey, content, true);
+    description_->setObjectName(kPresetDescription);
+    description_->setWordWrap(true);
+    column->addWidget(description_);
+    return content;
+}
+
+void UISettingsScreen::addSliderRows(QVBoxLayout* column, LayoutSliderGroup group, QWidget* parent) {
+    for (const LayoutSliderBinding& binding : layoutSliders()) {
+        if (binding.group != group) continue;
+        auto* row = new LayoutSliderRow(binding, parent);
+        connect(row, &LayoutSliderRow::valueRequested, this,
+                [this, &binding](double value) { onSliderMoved(binding, value); });
+        column->addWidget(row);
+        sliderRows_.push_back(row);
+    }
+}
+
+QWidget* UISettingsScreen::buildSliders(LayoutSliderGroup group) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kSliderGap);
+    addSliderRows(column, group, content);
+    return content;
+}
+
 QWidget* UISettingsScreen::buildAdvanced() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -149,26 +233,26 @@ QWidget* UISettingsScreen::buildAdvanced() {
     connect(lockSwitch_, &ToggleSwitch::toggleRequested, this, [this](bool on) { settings_.setLockAspectRatio(on); });
     lockRow->addWidget(lockSwitch_);
     column->addLayout(lockRow);
+    addSliderRows(column, LayoutSliderGroup::boardSize, content);
     return content;
 }
 
 QWidget* UISettingsScreen::buildControlsSide() {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName("layoutControls");
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    views::styleDialogScrollBar(scroll->verticalScrollBar());
-    auto* list = new QWidget(scroll);
-    list->setAutoFillBackground(false);
+    auto* list = new QWidget;
     auto* sections = new QVBoxLayout(list);
     sections->setContentsMargins(kInset, kInset, kInset, kInset);
     sections->setSpacing(kSectionGap);
+    sections->addWidget(buildSection(IconId::dashboard, "Presets", {}, buildPresets()));
+    sections->addWidget(buildSection(IconId::leftRightArrows, "Horizontal Layout",
+                                     "Adjust panel widths (balanced automatically)",
+                                     buildSliders(LayoutSliderGroup::horizontal)));
+    sections->addWidget(buildSection(IconId::upDownArrows, "Vertical Layout", "Adjust game area vs hand area heights",
+                                     buildSliders(LayoutSliderGroup::vertical)));
     sections->addWidget(buildSection(IconId::tune, "Advanced", {}, buildAdvanced()));
     sections->addSpacing(kAfterLastSection - kSectionGap);
     sections->addStretch(1);
-    scroll->setWidget(list);
+    QScrollArea* scroll = transparentScrollArea(list, this);
+    scroll->setObjectName("layoutControls");
     return scroll;
 }
 
@@ -177,8 +261,24 @@ void UISettingsScreen::onSettingsChanged() {
     refresh();
 }
 
+void UISettingsScreen::onSliderMoved(const LayoutSliderBinding& binding, double value) {
+    binding.set(settings_, value);
+    // A value the setter ignored notified nobody: the thumb goes back to
+    // what the settings hold.
+    refresh();
+}
+
 void UISettingsScreen::refresh() {
+    const UIPreset current = settings_.currentPreset();
+    for (const auto& [preset, chip] : chips_) chip->setLook(chipLook(preset == current));
+    description_->setText(presetDescription(current));
+    description_->setVisible(current != UIPreset::custom);
+
     const bool locked = settings_.lockAspectRatio();
+    for (LayoutSliderRow* row : sliderRows_) {
+        row->setValue(row->binding().get(settings_));
+        if (row->binding().group == LayoutSliderGroup::boardSize) row->setVisible(!locked);
+    }
     lockSwitch_->setOn(locked);
     lockSubtitle_->setText(locked ? "Board maintains square shape" : "Width and height can differ");
     preview_->setValues(LayoutPreviewValues::of(settings_));

@@ -5,11 +5,16 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ui/kit/fullscreen_aware.h"
+#include "services/ui_preset.h"
 #include "ui/kit/icons.h"
+#include "ui/layout_settings/layout_slider_bindings.h"
 #include "ui/screen_services.h"
+
+class QVBoxLayout;
 
 namespace veyra {
 
@@ -42,12 +47,18 @@ public:
     static constexpr const char* kLockAspectSubtitle = "lockAspectSubtitle";
     static constexpr const char* kPresetDescription = "presetDescription";
 
+    // "presetChip_" followed by the preset's name ("presetChip_boardFocus").
+    static QString presetChipName(UIPreset preset);
+    // The line under the chips; empty for custom.
+    static QString presetDescription(UIPreset preset);
+
     explicit UISettingsScreen(const ScreenServices& services, QWidget* parent = nullptr);
     // Leaving: the edits since the last save are saved.
     ~UISettingsScreen() override;
 
     bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
     LayoutPreview* preview() const { return preview_; }
+    const std::vector<LayoutSliderRow*>& sliderRows() const { return sliderRows_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,7 +76,12 @@ private:
     QWidget* buildControlsSide();
     // A titled block: header, optional subtitle, and a dark box around `content`.
     QWidget* buildSection(IconId icon, const QString& title, const QString& subtitle, QWidget* content);
+    QWidget* buildPresets();
+    // The rows of the sliders of `group`, 16 apart.
+    void addSliderRows(QVBoxLayout* column, LayoutSliderGroup group, QWidget* parent);
+    QWidget* buildSliders(LayoutSliderGroup group);
     QWidget* buildAdvanced();
+    void onSliderMoved(const LayoutSliderBinding& binding, double value);
 
     ScreenServices services_;
     UISettings& settings_;
@@ -76,6 +92,9 @@ private:
     ToggleSwitch* lockSwitch_ = nullptr;
     PlainLabel* lockSubtitle_ = nullptr;
     QWidget* divider_ = nullptr;
+    std::vector<std::pair<UIPreset, PaintedButton*>> chips_;
+    PlainLabel* description_ = nullptr;
+    std::vector<LayoutSliderRow*> sliderRows_;
 };
 
 }  // namespace veyra
