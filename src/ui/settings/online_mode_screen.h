@@ -23,6 +23,7 @@ public:
     explicit OnlineModeScreen(const ScreenServices& services, QWidget* parent = nullptr);
     ~OnlineModeScreen() override;
 
+    const ScreenServices& services() const { return services_; }
     // The four planned features, translated, in order.
     static QStringList featureTexts();
 

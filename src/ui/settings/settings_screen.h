@@ -105,6 +105,7 @@ public:
     explicit SettingsScreen(const ScreenServices& services, QWidget* parent = nullptr);
     ~SettingsScreen() override;
 
+    const ScreenServices& services() const { return services_; }
     // The screen's copy of the fullscreen flag, which the switch shows.
     bool isFullscreen() const { return isFullscreen_; }
     SettingsTile* tile(const QString& objectName) const;

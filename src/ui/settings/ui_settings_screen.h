@@ -56,6 +56,7 @@ public:
     // Leaving: the edits since the last save are saved.
     ~UISettingsScreen() override;
 
+    const ScreenServices& services() const { return services_; }
     bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
     LayoutPreview* preview() const { return preview_; }
     const std::vector<LayoutSliderRow*>& sliderRows() const { return sliderRows_; }

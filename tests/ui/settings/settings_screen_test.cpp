@@ -39,6 +39,27 @@ TEST(SettingsScreenTest, OpenedWhileFullscreenShowsTheSwitchOnTheExitGlyphAndThe
     EXPECT_EQ(rig.forwardedCount(SettingsScreen::kDisplayed), 1);
 }
 
+TEST(SettingsScreenTest, EntryTitlesAreDrawnInWhite) {
+    SettingsPageRig rig(QSize(1280, 1300));  // every entry in sight
+    const QImage picture = rig.screen->grab().toImage();
+    for (const char* name : {SettingsScreen::kPanelSizesTile, SettingsScreen::kFullscreenTile, "creditsTile"}) {
+        SCOPED_TRACE(name);
+        SettingsTile* tile = rig.screen->tile(name);
+        ASSERT_NE(tile, nullptr);
+        // The brightest pixel of the title's glyphs.
+        const QLabel* title = tile->findChildren<QLabel*>().front();
+        const QRect area(title->mapTo(rig.screen, QPoint()), title->size());
+        int brightest = 0;
+        ASSERT_LT(area.bottom(), picture.height());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                brightest = std::max(brightest, picture.pixelColor(x, y).lightness());
+            }
+        }
+        EXPECT_GE(brightest, 250);
+    }
+}
+
 TEST(SettingsScreenTest, TheSwitchAndTheRestOfTheEntrySwitchTheWindowAndReportTheNewState) {
     SettingsPageRig rig;
     EXPECT_FALSE(rig.toggle()->isOn());
