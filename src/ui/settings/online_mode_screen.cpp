@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "base/log.h"
-#include "services/localization.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/box_painter.h"
 #include "ui/kit/fonts.h"
@@ -15,6 +14,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/settings/settings_look.h"
 #include "ui/settings/settings_widgets.h"
+#include "ui/kit/icon_box.h"
 #include "ui/views/info_panel/info_panel_widgets.h"
 #include "ui/views/view_styles.h"
 
@@ -22,19 +22,15 @@ namespace veyra {
 
 namespace {
 
-QString onlineText(const char* key) { return QString::fromStdString(Localization::instance().tr(key)); }
-
-constexpr double kGlyphSize = 100;
-constexpr double kFeatureIconSize = 16;
+constexpr int kGlyphSize = 100;
+constexpr int kFeatureIconSize = 16;
 constexpr double kBodyFontSize = 14;
 constexpr int kBoxSideInset = 40;
 constexpr int kBoxPadding = 20;
 constexpr double kBoxRadius = 12;
 
 PlainLabel* onlineLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent) {
-    auto* label = new PlainLabel(text, parent);
-    label->setFont(kitFont(KitFamily::sans, size, weight));
-    label->setTextColor(color);
+    PlainLabel* label = settingsLabel(text, size, weight, color, parent);
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
     return label;
@@ -46,7 +42,7 @@ QWidget* buildFeatureItem(const QString& text, QWidget* parent) {
     auto* row = new QHBoxLayout(item);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(8);
-    row->addWidget(new IconView(IconId::checkCircleOutline, settingsTone::lightBlue, kFeatureIconSize, item));
+    row->addWidget(new IconBox(IconId::checkCircleOutline, settingsTone::lightBlue, kFeatureIconSize, item));
     auto* label = onlineLabel(text, kBodyFontSize, fontWeight::regular, palette::dimmedWhite, item);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(label, 1);
@@ -56,8 +52,8 @@ QWidget* buildFeatureItem(const QString& text, QWidget* parent) {
 }  // namespace
 
 QStringList OnlineModeScreen::featureTexts() {
-    return {onlineText("online.features.matchmaking"), onlineText("online.features.leaderboards"),
-            onlineText("online.features.match_history"), onlineText("online.features.friends")};
+    return {settingsText("online.features.matchmaking"), settingsText("online.features.leaderboards"),
+            settingsText("online.features.match_history"), settingsText("online.features.friends")};
 }
 
 OnlineModeScreen::OnlineModeScreen(const ScreenServices& services, QWidget* parent)
@@ -68,7 +64,7 @@ OnlineModeScreen::OnlineModeScreen(const ScreenServices& services, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    appBar_ = new AppBar(onlineText("online.title"), palette::white, settingsTone::darkBlue, this);
+    appBar_ = new AppBar(settingsText("online.title"), palette::white, settingsTone::darkBlue, this);
     column->addWidget(appBar_);
 
     // Scrolls only when the window is too short for the column.
@@ -77,13 +73,13 @@ OnlineModeScreen::OnlineModeScreen(const ScreenServices& services, QWidget* pare
     content->setContentsMargins(0, 24, 0, 24);
     content->setSpacing(0);
     content->addStretch(1);
-    content->addWidget(new IconView(IconId::wifiOff, settingsTone::lightBlue, kGlyphSize, page), 0, Qt::AlignHCenter);
+    content->addWidget(new IconBox(IconId::wifiOff, settingsTone::lightBlue, kGlyphSize, page), 0, Qt::AlignHCenter);
     content->addSpacing(24);
-    auto* title = onlineLabel(onlineText("online.title"), 32, fontWeight::bold, settingsTone::paleBlue, page);
+    auto* title = onlineLabel(settingsText("online.title"), 32, fontWeight::bold, settingsTone::paleBlue, page);
     title->setObjectName("onlineTitle");
     content->addWidget(title);
     content->addSpacing(16);
-    auto* soon = onlineLabel(onlineText("online.coming_soon"), 24, fontWeight::regular, settingsTone::palerBlue, page);
+    auto* soon = onlineLabel(settingsText("online.coming_soon"), 24, fontWeight::regular, settingsTone::palerBlue, page);
     soon->setObjectName("onlineComingSoon");
     content->addWidget(soon);
     content->addSpacing(16);
@@ -95,7 +91,7 @@ OnlineModeScreen::OnlineModeScreen(const ScreenServices& services, QWidget* pare
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
     inside->setSpacing(0);
-    auto* description = new LineHeightLabel(onlineText("online.description"), 1.5, box);
+    auto* description = new LineHeightLabel(settingsText("online.description"), 1.5, box);
     description->setFont(kitFont(KitFamily::sans, kBodyFontSize));
     description->setTextColor(palette::dimmedWhite);
     description->setObjectName("onlineDescription");

@@ -8,7 +8,6 @@
 
 #include "async/detach.h"
 #include "base/log.h"
-#include "services/localization.h"
 #include "services/ui_settings.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/box_painter.h"
@@ -21,6 +20,7 @@
 #include "ui/settings/settings_look.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/settings/ui_settings_screen.h"
+#include "ui/kit/icon_box.h"
 #include "ui/views/info_panel/info_panel_widgets.h"
 #include "ui/views/view_styles.h"
 
@@ -28,12 +28,10 @@ namespace veyra {
 
 namespace {
 
-QString settingsText(const char* key) { return QString::fromStdString(Localization::instance().tr(key)); }
-
 constexpr int kListInset = 16;
 constexpr int kSectionGap = 24;
 constexpr int kHeaderIconGap = 8;
-constexpr double kHeaderIconSize = 24;
+constexpr int kHeaderIconSize = 24;
 constexpr double kHeaderFontSize = 18;
 constexpr double kTitleFontSize = 16;
 constexpr double kSubtitleFontSize = 14;
@@ -68,11 +66,8 @@ QWidget* sectionHeader(const SettingsSectionLook& section, QWidget* parent) {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(kHeaderIconGap);
-    row->addWidget(new IconView(section.icon, section.color, kHeaderIconSize, header));
-    auto* title = new PlainLabel(section.title, header);
-    title->setFont(kitFont(KitFamily::sans, kHeaderFontSize, fontWeight::bold));
-    title->setTextColor(section.color);
-    row->addWidget(title, 1);
+    row->addWidget(new IconBox(section.icon, section.color, kHeaderIconSize, header));
+    row->addWidget(settingsLabel(section.title, kHeaderFontSize, fontWeight::bold, section.color, header), 1);
     return header;
 }
 
@@ -141,12 +136,8 @@ SettingsTile::SettingsTile(const SettingsTileLook& look, QWidget* parent) : QAbs
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = new PlainLabel({}, this);
-    title_->setFont(kitFont(KitFamily::sans, kTitleFontSize));
-    title_->setTextColor(palette::white);
-    subtitle_ = new PlainLabel({}, this);
-    subtitle_->setFont(kitFont(KitFamily::sans, kSubtitleFontSize));
-    subtitle_->setTextColor(settingsTone::midGrey);
+    title_ = settingsLabel({}, kTitleFontSize, fontWeight::regular, palette::white, this);
+    subtitle_ = settingsLabel({}, kSubtitleFontSize, fontWeight::regular, settingsTone::midGrey, this);
     subtitle_->setWordWrap(true);
     texts->addStretch(1);
     texts->addWidget(title_);
@@ -161,9 +152,7 @@ SettingsTile::SettingsTile(const SettingsTileLook& look, QWidget* parent) : QAbs
             row->addSpacing(kIconSize);
             break;
         case TileTrailing::text:
-            trailingText_ = new PlainLabel({}, this);
-            trailingText_->setFont(kitFont(KitFamily::sans, kSubtitleFontSize));
-            trailingText_->setTextColor(settingsTone::lightGrey);
+            trailingText_ = settingsLabel({}, kSubtitleFontSize, fontWeight::regular, settingsTone::lightGrey, this);
             row->addWidget(trailingText_);
             break;
         case TileTrailing::fullscreenSwitch:

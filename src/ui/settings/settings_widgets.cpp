@@ -5,10 +5,22 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "services/localization.h"
+#include "ui/kit/fonts.h"
 #include "ui/kit/palette.h"
 #include "ui/views/view_styles.h"
 
 namespace veyra {
+
+QString settingsText(const char* key) { return QString::fromStdString(Localization::instance().tr(key)); }
+
+PlainLabel* settingsLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
+                          bool italic) {
+    auto* label = new PlainLabel(text, parent);
+    label->setFont(kitFont(KitFamily::sans, size, weight, italic));
+    label->setTextColor(color);
+    return label;
+}
 
 QScrollArea* transparentScrollArea(QWidget* content, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);

@@ -10,6 +10,13 @@
 // Small pieces the settings pages share.
 namespace veyra {
 
+// The text of a translation key.
+QString settingsText(const char* key);
+
+// A plain label in the kit's sans family at `size`, `weight` and `color`.
+PlainLabel* settingsLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
+                          bool italic = false);
+
 // A frameless vertical scroll area over `content` that lets the page's
 // background show through, with the thin pale scroll bar.
 QScrollArea* transparentScrollArea(QWidget* content, QWidget* parent);

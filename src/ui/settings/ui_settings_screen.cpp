@@ -21,6 +21,7 @@
 #include "ui/settings/layout_preview.h"
 #include "ui/settings/settings_look.h"
 #include "ui/settings/settings_widgets.h"
+#include "ui/kit/icon_box.h"
 #include "ui/views/info_panel/info_panel_widgets.h"
 #include "ui/views/view_styles.h"
 
@@ -31,19 +32,11 @@ namespace {
 constexpr int kInset = 16;
 constexpr int kSectionGap = 24;
 constexpr int kAfterLastSection = 32;
-constexpr double kSectionIconSize = 20;
+constexpr int kSectionIconSize = 20;
 constexpr double kSectionTitleSize = 16;
 constexpr double kSmallTextSize = 12;
 constexpr int kBoxInset = 12;
 constexpr double kBoxRadius = 8;
-
-PlainLabel* textLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
-                      bool italic = false) {
-    auto* label = new PlainLabel(text, parent);
-    label->setFont(kitFont(KitFamily::sans, size, weight, italic));
-    label->setTextColor(color);
-    return label;
-}
 
 constexpr double kChipFontSize = 14;
 constexpr int kChipGap = 8;
@@ -132,9 +125,9 @@ QWidget* UISettingsScreen::buildPreviewSide() {
     auto* column = new QVBoxLayout(side);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
     column->setSpacing(0);
-    column->addWidget(textLabel("Live Preview", 18, fontWeight::bold, palette::white, side));
+    column->addWidget(settingsLabel("Live Preview", 18, fontWeight::bold, palette::white, side));
     column->addSpacing(8);
-    column->addWidget(textLabel("Shows how your game screen will look", kSmallTextSize, fontWeight::regular,
+    column->addWidget(settingsLabel("Shows how your game screen will look", kSmallTextSize, fontWeight::regular,
                                 palette::grey, side));
     column->addSpacing(16);
     preview_ = new LayoutPreview(side);
@@ -150,12 +143,12 @@ QWidget* UISettingsScreen::buildSection(IconId icon, const QString& title, const
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new IconView(icon, palette::grey, kSectionIconSize, section));
-    header->addWidget(textLabel(title, kSectionTitleSize, fontWeight::bold, palette::white, section), 1);
+    header->addWidget(new IconBox(icon, palette::grey, kSectionIconSize, section));
+    header->addWidget(settingsLabel(title, kSectionTitleSize, fontWeight::bold, palette::white, section), 1);
     column->addLayout(header);
     if (!subtitle.isEmpty()) {
         column->addSpacing(4);
-        auto* line = textLabel(subtitle, kSmallTextSize, fontWeight::regular, palette::grey, section);
+        auto* line = settingsLabel(subtitle, kSmallTextSize, fontWeight::regular, palette::grey, section);
         line->setWordWrap(true);
         column->addWidget(line);
     }
@@ -187,7 +180,7 @@ QWidget* UISettingsScreen::buildPresets() {
         chips_.emplace_back(chip.preset, button);
     }
     column->addWidget(chipArea);
-    description_ = textLabel({}, kSmallTextSize, fontWeight::regular, palette::grey, content, true);
+    description_ = settingsLabel({}, kSmallTextSize, fontWeight::regular, palette::grey, content, true);
     description_->setObjectName(kPresetDescription);
     description_->setWordWrap(true);
     column->addWidget(description_);
@@ -223,8 +216,8 @@ QWidget* UISettingsScreen::buildAdvanced() {
     lockRow->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel("Lock Board Aspect Ratio", 14, fontWeight::regular, palette::white, content));
-    lockSubtitle_ = textLabel({}, kSmallTextSize, fontWeight::regular, palette::grey, content);
+    texts->addWidget(settingsLabel("Lock Board Aspect Ratio", 14, fontWeight::regular, palette::white, content));
+    lockSubtitle_ = settingsLabel({}, kSmallTextSize, fontWeight::regular, palette::grey, content);
     lockSubtitle_->setObjectName(kLockAspectSubtitle);
     texts->addWidget(lockSubtitle_);
     lockRow->addLayout(texts, 1);
