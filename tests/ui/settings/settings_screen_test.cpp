@@ -192,5 +192,22 @@ TEST(SettingsLifetimeTest, LeavingDuringAChangeStillSwitchesAndLogsWithoutTouchi
     EXPECT_EQ(rig.forwardedCount("Fullscreen mode: enabled"), 1);
 }
 
+TEST(SettingsLifetimeTest, TheLayoutEditorClosedWithItsWindowSavesItsEdits) {
+    SettingsPageRig rig;
+    SettingsRig::click(rig.screen->tile(SettingsScreen::kPanelSizesTile));
+    ASSERT_NE(dynamic_cast<UISettingsScreen*>(rig.current()), nullptr);
+    rig.settings.setGameAreaPercent(70);
+    delete rig.navigator;
+    rig.navigator = nullptr;
+    SettingsRig::settle();
+    EXPECT_EQ(rig.storeOpenings, 1);
+    EXPECT_EQ(rig.stored(UISettings::kGameAreaKey), "70.0");
+    // The settings page went with it: a later change reaches no page.
+    const auto forwardedBefore = rig.forwarded.size();
+    rig.settings.applyPreset(UIPreset::competitive);
+    SettingsRig::settle();
+    EXPECT_EQ(rig.forwarded.size(), forwardedBefore);
+}
+
 }  // namespace
 }  // namespace veyra
