@@ -352,12 +352,35 @@ void renderBodyFrames(benchmark::State& state, bool busy) {
 void BM_ScreenBodyBusyFrame(benchmark::State& state) { renderBodyFrames(state, true); }
 void BM_ScreenBodyEmptyFrame(benchmark::State& state) { renderBodyFrames(state, false); }
 
+// The busy frame with a phase announcement and a card draw notification
+// standing at full opacity over it, the glow again at its peak.
+void BM_ScreenBodyBusyFrameWithAnnouncements(benchmark::State& state) {
+    BodyFrame frame(true);
+    frame.f.c().announcedPhase = GamePhase::battlePhase;
+    frame.f.c().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
+    frame.f.notify();
+    ScreenFixture::processEvents();
+    frame.f.clock.setMicros(frame.f.clock.nowMicros() + 750'000);
+    if (!frame.body->layerWidget(BodyLayer::phaseAnnouncement) ||
+        !frame.body->layerWidget(BodyLayer::drawNotification)) {
+        state.SkipWithError("the announcements are not on screen");
+        return;
+    }
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    frame.render(image);
+    for (auto _ : state) {
+        frame.render(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 BENCHMARK(BM_BoardCellsThroughUnitPainter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardCellsFilled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandCardFaces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandRectanglesFilled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScreenBodyBusyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenBodyEmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenBodyBusyFrameWithAnnouncements)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veyra

@@ -47,22 +47,21 @@ QCoro::Task<> UnifiedGameController::processAIBattleUnit(UnitPtr unit) {
     notifyListeners();
 }
 
+Player winnerOf(const GameState& state) {
+    const auto dead = [](const UnitPtr& unit) { return unit && unit->currentHp <= 0; };
+    const PlayerState& p1 = *state.player1;
+    const PlayerState& p2 = *state.player2;
+    if (dead(p1.championUnit)) return Player::player2;
+    if (dead(p2.championUnit)) return Player::player1;
+    if (dead(p1.castleUnit)) return Player::player2;
+    return Player::player1;
+}
+
 void UnifiedGameController::handleGameOver() {
     if (isDisposed()) return;
     GameState* game = gameState();
     if (!game) return;
-    const auto dead = [](const UnitPtr& unit) { return unit && unit->currentHp <= 0; };
-    const PlayerState& p1 = *game->player1;
-    const PlayerState& p2 = *game->player2;
-    Player winner = Player::player1;
-    if (dead(p1.championUnit)) {
-        winner = Player::player2;
-    } else if (dead(p2.championUnit)) {
-        winner = Player::player1;
-    } else if (dead(p1.castleUnit)) {
-        winner = Player::player2;
-    }
-    winnerName = game->playerState(winner).name;
+    winnerName = game->playerState(winnerOf(*game)).name;
     notifyListeners();
 }
 

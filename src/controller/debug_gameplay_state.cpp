@@ -361,6 +361,27 @@ void DebugGameplayState::clearSelection(bool keepViewingCard) {
     changed();
 }
 
+void DebugGameplayState::handCardRemoved(std::int64_t index) {
+    // Lowers an index above the removed card; drops one equal to it.
+    const auto follow = [index](std::optional<std::int64_t>& held) {
+        if (!held) return;
+        if (*held == index) {
+            held.reset();
+        } else if (*held > index) {
+            --*held;
+        }
+    };
+    follow(hoveredCardIndex);
+    follow(selectedDiscardCardIndex);
+    if (selectedHandIndex == index) {
+        // clearSelection reports the change itself.
+        clearSelection();
+        return;
+    }
+    follow(selectedHandIndex);
+    changed();
+}
+
 void DebugGameplayState::enableSpectatorMode() {
     isSpectatorMode = true;
     visionMode = SpectatorVisionMode::showAll;

@@ -130,6 +130,12 @@ public:
     void toggleTributeSelection(const UnitPtr& unit);
     void cancelTributeSelection();
     void clearSelection(bool keepViewingCard = false);
+    // The hand card at `index` has left the hand: the hand indices held here
+    // follow the cards. The selected card's index equal to it clears the
+    // selection (through clearSelection); a hovered or chosen-discard index
+    // equal to it is dropped; any of them above it moves down by one. One
+    // report follows.
+    void handCardRemoved(std::int64_t index);
     void enableSpectatorMode();
     void setVisionMode(SpectatorVisionMode mode);
 

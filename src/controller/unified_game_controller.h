@@ -42,6 +42,12 @@ struct ControllerServices {
     AIPersonalityManager* personalities = &AIPersonalityManager::instance();
 };
 
+// The winner of a match that is over: player 2 when player 1's champion has
+// fallen (a double loss included), player 1 when player 2's champion has,
+// player 2 when player 1's castle has, else player 1. The controller names
+// its winner by it, and hosts use it when a match ended without a name.
+Player winnerOf(const GameState& state);
+
 // A resolved unit card of a human side still waiting for its cell.
 struct PendingPlacement {
     CardPtr card;

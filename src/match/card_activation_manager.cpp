@@ -104,12 +104,12 @@ QCoro::Task<> CardActivationManager::waitForDisplayComplete(LifetimeToken lifeti
 }
 
 std::optional<CardActivationDisplayInfo> CardActivationManager::getDisplayInfo(const GameState& state,
-                                                                               Player viewer) const {
+                                                                               std::optional<Player> viewer) const {
     if (!currentActivation) return std::nullopt;
     const CardActivation& activation = *currentActivation;
     bool visible = true;
-    if (activation.player != viewer && activation.type == CardActivationType::summon) {
-        visible = activation.targetPosition && state.isVisibleTo(*activation.targetPosition, viewer);
+    if (viewer && activation.player != *viewer && activation.type == CardActivationType::summon) {
+        visible = activation.targetPosition && state.isVisibleTo(*activation.targetPosition, *viewer);
     }
     return CardActivationDisplayInfo{
         .card = activation.card,

@@ -95,9 +95,10 @@ public:
     // display signal. The 5 s limit (paced) guards against a host that never
     // ends the display; it logs a line and never fails.
     QCoro::Task<> waitForDisplayComplete(LifetimeToken lifetime = {});
-    // Judged from the viewer's side (player 1 unless told otherwise).
+    // Judged from the viewer's side (player 1 unless told otherwise). No
+    // viewer (a spectator's view without fog) sees every target.
     std::optional<CardActivationDisplayInfo> getDisplayInfo(const GameState& state,
-                                                            Player viewer = Player::player1) const;
+                                                            std::optional<Player> viewer = Player::player1) const;
 
     bool isIdle() const { return !currentActivation; }
 

@@ -150,7 +150,9 @@ public:
                                                    std::optional<std::vector<UnitPtr>> tributeUnits = std::nullopt);
     std::optional<std::string> resolveCurrentActivation();
     std::optional<std::string> placeUnitAfterCast(const CardPtr& card, const Position& position);
-    std::optional<CardActivationDisplayInfo> getActivationDisplayInfo() const;
+    // Whether the target is shown is judged for `viewer`; none sees all.
+    std::optional<CardActivationDisplayInfo> getActivationDisplayInfo(
+        std::optional<Player> viewer = Player::player1) const;
     QCoro::Task<std::optional<std::string>> useBattleAbility(UnitPtr unit, CardPtr cardToDiscard,
                                                              std::optional<Position> target);
     std::vector<Position> getBattleAbilityPlacements(const UnitPtr& unit) const;

@@ -58,9 +58,9 @@ std::optional<std::string> GameManager::placeUnitAfterCast(const CardPtr& card, 
     return summonExecutor_->placeUnitAfterCast(card, position);
 }
 
-std::optional<CardActivationDisplayInfo> GameManager::getActivationDisplayInfo() const {
+std::optional<CardActivationDisplayInfo> GameManager::getActivationDisplayInfo(std::optional<Player> viewer) const {
     if (!ready("getActivationDisplayInfo")) return std::nullopt;
-    return activationManager_.getDisplayInfo(*gameState_);
+    return activationManager_.getDisplayInfo(*gameState_, viewer);
 }
 
 QCoro::Task<std::optional<std::string>> GameManager::useBattleAbility(UnitPtr unit, CardPtr cardToDiscard,

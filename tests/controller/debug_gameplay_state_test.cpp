@@ -243,6 +243,42 @@ TEST(DebugGameplayStateTest, HandCardsReadAsNullOutsideTheHand) {
     EXPECT_EQ(moon.humanPlayerState(), h.match.state->player2.get());
 }
 
+TEST(DebugGameplayStateTest, HandIndicesFollowTheCardsWhenOneLeavesTheHand) {
+    using Index = std::optional<std::int64_t>;
+    struct Case {
+        std::int64_t removed;
+        Index selected, hovered, discard;
+        Index selectedAfter, hoveredAfter, discardAfter;
+        bool viewedKept;
+    };
+    const Index none;
+    for (const Case& c : {
+             // Below all three: each moves down by one.
+             Case{0, 2, 3, 4, 1, 2, 3, true},
+             // Equal to the selected one: the whole selection goes.
+             Case{2, 2, 3, 4, none, 2, none, false},
+             // Equal to the hovered and the discard choice: both are dropped.
+             Case{3, 1, 3, 3, 1, none, none, true},
+             // Above all three: nothing moves.
+             Case{5, 2, 3, 4, 2, 3, 4, true},
+             // Nothing held: nothing to follow.
+             Case{0, none, none, none, none, none, none, true},
+         }) {
+        SCOPED_TRACE(c.removed);
+        StateHarness h;
+        h.state.selectedHandIndex = c.selected;
+        h.state.hoveredCardIndex = c.hovered;
+        h.state.selectedDiscardCardIndex = c.discard;
+        h.state.viewingCard = makeCard("Viewed");
+        h.state.handCardRemoved(c.removed);
+        EXPECT_EQ(h.state.selectedHandIndex, c.selectedAfter);
+        EXPECT_EQ(h.state.hoveredCardIndex, c.hoveredAfter);
+        EXPECT_EQ(h.state.selectedDiscardCardIndex, c.discardAfter);
+        EXPECT_EQ(h.state.viewingCard != nullptr, c.viewedKept);
+        EXPECT_EQ(h.reports, 1);
+    }
+}
+
 TEST(DebugGameplayStateTest, SocketSlotShowsItsCardAndIgnoresSlotsOutsideTheRow) {
     StateHarness h;
     const auto trap = makeCard("Trap", "trap");

@@ -209,17 +209,20 @@ TEST(UnifiedGameControllerTest, PauseHoldsTheAIMainPhase) {
     EXPECT_EQ(h.c().turnsPlayed, 1);
 }
 
-TEST(UnifiedGameControllerTest, GameOverNamesTheWinner) {
+TEST(UnifiedGameControllerTest, GameOverNamesTheWinnerThatWinnerOfGives) {
     const struct {
         const char* name;
         bool p1ChampionDead, p2ChampionDead, p1CastleDead, p2CastleDead;
         const char* winner;
+        Player winnerSide;
     } cases[] = {
-        {"player 1 champion falls", true, false, false, false, "AI Opponent"},
-        {"player 2 champion falls", false, true, false, false, "Player"},
-        {"both champions fall", true, true, false, false, "AI Opponent"},
-        {"player 1 castle falls", false, false, true, false, "AI Opponent"},
-        {"player 2 castle falls", false, false, false, true, "Player"},
+        {"player 1 champion falls", true, false, false, false, "AI Opponent", Player::player2},
+        {"player 2 champion falls", false, true, false, false, "Player", Player::player1},
+        {"both champions fall", true, true, false, false, "AI Opponent", Player::player2},
+        {"player 1 castle falls", false, false, true, false, "AI Opponent", Player::player2},
+        {"player 2 castle falls", false, false, false, true, "Player", Player::player1},
+        {"both castles fall", false, false, true, true, "AI Opponent", Player::player2},
+        {"nothing fell", false, false, false, false, "Player", Player::player1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +239,7 @@ TEST(UnifiedGameControllerTest, GameOverNamesTheWinner) {
         p2.championUnit = unit(c.p2ChampionDead);
         p1.castleUnit = unit(c.p1CastleDead);
         p2.castleUnit = unit(c.p2CastleDead);
+        EXPECT_EQ(winnerOf(h.game()), c.winnerSide);
         h.c().handleGameOver();
         EXPECT_EQ(h.c().winnerName, c.winner);
     }

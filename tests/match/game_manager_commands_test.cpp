@@ -242,5 +242,40 @@ TEST(PlayCardCommandTest, DirectPlaysPayAndMoveTheCard) {
     rig.state().actionLog = nullptr;
 }
 
+TEST(ActivationDisplayInfoTest, TheSummonTargetIsShownAsTheViewerSeesIt) {
+    FacadeRig rig;
+    const Position seenByBoth{6, 6}, seenByPlayer2Only{1, 6};
+    for (Player side : {P::player1, P::player2}) rig.state().visiblePositions[side].clear();
+    rig.state().visiblePositions[P::player1].insert(seenByBoth);
+    rig.state().visiblePositions[P::player2].insert(seenByBoth);
+    rig.state().visiblePositions[P::player2].insert(seenByPlayer2Only);
+    struct Case {
+        const char* name;
+        std::optional<Player> viewer;
+        Position target;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"a spectator without fog sees a hidden square", std::nullopt, seenByPlayer2Only, true},
+        {"player 1 does not see player 2's hidden square", P::player1, seenByPlayer2Only, false},
+        {"player 1 sees a square in its sight", P::player1, seenByBoth, true},
+        {"the human on player 2 sees its own play", P::player2, seenByPlayer2Only, true},
+    };
+    EXPECT_FALSE(rig.gm.getActivationDisplayInfo(std::nullopt).has_value());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.gm.activationManager().reset();
+        rig.gm.activationManager().startActivation(P::player2, makeUnitCard("Scout"), c.target, nullptr, std::nullopt,
+                                                    CardActivationType::summon);
+        const auto info = rig.gm.getActivationDisplayInfo(c.viewer);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->isTargetVisible, c.visible);
+        EXPECT_EQ(info->targetPosition, c.visible ? std::optional<Position>(c.target) : std::nullopt);
+    }
+    // Asked without a viewer, the facade judges for player 1.
+    EXPECT_FALSE(rig.gm.getActivationDisplayInfo()->isTargetVisible);
+    rig.gm.activationManager().reset();
+}
+
 }  // namespace
 }  // namespace veyra::matchtest

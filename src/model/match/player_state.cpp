@@ -46,6 +46,13 @@ void PlayerState::discardCard(const CardPtr& card) {
     if (removeFirst(hand, card)) graveyard.push_back(card);
 }
 
+void PlayerState::discardCardAt(std::int64_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= hand.size()) return;
+    const auto at = hand.begin() + static_cast<std::ptrdiff_t>(index);
+    graveyard.push_back(*at);
+    hand.erase(at);
+}
+
 std::shared_ptr<PlayerState> PlayerState::cloneSharingUnits() const {
     std::shared_ptr<PlayerState> copy(new PlayerState(*this));
     for (auto& slot : copy->socketSlots) {

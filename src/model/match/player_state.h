@@ -69,6 +69,10 @@ public:
     // Moves the card from the hand to the scrap pile; a card that is not in
     // the hand is left alone, so no card object is ever duplicated.
     void discardCard(const CardPtr& card);
+    // Moves the hand card at `index` to the scrap pile; an index outside the
+    // hand does nothing. Copies of a card share one object, so this is the
+    // way to discard the very copy a player picked.
+    void discardCardAt(std::int64_t index);
     // Null on success, else the refusal text. Match code passes the match's
     // RandomSource; the unseeded overload (a fresh random source) is for tools
     // only, since a seeded match must replay exactly.

@@ -10,15 +10,6 @@
 
 namespace veyra {
 
-ProgressRing::ProgressRing(QWidget* parent) : QWidget(parent) { setFixedSize(40, 40); }
-
-void ProgressRing::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(argbColor(palette::blue), 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRectF(rect()).adjusted(4, 4, -4, -4), 90 * 16, -270 * 16);
-}
-
 TextStyle plainTextStyle(const QFont& font, std::uint32_t color, int alignment) {
     TextStyle style;
     style.font = font;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ui/kit/icons.h"
+#include "ui/kit/progress_ring.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/text_painter.h"
 
@@ -14,17 +15,6 @@ class QBoxLayout;
 namespace veyra {
 
 class PaintedButton;
-
-// A circular progress indicator: a still arc, since nothing measures progress
-// here and a still picture is what a grab shows.
-class ProgressRing : public QWidget {
-    Q_OBJECT
-public:
-    explicit ProgressRing(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // A one-line text style without shadows.
 TextStyle plainTextStyle(const QFont& font, std::uint32_t color, int alignment = Qt::AlignLeft | Qt::AlignVCenter);

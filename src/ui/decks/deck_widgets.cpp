@@ -8,23 +8,6 @@
 
 namespace veyra {
 
-IconBox::IconBox(IconId icon, std::uint32_t color, int size, QWidget* parent)
-    : QWidget(parent), icon_(icon), color_(color) {
-    setFixedSize(size, size);
-}
-
-void IconBox::setIcon(IconId icon, std::uint32_t color) {
-    icon_ = icon;
-    color_ = color;
-    update();
-}
-
-void IconBox::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintIcon(painter, icon_, QRectF(rect()), argbColor(color_));
-}
-
 QString cssColor(std::uint32_t argb) {
     const QColor c = argbColor(argb);
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());

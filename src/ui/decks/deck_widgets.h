@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "ui/kit/icon_box.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/painted_button.h"
 
@@ -12,22 +13,6 @@
 namespace veyra {
 
 class PlainLabel;
-
-// One kit icon at a fixed size in one colour.
-class IconBox : public QWidget {
-public:
-    IconBox(IconId icon, std::uint32_t color, int size, QWidget* parent = nullptr);
-
-    IconId icon() const { return icon_; }
-    void setIcon(IconId icon, std::uint32_t color);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    IconId icon_;
-    std::uint32_t color_;
-};
 
 // A label on a rounded tag: `fill` behind, `border` around (transparent for
 // none), the text in `textColor`.

@@ -49,6 +49,7 @@
 #include "ui/kit/box_painter.h"           // IWYU pragma: export
 #include "ui/kit/fonts.h"                 // IWYU pragma: export
 #include "ui/kit/frame_ticker.h"          // IWYU pragma: export
+#include "ui/kit/icon_box.h"              // IWYU pragma: export
 #include "ui/kit/icons.h"                 // IWYU pragma: export
 #include "ui/kit/palette.h"               // IWYU pragma: export
 #include "ui/kit/plain_label.h"           // IWYU pragma: export
@@ -62,6 +63,8 @@
 #include "ui/kit/fullscreen_aware.h"  // IWYU pragma: export
 #include "ui/kit/long_press.h"        // IWYU pragma: export
 #include "ui/kit/modal_layer.h"       // IWYU pragma: export
+#include "ui/kit/painted_box.h"       // IWYU pragma: export
 #include "ui/kit/painted_button.h"    // IWYU pragma: export
+#include "ui/kit/progress_ring.h"     // IWYU pragma: export
 #include "ui/kit/toggle_switch.h"     // IWYU pragma: export
 #include "ui/kit/transient_notice.h"  // IWYU pragma: export

@@ -59,6 +59,9 @@ inline constexpr std::uint32_t amberDarker = 0xFFFF6F00;
 inline constexpr std::uint32_t amberLight = 0xFFFFD54F;
 inline constexpr std::uint32_t redDark = 0xFFD32F2F;
 inline constexpr std::uint32_t greyDark = 0xFF616161;
+// Light green (green 300) and green 600: the board size pair of the layout editors.
+inline constexpr std::uint32_t greenLight = 0xFF81C784;
+inline constexpr std::uint32_t green600 = 0xFF43A047;
 
 // The tones views use without a name of their own: the one place for them,
 // so the same accent is the same number everywhere.

@@ -123,6 +123,18 @@ struct DiscardRowElement {
     bool operator==(const DiscardRowElement&) const = default;
 };
 
+// "<cost> Flow" (FlowCostBadge).
+struct FlowCostElement {
+    std::int64_t cost = 0;
+    bool operator==(const FlowCostElement&) const = default;
+};
+
+// "Socket <n> (Face-Down)" (SocketBadge).
+struct SocketBadgeElement {
+    std::int64_t slotIndex = 0;
+    bool operator==(const SocketBadgeElement&) const = default;
+};
+
 struct SpacerElement {
     int height = 0;
     bool operator==(const SpacerElement&) const = default;
@@ -149,8 +161,8 @@ struct ColumnElement {
 
 struct PopupElement {
     std::variant<TextLine, ActionButtonElement, CompactButtonElement, ItemActivationElement, AttackTypeElement,
-                 BannerElement, ItemRowElement, AbilityRowElement, DiscardRowElement, SpacerElement, RowElement,
-                 ColumnElement>
+                 BannerElement, ItemRowElement, AbilityRowElement, DiscardRowElement, FlowCostElement,
+                 SocketBadgeElement, SpacerElement, RowElement, ColumnElement>
         value;
     bool operator==(const PopupElement&) const = default;
 };
@@ -201,6 +213,9 @@ struct PopupLook {
 inline constexpr int kPopupShadowMargin = 20;
 // No popup box is drawn wider than the box the placement keeps free.
 inline constexpr int kPopupMaxBoxWidth = 320;
+// But a large card's one row of large buttons needs more; the host keeps
+// such a popup inside the body.
+inline constexpr int kPopupMaxLargeBoxWidth = 480;
 
 // The widget of a look, named "selectionPopup"; a zero-size widget for an
 // empty look. Interactive parts carry the elements' objectNames and keep

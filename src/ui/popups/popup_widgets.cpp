@@ -346,6 +346,16 @@ QWidget* buildElement(const PopupElement& element, QWidget* parent) {
                 return buildAbilityRow(e, parent);
             } else if constexpr (std::is_same_v<T, DiscardRowElement>) {
                 return buildDiscardRow(e, parent);
+            } else if constexpr (std::is_same_v<T, FlowCostElement>) {
+                auto* badge = new FlowCostBadge(e.cost, parent);
+                badge->setObjectName(QStringLiteral("flowCostBadge"));
+                badge->setProperty("text", badge->text());
+                return badge;
+            } else if constexpr (std::is_same_v<T, SocketBadgeElement>) {
+                auto* badge = new SocketBadge(e.slotIndex, parent);
+                badge->setObjectName(QStringLiteral("socketBadge"));
+                badge->setProperty("text", badge->text());
+                return badge;
             } else if constexpr (std::is_same_v<T, SpacerElement>) {
                 auto* spacer = new QWidget(parent);
                 spacer->setFixedHeight(e.height);
@@ -410,7 +420,7 @@ FrameStyle frameStyle(const PopupLook& look) {
                         .padding = 16,
                         .headerGap = 12,
                         .minWidth = 200,
-                        .maxWidth = kPopupMaxBoxWidth};
+                        .maxWidth = kPopupMaxLargeBoxWidth};
             }
             return {.radius = 10,
                     .borderWidth = 2,

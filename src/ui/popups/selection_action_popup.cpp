@@ -11,20 +11,21 @@ SelectionPopupChoice SelectionActionPopup::build() const {
     const GameState* game = state_.gameState ? state_.gameState() : nullptr;
     if (!game || state_.battleAbilityUnit) return {};
     const bool usersTurn = game->currentPlayer == state_.humanPlayer;
-    const SelectionPopupBuilders builders(state_, gameManager_, callbacks_);
+    const SelectionPopupBuilders builders(state_, gameManager_, callbacks_, context_);
     if (const auto unit = state_.selectedUnit()) {
         const PopupSelectionKey key{PopupSelectionKey::Kind::unit, unit->id, -1};
         if (state_.isEnemySelected) return {builders.buildEnemyUnitPopup(unit), key};
         if (usersTurn) return {builders.buildUnitActionPopup(unit), key};
         return {};
     }
-    if (state_.selectedCard()) {
-        // The hand card's popup joins with the hand strip.
-        return {PopupLook{}, {PopupSelectionKey::Kind::handCard, {}, state_.selectedHandIndex.value_or(-1)}};
+    if (const CardPtr card = state_.selectedCard()) {
+        if (!usersTurn) return {};
+        return {builders.buildCardActionPopup(card),
+                {PopupSelectionKey::Kind::handCard, {}, state_.selectedHandIndex.value_or(-1)}};
     }
     if (state_.selectedSocketSlot && usersTurn) {
-        // The socketed card's popup joins with the hand strip.
-        return {PopupLook{}, {PopupSelectionKey::Kind::socketSlot, {}, *state_.selectedSocketSlot}};
+        return {builders.buildSocketedCardActionPopup(),
+                {PopupSelectionKey::Kind::socketSlot, {}, *state_.selectedSocketSlot}};
     }
     return {};
 }
@@ -58,6 +59,7 @@ SelectionPopupCallbacks controllerPopupCallbacks(UnifiedGameController& controll
         c.notifyListeners();
     });
     callbacks.onWait = with([](UnifiedGameController& c) { c.onWaitBattleAction(); });
+    callbacks.isLive = [guarded] { return guarded && !guarded->isDisposed(); };
     return callbacks;
 }
 
@@ -103,7 +105,7 @@ void SelectionPopupHost::refresh() {
     if (!controller.selectedElementRect || !hasSelection || state.showMoves || state.showAttacks) return clear();
 
     SelectionPopupChoice choice =
-        SelectionActionPopup(state, controller.gameManager(), controllerPopupCallbacks(controller)).build();
+        SelectionActionPopup(state, controller.gameManager(), controllerPopupCallbacks(controller), parent_).build();
     if (choice.look.isEmpty()) return clear();
 
     const bool same = shown_ && shownChoice_ && shownChoice_->key == choice.key && shownChoice_->look == choice.look;

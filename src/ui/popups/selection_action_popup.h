@@ -36,8 +36,10 @@ struct SelectionPopupChoice {
 // on the user's turn only; anything else nothing.
 class SelectionActionPopup {
 public:
-    SelectionActionPopup(DebugGameplayState& state, const GameManager& gameManager, SelectionPopupCallbacks callbacks)
-        : state_(state), gameManager_(gameManager), callbacks_(std::move(callbacks)) {}
+    // `context`: the widget over whose window the card popups' slot dialog opens.
+    SelectionActionPopup(DebugGameplayState& state, const GameManager& gameManager, SelectionPopupCallbacks callbacks,
+                         QWidget* context = nullptr)
+        : state_(state), gameManager_(gameManager), callbacks_(std::move(callbacks)), context_(context) {}
 
     SelectionPopupChoice build() const;
 
@@ -45,6 +47,7 @@ private:
     DebugGameplayState& state_;
     const GameManager& gameManager_;
     SelectionPopupCallbacks callbacks_;
+    QWidget* context_;
 };
 
 // The nine callbacks bound to the controller's handlers; once the

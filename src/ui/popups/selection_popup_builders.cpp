@@ -47,8 +47,8 @@ PopupElement compactButtonRow(IconId icon, const QString& label, std::uint32_t c
 }  // namespace
 
 SelectionPopupBuilders::SelectionPopupBuilders(DebugGameplayState& state, const GameManager& gameManager,
-                                               SelectionPopupCallbacks callbacks)
-    : state(state), gameManager(gameManager), callbacks(std::move(callbacks)) {}
+                                               SelectionPopupCallbacks callbacks, QWidget* context)
+    : state(state), gameManager(gameManager), callbacks(std::move(callbacks)), context(context) {}
 
 PopupCallback SelectionPopupBuilders::closeAction() const {
     return [selection = &state, dismiss = callbacks.onDismiss] {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +17,8 @@
 namespace veyra {
 
 class GameManager;
+class ModalLayer;
+class PlayerState;
 
 // What the popups' buttons call; the host binds them to the match
 // controller's handlers.
@@ -31,6 +35,9 @@ struct SelectionPopupCallbacks {
     // Drops the popup's anchor; the selection stays.
     std::function<void()> onDismiss;
     std::function<void()> onWait;
+    // Whether the match behind the callbacks is still there; absent reads
+    // as yes. A slot dialog answers later, and then only while it is.
+    std::function<bool()> isLive;
 };
 
 // The texts of the popups.
@@ -48,6 +55,21 @@ inline constexpr const char* kSelectCardToDiscard = "Select Card to Discard";
 inline constexpr const char* kUseDuringBattle = "Use during Battle Phase";
 inline constexpr const char* kActingAutonomously = "Acting autonomously...";
 inline constexpr const char* kActsOnItsOwn = "This unit acts on its own";
+inline constexpr const char* kNoVisibleTargets = "No visible targets";
+inline constexpr const char* kNotEnoughFlow = "Not enough Flow";
+inline constexpr const char* kAlreadyEquippedToUnit = "Already equipped to a unit";
+inline constexpr const char* kSocketFaceUp = "Socket face-up (effect active immediately)";
+inline constexpr const char* kSocketFaceDown = "Socket face-down (hidden)";
+inline constexpr const char* kNoEmptySocketSlots = "No empty socket slots";
+inline constexpr const char* kAlreadyEquippedBanner = "ALREADY EQUIPPED";
+inline constexpr const char* kCast = "CAST";
+inline constexpr const char* kTribute = "TRIBUTE";
+inline constexpr const char* kActivate = "ACTIVATE";
+inline constexpr const char* kSocket = "SOCKET";
+// "Need <needed> units to tribute (have <eligible>)".
+QString tributeShortage(std::int64_t needed, std::int64_t eligible);
+// "Select <count> units to sacrifice".
+QString tributeHint(std::int64_t count);
 }  // namespace popuptext
 
 // Builds the selection popups as look values (popup_look.h). Made anew for
@@ -59,14 +81,16 @@ class SelectionPopupBuilders {
 public:
     using UnitPtr = std::shared_ptr<UnitOnBoard>;
 
+    // `context`: the widget over whose window the slot dialog opens.
     SelectionPopupBuilders(DebugGameplayState& state, const GameManager& gameManager,
-                           SelectionPopupCallbacks callbacks);
+                           SelectionPopupCallbacks callbacks, QWidget* context = nullptr);
 
     DebugGameplayState& state;
     // The match's queries (attack targets); the selection state does not
     // reach the game manager.
     const GameManager& gameManager;
     const SelectionPopupCallbacks callbacks;
+    const QPointer<QWidget> context;
 
     // ---- frames ----
     static PopupLook buildPopupCard(std::vector<PopupElement> children, const QString& title, std::uint32_t accent,
@@ -89,6 +113,17 @@ public:
     static bool isBattlePhaseOnlyItem(const CardModel& item);
     static QString getItemSlotIcon(const CardModel& item);
 
+    // ---- cards: the selected hand card, the socketed card chosen for casting ----
+    PopupLook buildCardActionPopup(const CardPtr& card) const;
+    bool hasValidSpellTargets(const CardModel& card) const;
+    PopupLook buildSocketedCardActionPopup() const;
+    // The slot dialog over the window of `context`, for the player state's
+    // five slots. A chosen slot closes the dialog, then runs `onSlot` with
+    // its index; a dialog closed any other way calls nothing. Null without a
+    // context.
+    static ModalLayer* showSocketSlotDialog(QWidget* context, const CardPtr& card, const PlayerState& playerState,
+                                            std::function<void(std::int64_t)> onSlot);
+
     // ---- berserked and enemy units ----
     PopupLook buildBerserkedUnitPopup(const UnitPtr& unit) const;
     PopupLook buildEnemyUnitPopup(const UnitPtr& unit) const;
@@ -98,6 +133,10 @@ private:
                               bool hasItems, bool multipleTypes) const;
     // Clears the whole selection, then drops the anchor.
     PopupCallback closeAction() const;
+    // Opens the slot dialog for the card; a chosen slot s sends s (face
+    // down) or s + 100 (face up) to onSocketCard, then clears the selection
+    // and drops the anchor.
+    PopupCallback socketAction(const CardPtr& card, bool faceUp) const;
 };
 
 }  // namespace veyra

@@ -21,13 +21,17 @@
 namespace veyra {
 
 // A view placed in the body: the widget (null until its view exists), what
-// the body calls on every rebuild to bring it up to date, and what it calls
+// the body calls on every rebuild to bring it up to date, what it calls
 // when the controller is destroyed before the body, so that the view lets go
-// of everything the match owned.
+// of everything the match owned, and, for a layer, where it stands.
 struct HostedView {
     QWidget* widget = nullptr;
     std::function<void()> refresh;
     std::function<void()> release;
+    // Where a layer stands within the body's rect; empty: over all of it.
+    // A banner stands only where it is drawn, so taps beside it reach the
+    // views beneath.
+    std::function<QRect(const QRect& body)> place;
 };
 
 // One framed region: the dark background and the 4 px border in the

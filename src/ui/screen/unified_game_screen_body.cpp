@@ -331,6 +331,8 @@ void UnifiedGameScreenBody::placeLayers() {
         if (!widget) continue;
         if (static_cast<BodyLayer>(i) == BodyLayer::layoutSettingsButton) {
             widget->setGeometry(QRect(QPoint(kSettingsButtonInset, kSettingsButtonInset), widget->sizeHint()));
+        } else if (layers_[i].view.place) {
+            widget->setGeometry(layers_[i].view.place(rect()));
         } else {
             widget->setGeometry(rect());
         }

@@ -12,8 +12,10 @@
 #include "ai/ai_personality.h"
 #include "async/pacer.h"
 #include "base/clock.h"
+#include "match/card_activation_manager.h"
 #include "model/card/card_model.h"
 #include "rules/game_start_system.h"
+#include "ui/announcements/pre_battle_overlay.h"
 #include "ui/kit/frame_ticker.h"
 #include "ui/kit/timeline.h"
 #include "ui/kit/tween.h"
@@ -56,17 +58,7 @@ struct PlayerSideInputs {
 };
 
 // What the pre-battle intro's overlay is given.
-struct PreBattleIntroInputs {
-    PlayerState* player1State = nullptr;
-    PlayerState* player2State = nullptr;
-    std::string player1Name;
-    std::string player2Name;
-    AIPersonalityPtr player1Personality;
-    AIPersonalityPtr player2Personality;
-    bool player1Human = false;
-    bool player2Human = false;
-    std::function<void()> onComplete;
-};
+using PreBattleIntroInputs = PreBattleOverlayInputs;
 
 // What the card draw notification is given.
 struct DrawNotificationInputs {
@@ -80,6 +72,15 @@ struct DrawNotificationInputs {
 struct PhaseAnnouncementInputs {
     GamePhase phase = GamePhase::mulligan;
     std::function<void()> onComplete;
+};
+
+// What the card activation overlay is given.
+struct ActivationOverlayInputs {
+    // Judged for the viewer of the board (none sees every target).
+    CardActivationDisplayInfo displayInfo;
+    // The acting side's name.
+    std::string playerName;
+    Timeline::Duration duration{0};
 };
 
 // The one view of a running match. It lays the match out in five framed
@@ -133,6 +134,8 @@ public:
     PreBattleIntroInputs preBattleIntroInputs() const;
     std::optional<DrawNotificationInputs> drawNotificationInputs() const;
     std::optional<PhaseAnnouncementInputs> phaseAnnouncementInputs() const;
+    // None without an active activation or its display info.
+    std::optional<ActivationOverlayInputs> activationOverlayInputs() const;
     // The side's personality: its AI's (or the default one when that AI has
     // none), else the one configured for the side, possibly none.
     AIPersonalityPtr sidePersonality(Player side) const;

@@ -10,6 +10,8 @@
 #include "services/animation_config.h"
 #include "ui/announcements/card_draw_notification_overlay.h"
 #include "ui/announcements/phase_announcement_overlay.h"
+#include "ui/announcements/pre_battle_overlay.h"
+#include "ui/hand/hand_area_widget.h"
 #include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
@@ -28,7 +30,19 @@ HostedView UnifiedGameScreenBody::buildDetailPanelView(QWidget* parent) {
     return {panel, [panel] { panel->refresh(); }, [panel] { panel->release(); }};
 }
 
-HostedView UnifiedGameScreenBody::buildHandView(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildHandView(QWidget* parent) {
+    UnifiedGameController* match = controller();
+    if (!match) return {};
+    const QPointer<UnifiedGameController> guarded = controller_;
+    auto* hand = new HandAreaWidget(
+        match->state(),
+        [guarded](QRectF rect) {
+            if (guarded && !guarded->isDisposed()) guarded->onSelectedElementPositionChanged(rect);
+        },
+        parent);
+    hand->setCoordinateRoot(this);
+    return {hand, [hand] { hand->refresh(); }, [hand] { hand->release(); }};
+}
 
 HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView view, Player side, QWidget* parent) {
     const QString suffix = side == Player::player1 ? QStringLiteral("_p1") : QStringLiteral("_p2");
@@ -87,21 +101,19 @@ HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView view, P
 
 // ---- the intro: the black page stands alone until its overlay exists ----
 
-HostedView UnifiedGameScreenBody::buildPreBattleIntro(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildPreBattleIntro(QWidget* parent) {
+    if (!controller()) return {};
+    auto* overlay = new PreBattleOverlay(preBattleIntroInputs(), clock_, pacer_, parent);
+    const QPointer<PreBattleOverlay> guarded(overlay);
+    // Only a live match gives new inputs; the looks already shown need nothing of it.
+    return {overlay, [this, guarded] {
+                if (guarded && controller()) guarded->setInputs(preBattleIntroInputs());
+            },
+            {}};
+}
 
-// ---- layers 2 to 14 ----
-
-HostedView UnifiedGameScreenBody::buildSetupBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildMulliganBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildPendingPlacementBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget*) { return {}; }
-
-HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget*) { return {}; }
+// ---- layers 2 to 14 (the banners, the shift overlay and the activation
+// overlay are made in body_banners.cpp) ----
 
 HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
     UnifiedGameController* c = controller();
@@ -115,8 +127,6 @@ HostedView UnifiedGameScreenBody::buildSelectionPopup(QWidget* parent) {
                 if (guarded) guarded->release();
             }};
 }
-
-HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildDrawNotification(QWidget* parent) {
     std::optional<DrawNotificationInputs> inputs = drawNotificationInputs();
@@ -133,8 +143,6 @@ HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
                                          AnimationConfig::instance(), parent),
             {}};
 }
-
-HostedView UnifiedGameScreenBody::buildActivationOverlay(QWidget*) { return {}; }
 
 HostedView UnifiedGameScreenBody::buildLayoutSettingsButton(QWidget*) { return {}; }
 

@@ -57,6 +57,27 @@ TEST(PlayerStateTest, DiscardMovesOnlyACardThatLeavesTheHand) {
     EXPECT_EQ(p.graveyard.size(), 1u);
 }
 
+TEST(PlayerStateTest, DiscardAtTakesTheCopyAtThatIndex) {
+    // Two copies of one card object, as a deck holding a card twice deals them.
+    auto shared = makeCard("twin");
+    auto other = makeCard("other");
+    struct Case {
+        std::int64_t index;
+        std::vector<PlayerState::CardPtr> hand;
+        std::vector<PlayerState::CardPtr> graveyard;
+    };
+    for (const Case& c : {Case{0, {other, shared}, {shared}}, Case{2, {shared, other}, {shared}},
+                          Case{1, {shared, shared}, {other}}, Case{-1, {shared, other, shared}, {}},
+                          Case{3, {shared, other, shared}, {}}}) {
+        SCOPED_TRACE(c.index);
+        PlayerState p = makePlayer();
+        p.hand = {shared, other, shared};
+        p.discardCardAt(c.index);
+        EXPECT_EQ(p.hand, c.hand);
+        EXPECT_EQ(p.graveyard, c.graveyard);
+    }
+}
+
 TEST(PlayerStateTest, MulliganRefusesWithoutFlowAndOnlyOnce) {
     PlayerState p = makePlayer(cards(6, "d"));
     for (int i = 0; i < 2; ++i) p.drawCard();

@@ -11,7 +11,7 @@ QPoint hostBoxCorner(const PopupRig& rig) {
 }
 
 TEST(SelectionPopupHostTest, TheFirstRuleThatAppliesPicksThePopup) {
-    enum class Pick { nothing, enemy, berserked, handCardLater };
+    enum class Pick { nothing, enemy, berserked, handCard };
     struct Case {
         const char* name;
         bool enemySelected;  // else the own berserked unit
@@ -26,7 +26,7 @@ TEST(SelectionPopupHostTest, TheFirstRuleThatAppliesPicksThePopup) {
         {"own unit on the user's turn", false, false, true, false, Pick::berserked},
         {"own unit on the opponent's turn", false, false, false, false, Pick::nothing},
         {"a battle ability choosing its target", true, false, true, true, Pick::nothing},
-        {"a hand card on the user's turn", false, true, true, false, Pick::handCardLater},
+        {"a hand card on the user's turn", false, true, true, false, Pick::handCard},
         {"a hand card on the opponent's turn", false, true, false, false, Pick::nothing},
     };
     for (const Case& c : cases) {
@@ -57,10 +57,11 @@ TEST(SelectionPopupHostTest, TheFirstRuleThatAppliesPicksThePopup) {
                 EXPECT_EQ(choice.look.title, "Swordsman");
                 EXPECT_EQ(choice.look.accent, 0xFFFF5722u);
                 break;
-            case Pick::handCardLater:
-                // The hand card's own popup comes with the hand strip.
-                EXPECT_TRUE(choice.look.isEmpty());
+            case Pick::handCard:
+                EXPECT_EQ(choice.look.title, "Smite");
+                EXPECT_TRUE(choice.look.isLarge);
                 EXPECT_EQ(choice.key.kind, PopupSelectionKey::Kind::handCard);
+                EXPECT_EQ(choice.key.index, 0);
                 break;
         }
     }
