@@ -22,7 +22,9 @@
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
 #include "ui/kit/go_back.h"
+#include "ui/kit/toggle_switch.h"
 #include "ui/navigator.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/title/main_menu_screen.h"
 #include "ui/title/splash_screen.h"
 
@@ -168,6 +170,35 @@ TEST_F(TitleClickThroughTest, FromTheSplashThroughEveryEntryOfEveryModeAndBackTo
     EXPECT_EQ(navigator()->count(), 1);
     EXPECT_NE(dynamic_cast<SplashScreen*>(current()), nullptr);
     EXPECT_EQ(client->window()->findChildren<SplashScreen*>().size(), 1);
+    client.reset();
+    settle();
+}
+
+TEST_F(TitleClickThroughTest, F11OnTheSettingsPageMovesItsSwitchWithOneMoreLine) {
+    LogCapture capture;
+    client = std::make_unique<GameClient>(options);
+    runTask(client->main());
+    QApplication::setActiveWindow(client->window());
+    splashToMenu();
+    clickNamed("menuButton_settings");
+    advance(100ms);
+    auto* page = dynamic_cast<SettingsScreen*>(current());
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> forwarded;
+    Log::setForwarder([&forwarded](LogLevel, const std::string& message) { forwarded.push_back(message); });
+
+    key(Qt::Key_F11);
+    advance(200ms);
+    EXPECT_TRUE(settings.isFullscreen());
+    EXPECT_TRUE(page->isFullscreen());
+    EXPECT_TRUE(page->findChild<ToggleSwitch*>(SettingsScreen::kFullscreenSwitch)->isOn());
+    EXPECT_EQ(page->tile(SettingsScreen::kFullscreenTile)->look().icon, IconId::fullscreenExit);
+    EXPECT_EQ(std::count(forwarded.begin(), forwarded.end(), SettingsScreen::kDisplayed), 1);
+
+    key(Qt::Key_F11);
+    advance(200ms);
+    EXPECT_FALSE(page->findChild<ToggleSwitch*>(SettingsScreen::kFullscreenSwitch)->isOn());
+    Log::clearForwarder();
     client.reset();
     settle();
 }

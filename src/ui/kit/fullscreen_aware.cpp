@@ -11,7 +11,7 @@ void FullscreenAwareMixin::connectFullscreenAware(QWidget* page, UISettings& set
     refresh_ = std::move(refresh);
     mode_ = mode;
     pending_ = std::make_shared<Pending>();
-    connection_ = QObject::connect(&settings, &UISettings::changed, page, [this] { onSettingsChanged(); });
+    connection_ = QObject::connect(&settings, &UISettings::changed, page, [this] { requestRefresh(); });
 }
 
 void FullscreenAwareMixin::disconnectFullscreenAware() {
@@ -23,7 +23,7 @@ void FullscreenAwareMixin::disconnectFullscreenAware() {
     refresh_ = nullptr;
 }
 
-void FullscreenAwareMixin::onSettingsChanged() {
+void FullscreenAwareMixin::requestRefresh() {
     if (!page_ || !refresh_) return;
     if (mode_ == Refresh::eachChange) {
         refresh_();

@@ -45,14 +45,16 @@ protected:
                                 Refresh mode = Refresh::eachChange);
     // Drops the connection and any coalesced refresh still pending.
     void disconnectFullscreenAware();
+    // Asks for the page's refresh as a notification would: in coalesced mode
+    // it joins a refresh already asked for in this turn of the event loop.
+    // Nothing happens while not connected.
+    void requestRefresh();
 
 private:
     // Shared with a queued refresh, which may run after a disconnect.
     struct Pending {
         bool queued = false;
     };
-
-    void onSettingsChanged();
 
     QMetaObject::Connection connection_;
     QPointer<QWidget> page_;

@@ -69,6 +69,35 @@ TEST(FullscreenAwareTest, CoalescedNotificationsInOneTurnGiveOneRefresh) {
     EXPECT_EQ(calls, (std::vector<std::string>{"own listener", "refresh"}));
 }
 
+// A page that asks for its refresh itself, as after work of its own.
+class FullscreenAwareAskingPage : public QWidget, private FullscreenAwareMixin {
+public:
+    FullscreenAwareAskingPage(UISettings& settings, int& refreshes) {
+        connectFullscreenAware(this, settings, [&refreshes] { ++refreshes; }, Refresh::coalesced);
+    }
+    void ask() { requestRefresh(); }
+    void stop() { disconnectFullscreenAware(); }
+};
+
+TEST(FullscreenAwareTest, ARequestJoinsANotificationOfTheSameTurn) {
+    UISettings settings;
+    int refreshes = 0;
+    FullscreenAwareAskingPage page(settings, refreshes);
+    notifyFullscreenAware(settings);
+    page.ask();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 1);
+
+    page.ask();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 2);
+
+    page.stop();
+    page.ask();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 2);
+}
+
 TEST(FullscreenAwareLifetimeTest, ACoalescedRefreshStillQueuedDiesWithItsPage) {
     UISettings settings;
     std::vector<std::string> calls;
