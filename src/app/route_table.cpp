@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ui/ai_vs_ai_unified_screen.h"
-#include "ui/debug_gameplay_screen.h"
+#include "ui/hosts/debug_gameplay_screen.h"
 #include "ui/decks/deck_builder_screen.h"
 #include "ui/gameplay_screen.h"
 #include "ui/title/main_menu_screen.h"

@@ -108,6 +108,52 @@ std::string valuePathOf(const CardModel& card, const CardEffect& effect) {
     return card.id + ".effects[" + std::to_string(&effect - effects.data()) + "].value";
 }
 
+// Puts one aura instance from `source` on `target`: `n` is the aura's
+// amount and `shape` what its kind gives.
+void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& effect, std::int64_t n,
+                     const AuraShape& shape, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
+    const std::string& kind = effect.effect;
+    const std::string& sourceName = source.card->name;
+    const std::string pair = source.id + "_" + target.id;
+    const bool isDebuff = isEnemyReduction(kind);
+    BuffDebuffInstance instance{
+        .id = "aura_" + kind + "_" + pair,
+        .type = isDebuff ? BuffDebuffType::debuff : BuffDebuffType::buff,
+        .category = isDebuff ? BuffDebuffCategory::curse : BuffDebuffCategory::physical,
+        .name = shape.name,
+        .description = "From " + sourceName,
+        .sourceCardId = kAuraSourcePrefix + source.card->id,
+        .sourceName = sourceName,
+        .iconId = isDebuff ? kDebuffIcon : kBuffIcon,
+        .durationMode = DurationMode::permanent,
+        .stacks = 1,
+        .canBeDispelled = true,
+        .statModifiers = shape.stats,
+        .manifestAtkModifiers = shape.manifestAtk,
+        .manifestDefModifiers = shape.manifestDef,
+        .visibleToEnemy = true,
+        .appliedTurn = appliedTurn,
+        .appliedBattlePhase = appliedBattlePhase,
+    };
+    if (kind == kAuraHeal) {
+        target.auraHealPerTurn += n;
+        instance.id = "aura_heal_" + pair;
+        instance.category = BuffDebuffCategory::spiritual;
+        instance.description = "+" + std::to_string(n) + " HP per turn from " + sourceName;
+        instance.iconId = kHealIcon;
+    } else if (kind == kAuraDamageReduction) {
+        target.auraDamageReduction += n;
+        instance.id = "aura_dr_" + pair;
+        instance.description = "-" + std::to_string(n) + " damage taken from " + sourceName;
+        instance.iconId = kProtectionIcon;
+    }
+    // Appended directly: every source and target pair keeps its own instance,
+    // so equal auras add up instead of merging.
+    // The buff layer is rebuilt once per unit when every aura is in place
+    // (recalculateAuras), not after each instance.
+    (isDebuff ? target.debuffs : target.buffs).push_back(std::move(instance));
+}
+
 // Clears the re-entrancy flag on every way out, errors included.
 class RecalculationScope {
 public:
@@ -150,9 +196,16 @@ void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& un
         if (!isAuraEffect(effect)) continue;
         const std::string keyword = effect.target.value_or(kDefaultTarget);
         try {
-            for (const auto& target : getAuraTargets(source, units, keyword, parseRadius(effect.radius))) {
-                applyAuraEffect(source, *target, effect, appliedTurn, appliedBattlePhase);
-            }
+            const Units targets = getAuraTargets(source, units, keyword, parseRadius(effect.radius));
+            if (targets.empty()) continue;
+            // What the aura gives depends on the source alone, so it is read
+            // once for all its targets.
+            const std::int64_t n = parseIntValue(effect.value.value_or(Json()));
+            const std::optional<AuraShape> shape =
+                shapeOf(effect.effect, n, effect.value, valuePathOf(*source.card, effect));
+            if (!shape) continue;
+            for (const auto& target : targets)
+                applyAuraEffect(source, *target, effect, n, *shape, appliedTurn, appliedBattlePhase);
         } catch (const JsonFormatError& e) {
             // Bad card data skips this aura, never the rebuild of the others.
             logLazy(log_, [&] {
@@ -194,53 +247,6 @@ AuraSystem::Units AuraSystem::getAuraTargets(const UnitOnBoard& source, const Un
         if (keep) out.push_back(unit);
     }
     return out;
-}
-
-void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& effect,
-                                 std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
-    const std::int64_t n = parseIntValue(effect.value.value_or(Json()));
-    const std::string& kind = effect.effect;
-    std::optional<AuraShape> shape = shapeOf(kind, n, effect.value, valuePathOf(*source.card, effect));
-    if (!shape) return;
-
-    const std::string& sourceName = source.card->name;
-    const std::string pair = source.id + "_" + target.id;
-    const bool isDebuff = isEnemyReduction(kind);
-    BuffDebuffInstance instance{
-        .id = "aura_" + kind + "_" + pair,
-        .type = isDebuff ? BuffDebuffType::debuff : BuffDebuffType::buff,
-        .category = isDebuff ? BuffDebuffCategory::curse : BuffDebuffCategory::physical,
-        .name = shape->name,
-        .description = "From " + sourceName,
-        .sourceCardId = kAuraSourcePrefix + source.card->id,
-        .sourceName = sourceName,
-        .iconId = isDebuff ? kDebuffIcon : kBuffIcon,
-        .durationMode = DurationMode::permanent,
-        .stacks = 1,
-        .canBeDispelled = true,
-        .statModifiers = std::move(shape->stats),
-        .manifestAtkModifiers = std::move(shape->manifestAtk),
-        .manifestDefModifiers = std::move(shape->manifestDef),
-        .visibleToEnemy = true,
-        .appliedTurn = appliedTurn,
-        .appliedBattlePhase = appliedBattlePhase,
-    };
-    if (kind == kAuraHeal) {
-        target.auraHealPerTurn += n;
-        instance.id = "aura_heal_" + pair;
-        instance.category = BuffDebuffCategory::spiritual;
-        instance.description = "+" + std::to_string(n) + " HP per turn from " + sourceName;
-        instance.iconId = kHealIcon;
-    } else if (kind == kAuraDamageReduction) {
-        target.auraDamageReduction += n;
-        instance.id = "aura_dr_" + pair;
-        instance.description = "-" + std::to_string(n) + " damage taken from " + sourceName;
-        instance.iconId = kProtectionIcon;
-    }
-    // Appended directly: every source and target pair keeps its own instance,
-    // so equal auras add up instead of merging.
-    (isDebuff ? target.debuffs : target.buffs).push_back(std::move(instance));
-    target.recalculateBuffDebuffBonuses();
 }
 
 std::int64_t AuraSystem::parseIntValue(const Json& value) {

@@ -52,8 +52,6 @@ private:
                               std::int64_t appliedBattlePhase);
     static Units getAuraTargets(const UnitOnBoard& source, const Units& units, const std::string& keyword,
                                 std::int64_t radius);
-    static void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& effect,
-                                std::int64_t appliedTurn, std::int64_t appliedBattlePhase);
     // An integer, a real cut toward zero, or the same rule applied to a map's
     // "amount" entry; anything else 0.
     static std::int64_t parseIntValue(const Json& value);

@@ -13,11 +13,12 @@
 #include "services/app_mode_config.h"
 #include "services/before_exit.h"
 #include "services/launch_config.h"
+#include "services/database_helper.h"
 #include "services/directory_asset_bundle.h"
 #include "services/fake_console.h"
 #include "services/management_log_client.h"
 #include "services/ui_settings.h"
-#include "ui/debug_gameplay_screen.h"
+#include "ui/hosts/debug_gameplay_screen.h"
 #include "ui/navigator.h"
 #include "ui/title/splash_screen.h"
 
@@ -156,6 +157,15 @@ TEST_F(GameClientTest, StoredFullscreenAndTheBuildSettingSwitchTheWindow) {
 }
 
 TEST_F(GameClientTest, DebugLaunchRouteOpensWithoutASelection) {
+    // The match it starts reads a database of the test's own.
+    DatabaseHelper database(dir.filePath("databases").toStdString(), bundle, clock);
+    PreferencesStore cardVersions(dir.filePath("cards.ini"));
+    MatchHostServices hostServices;
+    hostServices.database = &database;
+    hostServices.cardVersionStore = &cardVersions;
+    hostServices.controller.pacer = &pacer;
+    hostServices.controller.clock = &clock;
+    MatchHostServices::ScopedOverride useThem(hostServices);
     options.initialRoute = "/debug-gameplay";
     GameClient client(options);
     runTask(client.main());

@@ -8,9 +8,12 @@
 #include "async/run_task.h"
 #include "base/clock.h"
 #include "base/log.h"
+#include "services/asset_bundle.h"
+#include "services/database_helper.h"
+#include "services/preferences_store.h"
 #include "services/ui_settings.h"
 #include "ui/ai_vs_ai_unified_screen.h"
-#include "ui/debug_gameplay_screen.h"
+#include "ui/hosts/debug_gameplay_screen.h"
 #include "ui/decks/deck_builder_screen.h"
 #include "ui/gameplay_screen.h"
 #include "ui/title/main_menu_screen.h"
@@ -36,10 +39,20 @@ struct RouteServices {
                                 ++openerCalls;
                                 return ScreenServices::allRandomGameMode(nullptr, false);
                             }};
+    // The debug screen starts a match: over a database of the test's own.
+    DatabaseHelper database{dir.filePath("databases").toStdString(), AssetBundle::game(), clock};
+    PreferencesStore cardVersions{dir.filePath("cards.ini")};
+    std::unique_ptr<MatchHostServices::ScopedOverride> hostOverride;
 
     RouteServices() {
         const QString path = dir.filePath("prefs.ini");
         settings.setStoreOpener([path] { return std::make_unique<PreferencesStore>(path); });
+        MatchHostServices host;
+        host.database = &database;
+        host.cardVersionStore = &cardVersions;
+        host.controller.pacer = &pacer;
+        host.controller.clock = &clock;
+        hostOverride = std::make_unique<MatchHostServices::ScopedOverride>(host);
     }
 
     template <class Screen>

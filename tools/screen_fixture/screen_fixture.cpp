@@ -25,9 +25,16 @@ constexpr int kSettleRounds = 30;
 
 QPoint pointIn(QWidget* widget, QPoint at) { return at.isNull() ? widget->rect().center() : at; }
 
-// The personalities and the effects of the game's bundle (the compiled-in
-// one in the test and benchmark programs), read once per process; the game
-// bundle itself is left as it is, since views read their pictures from it.
+UnitOptions optionsFor(const CardModel& card) {
+    if (card.stats && card.stats->isHeroUnit) return UnitOptions{.category = UnitCategory::champion};
+    if (card.stats && (card.stats->isCastle || card.stats->isStructure)) {
+        return UnitOptions{.category = UnitCategory::building};
+    }
+    return {};
+}
+
+}  // namespace
+
 AIPersonalityManager& fixturePersonalities() {
     static AIPersonalityManager* personalities = [] {
         auto* made = new AIPersonalityManager(AssetBundle::game());
@@ -39,16 +46,6 @@ AIPersonalityManager& fixturePersonalities() {
     }();
     return *personalities;
 }
-
-UnitOptions optionsFor(const CardModel& card) {
-    if (card.stats && card.stats->isHeroUnit) return UnitOptions{.category = UnitCategory::champion};
-    if (card.stats && (card.stats->isCastle || card.stats->isStructure)) {
-        return UnitOptions{.category = UnitCategory::building};
-    }
-    return {};
-}
-
-}  // namespace
 
 ScreenFixture::ScreenFixture(GameModeConfig config, std::uint64_t seed)
     : catalogue(fixturecards::fixtureCatalogue()) {

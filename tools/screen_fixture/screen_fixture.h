@@ -22,7 +22,13 @@
 
 namespace veyra {
 
+class AIPersonalityManager;
 class GameBoardWidget;
+
+// The personalities and the effects of the game's bundle (the compiled-in
+// one in the test and benchmark programs), read once per process; the game
+// bundle itself is left as it is, since views read their pictures from it.
+AIPersonalityManager& fixturePersonalities();
 
 // A real match for a screen under test, on virtual time: a UnifiedGameController
 // whose services are a manual Pacer bound to a FakeClock, an IdGenerator on that

@@ -52,10 +52,13 @@ bool lineOfSight(const Position& from, const Position& to, const Blocks& blocks)
 }
 
 // Calls `visit` with the origin and then, row by row, each cell of the
-// square of half-width `range` (clipped to the board) that the origin sees.
-// Only the square is walked: a cell outside it is never in range.
-template <typename Blocks, typename Visit>
-void forEachSeenCell(const Position& origin, std::int64_t range, const Blocks& blocks, Visit&& visit) {
+// square of half-width `range` (clipped to the board) that the origin sees
+// and `skip` does not rule out. Only the square is walked: a cell outside it
+// is never in range. `skip` is asked before the line is walked, so a cell the
+// caller already has costs no walk.
+template <typename Blocks, typename Skip, typename Visit>
+void forEachSeenCell(const Position& origin, std::int64_t range, const Blocks& blocks, const Skip& skip,
+                     Visit&& visit) {
     visit(origin);
     if (range < 0) return;
     const std::int64_t top = std::max<std::int64_t>(0, origin.row - range);
@@ -64,6 +67,7 @@ void forEachSeenCell(const Position& origin, std::int64_t range, const Blocks& b
     const std::int64_t right = std::min<std::int64_t>(kBoardSize - 1, origin.col + range);
     for (std::int64_t row = top; row <= bottom; ++row) {
         for (std::int64_t col = left; col <= right; ++col) {
+            if (skip(row, col)) continue;
             Position cell(row, col);
             if (lineOfSight(origin, cell, blocks)) visit(cell);
         }
@@ -82,7 +86,10 @@ OrderedSet<Position> calculatePlayerVision(const std::vector<std::shared_ptr<Uni
         for (std::int64_t col = 0; col < kBoardSize; ++col) blocked[cellIndex(row, col)] = blocks(Position(row, col));
     const auto blocksCell = [&](std::int64_t row, std::int64_t col) { return blocked[cellIndex(row, col)]; };
 
+    // Room for the whole board up front: the set would otherwise grow and
+    // rehash several times on every update.
     OrderedSet<Position> visible;
+    visible.reserve(static_cast<std::size_t>(kBoardSize * kBoardSize));
     Cells seen{};
     for (const auto& piece : pieces) {
         if (!isOnBoard(piece->position)) {
@@ -93,7 +100,10 @@ OrderedSet<Position> calculatePlayerVision(const std::vector<std::shared_ptr<Uni
             }
             continue;
         }
-        forEachSeenCell(piece->position, piece->effectiveVisionWithItems(), blocksCell, [&](const Position& cell) {
+        // A cell another piece already sees needs no line of its own.
+        const auto alreadySeen = [&](std::int64_t row, std::int64_t col) { return seen[cellIndex(row, col)]; };
+        forEachSeenCell(piece->position, piece->effectiveVisionWithItems(), blocksCell, alreadySeen,
+                        [&](const Position& cell) {
             bool& known = seen[cellIndex(cell.row, cell.col)];
             if (known) return;
             known = true;
@@ -107,7 +117,8 @@ OrderedSet<Position> calculateVisionFromPoint(const Position& origin, std::int64
                                               const VisionBlockingTest& blocks) {
     OrderedSet<Position> visible;
     const auto blocksCell = [&](std::int64_t row, std::int64_t col) { return blocks(Position(row, col)); };
-    forEachSeenCell(origin, range, blocksCell, [&](const Position& cell) { visible.insert(cell); });
+    const auto none = [](std::int64_t, std::int64_t) { return false; };
+    forEachSeenCell(origin, range, blocksCell, none, [&](const Position& cell) { visible.insert(cell); });
     return visible;
 }
 

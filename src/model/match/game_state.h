@@ -129,7 +129,6 @@ private:
     // Member-wise (every field, so none is forgotten); only clone() uses it.
     GameState(const GameState&) = default;
 
-    bool cellBlocksVision(const Position& position) const;
     void updateLastKnownUnitState(const UnitPtr& unit, Player viewer);
     UnitPtr visibleIfAlive(const UnitPtr& unit, Player viewer) const;
     UnitPtr lastKnownIfOutOfSight(const UnitPtr& unit, const UnitPtr& visible) const;

@@ -33,36 +33,42 @@ std::string AIUnitMemory::toString() const {
     return head + ", FOGGED, " + std::to_string(static_cast<std::int64_t>(confidence * 100)) + "% conf)";
 }
 
-bool GameState::cellBlocksVision(const Position& position) const {
-    const Tile* tile = getTile(position);
-    if (!tile || tile->type == TileType::bush) return true;
-    auto it = units.find(position);
-    return it != units.end() && it->second->blocksVision;
-}
-
 void GameState::calculateVision(Player viewer) {
-    PositionSet visible;
-    if (phase == GamePhase::mulligan || phase == GamePhase::setup)
-        visible = getSetupPhaseVisibility(viewer, &GameState::isInStartingBase);
     // The board does not change during one update, so each cell's blocking
-    // is looked up once rather than on every line that crosses it.
-    std::array<bool, kBoardSize * kBoardSize> blocking{};
-    for (std::int64_t row = 0; row < kBoardSize; ++row)
-        for (std::int64_t col = 0; col < kBoardSize; ++col)
-            blocking[row * kBoardSize + col] = cellBlocksVision(Position(row, col));
-    auto blocks = [&](const Position& cell) {
-        return !isOnBoard(cell) || blocking[cell.row * kBoardSize + cell.col];
-    };
-    auto seen = calculatePlayerVision(getPlayerUnits(viewer), blocks);
-    visible.insert(seen.begin(), seen.end());
+    // and occupant are looked up once, from the tiles and the units, rather
+    // than by a search on every line that crosses the cell.
+    constexpr std::size_t kCells = static_cast<std::size_t>(kBoardSize * kBoardSize);
+    const auto index = [](const Position& cell) { return static_cast<std::size_t>(cell.row * kBoardSize + cell.col); };
+    std::array<bool, kCells> blocking;
+    blocking.fill(true);  // a cell without a tile blocks
+    for (const auto& [cell, tile] : tiles)
+        if (isOnBoard(cell)) blocking[index(cell)] = tile.type == TileType::bush;
+    std::array<const UnitPtr*, kCells> occupant{};
+    for (const auto& [cell, unit] : units) {
+        if (!isOnBoard(cell)) continue;
+        occupant[index(cell)] = &unit;
+        if (unit->blocksVision) blocking[index(cell)] = true;
+    }
+    auto blocks = [&](const Position& cell) { return !isOnBoard(cell) || blocking[index(cell)]; };
 
-    visiblePositions.insert_or_assign(viewer, visible);
+    PositionSet seen = calculatePlayerVision(getPlayerUnits(viewer), blocks);
+    if (phase == GamePhase::mulligan || phase == GamePhase::setup) {
+        PositionSet visible = getSetupPhaseVisibility(viewer, &GameState::isInStartingBase);
+        visible.insert(seen.begin(), seen.end());
+        seen = std::move(visible);
+    }
+    const PositionSet& visible = visiblePositions.insert_or_assign(viewer, std::move(seen)).first->second;
     exploredPositions[viewer].insert(visible.begin(), visible.end());
 
     for (const Position& cell : visible) {
-        auto it = units.find(cell);
-        if (it == units.end() || it->second->owner == viewer) continue;
-        const UnitPtr& piece = it->second;
+        const UnitPtr* slot = nullptr;
+        if (isOnBoard(cell)) {
+            slot = occupant[index(cell)];
+        } else if (auto it = units.find(cell); it != units.end()) {
+            slot = &it->second;
+        }
+        if (!slot || (*slot)->owner == viewer) continue;
+        const UnitPtr& piece = *slot;
         if (piece->category == UnitCategory::building) lastKnownBuildings.insert_or_assign(cell, piece);
         updateLastKnownUnitState(piece, viewer);
     }

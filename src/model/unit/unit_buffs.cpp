@@ -112,10 +112,16 @@ void UnitOnBoard::recalculateBuffDebuffBonuses() {
 }
 
 void UnitOnBoard::applyBuffDebuffModifiers(const BuffDebuffInstance& instance) {
-    const StatModifierMap stats = instance.getEffectiveStatModifiers();
-    for (const LayerStatField& entry : BonusLayers::buff()) this->*(entry.field) += valueOrZero(stats, entry.key);
-    addEntries(buffManifestAtkBonus, instance.getEffectiveManifestAtkModifiers());
-    addEntries(buffManifestDefBonus, instance.getEffectiveManifestDefModifiers());
+    // The instance's effective modifiers (each entry times the stacks), added
+    // straight from its own maps: the layer is rebuilt on every aura update,
+    // and copying each instance's maps first cost more than the sums.
+    const std::int64_t stacks = instance.stacks;
+    for (const auto& [key, perStack] : instance.statModifiers)
+        addLayerStat(*this, BonusLayers::buff(), key, perStack * stacks);
+    for (const auto& [manifest, perStack] : instance.manifestAtkModifiers)
+        buffManifestAtkBonus[manifest] += perStack * stacks;
+    for (const auto& [manifest, perStack] : instance.manifestDefModifiers)
+        buffManifestDefBonus[manifest] += perStack * stacks;
     for (const auto& a : instance.grantedAbilities) appendUnique(buffGrantedAbilities, a);
     for (const auto& a : instance.removedAbilities) appendUnique(buffRemovedAbilities, a);
 }

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -129,7 +130,7 @@ void MultiUnitOverlayPainter::paintBuffOverlay(QPainter& painter, const UnitOver
     const std::uint32_t color = overlay.effectiveColor();
     const double q = 0.9 + 0.1 * std::sin(cycle(config.pulseSpeed, time_));
     // Glow and disc pulse together: one picture per colour at opacity q.
-    sprite::drawCachedPicture(
+    sprite::drawCachedFadedPicture(
         painter, centre, QByteArray("buff-") + QByteArray::number(color, 16), QSize(68, 68),
         [color](QPainter& p) {
             blur::drawDisc(p, QPointF(0, 0), 12, 8, argbAtOpacity(color, 0.3));
@@ -148,7 +149,7 @@ void MultiUnitOverlayPainter::paintStatusOverlay(QPainter& painter, const UnitOv
     const std::uint32_t color = overlay.effectiveColor();
     const double rate = config.hasDot ? 2.5 : config.pulseSpeed;
     const double q = 0.85 + 0.15 * std::sin(cycle(rate, time_));
-    sprite::drawCachedPicture(
+    sprite::drawCachedFadedPicture(
         painter, centre, QByteArray("status-") + QByteArray::number(color, 16), QSize(80, 80),
         [color](QPainter& p) {
             blur::drawDisc(p, QPointF(0, 0), 13, 10, argbAtOpacity(color, 0.35));
@@ -378,12 +379,13 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     const double radius = 28 * P;
 
     // Glow rings and inner aura all scale with S: one picture per radius,
-    // drawn at opacity S. The faint aura (at most 0.08) lies under the
-    // particles rather than over them, which the eye cannot tell apart.
+    // drawn at opacity S (which stays while the shield holds). The faint aura
+    // (at most 0.08) lies under the particles rather than over them, which
+    // the eye cannot tell apart.
     const double ringRadius = std::round(radius * 2) / 2;
     const double pulse = ringRadius / 28;
     const int pictureSide = static_cast<int>(std::ceil(2 * (ringRadius + 2.5 * 12 * pulse + 5))) + 4;
-    sprite::drawCachedPicture(
+    sprite::drawCachedFadedPicture(
         painter, centre, QByteArray("shield-") + QByteArray::number(ringRadius), QSize(pictureSide, pictureSide),
         [ringRadius, pulse](QPainter& p) {
             blur::drawRing(p, QPointF(0, 0), ringRadius, 8, 12 * pulse, argbAtOpacity(kCyan, 0.15));
@@ -414,26 +416,33 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
         },
         argbAtOpacity(kCyan, 0.25 * S));
 
-    // Particles.
+    // Particles: glows, bodies and sparks, each kind in one pass. Neighbours
+    // lie at least 18 px apart and a glow reaches 12 px, a body 4: no two
+    // overlap, so drawing kind by kind changes no pixel, and the painter
+    // switches its blending twice a shield rather than sixteen times.
     const double z = 4 * P;
+    std::array<QPointF, 8> at;
     for (int k = 0; k < 8; ++k) {
         const double angle = rho + k * kPi / 4;
         const double distance = radius + 2 * std::sin(0.8 * k + radiansAt(3, time_));
-        const QPointF at = centre + distance * QPointF(std::cos(angle), std::sin(angle));
-        additive(painter, [&] {
-            sprite::drawGradientDisc(painter, at, 3 * z,
-                                     {{0, withAlpha(kCyan, alpha255(0.3 * S))},
-                                      {0.5, withAlpha(kCyan, alpha255(0.1 * S))},
-                                      {1, withAlpha(kCyan, 0)}});
-        });
-        QColor mixed = lerpColor(Qt::white, argbColor(kCyan), 0.5);
-        mixed.setAlpha(static_cast<int>(std::clamp(alpha255(0.8 * S), 0L, 255L)));
-        sprite::drawGradientDisc(painter, at, z,
-                                 {{0, withAlpha(kWhite, alpha255(0.9 * S))}, {0.4, mixed},
-                                  {1, withAlpha(kCyan, alpha255(0.6 * S))}});
-        additive(painter, [&] { disc(painter, at, 0.35 * z, withAlpha(kWhite, alpha255(0.7 * P * S))); });
+        at[static_cast<std::size_t>(k)] = centre + distance * QPointF(std::cos(angle), std::sin(angle));
     }
-
+    const std::array<QGradientStop, 3> glow{{{0, withAlpha(kCyan, alpha255(0.3 * S))},
+                                             {0.5, withAlpha(kCyan, alpha255(0.1 * S))},
+                                             {1, withAlpha(kCyan, 0)}}};
+    QColor mixed = lerpColor(Qt::white, argbColor(kCyan), 0.5);
+    mixed.setAlpha(static_cast<int>(std::clamp(alpha255(0.8 * S), 0L, 255L)));
+    const std::array<QGradientStop, 3> body{{{0, withAlpha(kWhite, alpha255(0.9 * S))},
+                                             {0.4, mixed},
+                                             {1, withAlpha(kCyan, alpha255(0.6 * S))}}};
+    const QColor spark = withAlpha(kWhite, alpha255(0.7 * P * S));
+    additive(painter, [&] {
+        for (const QPointF& point : at) sprite::drawGradientDisc(painter, point, 3 * z, glow);
+    });
+    for (const QPointF& point : at) sprite::drawGradientDisc(painter, point, z, body);
+    additive(painter, [&] {
+        for (const QPointF& point : at) disc(painter, point, 0.35 * z, spark);
+    });
 }
 
 }  // namespace veyra

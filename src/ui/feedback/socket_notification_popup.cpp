@@ -246,8 +246,10 @@ SocketNotificationPopup::SocketNotificationPopup(SocketNotificationEvent event, 
       art_(event_.card, bundle) {}
 
 double SocketNotificationPopup::height() const {
+    if (height_) return *height_;
     double height = TriggeredBanner::height() + MiniCardPreview::kHeight;
     if (event_.effectDescription) height += EffectDescriptionBar::height(toQString(*event_.effectDescription), kWidth);
+    height_ = height;
     return height;
 }
 

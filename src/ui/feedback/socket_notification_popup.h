@@ -111,6 +111,8 @@ private:
     // The popup's content never changes: it is drawn once into this picture
     // and the entrance only moves, scales and fades it.
     mutable QImage picture_;
+    // Its height, which lays its texts out: worked out once.
+    mutable std::optional<double> height_;
 };
 
 }  // namespace veyra

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "ui/kit/picture_cache.h"
+
 namespace veyra {
 
 namespace {
@@ -434,7 +436,7 @@ void VfxRenderer::paintLayer(QPainter& painter, std::optional<QRectF> area) {
     }
     if (const auto opacity = flashOpacity()) {
         const QColor color = argbAtOpacity(screenEffect_->flashColor.value_or(0xFFFFFFFFu), *opacity);
-        if (color.alpha() > 0) painter.fillRect(area ? *area : QRectF(painter.window()), color);
+        if (color.alpha() > 0) fillRectInBands(painter, area ? *area : QRectF(painter.window()), color);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/numeric.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/picture_cache.h"
 
 namespace veyra {
 
@@ -54,14 +55,10 @@ QPainterPath roundedBoxPath(const QRectF& rect, const CornerRadii& radii) {
     return path;
 }
 
-void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
-    if (rect.isEmpty()) return;
-    const double largest = style.radii.largest();
-    for (const BoxShadow& shadow : style.shadows) {
-        const double s = shadow.spread;
-        const QRectF shape = rect.adjusted(-s, -s, s, s).translated(shadow.offset);
-        blur::drawRoundedRect(painter, shape, largest, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
-    }
+namespace {
+
+// The fill and the border, drawn straight onto the painter.
+void drawBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (style.fill.style() != Qt::NoBrush) {
@@ -83,6 +80,104 @@ void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
     }
     painter.restore();
 }
+
+// Appends what a fill draws to `key`; false for a brush the cache does not
+// describe (a texture, a transformed or conical gradient, one laid on the
+// painter's coordinates), drawn directly.
+bool appendBrush(QByteArray& key, const QBrush& brush) {
+    auto put = [&key](const auto& value) { appendKey(key, value); };
+    put(static_cast<int>(brush.style()));
+    if (brush.style() == Qt::NoBrush) return true;
+    if (brush.style() == Qt::SolidPattern) {
+        put(brush.color().rgba64());
+        return true;
+    }
+    const QGradient* gradient = brush.gradient();
+    // Only gradients laid on the box itself look the same wherever it lies.
+    if (!gradient || !brush.transform().isIdentity() ||
+        (gradient->coordinateMode() != QGradient::ObjectMode &&
+         gradient->coordinateMode() != QGradient::ObjectBoundingMode))
+        return false;
+    put(static_cast<int>(gradient->coordinateMode()));
+    put(static_cast<int>(gradient->spread()));
+    put(static_cast<int>(gradient->interpolationMode()));
+    if (gradient->type() == QGradient::LinearGradient) {
+        const auto* linear = static_cast<const QLinearGradient*>(gradient);
+        put(linear->start());
+        put(linear->finalStop());
+    } else if (gradient->type() == QGradient::RadialGradient) {
+        const auto* radial = static_cast<const QRadialGradient*>(gradient);
+        put(radial->center());
+        put(radial->centerRadius());
+        put(radial->focalPoint());
+        put(radial->focalRadius());
+    } else {
+        return false;
+    }
+    for (const QGradientStop& stop : gradient->stops()) {
+        put(stop.first);
+        put(stop.second.rgba64());
+    }
+    return true;
+}
+
+// Box bodies drawn once per look, size and place within a pixel; a panel
+// repaints its boxes on every frame of an animation around it, and filling
+// and stroking antialiased rounded paths is far dearer than copying the
+// result.
+PictureCache& boxBodies() {
+    static PictureCache cache(16 * 1024 * 1024);
+    return cache;
+}
+
+// The box body from its picture; false when it must be drawn directly.
+bool drawCachedBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
+    const std::optional<PixelPlace> place = pixelPlace(painter, rect.topLeft());
+    if (!place) return false;
+    const QSize size(static_cast<int>(std::ceil(place->within.x() + rect.width())),
+                     static_cast<int>(std::ceil(place->within.y() + rect.height())));
+    PictureCache& cache = boxBodies();
+    if (size.isEmpty() || !cache.keeps(size)) return false;
+
+    QByteArray key;
+    key.reserve(160);
+    appendKey(key, place->within);
+    appendKey(key, rect.size());
+    appendKey(key, style.borderWidth);
+    appendKey(key, style.borderColor);
+    appendKey(key, style.radii);
+    if (!appendBrush(key, style.fill)) return false;
+
+    const QImage* picture = cache.find(key);
+    if (!picture) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            drawBoxBody(p, QRectF(place->within, rect.size()), style);
+        }
+        picture = &cache.insert(key, std::move(image));
+    }
+    drawAtPixel(painter, place->whole, *picture);
+    return true;
+}
+
+}  // namespace
+
+void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
+    if (rect.isEmpty()) return;
+    const double largest = style.radii.largest();
+    for (const BoxShadow& shadow : style.shadows) {
+        const double s = shadow.spread;
+        const QRectF shape = rect.adjusted(-s, -s, s, s).translated(shadow.offset);
+        blur::drawRoundedRect(painter, shape, largest, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
+    }
+    const bool hasBorder = style.borderWidth > 0 && (style.borderColor >> 24) != 0;
+    if (style.fill.style() == Qt::NoBrush && !hasBorder) return;
+    if (!drawCachedBoxBody(painter, rect, style)) drawBoxBody(painter, rect, style);
+}
+
+std::size_t cachedBoxBodyCount() { return boxBodies().size(); }
 
 double sigmaForBlurRadius(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0; }
 
@@ -179,22 +274,13 @@ private:
     QVarLengthArray<char, 256> bytes_;
 };
 
+// The sprites under their binary keys; a lookup views the key's bytes in
+// place, so a hit allocates nothing.
 struct SpriteCache {
-    QHash<QByteArray, QImage> images;
-    qsizetype bytes = 0;
+    PictureCache pictures{kMaxSpriteBytes};
 
-    const QImage* find(const Key& key) const {
-        const auto it = images.constFind(key.view());
-        return it == images.constEnd() ? nullptr : &*it;
-    }
-    const QImage& insert(const Key& key, QImage image) {
-        if (bytes + image.sizeInBytes() > kMaxSpriteBytes) {
-            images.clear();
-            bytes = 0;
-        }
-        bytes += image.sizeInBytes();
-        return *images.insert(key.copy(), std::move(image));
-    }
+    const QImage* find(const Key& key) const { return pictures.find(key.view()); }
+    const QImage& insert(const Key& key, QImage image) { return pictures.insert(key.copy(), std::move(image)); }
 };
 
 SpriteCache& cache() {
@@ -224,13 +310,19 @@ const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::fun
 void blit(QPainter& painter, QPointF topLeft, const QImage& image, double opacity) {
     if (opacity <= 0) return;
     const QPointF at(std::round(topLeft.x()), std::round(topLeft.y()));
+    // Source-over is the engine's own fast path; any other composition (the
+    // additive glows) takes its general one, kept on this thread.
+    auto draw = [&] {
+        if (painter.compositionMode() == QPainter::CompositionMode_SourceOver) painter.drawImage(at, image);
+        else drawImageInBands(painter, at, image);
+    };
     if (opacity >= 1) {
-        painter.drawImage(at, image);
+        draw();
         return;
     }
     const double old = painter.opacity();
     painter.setOpacity(old * opacity);
-    painter.drawImage(at, image);
+    draw();
     painter.setOpacity(old);
 }
 
@@ -308,24 +400,59 @@ void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& t
 
 namespace sprite {
 
+namespace {
+
+const QImage& cachedPicture(const QByteArray& name, QSize size, const std::function<void(QPainter&)>& draw) {
+    blur::Key key('p');
+    key << QString::fromLatin1(name);
+    if (const QImage* image = blur::cache().find(key)) return *image;
+    QImage made(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    made.fill(Qt::transparent);
+    {
+        QPainter p(&made);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(size.width() / 2.0, size.height() / 2.0);
+        draw(p);
+    }
+    return blur::cache().insert(key, std::move(made));
+}
+
+}  // namespace
+
 void drawCachedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
                        const std::function<void(QPainter&)>& draw, double opacity) {
     if (!(opacity > 0)) return;
-    blur::Key key('p');
-    key << QString::fromLatin1(name);
-    const QImage* image = blur::cache().find(key);
-    if (!image) {
-        QImage made(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        made.fill(Qt::transparent);
-        {
-            QPainter p(&made);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.translate(size.width() / 2.0, size.height() / 2.0);
-            draw(p);
-        }
-        image = &blur::cache().insert(key, std::move(made));
+    const QImage& image = cachedPicture(name, size, draw);
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), image, std::min(1.0, opacity));
+}
+
+void drawCachedFadedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                            const std::function<void(QPainter&)>& draw, double opacity) {
+    const int level = static_cast<int>(std::lround(255 * std::clamp(std::isnan(opacity) ? 0.0 : opacity, 0.0, 1.0)));
+    if (level == 0) return;
+    if (level == 255) {
+        drawCachedPicture(painter, centre, name, size, draw, 1.0);
+        return;
     }
-    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), *image, std::min(1.0, opacity));
+    blur::Key key('f');
+    key << level << QString::fromLatin1(name);
+    const QImage* faded = blur::cache().find(key);
+    if (!faded) {
+        // Made from the full-strength picture, which is kept too (it is the
+        // one the next strength is made from); a copy, as inserting may empty
+        // the cache that holds it.
+        QImage image = cachedPicture(name, size, draw).copy();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = line[x];
+                auto scaled = [level](int c) { return (c * level + 127) / 255; };
+                line[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
+            }
+        }
+        faded = &blur::cache().insert(key, std::move(image));
+    }
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), *faded, 1.0);
 }
 
 void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
@@ -393,6 +520,6 @@ void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& co
 
 }  // namespace sprite
 
-std::size_t cachedSpriteCount() { return static_cast<std::size_t>(blur::cache().images.size()); }
+std::size_t cachedSpriteCount() { return blur::cache().pictures.size(); }
 
 }  // namespace veyra

@@ -63,8 +63,13 @@ QBrush radialFill(QPointF centre, double radius, const QGradientStops& stops);
 QPainterPath roundedBoxPath(const QRectF& rect, const CornerRadii& radii);
 
 // The shadows, then the fill, then the border. Shadows come from the blur
-// sprites with one corner radius, the box's largest.
+// sprites with one corner radius, the box's largest. The fill and border are
+// drawn once per look, size and place within a pixel into a kept picture,
+// and copied from it while the painter only moves what it draws at full
+// opacity (see cachedBoxBodyCount).
 void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style);
+// Box pictures held; bounded like the sprites.
+std::size_t cachedBoxBodyCount();
 
 // The blur radius of a box or text shadow as a Gaussian sigma.
 double sigmaForBlurRadius(double blurRadius);
@@ -98,6 +103,12 @@ void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& co
 // `centre` at `opacity`: for parts whose strengths rise and fall together.
 void drawCachedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
                        const std::function<void(QPainter&)>& draw, double opacity);
+// The same for a picture whose opacity takes few values (a steady strength,
+// a gentle pulse): it is kept once per strength to 1/255 with the opacity in
+// its pixels, which the raster engine lays down on its fast path, about
+// half again as fast as blending it at an opacity.
+void drawCachedFadedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                            const std::function<void(QPainter&)>& draw, double opacity);
 // A shape drawn once in white by `draw` into a mask of `size` (origin at its
 // centre), cached under `name`, and blitted centred on `centre` in `color`.
 void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,

@@ -82,6 +82,17 @@ inline constexpr std::uint32_t lightYellow = 0xFFFFF59D;
 // purple 900 at 50 % under a purple line.
 inline constexpr std::uint32_t orangeNoticeBand = atPercent(0xFFE65100, 40);
 inline constexpr std::uint32_t purpleNoticeBand = atPercent(0xFF4A148C, 50);
+// Host side panels: the moon badge (indigo), the light shades for text on
+// dark boxes (green 200, red 200, blue 200), the deep boxes (green 800,
+// blue 800, red 800) and the panels' ground.
+inline constexpr std::uint32_t indigo = 0xFF3F51B5;
+inline constexpr std::uint32_t lightGreen = 0xFFA5D6A7;
+inline constexpr std::uint32_t lightRed = 0xFFEF9A9A;
+inline constexpr std::uint32_t lightBlue = 0xFF90CAF9;
+inline constexpr std::uint32_t greenDeep = 0xFF2E7D32;
+inline constexpr std::uint32_t blueDeep = 0xFF1565C0;
+inline constexpr std::uint32_t redDeep = 0xFFC62828;
+inline constexpr std::uint32_t panelGround = 0xFF1E1E1E;
 
 }  // namespace palette
 

@@ -3,10 +3,15 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
+#include <cmath>
+#include <optional>
+#include <tuple>
 
 #include "base/numeric.h"
 #include "ui/kit/box_painter.h"
+#include "ui/kit/lru_cache.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/picture_cache.h"
 
 namespace veyra {
 namespace {
@@ -67,17 +72,95 @@ QString elidedLine(const QString& text, const QFont& font, double width) {
     return lines.isEmpty() ? QString() : lines.front();
 }
 
-void paintText(QPainter& painter, const QRectF& rect, const QString& text, const TextStyle& style) {
-    const QString shown = elidedLines(text, style.font, rect.width(), style.maxLines).join(QLatin1Char('\n'));
-    if (shown.isEmpty()) return;
-    for (const TextShadow& shadow : style.shadows)
-        blur::drawText(painter, rect.translated(shadow.offset), style.alignment, shown, style.font,
-                       sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
+namespace {
+
+// The lines of a text as paintText shows them, kept per text, font, width
+// and line count: laying text out shapes it, and a panel paints the same
+// labels on every frame of an animation around it.
+using LinesKey = std::tuple<QString, QString, double, int>;
+
+QStringList keptLines(const QString& text, const QFont& font, double width, int maxLines) {
+    // No room gives no lines; a width that is not a number has no order to keep it by.
+    if (!(width > 0) || text.isEmpty()) return {};
+    static LruCache<LinesKey, QStringList> kept(2048);
+    LinesKey key{text, font.key(), width, maxLines};
+    if (QStringList* found = kept.find(key)) return *found;
+    return kept.insert(key, elidedLines(text, font, width, maxLines));
+}
+
+// Drawn text kept as pictures, for the same reason.
+PictureCache& textPictures() {
+    static PictureCache cache(8 * 1024 * 1024);
+    return cache;
+}
+
+// Room around a text's rectangle for the edges of its glyphs.
+constexpr int kTextMargin = 3;
+
+void drawTextDirectly(QPainter& painter, const QRectF& rect, const QString& shown, const TextStyle& style) {
     painter.save();
     painter.setFont(style.font);
     painter.setPen(argbColor(style.color));
     painter.drawText(rect, style.alignment, shown);
     painter.restore();
+}
+
+// The text from its picture; false when it must be drawn directly.
+bool drawCachedText(QPainter& painter, const QRectF& rect, const QString& shown, const TextStyle& style) {
+    const std::optional<PixelPlace> place = pixelPlace(painter, rect.topLeft());
+    if (!place || !painter.device()) return false;
+    const QSize size(static_cast<int>(std::ceil(place->within.x() + rect.width())) + 2 * kTextMargin,
+                     static_cast<int>(std::ceil(place->within.y() + rect.height())) + 2 * kTextMargin);
+    PictureCache& cache = textPictures();
+    if (!cache.keeps(size)) return false;
+    // Point sizes become pixels by the device's resolution.
+    const int dpiX = painter.device()->logicalDpiX();
+    const int dpiY = painter.device()->logicalDpiY();
+    const bool antialiased = painter.testRenderHint(QPainter::TextAntialiasing);
+
+    QByteArray key;
+    key.reserve(128);
+    key.append(reinterpret_cast<const char*>(shown.constData()), shown.size() * 2);
+    appendKey(key, QChar(0));
+    const QString font = style.font.key();
+    key.append(reinterpret_cast<const char*>(font.constData()), font.size() * 2);
+    appendKey(key, QChar(0));
+    appendKey(key, place->within);
+    appendKey(key, rect.size());
+    appendKey(key, style.alignment);
+    appendKey(key, style.color);
+    appendKey(key, dpiX);
+    appendKey(key, dpiY);
+    appendKey(key, antialiased);
+
+    const QImage* picture = cache.find(key);
+    if (!picture) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / 0.0254)));
+        image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / 0.0254)));
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::TextAntialiasing, antialiased);
+            drawTextDirectly(p, QRectF(place->within + QPointF(kTextMargin, kTextMargin), rect.size()), shown, style);
+        }
+        picture = &cache.insert(key, std::move(image));
+    }
+    drawAtPixel(painter, place->whole - QPoint(kTextMargin, kTextMargin), *picture);
+    return true;
+}
+
+}  // namespace
+
+void paintText(QPainter& painter, const QRectF& rect, const QString& text, const TextStyle& style) {
+    const QStringList lines = keptLines(text, style.font, rect.width(), style.maxLines);
+    if (lines.isEmpty()) return;
+    const QString shown = lines.join(QLatin1Char('\n'));
+    if (shown.isEmpty()) return;
+    for (const TextShadow& shadow : style.shadows)
+        blur::drawText(painter, rect.translated(shadow.offset), style.alignment, shown, style.font,
+                       sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
+    if (!drawCachedText(painter, rect, shown, style)) drawTextDirectly(painter, rect, shown, style);
 }
 
 }  // namespace veyra

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 #include "ui/kit/box_painter.h"
 #include "ui/kit/palette.h"
@@ -18,23 +19,34 @@ namespace {
 // blur's tail.
 constexpr int kGlowReach = 12 + 40 + 4;
 
-// The blurred shadow of a large rectangle, cut into pieces that do not depend
-// on its size: four corner tiles and four edge strips that stretch along the
-// sides. A Gaussian blur of a rectangle is the product of two blurred edges,
-// so the pieces are exact; they are made once per blur, spread and colour and
-// kept for the few most recent, as a running glow asks for a new strength on
-// every frame while the whole-frame blur of the kit would make a picture of
-// each frame's size.
-struct RectGlowPieces {
+// The blurred shadows of a large rectangle, cut into pieces that do not
+// depend on its size: four corner tiles and four edge strips laid end to end
+// along the sides. A Gaussian blur of a rectangle is the product of two
+// blurred edges, so the pieces are exact. The frame's shadows share one
+// colour, so they are laid over each other once, in the pieces, rather than
+// on every frame. The strips are long enough to be drawn unscaled: the
+// raster engine stretches an image many times slower than it copies one.
+// A set is made once per blurs, spreads and colour and kept for the few most
+// recent, as a running glow asks for a new strength on every frame.
+struct GlowShadowShape {
     double sigma = 0;
     double spread = 0;
+    int alpha = 0;
+
+    bool operator==(const GlowShadowShape&) const = default;
+};
+
+struct RectGlowPieces {
+    std::vector<GlowShadowShape> shapes;
     QRgb rgb = 0;
-    int reach = 0;  // how far the shadow reaches beyond the frame, in pixels
+    int reach = 0;  // how far the shadows reach beyond the frame, in pixels
     std::array<QImage, 4> corners;  // top left, top right, bottom right, bottom left
     std::array<QImage, 4> edges;    // top, right, bottom, left
 };
 
-constexpr std::size_t kGlowPiecesKept = 12;
+constexpr std::size_t kGlowPiecesKept = 4;
+// The length of an edge strip along its side; longer sides take several.
+constexpr int kGlowStripLength = 256;
 
 double quantizeHalf(double value) { return std::round(value * 2) / 2; }
 
@@ -46,80 +58,115 @@ double edgeStrength(double outside, double spread, double sigma) {
     return 0.5 * std::erfc(beyondShape / (sigma * std::sqrt(2.0)));
 }
 
-// The colour (its alpha the shadow's opacity) at a strength of the blur.
-QRgb premultiplied(QRgb rgb, double strength) {
-    const int a = static_cast<int>(std::lround(qAlpha(rgb) * std::clamp(strength, 0.0, 1.0)));
+// The colour premultiplied at an opacity of 0..1.
+QRgb premultiplied(QRgb rgb, double opacity) {
+    const int a = static_cast<int>(std::lround(255.0 * std::clamp(opacity, 0.0, 1.0)));
     return qRgba(qRed(rgb) * a / 255, qGreen(rgb) * a / 255, qBlue(rgb) * a / 255, a);
 }
 
-RectGlowPieces makeRectGlowPieces(double sigma, double spread, QRgb rgb) {
-    RectGlowPieces pieces{sigma, spread, rgb, static_cast<int>(std::ceil(spread + 3 * sigma)) + 1, {}, {}};
+RectGlowPieces makeRectGlowPieces(const std::vector<GlowShadowShape>& shapes, QRgb rgb) {
+    RectGlowPieces pieces{shapes, rgb, 0, {}, {}};
+    for (const GlowShadowShape& shape : shapes)
+        pieces.reach = std::max(pieces.reach, static_cast<int>(std::ceil(shape.spread + 3 * shape.sigma)) + 1);
     const int k = pieces.reach;
-    // The strength along one axis for pixel i of a run of 2k pixels whose
-    // middle is the frame's edge, outside first.
-    std::vector<double> profile(static_cast<std::size_t>(2 * k));
-    for (int i = 0; i < 2 * k; ++i) profile[static_cast<std::size_t>(i)] = edgeStrength(k - i - 0.5, spread, sigma);
+    // Each shadow's strength along one axis for pixel i of a run of 2k pixels
+    // whose middle is the frame's edge, outside first.
+    std::vector<std::vector<double>> profiles;
+    for (const GlowShadowShape& shape : shapes) {
+        std::vector<double>& profile = profiles.emplace_back(static_cast<std::size_t>(2 * k));
+        for (int i = 0; i < 2 * k; ++i)
+            profile[static_cast<std::size_t>(i)] = edgeStrength(k - i - 0.5, shape.spread, shape.sigma);
+    }
+    // The shadows' opacity where their strengths along the axes are given,
+    // each laid over the ones before it.
+    auto opacityAt = [&](std::size_t x, std::optional<std::size_t> y) {
+        double covered = 0;
+        for (std::size_t j = 0; j < shapes.size(); ++j) {
+            const double a = shapes[j].alpha / 255.0 * profiles[j][x] * (y ? profiles[j][*y] : 1.0);
+            covered = a + covered * (1 - a);
+        }
+        return covered;
+    };
 
     QImage corner(2 * k, 2 * k, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 2 * k; ++y) {
         auto* line = reinterpret_cast<QRgb*>(corner.scanLine(y));
         for (int x = 0; x < 2 * k; ++x)
-            line[x] = premultiplied(rgb, profile[static_cast<std::size_t>(x)] * profile[static_cast<std::size_t>(y)]);
+            line[x] = premultiplied(rgb, opacityAt(static_cast<std::size_t>(x), static_cast<std::size_t>(y)));
     }
-    QImage top(1, k, QImage::Format_ARGB32_Premultiplied);
-    QImage left(k, 1, QImage::Format_ARGB32_Premultiplied);
+    // Along a side the strength stays the same: the top strip's rows and the
+    // left strip's columns are each one colour.
+    QImage top(kGlowStripLength, k, QImage::Format_ARGB32_Premultiplied);
+    QImage left(k, kGlowStripLength, QImage::Format_ARGB32_Premultiplied);
     for (int i = 0; i < k; ++i) {
-        const QRgb pixel = premultiplied(rgb, profile[static_cast<std::size_t>(i)]);
-        top.setPixel(0, i, pixel);
-        left.setPixel(i, 0, pixel);
+        const QRgb pixel = premultiplied(rgb, opacityAt(static_cast<std::size_t>(i), std::nullopt));
+        std::fill_n(reinterpret_cast<QRgb*>(top.scanLine(i)), kGlowStripLength, pixel);
+        for (int y = 0; y < kGlowStripLength; ++y) reinterpret_cast<QRgb*>(left.scanLine(y))[i] = pixel;
     }
     pieces.corners = {corner, corner.mirrored(true, false), corner.mirrored(true, true), corner.mirrored(false, true)};
     pieces.edges = {top, left.mirrored(true, false), top.mirrored(false, true), left};
     return pieces;
 }
 
-const RectGlowPieces& rectGlowPieces(double sigma, double spread, QRgb rgb) {
+const RectGlowPieces& rectGlowPieces(const std::vector<GlowShadowShape>& shapes, QRgb rgb) {
     static std::deque<RectGlowPieces> kept;
     for (const RectGlowPieces& pieces : kept)
-        if (pieces.sigma == sigma && pieces.spread == spread && pieces.rgb == rgb) return pieces;
+        if (pieces.shapes == shapes && pieces.rgb == rgb) return pieces;
     if (kept.size() >= kGlowPiecesKept) kept.pop_back();
-    kept.push_front(makeRectGlowPieces(sigma, spread, rgb));
+    kept.push_front(makeRectGlowPieces(shapes, rgb));
     return kept.front();
 }
 
-// Draws the part of `image` (placed at `target`, which it fills, stretched
-// along an edge) that lies in `visible`, piece by piece without a clip: an
-// unclipped image draw takes the raster engine's fast path.
+// Draws the part of `image` placed at `target` that lies in `visible`, piece
+// by piece without a clip and unscaled: the raster engine's fast path. An
+// image smaller than its target along a side is one that stays the same
+// along it (an edge strip), and is laid end to end there.
 void drawVisiblePart(QPainter& painter, const QRect& target, const QImage& image, const QRegion& visible) {
     if (target.isEmpty()) return;
     const QRegion part = visible.intersected(target);
+    const bool alongX = image.width() < target.width();
+    const bool alongY = image.height() < target.height();
     for (const QRect& r : part) {
-        // Sources map one to one across the strip and onto its one pixel along it.
-        const int sx = image.width() == target.width() ? r.x() - target.x() : 0;
-        const int sy = image.height() == target.height() ? r.y() - target.y() : 0;
-        const int sw = image.width() == target.width() ? r.width() : image.width();
-        const int sh = image.height() == target.height() ? r.height() : image.height();
-        painter.drawImage(r, image, QRect(sx, sy, sw, sh));
+        if (!alongX && !alongY) {
+            painter.drawImage(r.topLeft(), image, r.translated(-target.topLeft()));
+            continue;
+        }
+        // Strip by strip along the side, each one to one across it.
+        const int step = alongX ? image.width() : image.height();
+        const int length = alongX ? r.width() : r.height();
+        for (int done = 0; done < length; done += step) {
+            const int n = std::min(step, length - done);
+            const QRect piece = alongX ? QRect(r.x() + done, r.y(), n, r.height()) : QRect(r.x(), r.y() + done, r.width(), n);
+            const QPoint source(alongX ? 0 : piece.x() - target.x(), alongY ? 0 : piece.y() - target.y());
+            painter.drawImage(piece.topLeft(), image, QRect(source, piece.size()));
+        }
     }
 }
 
-// One shadow of a square-cornered frame, drawn where `visible` allows.
-void paintFrameShadow(QPainter& painter, const QRect& frame, const FrameGlow& glow, QRgb rgb,
-                      const QRegion& visible) {
-    const double sigma = quantizeHalf(sigmaForBlurRadius(glow.blur));
-    const double spread = quantizeHalf(glow.spread);
-    const int alpha = alphaForOpacity(glow.opacity);
-    if (alpha == 0) return;
-    if (frame.width() < 2 * (spread + 3 * sigma + 1) || frame.height() < 2 * (spread + 3 * sigma + 1)) {
+// The shadows of a square-cornered frame, drawn where `visible` allows.
+void paintFrameShadows(QPainter& painter, const QRect& frame, const std::vector<FrameGlow>& glows, QRgb rgb,
+                       const QRegion& visible) {
+    std::vector<GlowShadowShape> shapes;
+    int reach = 0;
+    for (const FrameGlow& glow : glows) {
+        const GlowShadowShape shape{quantizeHalf(sigmaForBlurRadius(glow.blur)), quantizeHalf(glow.spread),
+                                    alphaForOpacity(glow.opacity)};
+        if (shape.alpha == 0) continue;
+        shapes.push_back(shape);
+        reach = std::max(reach, static_cast<int>(std::ceil(shape.spread + 3 * shape.sigma)) + 1);
+    }
+    if (shapes.empty()) return;
+    if (frame.width() < 2 * reach || frame.height() < 2 * reach) {
         // Too small for the pieces: the kit's blur of the whole shape.
         painter.save();
         painter.setClipRegion(visible);
-        blur::drawRoundedRect(painter, QRectF(frame).adjusted(-spread, -spread, spread, spread), 0, sigma,
-                              withAlpha(rgb, alpha));
+        for (const GlowShadowShape& shape : shapes)
+            blur::drawRoundedRect(painter, QRectF(frame).adjusted(-shape.spread, -shape.spread, shape.spread, shape.spread),
+                                  0, shape.sigma, withAlpha(rgb, shape.alpha));
         painter.restore();
         return;
     }
-    const RectGlowPieces& pieces = rectGlowPieces(sigma, spread, qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
+    const RectGlowPieces& pieces = rectGlowPieces(shapes, rgb);
     const int k = pieces.reach;
     const int l = frame.x(), t = frame.y(), r = frame.x() + frame.width(), b = frame.y() + frame.height();
     const int w = frame.width() - 2 * k, h = frame.height() - 2 * k;
@@ -220,7 +267,7 @@ void FrameGlowLayer::paintEvent(QPaintEvent* event) {
         for (std::size_t j = i; j < frames_.size(); ++j) visible -= QRegion(frames_[j]);
         visible &= event->region();
         if (visible.isEmpty()) continue;
-        for (const FrameGlow& glow : glows) paintFrameShadow(painter, frames_[i], glow, argbColor(color_).rgb(), visible);
+        paintFrameShadows(painter, frames_[i], glows, argbColor(color_).rgb(), visible);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "ui/announcements/phase_announcement_overlay.h"
 #include "ui/announcements/pre_battle_overlay.h"
 #include "ui/hand/hand_area_widget.h"
+#include "ui/layout_settings/ui_settings_button.h"
+#include "ui/layout_settings/ui_settings_overlay.h"
 #include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
@@ -144,8 +146,12 @@ HostedView UnifiedGameScreenBody::buildPhaseAnnouncement(QWidget* parent) {
             {}};
 }
 
-HostedView UnifiedGameScreenBody::buildLayoutSettingsButton(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildLayoutSettingsButton(QWidget* parent) {
+    return {new UISettingsButton([this] { openLayoutSettings(); }, parent), {}};
+}
 
-HostedView UnifiedGameScreenBody::buildLayoutSettingsOverlay(QWidget*) { return {}; }
+HostedView UnifiedGameScreenBody::buildLayoutSettingsOverlay(QWidget* parent) {
+    return {new UISettingsOverlay([this] { closeLayoutSettings(); }, settings_, pacer_, parent), {}};
+}
 
 }  // namespace veyra

@@ -30,8 +30,6 @@ constexpr std::uint32_t kGround = palette::atPercent(palette::black, 54);
 constexpr std::uint32_t kBorder = palette::atPercent(palette::orange, 50);
 constexpr std::uint32_t kSpeedFrame = palette::atPercent(palette::orange, 30);
 constexpr std::uint32_t kDumpFill = palette::atPercent(palette::black, 40);
-constexpr std::uint32_t kLightGreen = 0xFFA5D6A7;
-constexpr std::uint32_t kLightRed = 0xFFEF9A9A;
 constexpr int kSideMargin = 4;
 
 struct SpeedBand {
@@ -139,7 +137,7 @@ protected:
             const char* text;
             std::uint32_t color;
         };
-        static constexpr Mark kMarks[] = {{"16x", kLightGreen}, {"1x", palette::lightGreyText}, {"0.5x", kLightRed}};
+        static constexpr Mark kMarks[] = {{"16x", palette::lightGreen}, {"1x", palette::lightGreyText}, {"0.5x", palette::lightRed}};
         const QFont font = kitFont(KitFamily::sans, 7);
         const QFontMetricsF metrics(font);
         double natural = 0;
@@ -281,8 +279,8 @@ DebugSectionWidget::DebugSectionWidget(DebugGameplayState& state, Action onDrawC
     setMaximumHeight(kMaxHeight);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kSideMargin + 4, 4, kSideMargin + 4, 4);
-    column->setSpacing(4);
+    column->setContentsMargins(kSideMargin + 4, 2, kSideMargin + 4, 2);
+    column->setSpacing(2);
 
     auto* title = new QHBoxLayout;
     title->setSpacing(4);
@@ -295,6 +293,9 @@ DebugSectionWidget::DebugSectionWidget(DebugGameplayState& state, Action onDrawC
     addFlow_->setObjectName("debugAddFlowButton");
     for (PaintedButton* button : {draw_, addFlow_}) {
         button->setFixedHeight(20);
+        // A little over the measured text: the painter's own measure may
+        // come out a fraction wider and would cut the label.
+        button->setMinimumWidth(button->sizeHint().width() + 4);
         title->addWidget(button);
     }
     connect(draw_, &QAbstractButton::clicked, this, [this] {
@@ -307,11 +308,12 @@ DebugSectionWidget::DebugSectionWidget(DebugGameplayState& state, Action onDrawC
 
     stats_ = sectionLabel({}, KitFamily::mono, 9, fontWeight::regular, palette::lightGreyText, this);
     stats_->setObjectName("debugStats");
+    stats_->setMinimumWidth(1);
     column->addWidget(stats_);
 
     auto* speedBox = new PaintedBox(palette::transparent, kSpeedFrame, 1, 4, this);
     auto* speed = new QVBoxLayout(speedBox);
-    speed->setContentsMargins(6, 4, 6, 4);
+    speed->setContentsMargins(6, 2, 6, 2);
     speed->setSpacing(2);
     auto* header = new QHBoxLayout;
     header->setSpacing(4);
@@ -330,13 +332,17 @@ DebugSectionWidget::DebugSectionWidget(DebugGameplayState& state, Action onDrawC
     connect(slider_, &SpeedSlider::moved, this,
             [this](double s) { animation_.setSpeedMultiplier(detail::sliderToMultiplier(s)); });
     speed->addWidget(slider_);
-    speed->addWidget(new SpeedScaleRow(speedBox));
+    scaleRow_ = new SpeedScaleRow(speedBox);
+    speed->addWidget(scaleRow_);
     column->addWidget(speedBox);
 
     auto* dumpBox = new PaintedBox(kDumpFill, 0, 0, 4, this);
     auto* dumpLayout = new QVBoxLayout(dumpBox);
     dumpLayout->setContentsMargins(0, 0, 0, 0);
+    // The dump gives way first when the host gives the section little height.
+    dumpBox->setMinimumHeight(0);
     dumpArea_ = new QScrollArea(dumpBox);
+    dumpArea_->setMinimumHeight(0);
     dumpArea_->setFrameShape(QFrame::NoFrame);
     dumpArea_->setWidgetResizable(true);
     dumpArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -353,6 +359,8 @@ DebugSectionWidget::DebugSectionWidget(DebugGameplayState& state, Action onDrawC
     dump_->setContentsMargins(6, 4, 6, 4);
     dump_->setTextInteractionFlags(Qt::NoTextInteraction);
     dumpArea_->setWidget(dump_);
+    // The scroll area fills its widget's background; the dump stays on its box.
+    dump_->setAutoFillBackground(false);
     dumpLayout->addWidget(dumpArea_);
     column->addWidget(dumpBox, 1);
 
@@ -401,6 +409,13 @@ void DebugSectionWidget::refresh() {
 
     const QString info = QString::fromStdString(detail::buildDebugInfo(*state_));
     if (dump_->text() != info) dump_->setText(info);
+}
+
+void DebugSectionWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A host that gives the section very little height keeps the controls
+    // whole: the scale under the slider gives way.
+    scaleRow_->setVisible(height() >= kScaleRowMinHeight);
 }
 
 void DebugSectionWidget::paintEvent(QPaintEvent*) {

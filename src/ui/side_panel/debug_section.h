@@ -115,8 +115,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Below this height the scale under the slider is left out.
+    static constexpr int kScaleRowMinHeight = 110;
+
     void onAnimationConfigChanged();
     void applyCallbacks();
 
@@ -131,6 +135,7 @@ private:
     PlainLabel* badge_ = nullptr;
     std::uint32_t badgeFill_ = 0;
     SpeedSlider* slider_ = nullptr;
+    QWidget* scaleRow_ = nullptr;
     QScrollArea* dumpArea_ = nullptr;
     PlainLabel* dump_ = nullptr;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QPicture>
+#include <cstdlib>
+#include <functional>
+
 #include "ui/paint_test_support.h"
 #include "ui/kit/box_painter.h"
 #include "ui/kit/palette.h"
@@ -75,6 +79,91 @@ TEST(BoxPainterTest, BorderInsideTheEdgeOverAGradientFill) {
     EXPECT_EQ(painttest::alphaAt(image, 9, 30), 0);
     painttest::expectRgbNear(painttest::pixelAt(image, 16, 30), palette::red, 24);
     painttest::expectRgbNear(painttest::pixelAt(image, 84, 30), palette::blue, 24);
+}
+
+// Box bodies are kept as pictures: a box that differs in any way a picture
+// shows must not be drawn from another one's picture.
+TEST(BoxPainterTest, AChangedLookOrPlaceWithinAPixelDrawsANewPicture) {
+    BoxStyle base;
+    base.fill = argbColor(0xFF204060u);
+    base.borderWidth = 3;
+    base.borderColor = 0xFFE0C010u;
+    base.radii = CornerRadii::all(6);
+    const QRectF rect(20, 20, 41, 37);
+    const QImage first = boxImage(rect, base);
+    // The same box again comes from its picture, pixel for pixel.
+    EXPECT_EQ(boxImage(rect, base), first);
+
+    struct Case {
+        const char* name;
+        std::function<void(BoxStyle&)> change;
+    };
+    const Case cases[] = {
+        {"fill", [](BoxStyle& s) { s.fill = argbColor(0xFF206040u); }},
+        {"fill alpha", [](BoxStyle& s) { s.fill = argbColor(0x80204060u); }},
+        {"gradient", [](BoxStyle& s) { s.fill = linearFill(QPointF(0, 0), QPointF(0, 1), {{0.0, argbColor(0xFF204060u)}, {1.0, argbColor(0xFFFFFFFFu)}}); }},
+        {"border colour", [](BoxStyle& s) { s.borderColor = 0xFF10C0E0u; }},
+        {"border width", [](BoxStyle& s) { s.borderWidth = 5; }},
+        {"radius", [](BoxStyle& s) { s.radii.topLeft = 14; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxStyle changed = base;
+        c.change(changed);
+        const QImage drawn = boxImage(rect, changed);
+        EXPECT_NE(drawn, first);
+        // And it is the look itself, not a leftover: drawn again, the same.
+        EXPECT_EQ(boxImage(rect, changed), drawn);
+    }
+
+    // Half a pixel to the right: the left column is half covered, although a
+    // picture of the same box at a whole pixel is kept.
+    BoxStyle square;
+    square.fill = argbColor(palette::white);
+    boxImage(QRectF(20, 20, 30, 30), square);
+    const QImage shifted = boxImage(QRectF(10.5, 20, 30, 30), square);
+    EXPECT_NEAR(painttest::alphaAt(shifted, 10, 30), 128, 2);
+    EXPECT_EQ(painttest::alphaAt(shifted, 11, 30), 255);
+    EXPECT_NEAR(painttest::alphaAt(shifted, 40, 30), 128, 2);
+}
+
+TEST(BoxPainterTest, AKeptBoxMatchesOneDrawnDirectly) {
+    // A recording painter cannot take a picture: the box is recorded as its
+    // paths, and played back they must give the kept picture's pixels.
+    BoxStyle style;
+    style.fill = argbColor(0xC0306090u);
+    style.borderWidth = 2;
+    style.borderColor = 0xFFF0F0F0u;
+    style.radii = CornerRadii::all(7);
+    const QRectF rect(12.25, 15.75, 50, 44);
+    const QImage kept = boxImage(rect, style);
+    QPicture recorded;
+    {
+        QPainter recorder(&recorded);
+        paintBox(recorder, rect, style);
+    }
+    const QImage direct = painttest::paintInto(100, 100, [&](QPainter& p) { recorded.play(&p); });
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const QRgb a = kept.pixel(x, y);
+            const QRgb b = direct.pixel(x, y);
+            ASSERT_LE(std::abs(qAlpha(a) - qAlpha(b)), 1) << x << "," << y;
+            ASSERT_LE(std::abs(qRed(a) - qRed(b)), 1) << x << "," << y;
+        }
+}
+
+TEST(BoxPainterTest, AFadedPictureIsKeptPerStrength) {
+    auto draw = [](QPainter& p) { p.fillRect(QRectF(-10, -10, 20, 20), Qt::white); };
+    auto at = [&](double opacity) {
+        return painttest::paintInto(40, 40, [&](QPainter& p) {
+            sprite::drawCachedFadedPicture(p, QPointF(20, 20), "box-test-faded", QSize(24, 24), draw, opacity);
+        });
+    };
+    EXPECT_EQ(painttest::alphaAt(at(1.0), 20, 20), 255);
+    EXPECT_EQ(painttest::alphaAt(at(0.5), 20, 20), 128);
+    EXPECT_EQ(painttest::alphaAt(at(0.25), 20, 20), 64);
+    EXPECT_EQ(painttest::alphaAt(at(0.5), 20, 20), 128);
+    EXPECT_TRUE(painttest::isBlank(at(0.0)));
 }
 
 }  // namespace

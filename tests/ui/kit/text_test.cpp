@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QTextDocument>
 #include <QWidget>
+#include <functional>
 
 #include "ui/kit/fonts.h"
 #include "ui/kit/plain_label.h"
@@ -89,6 +90,44 @@ TEST(TextTest, DrawsItsShadowBeneath) {
     style.shadows = {{0xFF000000u, 2, QPointF(0, 30)}};
     const QImage shadowed = painttest::paintInto(120, 60, [&](QPainter& p) { paintText(p, rect, "MMMM", style); });
     EXPECT_GT(inkBelowText(shadowed), 50);
+}
+
+// Drawn text is kept as pictures and its lines per width: text that differs
+// in anything the picture shows must not come from another one's picture.
+TEST(TextTest, AChangedTextStyleOrRoomDrawsANewPicture) {
+    TextStyle base;
+    base.font = kitFont(KitFamily::sans, 14);
+    base.color = 0xFFFFFFFFu;
+    base.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const QRectF rect(10, 10, 150, 30);
+    auto drawn = [&](const QRectF& r, const QString& text, const TextStyle& style) {
+        return painttest::paintInto(200, 50, [&](QPainter& p) { paintText(p, r, text, style); });
+    };
+    const QImage first = drawn(rect, "Ember Ward", base);
+    EXPECT_FALSE(painttest::isBlank(first));
+    EXPECT_EQ(drawn(rect, "Ember Ward", base), first);
+
+    struct Case {
+        const char* name;
+        QRectF rect;
+        QString text;
+        std::function<void(TextStyle&)> change;
+    };
+    const Case cases[] = {
+        {"text", rect, "Ember Wall", [](TextStyle&) {}},
+        {"colour", rect, "Ember Ward", [](TextStyle& s) { s.color = 0xFFFF5252u; }},
+        {"weight", rect, "Ember Ward", [](TextStyle& s) { s.font = kitFont(KitFamily::sans, 14, fontWeight::bold); }},
+        {"size", rect, "Ember Ward", [](TextStyle& s) { s.font = kitFont(KitFamily::sans, 15); }},
+        {"alignment", rect, "Ember Ward", [](TextStyle& s) { s.alignment = Qt::AlignCenter; }},
+        {"narrower room cuts it", QRectF(10, 10, 50, 30), "Ember Ward", [](TextStyle&) {}},
+        {"half a pixel across", QRectF(10.5, 10, 150, 30), "Ember Ward", [](TextStyle&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStyle style = base;
+        c.change(style);
+        EXPECT_NE(drawn(c.rect, c.text, style), first);
+    }
 }
 
 TEST(TextTest, PlainLabelShowsMarkupAsTyped) {

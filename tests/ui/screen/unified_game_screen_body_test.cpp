@@ -191,6 +191,33 @@ TEST(UnifiedGameScreenBody, TheGlowRestartsOnEveryNotificationOfAShift) {
     EXPECT_EQ(rig.pixel(detailEdge), QColor::fromRgba(0xFF212121));
 }
 
+TEST(UnifiedGameScreenBody, TheGlowRunsEvenlyAlongAFrameInTheCycleColour) {
+    BodyRig rig;
+    rig.body->resize(1280, 1000);
+    ScreenFixture::processEvents();
+    const QRect board = rig.body->layout().board;
+    const int bar = board.left() - 1;
+    ASSERT_GT(board.height(), 600);
+    rig.f.c().announcedShift = true;
+    rig.notify();
+    rig.f.advance(750ms);
+    // Between the corners the glow is laid in strips along the side: it must
+    // not change along it.
+    const QImage sun = rig.body->grab().toImage();
+    const QRgb first = sun.pixel(bar, board.top() + 100);
+    for (int y = board.top() + 100; y < board.bottom() - 100; y += 23) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(sun.pixel(bar, y), first);
+    }
+    EXPECT_GT(qRed(first), qBlue(first) + 40);  // amber
+
+    rig.f.setTurn(4);
+    rig.notify();
+    rig.f.advance(750ms);
+    const QColor moon = rig.pixel(QPoint(bar, board.center().y()));
+    EXPECT_GT(moon.blue(), moon.red() + 40);
+}
+
 TEST(UnifiedGameScreenBody, TheIntroShowsAloneAndTheMatchFadesInAfterIt) {
     BodyRig rig(GameModeConfig::debugGameplay(nullptr, true), {}, true);
     ASSERT_TRUE(rig.f.c().showingPreBattleIntro);

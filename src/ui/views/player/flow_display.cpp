@@ -12,6 +12,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/palette.h"
+#include "ui/kit/picture_cache.h"
 #include "ui/kit/text_painter.h"
 #include "ui/views/player/side_palette.h"
 #include "ui/views/view_styles.h"
@@ -93,17 +94,32 @@ QSize FlowChip::sizeHint() const {
 
 void FlowChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(QPointF((width() - size_) / 2, (height() - size_) / 2), QSizeF(size_, size_));
-    const double half = look_.borderWidth / 2;
-    painter.setPen(QPen(QColor::fromRgba(look_.border), look_.borderWidth));
-    painter.setBrush(QColor::fromRgba(look_.fill));
-    painter.drawEllipse(circle.adjusted(half, half, -half, -half));
-    if (look_.bolt) {
-        const double icon = 0.5 * size_;
-        paintIcon(painter, IconId::bolt, QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                  Qt::white);
-    }
+    // A chip looks the same for its look and size, and the column repaints
+    // with every frame of an animation around it: one picture each.
+    const QSize box = size();
+    QByteArray name("flow-chip-");
+    appendKey(name, look_.fill);
+    appendKey(name, look_.border);
+    appendKey(name, look_.borderWidth);
+    appendKey(name, look_.bolt);
+    appendKey(name, size_);
+    appendKey(name, box);
+    sprite::drawCachedPicture(
+        painter, QPointF(box.width() / 2.0, box.height() / 2.0), name, box,
+        [&](QPainter& p) {
+            p.translate(-box.width() / 2.0, -box.height() / 2.0);
+            const QRectF circle(QPointF((box.width() - size_) / 2, (box.height() - size_) / 2), QSizeF(size_, size_));
+            const double half = look_.borderWidth / 2;
+            p.setPen(QPen(QColor::fromRgba(look_.border), look_.borderWidth));
+            p.setBrush(QColor::fromRgba(look_.fill));
+            p.drawEllipse(circle.adjusted(half, half, -half, -half));
+            if (look_.bolt) {
+                const double icon = 0.5 * size_;
+                paintIcon(p, IconId::bolt, QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
+                          Qt::white);
+            }
+        },
+        1.0);
 }
 
 // ---------------------------------------------------------------------------

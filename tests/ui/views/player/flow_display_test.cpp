@@ -107,6 +107,14 @@ TEST(FlowDisplayTest, FilledChipsShowTheAccentAndEmptyOnesGrey) {
     const QPoint empty = chips[1]->mapTo(&display, QPoint(4, chips[1]->height() / 2));
     painttest::expectRgbNear(image.pixelColor(filled), kBlueSide.shade400);
     painttest::expectRgbNear(image.pixelColor(empty), palette::darkGrey);
+
+    // Chips are drawn from pictures kept per look: the chip that fills, and
+    // the other side's accent at the same size, each show their own colour.
+    player->flow = 2;
+    display.setInputs({player, false});
+    painttest::expectRgbNear(display.grab().toImage().pixelColor(empty), kBlueSide.shade400);
+    display.setInputs({player, true});
+    painttest::expectRgbNear(display.grab().toImage().pixelColor(empty), sidePalette(true).shade400);
 }
 
 TEST(FlowDisplayTest, NoPlayerGivesZeroSize) {

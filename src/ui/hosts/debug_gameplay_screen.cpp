@@ -1,0 +1,346 @@
+#include "ui/hosts/debug_gameplay_screen.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "async/detach.h"
+#include "base/log.h"
+#include "base/stack_trace.h"
+#include "controller/game_mode_config.h"
+#include "controller/unified_game_controller.h"
+#include "services/app_mode_config.h"
+#include "ui/hosts/host_side_panel.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/icon_box.h"
+#include "ui/kit/painted_box.h"
+#include "ui/kit/painted_button.h"
+#include "ui/kit/palette.h"
+#include "ui/kit/plain_label.h"
+#include "ui/kit/progress_ring.h"
+#include "ui/screen/unified_game_screen_body.h"
+
+namespace veyra {
+
+namespace {
+
+constexpr std::uint32_t kPageGround = 0xFF121212;
+constexpr std::uint32_t kTitleBarFill = palette::darkGrey;
+constexpr int kTitleBarHeight = 56;
+
+PlainLabel* pageLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
+                      const char* name = nullptr) {
+    auto* label = new PlainLabel(text, parent);
+    if (name) label->setObjectName(name);
+    label->setFont(kitFont(KitFamily::sans, size, weight));
+    label->setTextColor(color);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The bar across the top of a page, with its title.
+PaintedBox* titleBar(const QString& title, std::uint32_t fill, QWidget* page, PlainLabel** label = nullptr) {
+    auto* bar = new PaintedBox(fill, 0, 0, 0, page);
+    bar->setObjectName("titleBar");
+    bar->setFixedHeight(kTitleBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 16, 0);
+    auto* text = pageLabel(title, 20, fontWeight::bold, palette::white, bar, "pageTitle");
+    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(text);
+    if (label) *label = text;
+    return bar;
+}
+
+PaintedButton* pageButton(const QString& text, std::optional<IconId> icon, std::uint32_t fill, const char* name,
+                          QWidget* parent) {
+    ButtonLook look;
+    look.fill = fill;
+    look.icon = icon;
+    look.padding = QMargins(20, 10, 20, 10);
+    auto* button = new PaintedButton(text, look, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+PaintedButton* backButton(QWidget* parent) {
+    ButtonLook look;
+    look.fill = palette::transparent;
+    look.textColor = palette::lightGreyText;
+    look.borderColor = palette::grey;
+    look.borderWidth = 1;
+    look.padding = QMargins(20, 10, 20, 10);
+    auto* button = new PaintedButton(QString::fromUtf8(DebugGameplayScreen::kBackToMenu), look, parent);
+    button->setObjectName("backButton");
+    return button;
+}
+
+}  // namespace
+
+DebugGameplayScreen::DebugGameplayScreen(const ScreenServices& services, std::optional<GameModeSelection> selection,
+                                         QWidget* parent)
+    : QWidget(parent), services_(services), selection_(std::move(selection)), host_(this) {
+    connectFullscreenAware(this, services_.settings, [this] { refresh(); });
+    setObjectName("debugGameplayScreen");
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(kPageGround));
+    setPalette(colours);
+    buildPages();
+    startGame();
+}
+
+DebugGameplayScreen::~DebugGameplayScreen() {
+    disconnectFullscreenAware();
+    host_.stop(body_);
+}
+
+void DebugGameplayScreen::buildPages() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QStackedWidget(this);
+    column->addWidget(pages_);
+
+    loadingPage_ = new QWidget(pages_);
+    loadingPage_->setObjectName("loadingPage");
+    auto* loading = new QVBoxLayout(loadingPage_);
+    loading->setContentsMargins(0, 0, 0, 0);
+    loading->setSpacing(16);
+    loading->addWidget(titleBar(QString::fromUtf8(kTitle), kTitleBarFill, loadingPage_));
+    loading->addStretch(1);
+    loading->addWidget(new ProgressRing(loadingPage_), 0, Qt::AlignHCenter);
+    statusText_ = pageLabel({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage_, "statusText");
+    loading->addWidget(statusText_);
+    loading->addStretch(1);
+    pages_->addWidget(loadingPage_);
+
+    errorPage_ = new QWidget(pages_);
+    errorPage_->setObjectName("errorPage");
+    auto* error = new QVBoxLayout(errorPage_);
+    error->setContentsMargins(0, 0, 0, 0);
+    error->setSpacing(16);
+    error->addWidget(titleBar(QString::fromUtf8(kErrorTitle), kTitleBarFill, errorPage_));
+    error->addStretch(1);
+    error->addWidget(new IconBox(IconId::error, palette::red, 64, errorPage_), 0, Qt::AlignHCenter);
+    errorText_ = pageLabel({}, 16, fontWeight::regular, palette::red, errorPage_, "errorText");
+    errorText_->setWordWrap(true);
+    errorText_->setContentsMargins(32, 0, 32, 0);
+    error->addWidget(errorText_);
+    auto* errorButtons = new QHBoxLayout;
+    errorButtons->setSpacing(16);
+    errorButtons->addStretch(1);
+    auto* retry = pageButton(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage_);
+    errorButtons->addWidget(retry);
+    auto* errorBack = backButton(errorPage_);
+    errorButtons->addWidget(errorBack);
+    errorButtons->addStretch(1);
+    error->addLayout(errorButtons);
+    error->addStretch(1);
+    pages_->addWidget(errorPage_);
+    connect(retry, &QAbstractButton::clicked, this, [this] { newGame(); });
+    connect(errorBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+
+    gameOverPage_ = new QWidget(pages_);
+    gameOverPage_->setObjectName("gameOverPage");
+    auto* over = new QVBoxLayout(gameOverPage_);
+    over->setContentsMargins(0, 0, 0, 0);
+    over->setSpacing(20);
+    gameOverTitleBar_ = titleBar({}, palette::green, gameOverPage_, &gameOverTitle_);
+    over->addWidget(gameOverTitleBar_);
+    over->addStretch(1);
+    resultPanel_ = new PaintedBox(palette::atPercent(palette::green, 25), palette::green, 2, 16, gameOverPage_);
+    resultPanel_->setObjectName("resultPanel");
+    resultPanel_->setFixedSize(320, 200);
+    auto* result = new QVBoxLayout(resultPanel_);
+    result->setSpacing(8);
+    result->addStretch(1);
+    resultEmoji_ = pageLabel({}, 64, fontWeight::regular, palette::white, resultPanel_, "resultEmoji");
+    result->addWidget(resultEmoji_);
+    resultText_ = pageLabel({}, 28, fontWeight::bold, palette::white, resultPanel_, "resultText");
+    result->addWidget(resultText_);
+    result->addStretch(1);
+    over->addWidget(resultPanel_, 0, Qt::AlignHCenter);
+    turnsText_ = pageLabel({}, 16, fontWeight::regular, palette::lightGreyText, gameOverPage_, "turnsText");
+    over->addWidget(turnsText_);
+    auto* overButtons = new QHBoxLayout;
+    overButtons->setSpacing(16);
+    overButtons->addStretch(1);
+    auto* again = pageButton(QString::fromUtf8(kNewGame), IconId::refresh, palette::blue, "newGameButton", gameOverPage_);
+    overButtons->addWidget(again);
+    auto* overBack = backButton(gameOverPage_);
+    overButtons->addWidget(overBack);
+    overButtons->addStretch(1);
+    over->addLayout(overButtons);
+    over->addStretch(1);
+    pages_->addWidget(gameOverPage_);
+    connect(again, &QAbstractButton::clicked, this, [this] { newGame(); });
+    connect(overBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+
+    matchPage_ = new QWidget(pages_);
+    matchPage_->setObjectName("matchPage");
+    auto* match = new QVBoxLayout(matchPage_);
+    match->setContentsMargins(0, 0, 0, 0);
+    pages_->addWidget(matchPage_);
+}
+
+QWidget* DebugGameplayScreen::currentPage() const { return pages_->currentWidget(); }
+UnifiedGameScreenBody* DebugGameplayScreen::body() const { return body_; }
+HostSidePanel* DebugGameplayScreen::sidePanel() const { return sidePanel_; }
+
+// ---- the start sequence ----
+
+void DebugGameplayScreen::startGame() { detach(runStart(host_.token()), kComponent, host_.token()); }
+
+void DebugGameplayScreen::newGame() {
+    host_.stop(body_);
+    body_ = nullptr;
+    bodyController_ = nullptr;
+    sidePanel_ = nullptr;
+    startGame();
+}
+
+QCoro::Task<> DebugGameplayScreen::runStart(LifetimeToken token) {
+    loading_ = true;
+    startError_.reset();
+    refresh();
+    // The loading page paints before the synchronous card load.
+    co_await YieldToEventLoop{};
+    // Nothing of the page is touched once the host has stopped this start.
+    token.check();
+    try {
+        const std::shared_ptr<const CardCatalogue> catalogue = host_.loadCatalogue();
+        AIPersonalityManager& personalities = host_.services().personalities();
+        co_await personalities.loadAll();
+        token.check();
+        GameModeConfig config = debugGameplayConfigFor(selection_, personalities.enabled(), host_.random());
+        const Player human = config.player1Human() ? Player::player1 : Player::player2;
+        const AIPersonalityPtr& opponent =
+            human == Player::player1 ? config.player2Personality() : config.player1Personality();
+        const std::string opponentName = opponent ? opponent->character.name : std::string();
+
+        UnifiedGameController& made = host_.makeController(std::move(config), [this] {
+            if (host_.isShown()) refresh();
+        });
+        made.onStateChanged = [this] {
+            if (host_.isShown()) refresh();
+        };
+        QPointer<UnifiedGameController> controller(&made);
+        co_await made.initialize(*catalogue);
+        if (!token.isAlive()) {
+            if (controller) controller->dispose();
+            co_return;
+        }
+        loading_ = false;
+        refresh();
+        Log::forward(LogLevel::info, kGameStarted + toString(human) + kGameStartedAI + opponentName);
+    } catch (const GameReset&) {
+        throw;
+    } catch (...) {
+        const std::string error = describeError(std::current_exception());
+        if (!token.isAlive()) co_return;
+        Log::print(kFailedToStart + error);
+        Log::forward(LogLevel::error, kFailedToStart + error);
+        loading_ = false;
+        startError_ = QString::fromStdString(error);
+        refresh();
+    }
+}
+
+void DebugGameplayScreen::showError(const QString& text) { host_.showNotice(text); }
+
+// ---- pages ----
+
+void DebugGameplayScreen::refresh() {
+    page_ = chooseHostPage(hostPageInputs(loading_, startError_.has_value(), host_.controller()));
+    switch (page_) {
+        case HostPage::loading:
+            refreshLoading();
+            pages_->setCurrentWidget(loadingPage_);
+            break;
+        case HostPage::error:
+            refreshError();
+            pages_->setCurrentWidget(errorPage_);
+            break;
+        case HostPage::gameOver:
+            refreshGameOver();
+            pages_->setCurrentWidget(gameOverPage_);
+            break;
+        case HostPage::match:
+            refreshMatch();
+            pages_->setCurrentWidget(matchPage_);
+            break;
+    }
+}
+
+void DebugGameplayScreen::refreshLoading() {
+    UnifiedGameController* c = host_.controller();
+    statusText_->setText(c ? QString::fromStdString(c->statusMessage) : QString::fromUtf8(kLoading));
+}
+
+void DebugGameplayScreen::refreshError() {
+    UnifiedGameController* c = host_.controller();
+    QString text = QString::fromUtf8(kUnknownError);
+    if (startError_) {
+        text = *startError_;
+    } else if (c && c->errorMessage) {
+        text = QString::fromStdString(*c->errorMessage);
+    }
+    errorText_->setText(text);
+}
+
+void DebugGameplayScreen::refreshGameOver() {
+    UnifiedGameController* c = host_.controller();
+    if (!c) return;
+    const bool won = humanWon(*c);
+    const std::uint32_t tone = won ? palette::green : palette::red;
+    gameOverTitle_->setText(QString::fromUtf8(won ? kVictory : kDefeat));
+    gameOverTitleBar_->setColors(tone, 0);
+    resultPanel_->setColors(palette::atPercent(tone, 25), tone);
+    resultEmoji_->setText(QString::fromUtf8(won ? kTrophy : kSkull));
+    resultText_->setText(QString::fromUtf8(won ? kYouWin : kYouLose));
+    turnsText_->setText(QString::fromUtf8(kGameEndedAfter) + QString::number(c->turnsPlayed) +
+                        QString::fromUtf8(kTurnsSuffix));
+}
+
+void DebugGameplayScreen::refreshMatch() {
+    UnifiedGameController* c = host_.controller();
+    if (!c || (body_ && bodyController_ == c)) return;
+    // A body is made for one controller.
+    if (body_) body_->deleteLater();
+    bodyController_ = c;
+    body_ = new UnifiedGameScreenBody(
+        *c, [this](QWidget* parent) { return buildActionPanel(parent); }, &services_.settings, matchPage_);
+    matchPage_->layout()->addWidget(body_);
+    connect(body_.data(), &UnifiedGameScreenBody::rebuilt, this, [this] {
+        if (sidePanel_) sidePanel_->refresh();
+    });
+}
+
+QWidget* DebugGameplayScreen::buildActionPanel(QWidget* parent) {
+    auto* panel = new HostSidePanel(HostSidePanel::Kind::debug, [this] { return host_.controller(); }, panelCommands(),
+                                    parent);
+    sidePanel_ = panel;
+    return panel;
+}
+
+HostPanelCommands DebugGameplayScreen::panelCommands() {
+    HostPanelCommands commands;
+    const auto onController = [this](void (UnifiedGameController::*command)()) {
+        return [this, command] {
+            if (UnifiedGameController* c = host_.controller()) (c->*command)();
+        };
+    };
+    commands.endTurn = onController(&UnifiedGameController::endTurn);
+    commands.drawCard = onController(&UnifiedGameController::debugDrawCard);
+    commands.addFlow = onController(&UnifiedGameController::debugAddFlow);
+    commands.confirmTribute = onController(&UnifiedGameController::confirmTributeSelection);
+    commands.cancelTribute = onController(&UnifiedGameController::cancelTributeSelection);
+    // These leave the match page that asked for them: after the click.
+    commands.newGame = [this] { host_.queue([this] { newGame(); }); };
+    commands.back = [this] { host_.queue([this] { host_.goBack(); }); };
+    commands.debugAidsAllowed = AppModeConfig::showDebugSection();
+    return commands;
+}
+
+}  // namespace veyra

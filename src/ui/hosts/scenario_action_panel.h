@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "ui/hosts/host_panel_look.h"
+
+namespace veyra {
+
+class PaintedButton;
+class PlainLabel;
+
+// The scenario host's action panel, at fixed sizes: the scenario's name on a
+// teal badge, the turn, the cycle badge, and at the foot "Restart" and the
+// way back to the scenario list. It has no phase or turn badge, no END TURN,
+// no log and no debug section.
+class ScenarioActionPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kInset = 12;
+    static constexpr double kNameText = 13;
+    static constexpr double kTurnText = 18;
+    static constexpr double kBadgeText = 14;
+
+    ScenarioActionPanel(const QString& scenarioName, ControllerSource controller, HostPanelCommands commands,
+                        QWidget* parent = nullptr);
+
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ControllerSource controller_;
+    HostPanelCommands commands_;
+    PanelBadge* name_ = nullptr;
+    PlainLabel* turnLine_ = nullptr;
+    PanelBadge* cycleBadge_ = nullptr;
+};
+
+}  // namespace veyra

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <cstddef>
+#include <optional>
+
+// Pictures that a painter would otherwise draw anew on every frame (rounded
+// boxes, text), made once and copied from then on. A copy shows the very
+// pixels the painter would have drawn only when the picture is made at the
+// same place within a pixel and laid plainly over what is there, so the
+// painters ask pixelPlace() first and draw directly when it says no.
+namespace veyra {
+
+// Pictures under binary keys, bounded by bytes and emptied all at once when
+// full: the next frames make the few they need again. UI thread only.
+class PictureCache {
+public:
+    explicit PictureCache(qsizetype maxBytes) : maxBytes_(maxBytes) {}
+
+    const QImage* find(const QByteArray& key) const {
+        const auto it = images_.constFind(key);
+        return it == images_.constEnd() ? nullptr : &*it;
+    }
+    const QImage& insert(const QByteArray& key, QImage image) {
+        if (bytes_ + image.sizeInBytes() > maxBytes_) {
+            images_.clear();
+            bytes_ = 0;
+        }
+        bytes_ += image.sizeInBytes();
+        return *images_.insert(key, std::move(image));
+    }
+    // Whether a picture this large is worth keeping: at most a quarter of the bound.
+    bool keeps(QSize size) const { return qsizetype(size.width()) * size.height() * 4 <= maxBytes_ / 4; }
+    std::size_t size() const { return static_cast<std::size_t>(images_.size()); }
+
+private:
+    qsizetype maxBytes_;
+    qsizetype bytes_ = 0;
+    QHash<QByteArray, QImage> images_;
+};
+
+// Where a rectangle's top-left corner lands on the painter's device, as the
+// whole pixel and the rest within it.
+struct PixelPlace {
+    QPoint whole;
+    QPointF within;
+};
+
+// The place of `topLeft`, when the painter only moves what it draws, at full
+// opacity, laying it plainly over what is there on a raster device; none
+// otherwise.
+std::optional<PixelPlace> pixelPlace(const QPainter& painter, QPointF topLeft);
+
+// Draws `picture` with its top-left corner on the device pixel `whole`: an
+// unscaled copy, the raster engine's fast path.
+void drawAtPixel(QPainter& painter, QPoint whole, const QImage& picture);
+
+// The raster engine hands a blend of 96 rows or more that takes its general
+// path (a colour with alpha, a composition other than source-over) to its
+// thread pool, and waking the pool costs several times the blend itself for
+// the sizes a frame draws. These draw such areas in bands of fewer rows,
+// which stay on the painting thread; the pixels are the same.
+void fillRectInBands(QPainter& painter, const QRectF& rect, const QColor& color);
+// `image` unscaled with its top-left corner at `topLeft`.
+void drawImageInBands(QPainter& painter, QPointF topLeft, const QImage& image);
+
+// Appends a value's bytes to a key.
+template <class T>
+void appendKey(QByteArray& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+}  // namespace veyra

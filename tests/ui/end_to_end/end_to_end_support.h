@@ -1,0 +1,135 @@
+#pragma once
+
+// What every click-through story shares: a match on virtual time in the test
+// host at a window's size, the person's steps, and the sweep after a story.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/match/game_state.h"
+#include "model/match/player_state.h"
+#include "screen_fixture/screen_fixture.h"
+#include "screen_fixture/test_match_host.h"
+#include "ui/board/board_cells.h"
+#include "ui/board/game_board_widget.h"
+#include "ui/kit/modal_layer.h"
+#include "ui/kit/transient_notice.h"
+#include "ui/screen/unified_game_screen_body.h"
+
+namespace veyra::end_to_end {
+
+using namespace std::chrono_literals;
+
+// A match and its host window, shown at 1280x720 unless told otherwise.
+struct StoryMatch {
+    // `arrange` changes the match before the host shows it and the turn loop
+    // starts: what a story needs on the board.
+    explicit StoryMatch(GameModeConfig config, std::uint64_t seed = 5, QSize size = {1280, 720},
+                        const std::function<void(TestMatch&)>& arrange = {})
+        : match(std::move(config), seed) {
+        if (arrange) arrange(match);
+        host = std::make_unique<TestMatchHost>(match.c(), match.settings);
+        host->resize(size);
+        host->show();
+        match.start();
+        match.advance(16ms);
+    }
+    ~StoryMatch() {
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    UnifiedGameScreenBody* body() const { return host->body(); }
+    GameBoardWidget* board() const { return host->body()->board(); }
+    UnifiedGameController& c() { return match.c(); }
+    GameState& game() { return match.game(); }
+
+    // Any visible widget of that name under the host.
+    QWidget* shown(const QString& objectName) const {
+        for (QWidget* widget : host->findChildren<QWidget*>(objectName))
+            if (widget->isVisible()) return widget;
+        return nullptr;
+    }
+    QWidget* shownText(const QString& text) const {
+        for (QWidget* widget : ScreenFixture::findAllByText(host.get(), text))
+            if (widget->isVisible()) return widget;
+        return nullptr;
+    }
+
+    // A visible button whose text begins with `prefix` ("ATTACK" finds
+    // "ATTACK (MAGIC)").
+    QAbstractButton* shownButton(const QString& prefix) const {
+        for (QAbstractButton* button : host->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text().startsWith(prefix)) return button;
+        return nullptr;
+    }
+
+    // The transient notice on show anywhere in the host, or an empty text.
+    QString notice() const {
+        for (TransientNotice* shownNotice : host->findChildren<TransientNotice*>())
+            if (shownNotice->isVisible()) return shownNotice->text();
+        return {};
+    }
+
+    TestMatch match;
+    std::unique_ptr<TestMatchHost> host;
+};
+
+// Waits out the pre-battle intro (its fallback wait, when nothing ends it
+// earlier) and the content fade that follows.
+inline TestMatch::Outcome playPastIntro(StoryMatch& story, std::string_view name) {
+    return story.match.playUntil(
+        [&story] {
+            return story.c().turnProcessingStarted && !story.c().showingPreBattleIntro && !story.body()->isShowingIntro();
+        },
+        20s, name);
+}
+
+// The sweep after every story: every label is plain text, every visible
+// button can be named, and no dialog is left open that the story did not
+// open. On failure the body's picture is written beside the test log.
+inline void sweepAfterStory(StoryMatch& story, const std::string& name, bool dialogExpected = false) {
+    SCOPED_TRACE("sweep after " + name);
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const int failuresBefore = info ? info->result()->total_part_count() : 0;
+    QWidget* root = story.host.get();
+    for (QLabel* label : root->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString() << " shows "
+                                                      << label->text().toStdString();
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible()) continue;
+        EXPECT_FALSE(button->text().isEmpty() && button->objectName().isEmpty())
+            << "an unnamed button in " << (button->parentWidget() ? button->parentWidget()->metaObject()->className() : "");
+    }
+    if (!dialogExpected) {
+        for (ModalLayer* layer : root->findChildren<ModalLayer*>())
+            EXPECT_FALSE(layer->isVisible()) << "a dialog is left open: " << layer->objectName().toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    if (info && info->result()->total_part_count() > failuresBefore) {
+        std::string file = "end_to_end_" + name + ".png";
+        for (char& ch : file)
+            if (ch == ' ' || ch == '/') ch = '_';
+        story.body()->grab().save(QString::fromStdString(file));
+        ADD_FAILURE() << "the body's picture is in " << file;
+    }
+}
+
+// The cells the set-up offers now, in row order.
+inline std::vector<Position> setupCells(StoryMatch& story) {
+    std::vector<Position> cells;
+    for (std::int64_t r = 0; r < 15; ++r)
+        for (std::int64_t c = 0; c < 15; ++c)
+            if (story.board()->cellAtPosition({r, c}).highlight == CellHighlight::placement) cells.push_back({r, c});
+    return cells;
+}
+
+}  // namespace veyra::end_to_end

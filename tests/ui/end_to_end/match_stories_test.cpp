@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+
+#include "controller/debug_gameplay_state.h"
+#include "headless_match/headless_match.h"
+#include "model/unit/unit_on_board.h"
+#include "services/animation_config.h"
+#include "services/preferences_store.h"
+#include "scenarios/scenario_definition.h"
+#include "ui/kit/painted_button.h"
+#include "ui/kit/plain_label.h"
+#include "ui/layout_settings/compact_slider.h"
+#include "ui/layout_settings/layout_slider_bindings.h"
+#include "ui/layout_settings/ui_settings_overlay.h"
+#include "ui/side_panel/debug_section.h"
+#include "ui/end_to_end/end_to_end_support.h"
+
+namespace veyra::end_to_end {
+namespace {
+
+// Plays on to the human's main phase with no announcement up: "KEEP HAND"
+// on the mulligan banner, then the set-up squares as they are offered.
+TestMatch::Outcome storiesReachMainPhase(StoryMatch& story, std::string_view name) {
+    if (auto past = playPastIntro(story, name); !past) return past;
+    const Player human = story.match.selection().humanPlayer;
+    return story.match.playUntil(
+        [&story, human] {
+            if (story.c().gameManager().isInMulliganPhase()) {
+                if (QAbstractButton* keep = story.shownButton("KEEP HAND")) ScreenFixture::click(keep);
+                return false;
+            }
+            if (story.game().phase == GamePhase::setup) {
+                if (const auto cells = setupCells(story); !cells.empty()) ScreenFixture::clickCell(story.board(), cells.front());
+                return false;
+            }
+            return story.game().phase == GamePhase::mainPhase && story.game().currentPlayer == human &&
+                   !story.c().announcedPhase;
+        },
+        60s, name);
+}
+
+// ---- story 10: the layout ----
+
+TEST(EndToEndStories, Story10TheLayoutChangesLiveAndIsSavedOnce) {
+    StoryMatch story(TestMatch::debugMatch());
+    const auto reached = storiesReachMainPhase(story, "layout");
+    ASSERT_TRUE(reached) << reached.report;
+    auto* settingsButton = story.shown("uiSettingsButton");
+    ASSERT_NE(settingsButton, nullptr);
+    ScreenFixture::click(settingsButton);
+    story.match.advance(16ms);
+    auto* overlay = qobject_cast<UISettingsOverlay*>(story.shown("uiSettingsOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(ScreenFixture::findByText(overlay, "UI Layout"), nullptr);
+
+    const int boardBefore = story.body()->layout().board.width();
+    ScreenFixture::click(ScreenFixture::findByText(overlay, "Board Focus"));
+    story.match.advance(16ms);
+    EXPECT_GT(story.body()->layout().board.width(), boardBefore);  // at once, behind the panel
+
+    auto* info = overlay->findChild<CompactSlider*>("slider_InfoPanel");
+    const QPoint from = info->pointFor(info->value()).toPoint();
+    const QPoint to = info->pointFor(20).toPoint();
+    QTest::mousePress(info, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(info, to);
+    QTest::mouseRelease(info, Qt::LeftButton, Qt::NoModifier, to);
+    story.match.advance(16ms);
+    EXPECT_EQ(story.match.settings.currentPreset(), UIPreset::custom);
+    EXPECT_EQ(qobject_cast<PaintedButton*>(ScreenFixture::findByText(overlay, "Custom"))->look().fill, 0xFF00796Bu);
+
+    ScreenFixture::click(ScreenFixture::findByText(overlay, "Save"));
+    story.match.advance(16ms);
+    EXPECT_EQ(story.notice(), "Settings saved");
+    ScreenFixture::click(story.shown("uiSettingsClose"));
+    story.match.advance(16ms);
+    EXPECT_EQ(story.shown("uiSettingsOverlay"), nullptr);
+    const QString prefs = story.match.settingsDir.filePath("preferences.ini");
+    EXPECT_EQ(PreferencesStore(prefs).readInt(UISettings::kPresetKey), 5);
+
+    // Opening and closing again without a touch writes nothing.
+    PreferencesStore(prefs).writeInt(UISettings::kPresetKey, 0);  // a marker a save would overwrite
+    ScreenFixture::click(story.shown("uiSettingsButton"));
+    story.match.advance(16ms);
+    ScreenFixture::click(story.shown("uiSettingsBackdrop"), QPoint(20, 300));
+    story.match.advance(16ms);
+    EXPECT_EQ(PreferencesStore(prefs).readInt(UISettings::kPresetKey), 0);
+
+    // With a store that fails, "Save" says so.
+    story.match.settings.setStoreOpener([]() -> std::unique_ptr<PreferencesStore> {
+        throw PreferenceError("the store is read-only");
+    });
+    ScreenFixture::click(story.shown("uiSettingsButton"));
+    story.match.advance(16ms);
+    ScreenFixture::click(story.shownText("Save"));
+    story.match.advance(16ms);
+    EXPECT_EQ(story.notice(), "Failed to save settings");
+    ScreenFixture::click(story.shown("uiSettingsClose"));
+    story.match.advance(16ms);
+    sweepAfterStory(story, "layout");
+}
+
+// ---- story 11: spectator and debug ----
+
+TEST(EndToEndStories, Story11TheSpectatorChoosesWhoseFogTheBoardShows) {
+    StoryMatch story(TestMatch::aiVsAiMatch());
+    const auto opened = playPastIntro(story, "spectator");
+    ASSERT_TRUE(opened) << opened.report;
+    // Both AI sides place their pieces; wait for units of player 2 on the board.
+    auto placed = story.match.playUntil(
+        [&story] {
+            int p2 = 0;
+            for (const auto& [cell, unit] : story.game().units)
+                if (unit->owner == Player::player2) ++p2;
+            return p2 >= 2 && story.game().phase != GamePhase::setup;
+        },
+        120s, "spectator");
+    ASSERT_TRUE(placed) << placed.report;
+
+    ScreenFixture::click(story.shownText("P1"));
+    story.match.advance(16ms);
+    EXPECT_EQ(story.match.selection().visionMode, SpectatorVisionMode::player1Vision);
+    int veiled = 0;
+    for (std::int64_t r = 0; r < 15; ++r) {
+        for (std::int64_t col = 0; col < 15; ++col) {
+            const Position cell{r, col};
+            const BoardCell& look = story.board()->cellAtPosition(cell);
+            const bool seen = story.game().isVisibleTo(cell, Player::player1);
+            EXPECT_EQ(look.fogged, !seen) << cell.row << "," << cell.col;
+            veiled += look.fogged;
+            auto unit = story.game().units.find(cell);
+            if (!seen && unit != story.game().units.end() && unit->second->owner == Player::player2)
+                EXPECT_EQ(look.unit, nullptr) << "player 2's unit shows at " << cell.row << "," << cell.col;
+        }
+    }
+    EXPECT_GT(veiled, 0);
+
+    ScreenFixture::click(story.shownText("All"));
+    story.match.advance(16ms);
+    for (std::int64_t r = 0; r < 15; ++r)
+        for (std::int64_t col = 0; col < 15; ++col) EXPECT_FALSE(story.board()->cellAtPosition({r, col}).fogged);
+    sweepAfterStory(story, "spectator");
+}
+
+TEST(EndToEndStories, Story11TheDebugSectionDrawsAddsFlowSetsTheSpeedAndDumpsACell) {
+    StoryMatch story(TestMatch::debugMatch());
+    const auto reached = storiesReachMainPhase(story, "debug");
+    ASSERT_TRUE(reached) << reached.report;
+    DebugSectionWidget* debug = story.host->debugSection();
+    PlayerState& human = story.match.human();
+
+    const std::size_t hand = human.hand.size();
+    const CardPtr top = human.deck.front();
+    ScreenFixture::click(ScreenFixture::findByText(debug, "Draw"));
+    story.match.advance(16ms);
+    EXPECT_EQ(human.hand.size(), hand + 1);
+    EXPECT_TRUE(story.match.console.contains("[Debug] Drew card: " + top->name)) << story.match.lastConsoleLines();
+
+    const std::int64_t flow = human.flow;
+    ScreenFixture::click(ScreenFixture::findByText(debug, "+F"));
+    story.match.advance(16ms);
+    EXPECT_EQ(human.flow, flow + 1);
+
+    auto* speed = ScreenFixture::findByName<SpeedSlider>(debug, "speedSlider");
+    ASSERT_NE(speed, nullptr);
+    const QPoint thumb = speed->thumbCentre().toPoint();
+    QTest::mousePress(speed, Qt::LeftButton, Qt::NoModifier, thumb);
+    QTest::mouseMove(speed, QPoint(0, thumb.y()));
+    QTest::mouseRelease(speed, Qt::LeftButton, Qt::NoModifier, QPoint(0, thumb.y()));
+    story.match.advance(16ms);
+    auto* badge = ScreenFixture::findByName<QLabel>(debug, "speedBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->text(), "16x Fast");
+    EXPECT_EQ(debug->badgeFill(), 0xFF2E7D32u);
+    AnimationConfig::instance().setSpeedMultiplier(1.0);  // process-wide: leave it as found
+
+    // Hovering a grass cell shows the tile dump.
+    std::optional<Position> grass;
+    for (std::int64_t r = 7; r < 15 && !grass; ++r)
+        for (std::int64_t col = 0; col < 15 && !grass; ++col) {
+            const Position cell{r, col};
+            const auto tile = story.game().getTile(cell);
+            if (tile && tile->type == TileType::grass && !story.game().units.contains(cell)) grass = cell;
+        }
+    ASSERT_TRUE(grass);
+    ScreenFixture::hoverCell(story.board(), *grass);
+    story.match.advance(16ms);
+    auto* dump = ScreenFixture::findByName<QLabel>(debug, "debugDump");
+    ASSERT_NE(dump, nullptr);
+    const std::string position = "Position: (" + std::to_string(grass->row) + ", " + std::to_string(grass->col) + ")";
+    EXPECT_TRUE(dump->text().startsWith("=== TILE ===\n" + QString::fromStdString(position) + "\nType: grass"))
+        << dump->text().toStdString();
+    sweepAfterStory(story, "debug");
+}
+
+}  // namespace
+}  // namespace veyra::end_to_end
+
+namespace veyra::end_to_end {
+namespace {
+
+// ---- story 1 (what of it is on the screen so far) ----
+
+TEST(EndToEndStories, Story1TheMatchOpensAndFadesIn) {
+    StoryMatch story(TestMatch::debugMatch());
+    const auto opened = playPastIntro(story, "opening");
+    ASSERT_TRUE(opened) << opened.report;
+    // The regions fade in from black after the intro.
+    EXPECT_LT(story.body()->contentOpacity(), 1.0);
+    story.match.advance(1100ms);
+    EXPECT_EQ(story.body()->contentOpacity(), 1.0);
+
+    int cells = 0;
+    for (std::int64_t r = 0; r < 15; ++r)
+        for (std::int64_t col = 0; col < 15; ++col) {
+            const QPointF centre = story.board()->cellCenter({r, col});
+            cells += story.board()->cellAt(centre) == Position(r, col);
+        }
+    EXPECT_EQ(cells, 225);
+
+    QWidget* top = story.shown("playerInfoCard_p2");
+    QWidget* bottom = story.shown("playerInfoCard_p1");
+    ASSERT_TRUE(top && bottom);
+    EXPECT_LT(top->mapTo(story.body(), QPoint()).y(), bottom->mapTo(story.body(), QPoint()).y());
+
+    // No settings button while the hand is being decided.
+    const auto mulligan =
+        story.match.playUntil([&story] { return story.c().gameManager().isInMulliganPhase(); }, 10s, "opening");
+    if (mulligan) EXPECT_EQ(story.shown("uiSettingsButton"), nullptr);
+    sweepAfterStory(story, "opening");
+}
+
+// ---- story 12: the end ----
+
+// The enemy champion one magic bolt from death, the human's mage two
+// squares in front of it; the match starts at the cycle's main phases.
+constexpr Position kStoriesEnemyChampion{8, 7};
+
+ScenarioPtr storiesLastBlowScenario() {
+    auto scenario = std::make_shared<ScenarioDefinition>();
+    scenario->id = "end_to_end_last_blow";
+    scenario->name = "Last blow";
+    scenario->category = "test";
+    scenario->startPhase = GamePhase::battlePhase;
+    scenario->units = {{.position = {10, 7}, .cardId = "unit_white_010", .owner = Player::player1},
+                       {.position = kStoriesEnemyChampion, .cardId = "hero_king_spades", .owner = Player::player2,
+                        .hpOverride = 1}};
+    return scenario;
+}
+
+// A scenario places units without making one a champion: the test makes
+// the king player 2's champion, whose fall ends the match.
+void storiesCrownEnemyChampion(TestMatch& match) {
+    const auto king = match.game().units.find(kStoriesEnemyChampion);
+    if (king == match.game().units.end()) throw std::runtime_error("the scenario placed no king");
+    match.game().player2->championUnit = king->second;
+}
+
+TEST(EndToEndStories, Story12TheLastAttackEndsTheMatch) {
+    StoryMatch story(GameModeConfig::scenario(storiesLastBlowScenario()), 5, {1280, 720}, storiesCrownEnemyChampion);
+    const Position enemy = kStoriesEnemyChampion;
+    const Player human = story.match.selection().humanPlayer;
+    // The cycle opens with the main phases: the human ends theirs.
+    auto main = story.match.playUntil(
+        [&story, human] {
+            return story.game().phase == GamePhase::mainPhase && story.game().currentPlayer == human &&
+                   !story.c().announcedPhase;
+        },
+        30s, "the end");
+    ASSERT_TRUE(main) << main.report;
+    ScreenFixture::click(story.shown("endTurnButton"));
+    auto turn = story.match.playUntil(
+        [&story, human] {
+            return story.c().currentBattleUnit && story.c().currentBattleUnit->owner == human &&
+                   !story.c().announcedPhase && story.shownButton("ATTACK") != nullptr;
+        },
+        30s, "the end");
+    ASSERT_TRUE(turn) << turn.report;
+    QAbstractButton* attack = story.shownButton("ATTACK");
+    EXPECT_EQ(attack->text(), "ATTACK (MAGIC)");
+    ScreenFixture::click(attack);
+    story.match.advance(16ms);
+    auto aimed = story.match.playUntil(
+        [&story, enemy] { return story.board()->cellAtPosition(enemy).highlight == CellHighlight::attackTarget; }, 2s,
+        "the end");
+    ASSERT_TRUE(aimed) << aimed.report;
+    ScreenFixture::clickCell(story.board(), enemy);
+
+    // The match ends and names the human. (The turn loop announces no
+    // game-over phase, so no "GAME OVER" card comes up here.)
+    auto over = story.match.playUntil(
+        [&story] { return story.game().phase == GamePhase::gameOver && story.c().winnerName.has_value(); }, 30s,
+        "the end");
+    ASSERT_TRUE(over) << over.report;
+    EXPECT_EQ(*story.c().winnerName, story.match.human().name);
+    EXPECT_EQ(story.game().player2->championUnit->currentHp, 0);
+    EXPECT_FALSE(story.game().units.contains(enemy));
+    sweepAfterStory(story, "the end");
+}
+
+}  // namespace
+}  // namespace veyra::end_to_end

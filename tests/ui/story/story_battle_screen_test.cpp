@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "story_screen_fixture.h"
+#include "ui/kit/painted_button.h"
+#include "ui/kit/palette.h"
+#include "ui/kit/plain_label.h"
+#include "ui/kit/transient_notice.h"
+#include "ui/screen/unified_game_screen_body.h"
+
+namespace veyra::storyscreen {
+namespace {
+
+// One battle scene with the given config and battle beats (JSON), then a
+// closing scene.
+std::string battleEpisode(const std::string& id, const std::string& config, const std::string& battleBeats = "[]") {
+    std::string scene = R"({"id": "arena", "type": "battle")";
+    if (!config.empty()) scene += R"(, "battleConfig": )" + config;
+    scene += R"(, "battleBeats": )" + battleBeats + R"(,
+      "postBattleBeats": {"victory": [{"type": "narrator", "text": "Victory beat."}],
+                          "defeat": [{"type": "narrator", "text": "Defeat beat."}]}})";
+    return R"({"id": ")" + id + R"(", "title": "Arena", "scenes": [)" + scene +
+           R"(, {"id": "close", "type": "dialogue", "beats": [{"type": "narrator", "text": "Closing."}]}]})";
+}
+
+// A battle beat on any turn start that runs one story action.
+std::string onTurnStart(const std::string& action, const std::string& params = "{}") {
+    return R"([{"id": "scripted", "trigger": {"type": "turnStart"},
+               "beats": [{"type": "action", "action": ")" +
+           action + R"(", "actionParams": )" + params + "}]}]";
+}
+
+class StoryBattleScreenTest : public StoryScreenTest {
+protected:
+    // The page on a new episode (the loader keeps what it read by id).
+    void openArena(const std::string& config, const std::string& battleBeats = "[]") {
+        const std::string id = "ep_arena_" + std::to_string(++episodes_);
+        writeEpisode(id, battleEpisode(id, config, battleBeats));
+        open(id);
+    }
+    // The page on its battle, past the match's intro.
+    void openBattle(const std::string& config, const std::string& battleBeats = "[]") {
+        openArena(config, battleBeats);
+        ASSERT_EQ(viewName(), "battleView");
+        passIntro();
+    }
+    int resultsHandedOn() const {
+        const auto lines = pageLines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("Battle complete: victory=");
+        }));
+    }
+    // What the story played after the battle.
+    std::string afterBattle() {
+        advance(StoryGameplayScreen::kBattleWindDown);
+        return shownDialogue();
+    }
+    void turnStarts(Player side) {
+        page->gameController()->gameManager().turnManager().onTurnStart(side);
+        page->gameController()->gameManager().turnManager().onPlayerTurnStart(side);
+        settle();
+    }
+
+    int episodes_ = 0;
+    bool failPool = false;
+    CardCatalogue cardPool() override { return failPool ? CardCatalogue() : StoryScreenTest::cardPool(); }
+};
+
+TEST_F(StoryBattleScreenTest, FlowsAreAppliedAtSetUpAndOnceMoreOnEachSidesFirstTurn) {
+    openBattle(R"({"opponent": "eris", "playerFlow": 5, "opponentFlow": 2})");
+    EXPECT_TRUE(printed("Applied battle config: playerFlow=5, opponentFlow=2"));
+    PlayerState& player = game().playerState(Player::player1);
+    PlayerState& opponent = game().playerState(Player::player2);
+    EXPECT_EQ(player.flow, 5);
+    EXPECT_GE(player.maxFlow, 5);
+    EXPECT_EQ(opponent.flow, 2);
+
+    // A cap above the configured flow stays; the flow is set again once.
+    player.flow = 1;
+    player.maxFlow = 8;
+    turnStarts(Player::player1);
+    EXPECT_EQ(player.flow, 5);
+    EXPECT_EQ(player.maxFlow, 8);
+    EXPECT_TRUE(printed("Re-applied player flow: 5"));
+    player.flow = 1;
+    turnStarts(Player::player1);
+    EXPECT_EQ(player.flow, 1);
+
+    opponent.flow = 0;
+    opponent.maxFlow = 1;
+    turnStarts(Player::player2);
+    EXPECT_EQ(opponent.flow, 2);
+    EXPECT_EQ(opponent.maxFlow, 2);
+    EXPECT_TRUE(printed("Re-applied opponent flow: 2"));
+    opponent.flow = 0;
+    turnStarts(Player::player2);
+    EXPECT_EQ(opponent.flow, 0);
+}
+
+TEST_F(StoryBattleScreenTest, AbsentFlowsPrintAsNullAndChangeNothing) {
+    openBattle(R"({"opponent": "eris"})");
+    EXPECT_TRUE(printed("Applied battle config: playerFlow=null, opponentFlow=null"));
+    game().playerState(Player::player1).flow = 3;
+    turnStarts(Player::player1);
+    EXPECT_EQ(game().playerState(Player::player1).flow, 3);
+}
+
+TEST_F(StoryBattleScreenTest, ScriptedWinAndLoseDecideTheBattleThroughTheForcedOutcome) {
+    for (const auto& [action, victory] : std::vector<std::pair<std::string, bool>>{{"win_battle", true},
+                                                                                    {"lose_battle", false}}) {
+        SCOPED_TRACE(action);
+        console.clear();
+        openBattle(R"({"opponent": "eris"})", onTurnStart(action));
+        turnStarts(Player::player1);
+        EXPECT_EQ(page->bridge()->forcedOutcome(), victory);
+        EXPECT_EQ(resultsHandedOn(), 1);
+        EXPECT_TRUE(printed(std::string("Battle complete: victory=") + (victory ? "true" : "false")));
+        EXPECT_EQ(afterBattle(), victory ? "Victory beat." : "Defeat beat.");
+        navigator->pop();
+        settle();
+    }
+}
+
+TEST_F(StoryBattleScreenTest, AFallenChampionDecidesTheBattle) {
+    for (const auto& [loser, victory] :
+         std::vector<std::pair<Player, bool>>{{Player::player2, true}, {Player::player1, false}}) {
+        SCOPED_TRACE(static_cast<int>(loser));
+        console.clear();
+        openBattle(R"({"opponent": "eris"})");
+        endMatchBy(loser);
+        EXPECT_EQ(resultsHandedOn(), 1);
+        EXPECT_EQ(afterBattle(), victory ? "Victory beat." : "Defeat beat.");
+        navigator->pop();
+        settle();
+    }
+}
+
+TEST_F(StoryBattleScreenTest, WinPressedBeforeGameOverHandsOnOneResult) {
+    openBattle(R"({"opponent": "eris"})");
+    click(inView("debugWinButton"));
+    endMatchBy(Player::player1);
+    EXPECT_EQ(resultsHandedOn(), 1);
+    EXPECT_EQ(afterBattle(), "Victory beat.");
+}
+
+TEST_F(StoryBattleScreenTest, DebugControlsShowOnlyInDebugBuilds) {
+    for (const auto& [mode, shown] : std::vector<std::pair<AppMode, bool>>{
+             {AppMode::debug, true}, {AppMode::demo, false}, {AppMode::release, false}}) {
+        SCOPED_TRACE(appModeText(mode));
+        AppModeScope scope(mode);
+        openBattle(R"({"opponent": "eris"})");
+        EXPECT_EQ(inView("debugWinButton")->isVisible(), shown);
+        EXPECT_EQ(inView("debugLoseButton")->isVisible(), shown);
+        EXPECT_EQ(inView("debugControlsCaption")->isVisible(), shown);
+        EXPECT_TRUE(inView("exitStoryButton")->isVisible());
+        navigator->pop();
+        settle();
+    }
+}
+
+TEST_F(StoryBattleScreenTest, EndTurnWorksOnlyOnThePlayersTurnOfALiveMatch) {
+    openBattle(R"({"opponent": "eris"})");
+    auto* endTurn = inView<PaintedButton>("endTurnButton");
+    ASSERT_NE(endTurn, nullptr);
+    EXPECT_EQ(endTurn->text(), "END TURN");
+    game().currentPlayer = Player::player1;
+    page->gameController()->notifyListeners();
+    settle();
+    EXPECT_TRUE(endTurn->isEnabled());
+
+    game().currentPlayer = Player::player2;
+    page->gameController()->notifyListeners();
+    settle();
+    EXPECT_FALSE(endTurn->isEnabled());
+
+    game().currentPlayer = Player::player1;
+    page->gameController()->dispose();
+    page->refresh();
+    EXPECT_FALSE(endTurn->isEnabled());
+}
+
+TEST_F(StoryBattleScreenTest, TheMatchsRefusalsShowInTheRedNoticeForFourSeconds) {
+    openBattle(R"({"opponent": "eris"})");
+    page->gameController()->onError("Not your turn");
+    auto* notice = page->findChild<TransientNotice*>("transientNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "Not your turn");
+    EXPECT_EQ(notice->fill(), palette::red);
+    advance(std::chrono::milliseconds(3900));
+    EXPECT_TRUE(notice->isVisible());
+    advance(std::chrono::milliseconds(200));
+    EXPECT_FALSE(notice->isVisible());
+}
+
+TEST_F(StoryBattleScreenTest, ABattleWithoutConfigurationShowsTheBattleErrorAndHandsOnNoResult) {
+    openArena("");
+    ASSERT_EQ(viewName(), "battleErrorView");
+    EXPECT_TRUE(printed("ERROR: Battle scene has no battleConfig"));
+    EXPECT_EQ(inView<PlainLabel>("battleErrorText")->text(), "Battle could not start: Battle scene has no battleConfig");
+    EXPECT_EQ(resultsHandedOn(), 0);
+    EXPECT_EQ(page->gameController(), nullptr);
+    EXPECT_EQ(page->storyController().playbackState()->currentScene.id, "arena");
+    EXPECT_FALSE(page->episodeCompleted());
+
+    click(inView("battleExitButton"));
+    EXPECT_NE(find("exitStoryDialog"), nullptr);
+}
+
+TEST_F(StoryBattleScreenTest, AFailedSetUpShowsTheBattleErrorAndRetryStartsTheBattle) {
+    failPool = true;
+    openArena(R"({"opponent": "eris"})");
+    ASSERT_EQ(viewName(), "battleErrorView");
+    const std::string reason = page->battleError().value_or("");
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(printed("Error initializing battle: " + reason));
+    EXPECT_EQ(inView<PlainLabel>("battleErrorText")->text().toStdString(), "Battle could not start: " + reason);
+    EXPECT_EQ(resultsHandedOn(), 0);
+    EXPECT_EQ(page->gameController(), nullptr);
+    EXPECT_EQ(page->bridge(), nullptr);
+
+    failPool = false;
+    click(inView("battleRetryButton"));
+    EXPECT_EQ(viewName(), "battleView");
+    EXPECT_EQ(page->battleError(), std::nullopt);
+    passIntro();
+    click(inView("debugWinButton"));
+    EXPECT_EQ(afterBattle(), "Victory beat.");
+}
+
+TEST_F(StoryBattleScreenTest, ASpawnedUnitCarriesTheMatchsOwnCard) {
+    openBattle(R"({"opponent": "eris"})",
+               onTurnStart("spawn_unit", R"({"cardId": "fixture_swordsman", "position": [10, 7], "player": "player"})"));
+    turnStarts(Player::player1);
+    const auto found = game().units.find(Position(10, 7));
+    ASSERT_NE(found, game().units.end());
+    const CardPtr spawned = found->second->card;
+    const PlayerState& player = game().playerState(Player::player1);
+    std::vector<CardPtr> dealt = player.deck;
+    dealt.insert(dealt.end(), player.hand.begin(), player.hand.end());
+    const auto same = std::find_if(dealt.begin(), dealt.end(),
+                                   [](const CardPtr& card) { return card->id == "fixture_swordsman"; });
+    ASSERT_NE(same, dealt.end());
+    EXPECT_EQ(spawned, *same);
+}
+
+TEST_F(StoryBattleScreenTest, ABattleReachedWhileTheLastWindsDownStartsAfterIt) {
+    writeEpisode("ep_double", R"({"id": "ep_double", "title": "Twice", "scenes": [
+        {"id": "first", "type": "battle", "battleConfig": {"opponent": "eris"}},
+        {"id": "second", "type": "battle", "battleConfig": {"opponent": "emperor"}}]})");
+    open("ep_double");
+    passIntro();
+    click(inView("debugWinButton"));
+    EXPECT_TRUE(printed("Scene complete: second"));
+    advance(StoryGameplayScreen::kBattleWindDown);
+    EXPECT_TRUE(printed("Starting battle for scene: second"));
+    ASSERT_EQ(viewName(), "battleView");
+    EXPECT_EQ(page->gameController()->config.player2Personality()->id, "arcana_04_the_emperor");
+
+    passIntro();
+    click(inView("debugLoseButton"));
+    EXPECT_EQ(resultsHandedOn(), 2);
+    EXPECT_NE(find("completionDialog"), nullptr);
+    EXPECT_EQ(find<PlainLabel>("completionDialogTitle")->text(), "Episode Ended");
+}
+
+}  // namespace
+}  // namespace veyra::storyscreen
