@@ -168,6 +168,7 @@ SettingsTile::SettingsTile(const SettingsTileLook& look, QWidget* parent) : QAbs
     } else {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_Hover);  // repaint for the hover look
     }
     setLook(look);
 }

@@ -86,7 +86,9 @@ QSize LineHeightLabel::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-QSize LineHeightLabel::minimumSizeHint() const { return {0, heightForWidth(std::max(1, this->width()))}; }
+// The height the width needs comes from heightForWidth; a minimum taken at
+// the current width would hold a narrow first layout's height for good.
+QSize LineHeightLabel::minimumSizeHint() const { return {0, static_cast<int>(std::ceil(lineStep()))}; }
 
 void LineHeightLabel::paintEvent(QPaintEvent*) {
     QTextLayout layout(text(), font());

@@ -2,6 +2,7 @@
 
 #include "settings_rig.h"
 #include "ui/kit/go_back.h"
+#include "ui/settings/settings_widgets.h"
 
 namespace veyra {
 namespace {
@@ -29,6 +30,16 @@ TEST(OnlineModeScreenTest, ShowsTheNoticeAndThePlannedFeaturesInOrder) {
     for (QLabel* label : lines) texts.push_back(label->text());
     EXPECT_EQ(texts, (std::vector<QString>{"Features planned:", "Ranked matchmaking", "Global leaderboards",
                                            "Match history and replays", "Friends and private matches"}));
+}
+
+TEST(OnlineModeScreenTest, TheDescriptionWrapsWithLinesOneAndAHalfApart) {
+    SettingsRig rig(QSize(520, 700));
+    rig.open<OnlineModeScreen>(OnlineModeScreen::kRoute);
+    auto* description = rig.find<LineHeightLabel>("onlineDescription");
+    ASSERT_NE(description, nullptr);
+    const int lines = description->lineCount(description->width());
+    EXPECT_GE(lines, 2);
+    EXPECT_EQ(description->height(), lines * 21);  // 14 px text, line height 1.5
 }
 
 TEST(OnlineModeScreenTest, EachRefreshReportsThePageAndBackLeavesIt) {
