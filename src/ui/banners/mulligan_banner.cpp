@@ -30,24 +30,24 @@ QFont subtitleFont(const MulliganBannerLook& look) { return kitFont(KitFamily::s
 
 }  // namespace
 
-PaintedButton* buildMulliganButton(const MulliganButtonSpec& spec, QWidget* parent) {
+PaintedButton* buildMulliganButton(const MulliganButtonLook& wanted, QWidget* parent) {
     ButtonLook look;
-    look.fill = spec.fill;
-    look.borderColor = spec.border;
-    look.borderWidth = spec.borderWidth;
+    look.fill = wanted.fill;
+    look.borderColor = wanted.border;
+    look.borderWidth = wanted.borderWidth;
     look.textColor = palette::white;
-    look.fontPixelSize = spec.fontSize;
+    look.fontPixelSize = wanted.fontSize;
     look.fontWeight = fontWeight::bold;
-    look.icon = spec.icon;
-    look.iconSize = spec.iconSize;
-    look.iconGap = spec.fontSize / 2;
+    look.icon = wanted.icon;
+    look.iconSize = wanted.iconSize;
+    look.iconGap = wanted.fontSize / 2;
     look.radius = 12;
-    const int padX = static_cast<int>(std::lround(spec.fontSize));
-    const int padY = static_cast<int>(std::lround(spec.fontSize / 2));
+    const int padX = static_cast<int>(std::lround(wanted.fontSize));
+    const int padY = static_cast<int>(std::lround(wanted.fontSize / 2));
     look.padding = QMargins(padX, padY, padX, padY);
-    auto* button = new PaintedButton(spec.label, look, parent);
-    if (spec.action) {
-        QObject::connect(button, &QAbstractButton::clicked, button, [action = spec.action] { action(); });
+    auto* button = new PaintedButton(wanted.label, look, parent);
+    if (wanted.action) {
+        QObject::connect(button, &QAbstractButton::clicked, button, [action = wanted.action] { action(); });
     } else {
         button->setAttribute(Qt::WA_TransparentForMouseEvents);
         button->setCursor(Qt::ArrowCursor);
@@ -90,18 +90,18 @@ void MulliganBanner::rebuildButtons() {
     keep_->show();
     mulligan_ = nullptr;
     if (look_.showMulligan) {
-        MulliganButtonSpec spec{kMulliganFill,        kMulliganBorder,       IconId::refresh,
+        MulliganButtonLook button{kMulliganFill,        kMulliganBorder,       IconId::refresh,
                                 mulliganText(),       {},                    look_.borderWidth,
                                 look_.buttonIconSize, look_.buttonFontSize};
         if (look_.mulliganEnabled) {
-            spec.action = [this] {
+            button.action = [this] {
                 if (const auto call = onMulligan_) call();
             };
         } else {
-            spec.fill = kUnavailableFill;
-            spec.border = kUnavailableBorder;
+            button.fill = kUnavailableFill;
+            button.border = kUnavailableBorder;
         }
-        mulligan_ = buildMulliganButton(spec, this);
+        mulligan_ = buildMulliganButton(button, this);
         mulligan_->show();
     }
     updateGeometry();

@@ -11,7 +11,7 @@ namespace veyra {
 class PaintedButton;
 
 // What one of the mulligan box's buttons is made of.
-struct MulliganButtonSpec {
+struct MulliganButtonLook {
     std::uint32_t fill = 0;
     std::uint32_t border = 0;
     IconId icon = IconId::checkCircle;
@@ -26,7 +26,7 @@ struct MulliganButtonSpec {
 // One raised button with its icon and bold label. Without an action it
 // takes no input and keeps its colours, so it reads as unavailable rather
 // than faded.
-PaintedButton* buildMulliganButton(const MulliganButtonSpec& spec, QWidget* parent);
+PaintedButton* buildMulliganButton(const MulliganButtonLook& wanted, QWidget* parent);
 
 // The box of the mulligan phase: the title, the hint and the buttons to keep
 // the opening hand or redraw it once. The widget is the box itself, so taps

@@ -188,11 +188,11 @@ ModalLayer* openStoryDialog(QWidget* opener, const QString& objectName, const QS
     row->setSpacing(8);
     row->addStretch(1);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const StoryDialogButton& spec = buttons[i];
-        const bool plain = spec.fill == palette::transparent;
-        auto* button = new PaintedButton(spec.text, {.fill = spec.fill, .textColor = plain ? palette::blue : palette::white},
+        const StoryDialogButton& entry = buttons[i];
+        const bool plain = entry.fill == palette::transparent;
+        auto* button = new PaintedButton(entry.text, {.fill = entry.fill, .textColor = plain ? palette::blue : palette::white},
                                          box);
-        button->setObjectName(spec.objectName);
+        button->setObjectName(entry.objectName);
         keepRoomForText(button);
         row->addWidget(button);
         QObject::connect(button, &PaintedButton::clicked, layer,
