@@ -25,6 +25,9 @@ constexpr int kPadlockSize = 24;
 PlainLabel* cardLabel(const QString& text, double pixelSize, int weight, QWidget* parent) {
     auto* label = new PlainLabel(text, parent);
     label->setFont(kitFont(KitFamily::sans, pixelSize, weight));
+    // Within a button a label would take the button's text role, and
+    // draw in the button text colour rather than its own.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -153,6 +156,7 @@ EpisodeCard::EpisodeCard(StoryEpisodePtr episode, const Pacer& pacer, QWidget* p
     texts->addWidget(title_);
     description_ = new ClippedTextLabel(QString::fromStdString(episode_->description), kDescriptionLines, this);
     description_->setFont(kitFont(KitFamily::sans, kDescriptionPixelSize));
+    description_->setForegroundRole(QPalette::WindowText);
     description_->setObjectName("episodeDescription_" + id);
     texts->addWidget(description_);
     playCount_ = cardLabel({}, kPlayCountPixelSize, fontWeight::medium, this);

@@ -46,6 +46,7 @@ constexpr const char* kBranching = "Branching storylines and choices";
 
 constexpr int kSideInset = 16;
 constexpr int kCardGap = 12;
+constexpr int kErrorPanelWidth = 520;
 
 QString storyText(const char* key) { return QString::fromStdString(Localization::instance().tr(key)); }
 
@@ -250,15 +251,23 @@ void StoryModeScreen::buildBody() {
     views_->addWidget(loadingView_);
 
     errorView_ = centredView("storyListErrorView", inside, body);
-    inside->addWidget(new IconBox(IconId::error, palette::red, 64, errorView_), 0, Qt::AlignHCenter);
-    errorText_ = centredLabel({}, 16, fontWeight::medium, palette::red, errorView_);
+    // Red on the orange ground reads poorly: the error sits on a dark panel.
+    auto* errorPanel = new PaintedBox(palette::atPercent(palette::black, 60), 0, 0, 12, errorView_);
+    errorPanel->setMinimumWidth(kErrorPanelWidth);
+    errorPanel->setMaximumWidth(kMaxContentWidth);
+    auto* panel = new QVBoxLayout(errorPanel);
+    panel->setContentsMargins(32, 24, 32, 24);
+    panel->setSpacing(16);
+    panel->addWidget(new IconBox(IconId::error, palette::red, 64, errorPanel), 0, Qt::AlignHCenter);
+    errorText_ = centredLabel({}, 16, fontWeight::medium, palette::red, errorPanel);
     errorText_->setObjectName("storyListErrorText");
-    inside->addWidget(errorText_);
+    panel->addWidget(errorText_);
     auto* retryButton = new PaintedButton(kRetry, {.fill = storyListTone::orangeDark, .icon = IconId::refresh},
-                                          errorView_);
+                                          errorPanel);
     retryButton->setObjectName("storyRetryButton");
     connect(retryButton, &QAbstractButton::clicked, this, [this] { retry(); });
-    inside->addWidget(retryButton, 0, Qt::AlignHCenter);
+    panel->addWidget(retryButton, 0, Qt::AlignHCenter);
+    inside->addWidget(errorPanel, 0, Qt::AlignHCenter);
     inside->addStretch(1);
     views_->addWidget(errorView_);
 

@@ -33,6 +33,13 @@ TEST_F(StoryListTest, PicturesOfTheListAtTwoSizes) {
         }
     }
     navigator->resize(1280, 720);
+    openList();
+    click(card("ep_01_awakening")->optionsButton());
+    advance(BottomSheet::kRiseDuration);
+    EXPECT_TRUE(navigator->grab().save(QString(out) + "/list_sheet.png"));
+    sheet()->dismiss();
+    navigator->pop();
+    settle();
     countingLoader->failures = 1;
     openList();
     EXPECT_TRUE(navigator->grab().save(QString(out) + "/list_error.png"));

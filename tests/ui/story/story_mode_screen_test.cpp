@@ -14,6 +14,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Whether `widget` as drawn holds a pixel of exactly `argb` (the solid
+// inside of its text's strokes).
+bool storyListDraws(QWidget* widget, std::uint32_t argb) {
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == argb) return true;
+    return false;
+}
+
 // The texts of the labels within `widget`, top to bottom as laid out.
 std::vector<QString> storyListLabelTexts(QWidget* widget, const QString& namePrefix) {
     std::vector<std::pair<int, QString>> found;
@@ -58,7 +68,8 @@ TEST_F(StoryListTest, LoadingComesFirstThenAFreshPlayerFindsTheFirstTwoEpisodesO
         EXPECT_EQ(shown->isEnabled(), c.enabled);
         EXPECT_EQ(shown->badge()->color(), c.badge);
         EXPECT_EQ(shown->badge()->icon(), c.icon);
-        EXPECT_EQ(shown->titleLabel()->palette().color(QPalette::WindowText).rgba(), c.textColor);
+        EXPECT_TRUE(storyListDraws(shown->titleLabel(), c.textColor));
+        EXPECT_TRUE(storyListDraws(shown->descriptionLabel(), c.textColor));
         EXPECT_EQ(shown->playButton()->isVisibleTo(shown), c.enabled);
         EXPECT_EQ(shown->padlock()->isVisibleTo(shown), !c.enabled);
         EXPECT_FALSE(shown->optionsButton()->isVisibleTo(shown));
@@ -119,7 +130,7 @@ TEST_F(StoryListTest, EachStatusShowsItsBadgePlayIconAndPlayCount) {
         EXPECT_EQ(shown->playCountLabel()->isVisibleTo(shown), !c.countLine.isEmpty());
         if (!c.countLine.isEmpty()) {
             EXPECT_EQ(shown->playCountLabel()->text(), c.countLine);
-            EXPECT_EQ(shown->playCountLabel()->palette().color(QPalette::WindowText).rgba(), palette::green);
+            EXPECT_TRUE(storyListDraws(shown->playCountLabel(), palette::green));
         }
         navigator->pop();
         settle();
@@ -271,7 +282,7 @@ TEST_F(StoryListTest, AFailingLoaderShowsTheErrorAndRetryRecovers) {
     ASSERT_EQ(listView(), "storyListErrorView");
     auto* text = list->findChild<PlainLabel*>("storyListErrorText");
     EXPECT_EQ(text->text(), "Failed to load episodes: the episode shelf fell over");
-    EXPECT_EQ(text->palette().color(QPalette::WindowText).rgba(), palette::red);
+    EXPECT_TRUE(storyListDraws(text, palette::red));
     EXPECT_TRUE(wasForwarded(LogLevel::error, "Failed to load story episodes: the episode shelf fell over"));
     EXPECT_FALSE(wasForwarded(LogLevel::info, "Loaded 0 story episodes"));
 
