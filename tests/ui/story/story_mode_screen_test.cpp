@@ -265,6 +265,15 @@ TEST_F(StoryListTest, ADemoBuildListsOnlyDemoEpisodesAndEndsWithTheFullGame) {
     EXPECT_TRUE(footer->findChildren<QAbstractButton*>().isEmpty());
 }
 
+TEST(StoryListTextsTest, EveryKeyTheListShowsIsTranslated) {
+    if (!Localization::instance().isInitialized()) Localization::instance().initialize(AssetBundle::game());
+    for (const char* key : {"story.title", "story.demo_title", "story.description", "story.demo_description",
+                            "story.demo_coming_soon", "story.demo_offline_title", "story.demo_offline_message",
+                            "story.demo_banner_title", "story.demo_banner_message"}) {
+        EXPECT_TRUE(Localization::instance().has(key)) << key;
+    }
+}
+
 TEST_F(StoryListTest, ADemoBuildWithoutDemoEpisodesShowsTheEmptyView) {
     AppModeScope demo(AppMode::demo);
     writeEpisode("ep_01_awakening", listEpisodeJson("ep_01_awakening", "Awakening", 1, 1, false));
