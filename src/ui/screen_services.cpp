@@ -3,6 +3,7 @@
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "services/ui_settings.h"
+#include "ui/hosts/game_mode_dialog.h"
 
 namespace veyra {
 
@@ -13,7 +14,9 @@ ScreenServices::ScreenServices(UISettings& settingsIn, const Pacer& pacerIn, con
     : settings(settingsIn),
       pacer(pacerIn),
       clock(clockIn),
-      openGameModeDialog(opener ? std::move(opener) : GameModeOpener(allRandomGameMode)) {}
+      openGameModeDialog(opener ? std::move(opener) : GameModeOpener([&settingsIn](QWidget* parent, bool isDemo) {
+          return GameModeDialog::show(parent, isDemo, settingsIn);
+      })) {}
 
 QCoro::Task<std::optional<GameModeSelection>> ScreenServices::allRandomGameMode(QWidget* /*parent*/,
                                                                                 bool /*isDemo*/) {

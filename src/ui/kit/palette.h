@@ -93,6 +93,13 @@ inline constexpr std::uint32_t greenDeep = 0xFF2E7D32;
 inline constexpr std::uint32_t blueDeep = 0xFF1565C0;
 inline constexpr std::uint32_t redDeep = 0xFFC62828;
 inline constexpr std::uint32_t panelGround = 0xFF1E1E1E;
+// The game-mode dialog: light deep purple (deep purple 300), the dark ends of
+// its two backgrounds (purple 900, grey 900) and the ground of its unchosen
+// chips and drop-downs (grey 850).
+inline constexpr std::uint32_t lightDeepPurple = 0xFF9575CD;
+inline constexpr std::uint32_t darkPurple = 0xFF4A148C;
+inline constexpr std::uint32_t grey900 = 0xFF212121;
+inline constexpr std::uint32_t grey850 = 0xFF303030;
 
 }  // namespace palette
 
