@@ -11,6 +11,7 @@
 #include "controller/game_mode_config.h"
 #include "controller/unified_game_controller.h"
 #include "services/app_mode_config.h"
+#include "ui/hosts/host_pages.h"
 #include "ui/hosts/host_side_panel.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/icon_box.h"
@@ -25,55 +26,22 @@ namespace veyra {
 
 namespace {
 
-constexpr std::uint32_t kPageGround = 0xFF121212;
+using hostpage::kPageGround;
+using hostpage::titleBar;
 constexpr std::uint32_t kTitleBarFill = palette::darkGrey;
-constexpr int kTitleBarHeight = 56;
 
 PlainLabel* pageLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
                       const char* name = nullptr) {
-    auto* label = new PlainLabel(text, parent);
-    if (name) label->setObjectName(name);
-    label->setFont(kitFont(KitFamily::sans, size, weight));
-    label->setTextColor(color);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// The bar across the top of a page, with its title.
-PaintedBox* titleBar(const QString& title, std::uint32_t fill, QWidget* page, PlainLabel** label = nullptr) {
-    auto* bar = new PaintedBox(fill, 0, 0, 0, page);
-    bar->setObjectName("titleBar");
-    bar->setFixedHeight(kTitleBarHeight);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 16, 0);
-    auto* text = pageLabel(title, 20, fontWeight::bold, palette::white, bar, "pageTitle");
-    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(text);
-    if (label) *label = text;
-    return bar;
+    return hostpage::label(text, size, weight, color, parent, name);
 }
 
 PaintedButton* pageButton(const QString& text, std::optional<IconId> icon, std::uint32_t fill, const char* name,
                           QWidget* parent) {
-    ButtonLook look;
-    look.fill = fill;
-    look.icon = icon;
-    look.padding = QMargins(20, 10, 20, 10);
-    auto* button = new PaintedButton(text, look, parent);
-    button->setObjectName(name);
-    return button;
+    return hostpage::button(text, icon, fill, name, parent);
 }
 
 PaintedButton* backButton(QWidget* parent) {
-    ButtonLook look;
-    look.fill = palette::transparent;
-    look.textColor = palette::lightGreyText;
-    look.borderColor = palette::grey;
-    look.borderWidth = 1;
-    look.padding = QMargins(20, 10, 20, 10);
-    auto* button = new PaintedButton(QString::fromUtf8(DebugGameplayScreen::kBackToMenu), look, parent);
-    button->setObjectName("backButton");
-    return button;
+    return hostpage::backButton(QString::fromUtf8(DebugGameplayScreen::kBackToMenu), parent);
 }
 
 }  // namespace
