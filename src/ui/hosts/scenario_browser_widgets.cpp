@@ -244,6 +244,8 @@ ScenarioCard::ScenarioCard(const ScenarioPtr& scenario, QWidget* parent) : QAbst
     auto* play = passive(new IconBox(IconId::playCircle, scenariolook::kPlay, kPlayIcon, this));
     play->setObjectName("playMark");
     row->addWidget(play, 0, Qt::AlignVCenter);
+    // A button's children would draw their text in its button-text role.
+    for (auto* label : findChildren<PlainLabel*>()) label->setForegroundRole(QPalette::WindowText);
 }
 
 void ScenarioCard::paintEvent(QPaintEvent*) {

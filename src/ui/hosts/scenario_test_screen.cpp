@@ -53,25 +53,56 @@ PaintedButton* browserTextButton(const QString& text, IconId icon, std::uint32_t
     look.padding = QMargins(8, 4, 8, 4);
     auto* button = new PaintedButton(text, look, parent);
     button->setObjectName(name);
+    // The kit's hint for an icon and a text is a few pixels short of what it
+    // paints, which would cut the text.
+    button->setMinimumWidth(button->sizeHint().width() + 12);
     return button;
+}
+
+// Thin grey bars on the dark page, in place of the platform's light ones.
+void thinScrollBars(QScrollArea* area) {
+    area->horizontalScrollBar()->setStyleSheet(
+        "QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
+        "QScrollBar::handle:horizontal { background: #616161; border-radius: 3px; min-width: 24px; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }");
+    area->verticalScrollBar()->setStyleSheet(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: #616161; border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
+}
+
+// A scroll area that shows what lies beneath it: the page's gradient.
+QScrollArea* seeThroughScrollArea(QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    thinScrollBars(area);
+    return area;
+}
+
+// Puts `content` into `area` without the fill that setWidget gives it.
+void setSeeThroughContent(QScrollArea* area, QWidget* content) {
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
 }
 
 // A row of chips that scrolls sideways and never shows a vertical bar.
 QScrollArea* chipRow(const char* name, QWidget* parent, QHBoxLayout** row) {
-    auto* area = new QScrollArea(parent);
+    auto* area = seeThroughScrollArea(parent);
     area->setObjectName(name);
-    area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setWidgetResizable(true);
-    area->setFixedHeight(kChipRowHeight + 8);
-    area->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget(area);
-    content->setAutoFillBackground(false);
+    // Room for the chips and, under them, the thin bar.
+    area->setFixedHeight(kChipRowHeight + 6);
+    auto* content = new QWidget;
     *row = new QHBoxLayout(content);
-    (*row)->setContentsMargins(0, 4, 0, 4);
+    (*row)->setContentsMargins(0, 4, 0, 10);
     (*row)->setSpacing(8);
-    area->setWidget(content);
+    setSeeThroughContent(area, content);
     return area;
 }
 
@@ -143,12 +174,9 @@ ScenarioTestScreen::ScenarioTestScreen(const ScreenServices& services, QWidget* 
     column->addLayout(countRow);
 
     results_ = new QStackedWidget(this);
-    list_ = new QScrollArea(results_);
+    list_ = seeThroughScrollArea(results_);
     list_->setObjectName("scenarioList");
-    list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setWidgetResizable(true);
-    list_->viewport()->setAutoFillBackground(false);
     results_->addWidget(list_);
 
     emptyView_ = new QWidget(results_);
@@ -304,7 +332,6 @@ void ScenarioTestScreen::buildList() {
     ++listBuilds_;
     auto* content = new QWidget;
     content->setObjectName("scenarioListContent");
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kInset, 4, kInset, kInset);
     column->setSpacing(8);
@@ -319,7 +346,7 @@ void ScenarioTestScreen::buildList() {
     }
     column->addStretch(1);
     if (QWidget* old = list_->takeWidget()) old->deleteLater();
-    list_->setWidget(content);
+    setSeeThroughContent(list_, content);
 }
 
 void ScenarioTestScreen::launchScenario(const ScenarioPtr& scenario) {
@@ -355,14 +382,10 @@ ModalLayer* ScenarioTestScreen::showHelpDialog() {
     column->addWidget(browserLabel(QString::fromUtf8(kAboutScenarios), 20, fontWeight::bold, palette::white, box,
                                    "helpTitle"));
 
-    auto* scroll = new QScrollArea(box);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = seeThroughScrollArea(box);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* texts = new QWidget;
     texts->setObjectName("helpTexts");
-    texts->setAutoFillBackground(false);
     auto* lines = new QVBoxLayout(texts);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(6);
@@ -393,7 +416,7 @@ ModalLayer* ScenarioTestScreen::showHelpDialog() {
     }
     head(kHelpAddingHead);
     line(kHelpAdding);
-    scroll->setWidget(texts);
+    setSeeThroughContent(scroll, texts);
     texts->setFixedWidth(kHelpWidth - 48);
     // As tall as the texts, unless the window is too low for them.
     const int room = std::max(120, window()->height() - 2 * ModalLayer::kMargin - 140);
