@@ -27,10 +27,10 @@ namespace {
 
 constexpr std::uint32_t kTitleBarFill = palette::darkGrey;
 
-QWidget* scenarioPage(const char* name, QStackedWidget* pages) {
-    auto* page = new QWidget(pages);
+QWidget* scenarioPage(const char* name, QStackedWidget* stack) {
+    auto* page = new QWidget(stack);
     page->setObjectName(name);
-    pages->addWidget(page);
+    stack->addWidget(page);
     return page;
 }
 
@@ -50,7 +50,7 @@ ScenarioGameplayScreen::ScenarioGameplayScreen(ScenarioPtr scenario, const Scree
 
 ScenarioGameplayScreen::~ScenarioGameplayScreen() {
     disconnectFullscreenAware();
-    host_.stop(body_);
+    host_.stop(matchBody_->body());
 }
 
 QString ScenarioGameplayScreen::title() const {
@@ -60,37 +60,37 @@ QString ScenarioGameplayScreen::title() const {
 void ScenarioGameplayScreen::buildPages() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QStackedWidget(this);
-    column->addWidget(pages_);
+    pages_.stack = new QStackedWidget(this);
+    column->addWidget(pages_.stack);
 
-    loadingPage_ = scenarioPage("loadingPage", pages_);
-    auto* loading = new QVBoxLayout(loadingPage_);
+    QWidget* loadingPage = pages_.loading = scenarioPage("loadingPage", pages_.stack);
+    auto* loading = new QVBoxLayout(loadingPage);
     loading->setContentsMargins(0, 0, 0, 0);
     loading->setSpacing(16);
-    loading->addWidget(hostpage::titleBar(title(), kTitleBarFill, loadingPage_));
+    loading->addWidget(hostpage::titleBar(title(), kTitleBarFill, loadingPage));
     loading->addStretch(1);
-    loading->addWidget(new ProgressRing(loadingPage_), 0, Qt::AlignHCenter);
-    statusText_ = hostpage::label({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage_, "statusText");
+    loading->addWidget(new ProgressRing(loadingPage), 0, Qt::AlignHCenter);
+    statusText_ = hostpage::label({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage, "statusText");
     loading->addWidget(statusText_);
     loading->addStretch(1);
 
-    errorPage_ = scenarioPage("errorPage", pages_);
-    auto* error = new QVBoxLayout(errorPage_);
+    QWidget* errorPage = pages_.error = scenarioPage("errorPage", pages_.stack);
+    auto* error = new QVBoxLayout(errorPage);
     error->setContentsMargins(0, 0, 0, 0);
     error->setSpacing(16);
-    error->addWidget(hostpage::titleBar(title(), palette::red, errorPage_));
+    error->addWidget(hostpage::titleBar(title(), palette::red, errorPage));
     error->addStretch(1);
-    error->addWidget(new IconBox(IconId::error, palette::red, 64, errorPage_), 0, Qt::AlignHCenter);
-    errorText_ = hostpage::label({}, 16, fontWeight::regular, palette::red, errorPage_, "errorText");
+    error->addWidget(new IconBox(IconId::error, palette::red, 64, errorPage), 0, Qt::AlignHCenter);
+    errorText_ = hostpage::label({}, 16, fontWeight::regular, palette::red, errorPage, "errorText");
     errorText_->setWordWrap(true);
     errorText_->setContentsMargins(32, 0, 32, 0);
     error->addWidget(errorText_);
     auto* errorButtons = new QHBoxLayout;
     errorButtons->setSpacing(16);
     errorButtons->addStretch(1);
-    auto* retry = hostpage::button(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage_);
+    auto* retry = hostpage::button(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage);
     errorButtons->addWidget(retry);
-    auto* errorBack = hostpage::backButton(QString::fromUtf8(kBack), errorPage_);
+    auto* errorBack = hostpage::backButton(QString::fromUtf8(kBack), errorPage);
     errorButtons->addWidget(errorBack);
     errorButtons->addStretch(1);
     error->addLayout(errorButtons);
@@ -98,14 +98,14 @@ void ScenarioGameplayScreen::buildPages() {
     connect(retry, &QAbstractButton::clicked, this, [this] { restartScenario(); });
     connect(errorBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
 
-    gameOverPage_ = scenarioPage("gameOverPage", pages_);
-    auto* over = new QVBoxLayout(gameOverPage_);
+    QWidget* gameOverPage = pages_.gameOver = scenarioPage("gameOverPage", pages_.stack);
+    auto* over = new QVBoxLayout(gameOverPage);
     over->setContentsMargins(0, 0, 0, 0);
     over->setSpacing(20);
-    gameOverTitleBar_ = hostpage::titleBar(title(), palette::green, gameOverPage_);
+    gameOverTitleBar_ = hostpage::titleBar(title(), palette::green, gameOverPage);
     over->addWidget(gameOverTitleBar_);
     over->addStretch(1);
-    resultPanel_ = new PaintedBox(palette::atPercent(palette::green, 25), palette::green, 2, 16, gameOverPage_);
+    resultPanel_ = new PaintedBox(palette::atPercent(palette::green, 25), palette::green, 2, 16, gameOverPage);
     resultPanel_->setObjectName("resultPanel");
     resultPanel_->setFixedSize(360, 200);
     auto* result = new QVBoxLayout(resultPanel_);
@@ -117,15 +117,15 @@ void ScenarioGameplayScreen::buildPages() {
     result->addWidget(resultText_);
     result->addStretch(1);
     over->addWidget(resultPanel_, 0, Qt::AlignHCenter);
-    turnsText_ = hostpage::label({}, 16, fontWeight::regular, palette::lightGreyText, gameOverPage_, "turnsText");
+    turnsText_ = hostpage::label({}, 16, fontWeight::regular, palette::lightGreyText, gameOverPage, "turnsText");
     over->addWidget(turnsText_);
     auto* overButtons = new QHBoxLayout;
     overButtons->setSpacing(16);
     overButtons->addStretch(1);
     auto* again =
-        hostpage::button(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", gameOverPage_);
+        hostpage::button(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", gameOverPage);
     overButtons->addWidget(again);
-    auto* overBack = hostpage::backButton(QString::fromUtf8(kBackToScenarios), gameOverPage_);
+    auto* overBack = hostpage::backButton(QString::fromUtf8(kBackToScenarios), gameOverPage);
     overButtons->addWidget(overBack);
     overButtons->addStretch(1);
     over->addLayout(overButtons);
@@ -134,15 +134,20 @@ void ScenarioGameplayScreen::buildPages() {
     connect(overBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
 
     // The match keeps the title over the body: the scenario's name stays in view.
-    matchPage_ = scenarioPage("matchPage", pages_);
-    auto* match = new QVBoxLayout(matchPage_);
+    QWidget* matchPage = pages_.match = scenarioPage("matchPage", pages_.stack);
+    auto* match = new QVBoxLayout(matchPage);
     match->setContentsMargins(0, 0, 0, 0);
     match->setSpacing(0);
-    match->addWidget(hostpage::titleBar(title(), kTitleBarFill, matchPage_));
+    match->addWidget(hostpage::titleBar(title(), kTitleBarFill, matchPage));
+    matchBody_ = std::make_unique<MatchBodySlot>(
+        matchPage, services_.settings, [this](QWidget* parent) { return buildActionPanel(parent); },
+        [this] {
+            if (sidePanel_) sidePanel_->refresh();
+        });
 }
 
-QWidget* ScenarioGameplayScreen::currentPage() const { return pages_->currentWidget(); }
-UnifiedGameScreenBody* ScenarioGameplayScreen::body() const { return body_; }
+QWidget* ScenarioGameplayScreen::currentPage() const { return pages_.stack->currentWidget(); }
+UnifiedGameScreenBody* ScenarioGameplayScreen::body() const { return matchBody_->body(); }
 HostSidePanel* ScenarioGameplayScreen::sidePanel() const { return sidePanel_; }
 
 // ---- the start sequence ----
@@ -152,9 +157,8 @@ void ScenarioGameplayScreen::initializeScenario() {
 }
 
 void ScenarioGameplayScreen::restartScenario() {
-    host_.stop(body_);
-    body_ = nullptr;
-    bodyController_ = nullptr;
+    host_.stop(matchBody_->body());
+    matchBody_->forget();
     sidePanel_ = nullptr;
     startError_.reset();
     refresh();
@@ -209,40 +213,19 @@ void ScenarioGameplayScreen::showError(const QString& text) { host_.showNotice(t
 void ScenarioGameplayScreen::refresh() {
     page_ = chooseHostPage(hostPageInputs(loading_, startError_.has_value(), host_.controller()));
     switch (page_) {
-        case HostPage::loading:
-            refreshLoading();
-            pages_->setCurrentWidget(loadingPage_);
-            break;
-        case HostPage::error:
-            refreshError();
-            pages_->setCurrentWidget(errorPage_);
-            break;
-        case HostPage::gameOver:
-            refreshGameOver();
-            pages_->setCurrentWidget(gameOverPage_);
-            break;
-        case HostPage::match:
-            refreshMatch();
-            pages_->setCurrentWidget(matchPage_);
-            break;
+        case HostPage::loading: refreshLoading(); break;
+        case HostPage::error: refreshError(); break;
+        case HostPage::gameOver: refreshGameOver(); break;
+        case HostPage::match: refreshMatch(); break;
     }
+    pages_.show(page_);
 }
 
 void ScenarioGameplayScreen::refreshLoading() {
-    UnifiedGameController* c = host_.controller();
-    statusText_->setText(c ? QString::fromStdString(c->statusMessage) : QString::fromUtf8(kLoading));
+    statusText_->setText(hostpage::statusText(host_.controller(), kLoading));
 }
 
-void ScenarioGameplayScreen::refreshError() {
-    UnifiedGameController* c = host_.controller();
-    QString text = QString::fromUtf8(kUnknownError);
-    if (startError_) {
-        text = *startError_;
-    } else if (c && c->errorMessage) {
-        text = QString::fromStdString(*c->errorMessage);
-    }
-    errorText_->setText(text);
-}
+void ScenarioGameplayScreen::refreshError() { errorText_->setText(hostpage::errorText(startError_, host_.controller())); }
 
 void ScenarioGameplayScreen::refreshGameOver() {
     UnifiedGameController* c = host_.controller();
@@ -258,17 +241,7 @@ void ScenarioGameplayScreen::refreshGameOver() {
 }
 
 void ScenarioGameplayScreen::refreshMatch() {
-    UnifiedGameController* c = host_.controller();
-    if (!c || (body_ && bodyController_ == c)) return;
-    // A body is made for one controller.
-    if (body_) body_->deleteLater();
-    bodyController_ = c;
-    body_ = new UnifiedGameScreenBody(
-        *c, [this](QWidget* parent) { return buildActionPanel(parent); }, &services_.settings, matchPage_);
-    static_cast<QVBoxLayout*>(matchPage_->layout())->addWidget(body_, 1);
-    connect(body_.data(), &UnifiedGameScreenBody::rebuilt, this, [this] {
-        if (sidePanel_) sidePanel_->refresh();
-    });
+    if (UnifiedGameController* c = host_.controller()) matchBody_->follow(*c);
 }
 
 QWidget* ScenarioGameplayScreen::buildActionPanel(QWidget* parent) {

@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "async/match_lifetime.h"
 #include "scenarios/scenario_definition.h"
+#include "ui/hosts/host_pages.h"
 #include "ui/hosts/host_panel_look.h"
 #include "ui/hosts/match_host.h"
 #include "ui/kit/fullscreen_aware.h"
@@ -37,7 +39,6 @@ public:
     static constexpr const char* kComponent = "Scenario";
     static constexpr const char* kTitlePrefix = "Scenario: ";
     static constexpr const char* kLoading = "Loading scenario...";
-    static constexpr const char* kUnknownError = "Unknown error";
     static constexpr const char* kRetry = "Retry";
     static constexpr const char* kBack = "Back";
     static constexpr const char* kBackToScenarios = "Back to Scenarios";
@@ -92,20 +93,15 @@ private:
     std::optional<QString> startError_;
     HostPage page_ = HostPage::loading;
 
-    QStackedWidget* pages_ = nullptr;
-    QWidget* loadingPage_ = nullptr;
+    HostPageSet pages_;
     PlainLabel* statusText_ = nullptr;
-    QWidget* errorPage_ = nullptr;
     PlainLabel* errorText_ = nullptr;
-    QWidget* gameOverPage_ = nullptr;
     PaintedBox* gameOverTitleBar_ = nullptr;
     PaintedBox* resultPanel_ = nullptr;
     PlainLabel* resultMark_ = nullptr;
     PlainLabel* resultText_ = nullptr;
     PlainLabel* turnsText_ = nullptr;
-    QWidget* matchPage_ = nullptr;
-    QPointer<UnifiedGameScreenBody> body_;
-    QPointer<UnifiedGameController> bodyController_;
+    std::unique_ptr<MatchBodySlot> matchBody_;
     QPointer<HostSidePanel> sidePanel_;
 };
 
