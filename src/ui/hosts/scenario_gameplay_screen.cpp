@@ -7,7 +7,6 @@
 
 #include "async/detach.h"
 #include "base/log.h"
-#include "base/stack_trace.h"
 #include "controller/game_mode_config.h"
 #include "controller/unified_game_controller.h"
 #include "ui/hosts/host_pages.h"
@@ -196,12 +195,10 @@ QCoro::Task<> ScenarioGameplayScreen::runStart(LifetimeToken token) {
     } catch (const GameReset&) {
         throw;
     } catch (...) {
-        const std::string error = describeError(std::current_exception());
-        if (!token.isAlive()) co_return;
-        Log::print(kFailedToStart + error);
-        Log::forward(LogLevel::error, kFailedToStart + error);
+        std::optional<QString> error = host_.reportStartFailure(std::current_exception(), kFailedToStart, token);
+        if (!error) co_return;
         loading_ = false;
-        startError_ = QString::fromStdString(error);
+        startError_ = std::move(error);
         refresh();
     }
 }
@@ -253,14 +250,9 @@ QWidget* ScenarioGameplayScreen::buildActionPanel(QWidget* parent) {
 
 HostPanelCommands ScenarioGameplayScreen::panelCommands() {
     HostPanelCommands commands;
-    const auto onController = [this](void (UnifiedGameController::*command)()) {
-        return [this, command] {
-            if (UnifiedGameController* c = host_.controller()) (c->*command)();
-        };
-    };
-    commands.endTurn = onController(&UnifiedGameController::endTurn);
-    commands.confirmTribute = onController(&UnifiedGameController::confirmTributeSelection);
-    commands.cancelTribute = onController(&UnifiedGameController::cancelTributeSelection);
+    commands.endTurn = host_.onController(&UnifiedGameController::endTurn);
+    commands.confirmTribute = host_.onController(&UnifiedGameController::confirmTributeSelection);
+    commands.cancelTribute = host_.onController(&UnifiedGameController::cancelTributeSelection);
     // These leave the match page that asked for them: after the click.
     commands.newGame = [this] { host_.queue([this] { restartScenario(); }); };
     commands.back = [this] { host_.queue([this] { host_.goBack(); }); };
