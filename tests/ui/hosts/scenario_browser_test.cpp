@@ -52,7 +52,7 @@ struct BrowserRig {
         AppModeConfig::setCurrent(AppMode::debug);
         if (!Localization::instance().isInitialized()) Localization::instance().initialize(AssetBundle::game());
         f.addShippedCards({"item_sword_of_dawn", "item_moonlit_ward_plate", "item_health_potion", "hero_queen_hearts",
-                           "unit_black_021"});
+                           "unit_black_021", "unit_white_001"});
         navigator->setTimeSources(f.clock, f.pacer);
         window.resize(size);
         navigator->setGeometry(window.rect());
@@ -378,6 +378,32 @@ TEST(ScenarioBrowserStory, FromTheMenuThroughTheFiltersIntoAScenarioAndBack) {
     EXPECT_EQ(rig.navigator->currentWidget(), rig.browser());
     EXPECT_EQ(rig.selectedChips(), std::vector<QString>{"Item System"});
     EXPECT_EQ(rig.countLine(), "10 of 59 scenarios");
+}
+
+// The way a person leaves a scenario: "Back to Scenarios" while its battle is
+// about to start or running. The page goes at once, its match with it.
+TEST(ScenarioHostLifetimeTest, BackToScenariosDuringTheBattleResumesNothing) {
+    for (const auto wait : {50ms, 600ms}) {
+        SCOPED_TRACE(wait.count());
+        BrowserRig rig;
+        rig.open();
+        BrowserRig::click(rig.find("scenarioCard_multi_attack_single_manifest"));
+        auto* page = qobject_cast<ScenarioGameplayScreen*>(rig.navigator->currentWidget());
+        ASSERT_NE(page, nullptr);
+        HostFixture::settle();
+        ASSERT_EQ(page->page(), HostPage::match);
+        QPointer<UnifiedGameController> controller(page->controller());
+        int changes = 0;
+        QObject::connect(controller.data(), &UnifiedGameController::changed, [&] { ++changes; });
+        rig.f.advance(wait);
+        BrowserRig::click(page->sidePanel()->findChild<QWidget*>("backButton"));
+        const int changesAtClose = changes;
+        HostFixture::settle();
+        EXPECT_EQ(rig.navigator->routes(), std::vector<std::string>{"/scenario-test"});
+        rig.f.advance(5000ms);
+        EXPECT_FALSE(controller);
+        EXPECT_EQ(changes, changesAtClose);
+    }
 }
 
 // Writes the browser (plain, filtered, empty, with its help) and a scenario
