@@ -10,7 +10,7 @@
 #include "ui/gameplay_screen.h"
 #include "ui/title/main_menu_screen.h"
 #include "ui/settings/online_mode_screen.h"
-#include "ui/scenario_test_screen.h"
+#include "ui/hosts/scenario_test_screen.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/title/splash_screen.h"
 #include "ui/story/story_mode_screen.h"

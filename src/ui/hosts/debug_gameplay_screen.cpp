@@ -7,10 +7,10 @@
 
 #include "async/detach.h"
 #include "base/log.h"
-#include "base/stack_trace.h"
 #include "controller/game_mode_config.h"
 #include "controller/unified_game_controller.h"
 #include "services/app_mode_config.h"
+#include "ui/hosts/host_pages.h"
 #include "ui/hosts/host_side_panel.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/icon_box.h"
@@ -25,55 +25,22 @@ namespace veyra {
 
 namespace {
 
-constexpr std::uint32_t kPageGround = 0xFF121212;
+using hostpage::kPageGround;
+using hostpage::titleBar;
 constexpr std::uint32_t kTitleBarFill = palette::darkGrey;
-constexpr int kTitleBarHeight = 56;
 
 PlainLabel* pageLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
                       const char* name = nullptr) {
-    auto* label = new PlainLabel(text, parent);
-    if (name) label->setObjectName(name);
-    label->setFont(kitFont(KitFamily::sans, size, weight));
-    label->setTextColor(color);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// The bar across the top of a page, with its title.
-PaintedBox* titleBar(const QString& title, std::uint32_t fill, QWidget* page, PlainLabel** label = nullptr) {
-    auto* bar = new PaintedBox(fill, 0, 0, 0, page);
-    bar->setObjectName("titleBar");
-    bar->setFixedHeight(kTitleBarHeight);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 16, 0);
-    auto* text = pageLabel(title, 20, fontWeight::bold, palette::white, bar, "pageTitle");
-    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(text);
-    if (label) *label = text;
-    return bar;
+    return hostpage::label(text, size, weight, color, parent, name);
 }
 
 PaintedButton* pageButton(const QString& text, std::optional<IconId> icon, std::uint32_t fill, const char* name,
                           QWidget* parent) {
-    ButtonLook look;
-    look.fill = fill;
-    look.icon = icon;
-    look.padding = QMargins(20, 10, 20, 10);
-    auto* button = new PaintedButton(text, look, parent);
-    button->setObjectName(name);
-    return button;
+    return hostpage::button(text, icon, fill, name, parent);
 }
 
 PaintedButton* backButton(QWidget* parent) {
-    ButtonLook look;
-    look.fill = palette::transparent;
-    look.textColor = palette::lightGreyText;
-    look.borderColor = palette::grey;
-    look.borderWidth = 1;
-    look.padding = QMargins(20, 10, 20, 10);
-    auto* button = new PaintedButton(QString::fromUtf8(DebugGameplayScreen::kBackToMenu), look, parent);
-    button->setObjectName("backButton");
-    return button;
+    return hostpage::backButton(QString::fromUtf8(DebugGameplayScreen::kBackToMenu), parent);
 }
 
 }  // namespace
@@ -93,63 +60,63 @@ DebugGameplayScreen::DebugGameplayScreen(const ScreenServices& services, std::op
 
 DebugGameplayScreen::~DebugGameplayScreen() {
     disconnectFullscreenAware();
-    host_.stop(body_);
+    host_.stop(matchBody_->body());
 }
 
 void DebugGameplayScreen::buildPages() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QStackedWidget(this);
-    column->addWidget(pages_);
+    pages_.stack = new QStackedWidget(this);
+    column->addWidget(pages_.stack);
 
-    loadingPage_ = new QWidget(pages_);
-    loadingPage_->setObjectName("loadingPage");
-    auto* loading = new QVBoxLayout(loadingPage_);
+    QWidget* loadingPage = pages_.loading = new QWidget(pages_.stack);
+    loadingPage->setObjectName("loadingPage");
+    auto* loading = new QVBoxLayout(loadingPage);
     loading->setContentsMargins(0, 0, 0, 0);
     loading->setSpacing(16);
-    loading->addWidget(titleBar(QString::fromUtf8(kTitle), kTitleBarFill, loadingPage_));
+    loading->addWidget(titleBar(QString::fromUtf8(kTitle), kTitleBarFill, loadingPage));
     loading->addStretch(1);
-    loading->addWidget(new ProgressRing(loadingPage_), 0, Qt::AlignHCenter);
-    statusText_ = pageLabel({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage_, "statusText");
+    loading->addWidget(new ProgressRing(loadingPage), 0, Qt::AlignHCenter);
+    statusText_ = pageLabel({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage, "statusText");
     loading->addWidget(statusText_);
     loading->addStretch(1);
-    pages_->addWidget(loadingPage_);
+    pages_.stack->addWidget(loadingPage);
 
-    errorPage_ = new QWidget(pages_);
-    errorPage_->setObjectName("errorPage");
-    auto* error = new QVBoxLayout(errorPage_);
+    QWidget* errorPage = pages_.error = new QWidget(pages_.stack);
+    errorPage->setObjectName("errorPage");
+    auto* error = new QVBoxLayout(errorPage);
     error->setContentsMargins(0, 0, 0, 0);
     error->setSpacing(16);
-    error->addWidget(titleBar(QString::fromUtf8(kErrorTitle), kTitleBarFill, errorPage_));
+    error->addWidget(titleBar(QString::fromUtf8(kErrorTitle), kTitleBarFill, errorPage));
     error->addStretch(1);
-    error->addWidget(new IconBox(IconId::error, palette::red, 64, errorPage_), 0, Qt::AlignHCenter);
-    errorText_ = pageLabel({}, 16, fontWeight::regular, palette::red, errorPage_, "errorText");
+    error->addWidget(new IconBox(IconId::error, palette::red, 64, errorPage), 0, Qt::AlignHCenter);
+    errorText_ = pageLabel({}, 16, fontWeight::regular, palette::red, errorPage, "errorText");
     errorText_->setWordWrap(true);
     errorText_->setContentsMargins(32, 0, 32, 0);
     error->addWidget(errorText_);
     auto* errorButtons = new QHBoxLayout;
     errorButtons->setSpacing(16);
     errorButtons->addStretch(1);
-    auto* retry = pageButton(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage_);
+    auto* retry = pageButton(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage);
     errorButtons->addWidget(retry);
-    auto* errorBack = backButton(errorPage_);
+    auto* errorBack = backButton(errorPage);
     errorButtons->addWidget(errorBack);
     errorButtons->addStretch(1);
     error->addLayout(errorButtons);
     error->addStretch(1);
-    pages_->addWidget(errorPage_);
+    pages_.stack->addWidget(errorPage);
     connect(retry, &QAbstractButton::clicked, this, [this] { newGame(); });
     connect(errorBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
 
-    gameOverPage_ = new QWidget(pages_);
-    gameOverPage_->setObjectName("gameOverPage");
-    auto* over = new QVBoxLayout(gameOverPage_);
+    QWidget* gameOverPage = pages_.gameOver = new QWidget(pages_.stack);
+    gameOverPage->setObjectName("gameOverPage");
+    auto* over = new QVBoxLayout(gameOverPage);
     over->setContentsMargins(0, 0, 0, 0);
     over->setSpacing(20);
-    gameOverTitleBar_ = titleBar({}, palette::green, gameOverPage_, &gameOverTitle_);
+    gameOverTitleBar_ = titleBar({}, palette::green, gameOverPage, &gameOverTitle_);
     over->addWidget(gameOverTitleBar_);
     over->addStretch(1);
-    resultPanel_ = new PaintedBox(palette::atPercent(palette::green, 25), palette::green, 2, 16, gameOverPage_);
+    resultPanel_ = new PaintedBox(palette::atPercent(palette::green, 25), palette::green, 2, 16, gameOverPage);
     resultPanel_->setObjectName("resultPanel");
     resultPanel_->setFixedSize(320, 200);
     auto* result = new QVBoxLayout(resultPanel_);
@@ -161,31 +128,36 @@ void DebugGameplayScreen::buildPages() {
     result->addWidget(resultText_);
     result->addStretch(1);
     over->addWidget(resultPanel_, 0, Qt::AlignHCenter);
-    turnsText_ = pageLabel({}, 16, fontWeight::regular, palette::lightGreyText, gameOverPage_, "turnsText");
+    turnsText_ = pageLabel({}, 16, fontWeight::regular, palette::lightGreyText, gameOverPage, "turnsText");
     over->addWidget(turnsText_);
     auto* overButtons = new QHBoxLayout;
     overButtons->setSpacing(16);
     overButtons->addStretch(1);
-    auto* again = pageButton(QString::fromUtf8(kNewGame), IconId::refresh, palette::blue, "newGameButton", gameOverPage_);
+    auto* again = pageButton(QString::fromUtf8(kNewGame), IconId::refresh, palette::blue, "newGameButton", gameOverPage);
     overButtons->addWidget(again);
-    auto* overBack = backButton(gameOverPage_);
+    auto* overBack = backButton(gameOverPage);
     overButtons->addWidget(overBack);
     overButtons->addStretch(1);
     over->addLayout(overButtons);
     over->addStretch(1);
-    pages_->addWidget(gameOverPage_);
+    pages_.stack->addWidget(gameOverPage);
     connect(again, &QAbstractButton::clicked, this, [this] { newGame(); });
     connect(overBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
 
-    matchPage_ = new QWidget(pages_);
-    matchPage_->setObjectName("matchPage");
-    auto* match = new QVBoxLayout(matchPage_);
+    QWidget* matchPage = pages_.match = new QWidget(pages_.stack);
+    matchPage->setObjectName("matchPage");
+    auto* match = new QVBoxLayout(matchPage);
     match->setContentsMargins(0, 0, 0, 0);
-    pages_->addWidget(matchPage_);
+    pages_.stack->addWidget(matchPage);
+    matchBody_ = std::make_unique<MatchBodySlot>(
+        matchPage, services_.settings, [this](QWidget* parent) { return buildActionPanel(parent); },
+        [this] {
+            if (sidePanel_) sidePanel_->refresh();
+        });
 }
 
-QWidget* DebugGameplayScreen::currentPage() const { return pages_->currentWidget(); }
-UnifiedGameScreenBody* DebugGameplayScreen::body() const { return body_; }
+QWidget* DebugGameplayScreen::currentPage() const { return pages_.stack->currentWidget(); }
+UnifiedGameScreenBody* DebugGameplayScreen::body() const { return matchBody_->body(); }
 HostSidePanel* DebugGameplayScreen::sidePanel() const { return sidePanel_; }
 
 // ---- the start sequence ----
@@ -193,9 +165,8 @@ HostSidePanel* DebugGameplayScreen::sidePanel() const { return sidePanel_; }
 void DebugGameplayScreen::startGame() { detach(runStart(host_.token()), kComponent, host_.token()); }
 
 void DebugGameplayScreen::newGame() {
-    host_.stop(body_);
-    body_ = nullptr;
-    bodyController_ = nullptr;
+    host_.stop(matchBody_->body());
+    matchBody_->forget();
     sidePanel_ = nullptr;
     startGame();
 }
@@ -237,12 +208,10 @@ QCoro::Task<> DebugGameplayScreen::runStart(LifetimeToken token) {
     } catch (const GameReset&) {
         throw;
     } catch (...) {
-        const std::string error = describeError(std::current_exception());
-        if (!token.isAlive()) co_return;
-        Log::print(kFailedToStart + error);
-        Log::forward(LogLevel::error, kFailedToStart + error);
+        std::optional<QString> error = host_.reportStartFailure(std::current_exception(), kFailedToStart, token);
+        if (!error) co_return;
         loading_ = false;
-        startError_ = QString::fromStdString(error);
+        startError_ = std::move(error);
         refresh();
     }
 }
@@ -254,40 +223,17 @@ void DebugGameplayScreen::showError(const QString& text) { host_.showNotice(text
 void DebugGameplayScreen::refresh() {
     page_ = chooseHostPage(hostPageInputs(loading_, startError_.has_value(), host_.controller()));
     switch (page_) {
-        case HostPage::loading:
-            refreshLoading();
-            pages_->setCurrentWidget(loadingPage_);
-            break;
-        case HostPage::error:
-            refreshError();
-            pages_->setCurrentWidget(errorPage_);
-            break;
-        case HostPage::gameOver:
-            refreshGameOver();
-            pages_->setCurrentWidget(gameOverPage_);
-            break;
-        case HostPage::match:
-            refreshMatch();
-            pages_->setCurrentWidget(matchPage_);
-            break;
+        case HostPage::loading: refreshLoading(); break;
+        case HostPage::error: refreshError(); break;
+        case HostPage::gameOver: refreshGameOver(); break;
+        case HostPage::match: refreshMatch(); break;
     }
+    pages_.show(page_);
 }
 
-void DebugGameplayScreen::refreshLoading() {
-    UnifiedGameController* c = host_.controller();
-    statusText_->setText(c ? QString::fromStdString(c->statusMessage) : QString::fromUtf8(kLoading));
-}
+void DebugGameplayScreen::refreshLoading() { statusText_->setText(hostpage::statusText(host_.controller(), kLoading)); }
 
-void DebugGameplayScreen::refreshError() {
-    UnifiedGameController* c = host_.controller();
-    QString text = QString::fromUtf8(kUnknownError);
-    if (startError_) {
-        text = *startError_;
-    } else if (c && c->errorMessage) {
-        text = QString::fromStdString(*c->errorMessage);
-    }
-    errorText_->setText(text);
-}
+void DebugGameplayScreen::refreshError() { errorText_->setText(hostpage::errorText(startError_, host_.controller())); }
 
 void DebugGameplayScreen::refreshGameOver() {
     UnifiedGameController* c = host_.controller();
@@ -304,17 +250,7 @@ void DebugGameplayScreen::refreshGameOver() {
 }
 
 void DebugGameplayScreen::refreshMatch() {
-    UnifiedGameController* c = host_.controller();
-    if (!c || (body_ && bodyController_ == c)) return;
-    // A body is made for one controller.
-    if (body_) body_->deleteLater();
-    bodyController_ = c;
-    body_ = new UnifiedGameScreenBody(
-        *c, [this](QWidget* parent) { return buildActionPanel(parent); }, &services_.settings, matchPage_);
-    matchPage_->layout()->addWidget(body_);
-    connect(body_.data(), &UnifiedGameScreenBody::rebuilt, this, [this] {
-        if (sidePanel_) sidePanel_->refresh();
-    });
+    if (UnifiedGameController* c = host_.controller()) matchBody_->follow(*c);
 }
 
 QWidget* DebugGameplayScreen::buildActionPanel(QWidget* parent) {
@@ -326,16 +262,11 @@ QWidget* DebugGameplayScreen::buildActionPanel(QWidget* parent) {
 
 HostPanelCommands DebugGameplayScreen::panelCommands() {
     HostPanelCommands commands;
-    const auto onController = [this](void (UnifiedGameController::*command)()) {
-        return [this, command] {
-            if (UnifiedGameController* c = host_.controller()) (c->*command)();
-        };
-    };
-    commands.endTurn = onController(&UnifiedGameController::endTurn);
-    commands.drawCard = onController(&UnifiedGameController::debugDrawCard);
-    commands.addFlow = onController(&UnifiedGameController::debugAddFlow);
-    commands.confirmTribute = onController(&UnifiedGameController::confirmTributeSelection);
-    commands.cancelTribute = onController(&UnifiedGameController::cancelTributeSelection);
+    commands.endTurn = host_.onController(&UnifiedGameController::endTurn);
+    commands.drawCard = host_.onController(&UnifiedGameController::debugDrawCard);
+    commands.addFlow = host_.onController(&UnifiedGameController::debugAddFlow);
+    commands.confirmTribute = host_.onController(&UnifiedGameController::confirmTributeSelection);
+    commands.cancelTribute = host_.onController(&UnifiedGameController::cancelTributeSelection);
     // These leave the match page that asked for them: after the click.
     commands.newGame = [this] { host_.queue([this] { newGame(); }); };
     commands.back = [this] { host_.queue([this] { host_.goBack(); }); };

@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "async/match_lifetime.h"
 #include "controller/game_mode_selection.h"
+#include "ui/hosts/host_pages.h"
 #include "ui/hosts/host_panel_look.h"
 #include "ui/hosts/match_host.h"
 #include "ui/kit/fullscreen_aware.h"
@@ -39,7 +41,7 @@ public:
     static constexpr const char* kTitle = "Debug Gameplay";
     static constexpr const char* kErrorTitle = "Debug Gameplay - Error";
     static constexpr const char* kLoading = "Loading...";
-    static constexpr const char* kUnknownError = "Unknown error";
+    static constexpr const char* kUnknownError = hostpage::kUnknownError;
     static constexpr const char* kRetry = "Retry";
     static constexpr const char* kBackToMenu = "Back to Menu";
     static constexpr const char* kNewGame = "New Game";
@@ -97,21 +99,16 @@ private:
     std::optional<QString> startError_;
     HostPage page_ = HostPage::loading;
 
-    QStackedWidget* pages_ = nullptr;
-    QWidget* loadingPage_ = nullptr;
+    HostPageSet pages_;
     PlainLabel* statusText_ = nullptr;
-    QWidget* errorPage_ = nullptr;
     PlainLabel* errorText_ = nullptr;
-    QWidget* gameOverPage_ = nullptr;
     PaintedBox* gameOverTitleBar_ = nullptr;
     PlainLabel* gameOverTitle_ = nullptr;
     PaintedBox* resultPanel_ = nullptr;
     PlainLabel* resultEmoji_ = nullptr;
     PlainLabel* resultText_ = nullptr;
     PlainLabel* turnsText_ = nullptr;
-    QWidget* matchPage_ = nullptr;
-    QPointer<UnifiedGameScreenBody> body_;
-    QPointer<UnifiedGameController> bodyController_;
+    std::unique_ptr<MatchBodySlot> matchBody_;
     QPointer<HostSidePanel> sidePanel_;
 };
 

@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <utility>
 
+#include "base/log.h"
+#include "base/stack_trace.h"
 #include "match/game_manager.h"
 #include "model/match/game_state.h"
 #include "services/card_loader_service.h"
@@ -143,6 +145,21 @@ void MatchHost::stop(QWidget* matchBody) {
 void MatchHost::showNotice(const QString& text) {
     if (!isShown()) return;
     TransientNotice::of(page_, services_.pacer()).showMessage(text, kNoticeFill, palette::white, kNoticeDuration);
+}
+
+std::function<void()> MatchHost::onController(void (UnifiedGameController::*member)()) {
+    return [this, member] {
+        if (UnifiedGameController* c = controller()) (c->*member)();
+    };
+}
+
+std::optional<QString> MatchHost::reportStartFailure(std::exception_ptr failure, const std::string& prefix,
+                                                     const LifetimeToken& token) {
+    const std::string error = describeError(failure);
+    if (!token.isAlive()) return std::nullopt;
+    Log::print(prefix + error);
+    Log::forward(LogLevel::error, prefix + error);
+    return QString::fromStdString(error);
 }
 
 void MatchHost::queue(std::function<void()> command) {

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "async/match_lifetime.h"
 #include "base/random_source.h"
@@ -141,6 +143,13 @@ public:
 
     // The red notice at the foot of the page for 4 s; a new one replaces it.
     void showNotice(const QString& text);
+    // A side panel's command: runs `member` on the controller while one runs.
+    std::function<void()> onController(void (UnifiedGameController::*member)());
+    // A failed start sequence: the failure's text, printed and forwarded at
+    // error after `prefix`. None when the host has already stopped that
+    // start, which then leaves the page alone and logs nothing.
+    std::optional<QString> reportStartFailure(std::exception_ptr failure, const std::string& prefix,
+                                              const LifetimeToken& token);
     // Runs `command` on a later event-loop turn, if the page still exists.
     void queue(std::function<void()> command);
     // Pops the page, or replaces it with the main menu when it is the only one.

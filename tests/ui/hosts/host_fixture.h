@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,6 +113,25 @@ public:
             if (card->stats && card->stats->isHeroUnit) writeCard(*card);
         }
     }
+    // Copies shipped card files (by card id) into the bundle, for matches
+    // that name them, such as the test scenarios.
+    void addShippedCards(const std::vector<std::string>& ids) {
+        const std::filesystem::path shipped = std::filesystem::path(VEYRA_SOURCE_DIR) / "assets/cards";
+        for (const std::string& id : ids) {
+            bool found = false;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
+                if (entry.path().filename() != id + ".json") continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                writeAsset("assets/cards/" + std::filesystem::relative(entry.path(), shipped).generic_string(),
+                           text.str());
+                found = true;
+                break;
+            }
+            if (!found) throw std::invalid_argument("no shipped card file for " + id);
+        }
+    }
     void writeAsset(const std::string& path, const std::string& text) {
         const std::filesystem::path file = std::filesystem::path(root_) / path;
         std::filesystem::create_directories(file.parent_path());
@@ -161,6 +181,24 @@ private:
     std::string root_;
     IdGenerator ids_{clock};
     std::unique_ptr<MatchHostServices::ScopedOverride> override_;
+};
+
+// The management lines forwarded while it lives.
+struct ForwardedLines {
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    ForwardedLines() {
+        Log::setForwarder([this](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
+    }
+    ~ForwardedLines() { Log::clearForwarder(); }
+    ForwardedLines(const ForwardedLines&) = delete;
+    ForwardedLines& operator=(const ForwardedLines&) = delete;
+    std::vector<std::string> starting(const std::string& prefix, LogLevel level) const {
+        std::vector<std::string> out;
+        for (const auto& [at, text] : lines) {
+            if (at == level && text.rfind(prefix, 0) == 0) out.push_back(text);
+        }
+        return out;
+    }
 };
 
 }  // namespace veyra::test_support
