@@ -185,9 +185,6 @@ void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, 
     for (const auto& unit : units) unit->clearAuraBonuses();
     for (const auto& source : units) processAurasFromUnit(*source, units, appliedTurn, appliedBattlePhase);
     for (const auto& unit : units) unit->recalculateBuffDebuffBonuses();
-    // The consistency check only matters to someone debugging; its answer
-    // changes nothing here.
-    for (const auto& unit : units) (void)unit->debugVerifyBuffState();
 }
 
 void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
