@@ -91,10 +91,11 @@ void TargetingBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0, 0, width(), height() - kLineHeight);
-    QLinearGradient gradient(bar.topLeft(), bar.topRight());
-    gradient.setColorAt(0, argbColor(kBarStart));
-    gradient.setColorAt(1, argbColor(kBarEnd));
-    painter.fillRect(bar, gradient);
+    // A box look, so the gradient is kept as a picture per size rather than
+    // worked out pixel by pixel on every frame the banner stands over.
+    paintBox(painter, bar,
+             {.fill = linearFill({0, 0}, {1, 0}, {{0, argbColor(kBarStart)}, {1, argbColor(kBarEnd)}}),
+              .borderWidth = 0, .borderColor = 0, .radii = {}, .shadows = {}});
     painter.fillRect(QRectF(0, height() - kLineHeight, width(), kLineHeight), argbColor(kBarLine));
 
     const QRectF icon(kPadX, bar.center().y() - look_.iconSize / 2, look_.iconSize, look_.iconSize);

@@ -101,12 +101,19 @@ void GameBoardWidget::refresh() {
     const bool whole = staticKey() != shownKey_;
     for (int i = 0; i < kCellCount; ++i) {
         std::optional<UnitArtLook> look = lookOf(cells[i]);
-        if (!whole && (cells[i] != cells_[i] || look != looks_[i]))
-            update(cellRect(cells[i].position).adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach).toAlignedRect());
+        if (!whole && (cells[i] != cells_[i] || look != looks_[i])) {
+            const QRect reach =
+                cellRect(cells[i].position).adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach).toAlignedRect();
+            stale_ += reach;
+            update(reach);
+        }
         looks_[i] = std::move(look);
     }
     cells_ = std::move(cells);
-    if (whole) update();
+    if (whole) {
+        stale_ = rect();
+        update();
+    }
     updateLayers();
     reportSelectedCell();
 }
@@ -206,19 +213,45 @@ void GameBoardWidget::paintUnit(QPainter& painter, const BoardCell& cell, const 
     UnitArtPainter::game().paint(painter, cellInner(cell), look);
 }
 
-void GameBoardWidget::paintEvent(QPaintEvent* event) {
+// Brings the board's picture up to date: whole after a new terrain picture or
+// size, else only where cells changed. Each stale area is drawn as a paint
+// of that area would draw it, so the picture shows the very same pixels.
+void GameBoardWidget::updatePicture() {
     if (staticLayer_.isNull() || staticKey() != shownKey_) paintStaticLayer();
+    if (picture_.isNull() || pictureStaticBuild_ != staticBuilds_ || picture_.size() != staticLayer_.size() ||
+        picture_.devicePixelRatio() != staticLayer_.devicePixelRatio()) {
+        picture_ = staticLayer_.copy();
+        picture_.setDevicePixelRatio(staticLayer_.devicePixelRatio());
+        pictureStaticBuild_ = staticBuilds_;
+        stale_ = rect();
+    }
+    stale_ &= rect();
+    if (stale_.isEmpty()) return;
+    ++pictureUpdates_;
+    lastRedrawn_ = stale_;
+    QPainter painter(&picture_);
+    const qreal dpr = staticLayer_.devicePixelRatio();
+    for (const QRect& area : stale_) {
+        painter.setClipRect(area);
+        painter.drawPixmap(area, staticLayer_,
+                           QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+        if (boardTooSmall(QSizeF(size()))) continue;
+        // Cells first, then units, so a unit's glow lies over its neighbours.
+        const QRectF reach = QRectF(area).adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach);
+        for (const BoardCell& cell : cells_)
+            if (cellRect(cell.position).intersects(QRectF(area))) paintCell(painter, cell);
+        for (int i = 0; i < kCellCount; ++i)
+            if (looks_[i] && cellRect(cells_[i].position).intersects(reach)) paintUnit(painter, cells_[i], *looks_[i]);
+    }
+    stale_ = QRegion();
+}
+
+void GameBoardWidget::paintEvent(QPaintEvent* event) {
+    updatePicture();
     QPainter painter(this);
     const QRect exposed = event->rect();
-    painter.drawPixmap(exposed, staticLayer_, QRectF(QPointF(exposed.topLeft()) * staticLayer_.devicePixelRatio(),
-                                                     QSizeF(exposed.size()) * staticLayer_.devicePixelRatio()));
-    if (boardTooSmall(QSizeF(size()))) return;
-    // Cells first, then units, so a unit's glow lies over its neighbours.
-    const QRectF reach = QRectF(exposed).adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach);
-    for (const BoardCell& cell : cells_)
-        if (cellRect(cell.position).intersects(QRectF(exposed))) paintCell(painter, cell);
-    for (int i = 0; i < kCellCount; ++i)
-        if (looks_[i] && cellRect(cells_[i].position).intersects(reach)) paintUnit(painter, cells_[i], *looks_[i]);
+    painter.drawPixmap(exposed, picture_, QRectF(QPointF(exposed.topLeft()) * picture_.devicePixelRatio(),
+                                                 QSizeF(exposed.size()) * picture_.devicePixelRatio()));
 }
 
 // ---- layers above the grid ----

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,10 @@ public:
     std::size_t hitsplatOverlayCount() const { return hitsplats_.size(); }
     // Times the terrain picture was drawn.
     int staticLayerBuilds() const { return staticBuilds_; }
+    // The area of the board's picture drawn again at its last update, and the
+    // updates so far: the picture changes only where the cells changed.
+    const QRegion& lastRedrawnArea() const { return lastRedrawn_; }
+    int pictureUpdates() const { return pictureUpdates_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -144,6 +149,7 @@ private:
     GameState* game() const;
     StaticKey staticKey() const;
     void paintStaticLayer();
+    void updatePicture();
     void paintCell(QPainter& painter, const BoardCell& cell) const;
     void paintUnit(QPainter& painter, const BoardCell& cell, const UnitArtLook& look) const;
     QRectF cellInner(const BoardCell& cell) const;
@@ -166,6 +172,15 @@ private:
     StaticKey shownKey_;
     QPixmap staticLayer_;
     int staticBuilds_ = 0;
+    // The whole board as painted (terrain, cells and units), so that a frame
+    // copies it rather than drawing every cell and unit again. It follows the
+    // terrain picture it was made over and is drawn again only where cells
+    // changed since (`stale_`, in the board's coordinates).
+    QPixmap picture_;
+    int pictureStaticBuild_ = -1;
+    QRegion stale_;
+    QRegion lastRedrawn_;
+    int pictureUpdates_ = 0;
 
     std::optional<Position> hovered_;
     std::optional<Position> pressed_;

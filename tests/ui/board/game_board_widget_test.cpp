@@ -122,6 +122,76 @@ TEST(GameBoardWidget, ARebuildRepaintsOnlyTheCellsThatChanged) {
     EXPECT_TRUE(reach.contains(probe.painted.boundingRect()));
 }
 
+// The board's kept picture: drawn again only where cells changed, wholly for
+// a new terrain picture or size, and never when nothing changed.
+TEST(GameBoardWidget, ItsPictureIsDrawnAgainOnlyWhereCellsChanged) {
+    BoardRig rig;
+    rig.f.setPhase(GamePhase::mainPhase);
+    auto unit = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(9, 4));
+    rig.rebuild();
+    rig.board.grab();
+    const int updates = rig.board.pictureUpdates();
+
+    rig.board.grab();
+    rig.f.selection().setHoveredPosition(Position(3, 3));  // shows nothing on the board
+    rig.rebuild();
+    rig.board.grab();
+    EXPECT_EQ(rig.board.pictureUpdates(), updates);
+
+    rig.f.selection().selectUnit(unit);
+    rig.rebuild();
+    rig.board.grab();
+    EXPECT_EQ(rig.board.pictureUpdates(), updates + 1);
+    const QRect reach = rig.board.cellRect(Position(9, 4)).adjusted(-24, -24, 24, 24).toAlignedRect();
+    EXPECT_TRUE(rig.board.lastRedrawnArea().boundingRect().intersects(reach));
+    EXPECT_FALSE(rig.board.lastRedrawnArea().contains(rig.board.cellRect(Position(0, 0)).center().toPoint()));
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a tile", [&] { rig.f.setTile(Position(4, 4), TileType::hazard); }},
+        {"the cycle", [&] { rig.f.setTurn(4); }},
+        {"the size", [&] { rig.board.resize(700, 720); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = rig.board.pictureUpdates();
+        c.change();
+        rig.rebuild();
+        rig.board.grab();
+        EXPECT_EQ(rig.board.pictureUpdates(), before + 1);
+        EXPECT_EQ(rig.board.lastRedrawnArea(), QRegion(rig.board.rect()));
+    }
+}
+
+// A picture brought up to date cell by cell shows the very pixels of a board
+// drawn afresh over the same match.
+TEST(GameBoardWidget, ItsUpdatedPictureMatchesABoardDrawnAfresh) {
+    BoardRig rig;
+    rig.f.setPhase(GamePhase::mainPhase);
+    auto first = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(9, 4));
+    rig.f.placeUnit(cards::kTriBlade, Player::player2, Position(8, 5));
+    rig.rebuild();
+    rig.board.grab();
+    rig.f.selection().selectUnit(first);
+    rig.rebuild();
+    rig.board.grab();
+    rig.f.setTile(Position(10, 4), TileType::water);
+    rig.f.selection().setSelectedUnit(nullptr);
+    rig.rebuild();
+    const QImage updated = rig.board.grab().toImage();
+
+    GameBoardWidget fresh(rig.f.clock);
+    fresh.resize(rig.board.size());
+    fresh.setInputs(boardInputsFor(rig.f.c()));
+    fresh.refresh();
+    fresh.show();
+    ScreenFixture::processEvents();
+    EXPECT_EQ(fresh.grab().toImage(), updated);
+}
+
 // ---- highlights ----
 
 // A unit whose card reaches further with "stab" than with its other types.
