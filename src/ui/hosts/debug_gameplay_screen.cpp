@@ -11,82 +11,23 @@
 #include "controller/game_mode_config.h"
 #include "controller/unified_game_controller.h"
 #include "services/app_mode_config.h"
+#include "ui/hosts/host_pages.h"
 #include "ui/hosts/host_side_panel.h"
 #include "ui/kit/fonts.h"
-#include "ui/kit/icon_box.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"
-#include "ui/kit/progress_ring.h"
 #include "ui/screen/unified_game_screen_body.h"
 
 namespace veyra {
-
-namespace {
-
-constexpr std::uint32_t kPageGround = 0xFF121212;
-constexpr std::uint32_t kTitleBarFill = palette::darkGrey;
-constexpr int kTitleBarHeight = 56;
-
-PlainLabel* pageLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
-                      const char* name = nullptr) {
-    auto* label = new PlainLabel(text, parent);
-    if (name) label->setObjectName(name);
-    label->setFont(kitFont(KitFamily::sans, size, weight));
-    label->setTextColor(color);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// The bar across the top of a page, with its title.
-PaintedBox* titleBar(const QString& title, std::uint32_t fill, QWidget* page, PlainLabel** label = nullptr) {
-    auto* bar = new PaintedBox(fill, 0, 0, 0, page);
-    bar->setObjectName("titleBar");
-    bar->setFixedHeight(kTitleBarHeight);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 16, 0);
-    auto* text = pageLabel(title, 20, fontWeight::bold, palette::white, bar, "pageTitle");
-    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(text);
-    if (label) *label = text;
-    return bar;
-}
-
-PaintedButton* pageButton(const QString& text, std::optional<IconId> icon, std::uint32_t fill, const char* name,
-                          QWidget* parent) {
-    ButtonLook look;
-    look.fill = fill;
-    look.icon = icon;
-    look.padding = QMargins(20, 10, 20, 10);
-    auto* button = new PaintedButton(text, look, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-PaintedButton* backButton(QWidget* parent) {
-    ButtonLook look;
-    look.fill = palette::transparent;
-    look.textColor = palette::lightGreyText;
-    look.borderColor = palette::grey;
-    look.borderWidth = 1;
-    look.padding = QMargins(20, 10, 20, 10);
-    auto* button = new PaintedButton(QString::fromUtf8(DebugGameplayScreen::kBackToMenu), look, parent);
-    button->setObjectName("backButton");
-    return button;
-}
-
-}  // namespace
 
 DebugGameplayScreen::DebugGameplayScreen(const ScreenServices& services, std::optional<GameModeSelection> selection,
                                          QWidget* parent)
     : QWidget(parent), services_(services), selection_(std::move(selection)), host_(this) {
     connectFullscreenAware(this, services_.settings, [this] { refresh(); });
     setObjectName("debugGameplayScreen");
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(kPageGround));
-    setPalette(colours);
+    setHostPageGround(this);
     buildPages();
     startGame();
 }
@@ -102,51 +43,25 @@ void DebugGameplayScreen::buildPages() {
     pages_ = new QStackedWidget(this);
     column->addWidget(pages_);
 
-    loadingPage_ = new QWidget(pages_);
-    loadingPage_->setObjectName("loadingPage");
-    auto* loading = new QVBoxLayout(loadingPage_);
-    loading->setContentsMargins(0, 0, 0, 0);
-    loading->setSpacing(16);
-    loading->addWidget(titleBar(QString::fromUtf8(kTitle), kTitleBarFill, loadingPage_));
-    loading->addStretch(1);
-    loading->addWidget(new ProgressRing(loadingPage_), 0, Qt::AlignHCenter);
-    statusText_ = pageLabel({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage_, "statusText");
-    loading->addWidget(statusText_);
-    loading->addStretch(1);
+    const HostLoadingPage loading = buildHostLoadingPage(QString::fromUtf8(kTitle), pages_);
+    loadingPage_ = loading.page;
+    statusText_ = loading.status;
     pages_->addWidget(loadingPage_);
 
-    errorPage_ = new QWidget(pages_);
-    errorPage_->setObjectName("errorPage");
-    auto* error = new QVBoxLayout(errorPage_);
-    error->setContentsMargins(0, 0, 0, 0);
-    error->setSpacing(16);
-    error->addWidget(titleBar(QString::fromUtf8(kErrorTitle), kTitleBarFill, errorPage_));
-    error->addStretch(1);
-    error->addWidget(new IconBox(IconId::error, palette::red, 64, errorPage_), 0, Qt::AlignHCenter);
-    errorText_ = pageLabel({}, 16, fontWeight::regular, palette::red, errorPage_, "errorText");
-    errorText_->setWordWrap(true);
-    errorText_->setContentsMargins(32, 0, 32, 0);
-    error->addWidget(errorText_);
-    auto* errorButtons = new QHBoxLayout;
-    errorButtons->setSpacing(16);
-    errorButtons->addStretch(1);
-    auto* retry = pageButton(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage_);
-    errorButtons->addWidget(retry);
-    auto* errorBack = backButton(errorPage_);
-    errorButtons->addWidget(errorBack);
-    errorButtons->addStretch(1);
-    error->addLayout(errorButtons);
-    error->addStretch(1);
+    const HostErrorPage error = buildHostErrorPage(QString::fromUtf8(kErrorTitle), QString::fromUtf8(kRetry),
+                                                   QString::fromUtf8(kBackToMenu), pages_);
+    errorPage_ = error.page;
+    errorText_ = error.text;
     pages_->addWidget(errorPage_);
-    connect(retry, &QAbstractButton::clicked, this, [this] { newGame(); });
-    connect(errorBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+    connect(error.retry, &QAbstractButton::clicked, this, [this] { newGame(); });
+    connect(error.back, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
 
     gameOverPage_ = new QWidget(pages_);
     gameOverPage_->setObjectName("gameOverPage");
     auto* over = new QVBoxLayout(gameOverPage_);
     over->setContentsMargins(0, 0, 0, 0);
     over->setSpacing(20);
-    gameOverTitleBar_ = titleBar({}, palette::green, gameOverPage_, &gameOverTitle_);
+    gameOverTitleBar_ = hostTitleBar({}, palette::green, gameOverPage_, &gameOverTitle_);
     over->addWidget(gameOverTitleBar_);
     over->addStretch(1);
     resultPanel_ = new PaintedBox(palette::atPercent(palette::green, 25), palette::green, 2, 16, gameOverPage_);
@@ -155,20 +70,20 @@ void DebugGameplayScreen::buildPages() {
     auto* result = new QVBoxLayout(resultPanel_);
     result->setSpacing(8);
     result->addStretch(1);
-    resultEmoji_ = pageLabel({}, 64, fontWeight::regular, palette::white, resultPanel_, "resultEmoji");
+    resultEmoji_ = hostPageLabel({}, 64, fontWeight::regular, palette::white, resultPanel_, "resultEmoji");
     result->addWidget(resultEmoji_);
-    resultText_ = pageLabel({}, 28, fontWeight::bold, palette::white, resultPanel_, "resultText");
+    resultText_ = hostPageLabel({}, 28, fontWeight::bold, palette::white, resultPanel_, "resultText");
     result->addWidget(resultText_);
     result->addStretch(1);
     over->addWidget(resultPanel_, 0, Qt::AlignHCenter);
-    turnsText_ = pageLabel({}, 16, fontWeight::regular, palette::lightGreyText, gameOverPage_, "turnsText");
+    turnsText_ = hostPageLabel({}, 16, fontWeight::regular, palette::lightGreyText, gameOverPage_, "turnsText");
     over->addWidget(turnsText_);
     auto* overButtons = new QHBoxLayout;
     overButtons->setSpacing(16);
     overButtons->addStretch(1);
-    auto* again = pageButton(QString::fromUtf8(kNewGame), IconId::refresh, palette::blue, "newGameButton", gameOverPage_);
+    auto* again = hostPageButton(QString::fromUtf8(kNewGame), IconId::refresh, palette::blue, "newGameButton", gameOverPage_);
     overButtons->addWidget(again);
-    auto* overBack = backButton(gameOverPage_);
+    auto* overBack = hostBackButton(QString::fromUtf8(kBackToMenu), gameOverPage_);
     overButtons->addWidget(overBack);
     overButtons->addStretch(1);
     over->addLayout(overButtons);
