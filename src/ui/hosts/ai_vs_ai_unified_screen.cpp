@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "match/game_manager.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
+#include "ui/decks/deck_widgets.h"
 #include "ui/hosts/ai_control_panel.h"
 #include "ui/hosts/host_pages.h"
 #include "ui/hosts/personality_selector.h"
@@ -151,12 +153,14 @@ QWidget* AIvsAIUnifiedScreen::buildSetupPage() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setStyleSheet(deckScrollBarStyle());
     outer->addWidget(scroll, 1);
     auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
+    content->setObjectName("setupContent");
     scroll->setWidget(content);
+    // The page's ground shows through (setWidget turns the fill on).
+    content->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(content);
     centring->setContentsMargins(24, 24, 24, 24);
     auto* columnWidget = new QWidget(content);
