@@ -439,10 +439,7 @@ void AIvsAIUnifiedScreen::refresh() {
     }
 }
 
-void AIvsAIUnifiedScreen::refreshLoading() {
-    UnifiedGameController* c = host_.controller();
-    statusText_->setText(c ? QString::fromStdString(c->statusMessage) : utf8(kLoading));
-}
+void AIvsAIUnifiedScreen::refreshLoading() { statusText_->setText(hostStatusText(host_.controller(), utf8(kLoading))); }
 
 void AIvsAIUnifiedScreen::refreshSetup() {
     player1Selector_->setPersonalities(personalities_, player1_);
@@ -457,16 +454,7 @@ void AIvsAIUnifiedScreen::refreshSetup() {
     startBattle_->setEnabled(player1_ && player2_);
 }
 
-void AIvsAIUnifiedScreen::refreshError() {
-    UnifiedGameController* c = host_.controller();
-    QString text = utf8(kUnknownError);
-    if (startError_) {
-        text = *startError_;
-    } else if (c && c->errorMessage) {
-        text = QString::fromStdString(*c->errorMessage);
-    }
-    errorText_->setText(text);
-}
+void AIvsAIUnifiedScreen::refreshError() { errorText_->setText(hostErrorText(startError_, host_.controller(), utf8(kUnknownError))); }
 
 void AIvsAIUnifiedScreen::refreshGameOver() {
     UnifiedGameController* c = host_.controller();

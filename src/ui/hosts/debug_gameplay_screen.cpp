@@ -188,21 +188,9 @@ void DebugGameplayScreen::refresh() {
     }
 }
 
-void DebugGameplayScreen::refreshLoading() {
-    UnifiedGameController* c = host_.controller();
-    statusText_->setText(c ? QString::fromStdString(c->statusMessage) : QString::fromUtf8(kLoading));
-}
+void DebugGameplayScreen::refreshLoading() { statusText_->setText(hostStatusText(host_.controller(), QString::fromUtf8(kLoading))); }
 
-void DebugGameplayScreen::refreshError() {
-    UnifiedGameController* c = host_.controller();
-    QString text = QString::fromUtf8(kUnknownError);
-    if (startError_) {
-        text = *startError_;
-    } else if (c && c->errorMessage) {
-        text = QString::fromStdString(*c->errorMessage);
-    }
-    errorText_->setText(text);
-}
+void DebugGameplayScreen::refreshError() { errorText_->setText(hostErrorText(startError_, host_.controller(), QString::fromUtf8(kUnknownError))); }
 
 void DebugGameplayScreen::refreshGameOver() {
     UnifiedGameController* c = host_.controller();

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "controller/unified_game_controller.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/icon_box.h"
 #include "ui/kit/painted_box.h"
@@ -116,6 +117,17 @@ HostErrorPage buildHostErrorPage(const QString& title, const QString& retryText,
     column->addLayout(buttons);
     column->addStretch(1);
     return made;
+}
+
+QString hostStatusText(UnifiedGameController* controller, const QString& noController) {
+    return controller ? QString::fromStdString(controller->statusMessage) : noController;
+}
+
+QString hostErrorText(const std::optional<QString>& startError, UnifiedGameController* controller,
+                      const QString& unknown) {
+    if (startError) return *startError;
+    if (controller && controller->errorMessage) return QString::fromStdString(*controller->errorMessage);
+    return unknown;
 }
 
 }  // namespace veyra

@@ -10,6 +10,7 @@
 namespace veyra {
 
 class PaintedBox;
+class UnifiedGameController;
 class PaintedButton;
 class PlainLabel;
 
@@ -47,5 +48,13 @@ struct HostErrorPage {
 };
 HostErrorPage buildHostErrorPage(const QString& title, const QString& retryText, const QString& backText,
                                  QWidget* parent);
+
+// The loading page's status: the controller's status message, else
+// `noController`.
+QString hostStatusText(UnifiedGameController* controller, const QString& noController);
+// The error page's text: the start error, else the controller's error
+// message, else `unknown`.
+QString hostErrorText(const std::optional<QString>& startError, UnifiedGameController* controller,
+                      const QString& unknown);
 
 }  // namespace veyra
