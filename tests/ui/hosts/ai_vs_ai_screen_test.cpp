@@ -487,6 +487,22 @@ TEST(AiVsAiScreenTest, CardLoadFailureShowsTheErrorPageAndRetrySucceedsOnceRepai
     EXPECT_TRUE(t.c().turnProcessingStarted);
 }
 
+TEST(AiVsAiScreenTest, ControllerSetUpFailureShowsItsMessageAndRetryStartsAfresh) {
+    AiVsAiRig t({.withChampions = false});
+    t.start();
+    ASSERT_EQ(t.screen->page(), AIvsAIPage::error);
+    EXPECT_FALSE(t.screen->startError().has_value());
+    EXPECT_TRUE(t.pageText("errorText").startsWith("Failed to initialize: ")) << t.pageText("errorText").toStdString();
+    QPointer<UnifiedGameController> failed(t.screen->controller());
+
+    t.f.addChampions();
+    t.clickOnPage("retryButton");
+    t.settle();
+    ASSERT_EQ(t.screen->page(), AIvsAIPage::match);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(t.c().turnProcessingStarted);
+}
+
 TEST(AiVsAiScreenTest, PersonalityLoadFailurePlaysTheDefaultOnBothSides) {
     AIvsAIUnifiedScreen::Steps steps;
     steps.loadPersonalities = []() -> QCoro::Task<std::vector<AIPersonalityPtr>> {
