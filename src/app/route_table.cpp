@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "ui/ai_vs_ai_unified_screen.h"
+#include "ui/hosts/ai_vs_ai_unified_screen.h"
 #include "ui/hosts/debug_gameplay_screen.h"
 #include "ui/decks/deck_builder_screen.h"
 #include "ui/gameplay_screen.h"

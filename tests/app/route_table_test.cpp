@@ -12,7 +12,7 @@
 #include "services/database_helper.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
-#include "ui/ai_vs_ai_unified_screen.h"
+#include "ui/hosts/ai_vs_ai_unified_screen.h"
 #include "ui/hosts/debug_gameplay_screen.h"
 #include "ui/decks/deck_builder_screen.h"
 #include "ui/gameplay_screen.h"

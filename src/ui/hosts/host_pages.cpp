@@ -3,8 +3,11 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include "ui/kit/fonts.h"
+#include "ui/kit/icon_box.h"
+#include "ui/kit/progress_ring.h"
 #include "ui/kit/go_back.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/painted_button.h"
@@ -70,6 +73,56 @@ QString errorText(const std::optional<QString>& startError, UnifiedGameControlle
     if (startError) return *startError;
     if (controller && controller->errorMessage) return QString::fromStdString(*controller->errorMessage);
     return QString::fromUtf8(kUnknownError);
+}
+
+void setGround(QWidget* page) {
+    page->setAutoFillBackground(true);
+    QPalette colours = page->palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(kPageGround));
+    page->setPalette(colours);
+}
+
+LoadingPage loadingPage(const QString& title, QWidget* parent) {
+    LoadingPage made;
+    made.page = new QWidget(parent);
+    made.page->setObjectName("loadingPage");
+    auto* column = new QVBoxLayout(made.page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(titleBar(title, palette::darkGrey, made.page));
+    column->addStretch(1);
+    column->addWidget(new ProgressRing(made.page), 0, Qt::AlignHCenter);
+    made.status = label({}, 14, fontWeight::regular, palette::lightGreyText, made.page, "statusText");
+    column->addWidget(made.status);
+    column->addStretch(1);
+    return made;
+}
+
+ErrorPage errorPage(const QString& title, const QString& retryText, const QString& backText, QWidget* parent) {
+    ErrorPage made;
+    made.page = new QWidget(parent);
+    made.page->setObjectName("errorPage");
+    auto* column = new QVBoxLayout(made.page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(titleBar(title, palette::darkGrey, made.page));
+    column->addStretch(1);
+    column->addWidget(new IconBox(IconId::error, palette::red, 64, made.page), 0, Qt::AlignHCenter);
+    made.text = label({}, 16, fontWeight::regular, palette::red, made.page, "errorText");
+    made.text->setWordWrap(true);
+    made.text->setContentsMargins(32, 0, 32, 0);
+    column->addWidget(made.text);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addStretch(1);
+    made.retry = button(retryText, IconId::refresh, palette::blue, "retryButton", made.page);
+    buttons->addWidget(made.retry);
+    made.back = backButton(backText, made.page);
+    buttons->addWidget(made.back);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    return made;
 }
 
 }  // namespace hostpage

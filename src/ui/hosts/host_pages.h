@@ -47,6 +47,26 @@ QString statusText(UnifiedGameController* controller, const char* fallback);
 // error, else "Unknown error".
 QString errorText(const std::optional<QString>& startError, UnifiedGameController* controller);
 
+// Fills the page with the hosts' near-black ground.
+void setGround(QWidget* page);
+
+// "loadingPage": the title bar, a spinner and a status line ("statusText").
+struct LoadingPage {
+    QWidget* page = nullptr;
+    PlainLabel* status = nullptr;
+};
+LoadingPage loadingPage(const QString& title, QWidget* parent);
+
+// "errorPage": the title bar, the error icon, the red text ("errorText"),
+// "Retry" with the refresh icon ("retryButton") and the way back.
+struct ErrorPage {
+    QWidget* page = nullptr;
+    PlainLabel* text = nullptr;
+    PaintedButton* retry = nullptr;
+    PaintedButton* back = nullptr;
+};
+ErrorPage errorPage(const QString& title, const QString& retryText, const QString& backText, QWidget* parent);
+
 }  // namespace hostpage
 
 // A host's four pages in one stack.

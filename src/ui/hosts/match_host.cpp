@@ -98,9 +98,9 @@ MatchHost::~MatchHost() { stop(nullptr); }
 
 bool MatchHost::isShown() const { return page_ && screenLifetime_->isShown(); }
 
-std::shared_ptr<const CardCatalogue> MatchHost::loadCatalogue() {
+std::shared_ptr<const CardCatalogue> MatchHost::loadCatalogue(bool clearExisting) {
     CardLoaderService loader(services_.databaseHelper(), services_.cardVersionStore);
-    loader.loadAllCards(false);
+    loader.loadAllCards(clearExisting);
     catalogue_ = std::make_shared<const CardCatalogue>(loader.catalogue());
     return catalogue_;
 }

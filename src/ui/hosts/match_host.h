@@ -123,9 +123,10 @@ public:
     LifetimeToken token() const { return lifetime_.token(); }
 
     // Loads the card files into the database (only ids not yet stored,
-    // unless the card version changed) and keeps the catalogue they give.
+    // unless the card version changed; with `clearExisting`, every stored
+    // card is deleted and loaded again) and keeps the catalogue they give.
     // Throws what the loader throws.
-    std::shared_ptr<const CardCatalogue> loadCatalogue();
+    std::shared_ptr<const CardCatalogue> loadCatalogue(bool clearExisting = false);
     const std::shared_ptr<const CardCatalogue>& catalogue() const { return catalogue_; }
 
     // A new controller for `config`, owned by the host: its refusals show as

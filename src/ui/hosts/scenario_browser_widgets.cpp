@@ -139,27 +139,27 @@ void FilterChip::paintEvent(QPaintEvent*) {
 
 // ---- text ----
 
-ElidedText::ElidedText(const QString& text, const QFont& font, std::uint32_t color, int maxLines, QWidget* parent)
+ScenarioDescriptionText::ScenarioDescriptionText(const QString& text, const QFont& font, std::uint32_t color, int maxLines, QWidget* parent)
     : QWidget(parent), text_(text), font_(font), color_(color), maxLines_(maxLines) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-QStringList ElidedText::shownLines() const { return elidedLines(text_, font_, width(), maxLines_); }
+QStringList ScenarioDescriptionText::shownLines() const { return elidedLines(text_, font_, width(), maxLines_); }
 
-int ElidedText::heightForWidth(int width) const {
+int ScenarioDescriptionText::heightForWidth(int width) const {
     const int lines = static_cast<int>(elidedLines(text_, font_, width, maxLines_).size());
     return static_cast<int>(std::ceil(QFontMetricsF(font_).lineSpacing() * std::max(1, lines)));
 }
 
-QSize ElidedText::sizeHint() const {
+QSize ScenarioDescriptionText::sizeHint() const {
     return {200, static_cast<int>(std::ceil(QFontMetricsF(font_).lineSpacing() * maxLines_))};
 }
 
-QSize ElidedText::minimumSizeHint() const { return {40, static_cast<int>(std::ceil(QFontMetricsF(font_).lineSpacing()))}; }
+QSize ScenarioDescriptionText::minimumSizeHint() const { return {40, static_cast<int>(std::ceil(QFontMetricsF(font_).lineSpacing()))}; }
 
-void ElidedText::paintEvent(QPaintEvent*) {
+void ScenarioDescriptionText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     TextStyle style;
     style.font = font_;
@@ -229,7 +229,7 @@ ScenarioCard::ScenarioCard(const ScenarioPtr& scenario, QWidget* parent) : QAbst
     name->setFont(kitFont(KitFamily::sans, 15, fontWeight::bold));
     name->setTextColor(palette::white);
     column->addWidget(name);
-    auto* description = passive(new ElidedText(QString::fromStdString(scenario->description),
+    auto* description = passive(new ScenarioDescriptionText(QString::fromStdString(scenario->description),
                                                kitFont(KitFamily::sans, 12), palette::lightGreyText, 2, this));
     description->setObjectName("scenarioDescription");
     column->addWidget(description);

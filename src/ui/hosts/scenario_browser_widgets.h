@@ -85,11 +85,11 @@ private:
 
 // Text in up to `maxLines` lines, the last cut with "…", as tall as it needs
 // for its width.
-class ElidedText : public QWidget {
+class ScenarioDescriptionText : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
 public:
-    ElidedText(const QString& text, const QFont& font, std::uint32_t color, int maxLines, QWidget* parent = nullptr);
+    ScenarioDescriptionText(const QString& text, const QFont& font, std::uint32_t color, int maxLines, QWidget* parent = nullptr);
     QString text() const { return text_; }
     // The lines as drawn at the current width.
     QStringList shownLines() const;

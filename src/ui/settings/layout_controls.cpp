@@ -28,7 +28,13 @@ QString rgba(std::uint32_t argb) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-// The track in the colour up to the thumb and at 0.3 after it.
+int sliderSteps(double value) {
+    const double steps = std::round(value * LayoutSliderRow::kResolution);
+    return static_cast<int>(clampSafe(steps, -1e9, 1e9));
+}
+
+}  // namespace
+
 QString sliderStyle(std::uint32_t color, int thickness) {
     const QString full = rgba(color);
     const QString faint = rgba(views::argbOpacity(color, 0.3));
@@ -46,13 +52,6 @@ QString sliderStyle(std::uint32_t color, int thickness) {
         .arg((kThumbDiameter - thickness) / 2)
         .arg(kThumbDiameter / 2);
 }
-
-int sliderSteps(double value) {
-    const double steps = std::round(value * LayoutSliderRow::kResolution);
-    return static_cast<int>(clampSafe(steps, -1e9, 1e9));
-}
-
-}  // namespace
 
 QString controlNameStem(const QString& label) {
     QString stem;

@@ -14,6 +14,10 @@ namespace veyra {
 // lower camel case ("Info Panel" -> "infoPanel").
 QString controlNameStem(const QString& label);
 
+// The style sheet of a horizontal slider: the track `thickness` high in the
+// colour up to the thumb and at 0.3 after it, with a round thumb.
+QString sliderStyle(std::uint32_t color, int thickness);
+
 // A horizontal slider that jumps to where the groove is pressed and goes on
 // dragging from there, so a click and a drag both set the value at once.
 class JumpSlider : public QSlider {

@@ -23,23 +23,8 @@ namespace veyra {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::ForwardedLines;
 using test_support::HostFixture;
-
-// The management lines the screen forwards while it lives.
-struct ForwardedLines {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    ForwardedLines() {
-        Log::setForwarder([this](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
-    }
-    ~ForwardedLines() { Log::clearForwarder(); }
-    std::vector<std::string> starting(const std::string& prefix, LogLevel level) const {
-        std::vector<std::string> out;
-        for (const auto& [at, text] : lines) {
-            if (at == level && text.rfind(prefix, 0) == 0) out.push_back(text);
-        }
-        return out;
-    }
-};
 
 // A debug screen over the fixture's world, shown at a window's size.
 struct DebugScreenRig {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -32,6 +33,24 @@
 #include "services/database_fixture.h"
 
 namespace veyra::test_support {
+
+// The management lines forwarded while it lives.
+struct ForwardedLines {
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    ForwardedLines() {
+        Log::setForwarder([this](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
+    }
+    ~ForwardedLines() { Log::clearForwarder(); }
+    ForwardedLines(const ForwardedLines&) = delete;
+    ForwardedLines& operator=(const ForwardedLines&) = delete;
+    std::vector<std::string> starting(const std::string& prefix, LogLevel level) const {
+        std::vector<std::string> out;
+        for (const auto& [at, text] : lines) {
+            if (at == level && text.rfind(prefix, 0) == 0) out.push_back(text);
+        }
+        return out;
+    }
+};
 
 // The world of a match host under test, all temporary and on virtual time:
 // a bundle folder with the twelve screen fixture cards (two champions, a
@@ -138,6 +157,14 @@ public:
         std::ofstream(file, std::ios::binary) << text;
     }
 
+    // Writes the shipped personality file `id` into the bundle, enabled or not.
+    void writePersonality(const std::string& id, bool enabled) {
+        std::ifstream in(std::filesystem::path(VEYRA_SOURCE_DIR) / AIPersonalityManager::assetPathFor(id));
+        Json json = Json::parse(in);
+        json["enabled"] = enabled;
+        writeAsset(AIPersonalityManager::assetPathFor(id), json.dump(2));
+    }
+
     // Runs the event loop, the deletions it asked for included (a test's
     // processEvents outside a running loop leaves those alone).
     static void settle() {
@@ -169,36 +196,12 @@ private:
     void writeCard(const CardModel& card) {
         writeAsset("assets/cards/major_arcana/" + card.id + ".json", card.toJson().dump(2));
     }
-    void writePersonality(const std::string& id, bool enabled) {
-        std::ifstream in(std::filesystem::path(VEYRA_SOURCE_DIR) / AIPersonalityManager::assetPathFor(id));
-        Json json = Json::parse(in);
-        json["enabled"] = enabled;
-        writeAsset(AIPersonalityManager::assetPathFor(id), json.dump(2));
-    }
 
     Options options_;
     QTemporaryDir dir_;
     std::string root_;
     IdGenerator ids_{clock};
     std::unique_ptr<MatchHostServices::ScopedOverride> override_;
-};
-
-// The management lines forwarded while it lives.
-struct ForwardedLines {
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    ForwardedLines() {
-        Log::setForwarder([this](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
-    }
-    ~ForwardedLines() { Log::clearForwarder(); }
-    ForwardedLines(const ForwardedLines&) = delete;
-    ForwardedLines& operator=(const ForwardedLines&) = delete;
-    std::vector<std::string> starting(const std::string& prefix, LogLevel level) const {
-        std::vector<std::string> out;
-        for (const auto& [at, text] : lines) {
-            if (at == level && text.rfind(prefix, 0) == 0) out.push_back(text);
-        }
-        return out;
-    }
 };
 
 }  // namespace veyra::test_support
