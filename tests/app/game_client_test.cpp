@@ -19,6 +19,7 @@
 #include "services/management_log_client.h"
 #include "services/ui_settings.h"
 #include "ui/hosts/debug_gameplay_screen.h"
+#include "ui/hosts/gameplay_screen.h"
 #include "ui/navigator.h"
 #include "ui/title/splash_screen.h"
 
@@ -172,6 +173,25 @@ TEST_F(GameClientTest, DebugLaunchRouteOpensWithoutASelection) {
     auto* screen = dynamic_cast<DebugGameplayScreen*>(client.app()->navigator()->currentWidget());
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->selection().has_value());
+}
+
+TEST_F(GameClientTest, GameplayLaunchRouteShowsTheStandaloneScreen) {
+    // A first run: the database of the test's own holds no saved deck yet.
+    DatabaseHelper database(dir.filePath("databases").toStdString(), bundle, clock);
+    MatchHostServices hostServices;
+    hostServices.database = &database;
+    hostServices.controller.pacer = &pacer;
+    hostServices.controller.clock = &clock;
+    MatchHostServices::ScopedOverride useThem(hostServices);
+    options.initialRoute = "/gameplay";
+    GameClient client(options);
+    runTask(client.main());
+    auto* screen = dynamic_cast<GameplayScreen*>(client.app()->navigator()->currentWidget());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !screen->isLoading(); }));
+    EXPECT_EQ(screen->currentPage()->objectName(), "errorPage");
+    EXPECT_EQ(screen->errorText(),
+              QString("Failed to initialize game: Exception: No decks available. Please create a deck first."));
 }
 
 class GameClientConsoleTest : public GameClientTest {

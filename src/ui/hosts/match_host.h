@@ -139,8 +139,9 @@ public:
     // (may be null) and then the controller on a later event-loop turn.
     void stop(QWidget* matchBody);
 
-    // The red notice at the foot of the page for 4 s; a new one replaces it.
-    void showNotice(const QString& text);
+    // The red notice at the foot of the page for 4 s unless told; a new one
+    // replaces it.
+    void showNotice(const QString& text, std::chrono::milliseconds duration = kNoticeDuration);
     // Runs `command` on a later event-loop turn, if the page still exists.
     void queue(std::function<void()> command);
     // Pops the page, or replaces it with the main menu when it is the only one.
