@@ -68,6 +68,26 @@ protected:
         };
     }
 
+    // A database and card-version store of the test's own, which the match
+    // hosts the client builds read while it lives, on the test's pacer and clock.
+    struct OwnHostWorld {
+        DatabaseHelper database;
+        PreferencesStore cardVersions;
+        std::unique_ptr<MatchHostServices::ScopedOverride> useThem;
+    };
+    std::unique_ptr<OwnHostWorld> ownHostWorld() {
+        auto world = std::unique_ptr<OwnHostWorld>(new OwnHostWorld{
+            DatabaseHelper(dir.filePath("databases").toStdString(), bundle, clock),
+            PreferencesStore(dir.filePath("cards.ini")), nullptr});
+        MatchHostServices hostServices;
+        hostServices.database = &world->database;
+        hostServices.cardVersionStore = &world->cardVersions;
+        hostServices.controller.pacer = &pacer;
+        hostServices.controller.clock = &clock;
+        world->useThem = std::make_unique<MatchHostServices::ScopedOverride>(hostServices);
+        return world;
+    }
+
     test_support::RefusingPort noConsole;
     Pacer pacer{Pacer::Mode::instant};
     FakeClock clock;
@@ -159,14 +179,7 @@ TEST_F(GameClientTest, StoredFullscreenAndTheBuildSettingSwitchTheWindow) {
 
 TEST_F(GameClientTest, DebugLaunchRouteOpensWithoutASelection) {
     // The match it starts reads a database of the test's own.
-    DatabaseHelper database(dir.filePath("databases").toStdString(), bundle, clock);
-    PreferencesStore cardVersions(dir.filePath("cards.ini"));
-    MatchHostServices hostServices;
-    hostServices.database = &database;
-    hostServices.cardVersionStore = &cardVersions;
-    hostServices.controller.pacer = &pacer;
-    hostServices.controller.clock = &clock;
-    MatchHostServices::ScopedOverride useThem(hostServices);
+    const auto world = ownHostWorld();
     options.initialRoute = "/debug-gameplay";
     GameClient client(options);
     runTask(client.main());
@@ -177,12 +190,7 @@ TEST_F(GameClientTest, DebugLaunchRouteOpensWithoutASelection) {
 
 TEST_F(GameClientTest, GameplayLaunchRouteShowsTheStandaloneScreen) {
     // A first run: the database of the test's own holds no saved deck yet.
-    DatabaseHelper database(dir.filePath("databases").toStdString(), bundle, clock);
-    MatchHostServices hostServices;
-    hostServices.database = &database;
-    hostServices.controller.pacer = &pacer;
-    hostServices.controller.clock = &clock;
-    MatchHostServices::ScopedOverride useThem(hostServices);
+    const auto world = ownHostWorld();
     options.initialRoute = "/gameplay";
     GameClient client(options);
     runTask(client.main());

@@ -380,10 +380,8 @@ TEST(StandaloneGameplayTest, RefusalsShowInTheGameManagersWordsForTwoSeconds) {
     t.click("moveButton");
     EXPECT_TRUE(t.screen->moveMode());
     const UnitPtr castle = t.side(Player::player1).castleUnit;
-    const std::optional<std::string> refusal = t.gm().moveUnit(t.screen->selectedUnit(), castle->position);
-    ASSERT_TRUE(refusal);
     t.tapCell(castle->position);
-    EXPECT_EQ(t.shownNotice(), QString::fromStdString(*refusal));
+    EXPECT_EQ(t.shownNotice(), "Can only move units during Battle Phase");
     EXPECT_EQ(t.screen->selectedUnit(), castle);
     EXPECT_FALSE(t.screen->moveMode());
 }
