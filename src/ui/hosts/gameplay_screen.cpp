@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "async/detach.h"
+#include "base/stack_trace.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
 #include "services/card_loader_service.h"
@@ -119,10 +120,10 @@ QCoro::Task<> GameplayScreen::runStart(LifetimeToken token) {
         refresh();
     } catch (const GameReset&) {
         throw;
-    } catch (const std::exception& error) {
+    } catch (...) {
         loading_ = false;
         errorText_ = QString::fromUtf8(kFailedToInitialize) + QString::fromUtf8(kExceptionPrefix) +
-                     QString::fromUtf8(error.what());
+                     QString::fromStdString(describeError(std::current_exception()));
         refresh();
     }
 }
