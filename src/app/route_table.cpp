@@ -13,7 +13,7 @@
 #include "ui/scenario_test_screen.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/title/splash_screen.h"
-#include "ui/story_mode_screen.h"
+#include "ui/story/story_mode_screen.h"
 
 namespace veyra {
 namespace {

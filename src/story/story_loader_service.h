@@ -20,6 +20,7 @@ public:
     static constexpr const char* kComponent = "StoryLoaderService";
 
     explicit StoryLoaderService(const AssetBundle& bundle);
+    virtual ~StoryLoaderService() = default;
     // The process-wide loader over the game's bundle.
     static StoryLoaderService& instance();
 
@@ -30,7 +31,9 @@ public:
     // The manifest's episodes that could be read, by chapter then order (ties
     // in manifest order). Without a readable manifest: the fallback episode
     // alone when it can be read (cached), else an empty list (not cached).
-    std::vector<StoryEpisodePtr> getAllEpisodes();
+    // Virtual so that a screen's handling of a loader that throws can be
+    // tried.
+    virtual std::vector<StoryEpisodePtr> getAllEpisodes();
 
 private:
     const AssetBundle* bundle_;

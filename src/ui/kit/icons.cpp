@@ -179,6 +179,9 @@ constexpr IconFile kIconFiles[] = {
     {IconId::copyright, "copyright.svg"},
     {IconId::checkCircleOutline, "check_circle_outline.svg"},
     {IconId::starOutline, "star_outline.svg"},
+    {IconId::lock, "lock.svg"},
+    {IconId::lockOpen, "lock_open.svg"},
+    {IconId::moreVertical, "more_vertical.svg"},
 };
 
 constexpr std::size_t kIconCount = std::size(kIconFiles);
@@ -187,7 +190,7 @@ constexpr bool filesInDeclarationOrder() {
     for (std::size_t i = 0; i < kIconCount; ++i) {
         if (static_cast<std::size_t>(kIconFiles[i].id) != i) return false;
     }
-    return static_cast<std::size_t>(IconId::starOutline) + 1 == kIconCount;
+    return static_cast<std::size_t>(IconId::moreVertical) + 1 == kIconCount;
 }
 static_assert(filesInDeclarationOrder(), "kIconFiles must list every IconId once, in declaration order");
 

@@ -190,6 +190,9 @@ enum class IconId {
     copyright,         // a circled C
     checkCircleOutline,
     starOutline,       // an outlined star
+    lock,              // a closed padlock
+    lockOpen,          // an open padlock
+    moreVertical,      // three dots one above the other
 };
 
 // Every id in declaration order.

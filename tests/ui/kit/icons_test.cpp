@@ -52,7 +52,7 @@ TEST(IconsTest, EveryIconHasItsFileInTheBundleAndItParsesOnTheGrid) {
         ASSERT_TRUE(renderer.isValid());
         EXPECT_EQ(renderer.viewBoxF(), QRectF(0, 0, 24, 24));
     }
-    EXPECT_EQ(paths.size(), static_cast<std::size_t>(IconId::starOutline) + 1);
+    EXPECT_EQ(paths.size(), static_cast<std::size_t>(IconId::moreVertical) + 1);
 
     // The folder holds the icons and nothing else.
     std::set<std::string> inFolder;

@@ -16,25 +16,6 @@ namespace {
 class StoryGameplayEndToEndTest : public StoryScreenTest {
 protected:
     StoryGameplayEndToEndTest() { loader = std::make_unique<StoryLoaderService>(AssetBundle::game()); }
-
-    // Taps through the dialogue, taking the first choice of every choice,
-    // until `done` holds; answers the number of taps.
-    int playUntil(const std::function<bool()>& done) {
-        int taps = 0;
-        while (!done() && taps < 200) {
-            DialogueOverlay* overlay = page->currentView()->objectName() == "battleView" ? page->battleDialogueOverlay()
-                                                                                          : page->dialogueOverlay();
-            if (overlay && overlay->choicePanel()) {
-                click(overlay->choicePanel()->findChild<QWidget*>("choiceButton_0"));
-            } else if (overlay && overlay->dialogueBox()) {
-                click(overlay->dialogueBox());
-            } else {
-                advance(std::chrono::milliseconds(100));
-            }
-            ++taps;
-        }
-        return taps;
-    }
 };
 
 TEST_F(StoryGameplayEndToEndTest, TheFirstEpisodePlaysToItsCompletion) {

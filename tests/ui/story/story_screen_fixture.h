@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "ui/story/dialogue_box.h"
 #include "ui/story/dialogue_overlay.h"
 #include "ui/story/story_gameplay_screen.h"
+#include "ui/story/choice_panel.h"
 #include "ui/story/story_gameplay_views.h"
 
 // The story gameplay page on a navigator over the real services: a temporary
@@ -141,6 +143,24 @@ protected:
                                        : page->dialogueOverlay();
         ASSERT_NE(overlay, nullptr);
         click(overlay->dialogueBox());
+    }
+    // Taps through the dialogue, taking the first choice of every choice,
+    // until `done` holds; answers the number of taps.
+    int playUntil(const std::function<bool()>& done) {
+        int taps = 0;
+        while (!done() && taps < 200) {
+            DialogueOverlay* overlay = page->currentView()->objectName() == "battleView" ? page->battleDialogueOverlay()
+                                                                                          : page->dialogueOverlay();
+            if (overlay && overlay->choicePanel()) {
+                click(overlay->choicePanel()->findChild<QWidget*>("choiceButton_0"));
+            } else if (overlay && overlay->dialogueBox()) {
+                click(overlay->dialogueBox());
+            } else {
+                advance(std::chrono::milliseconds(100));
+            }
+            ++taps;
+        }
+        return taps;
     }
     std::string shownDialogue() {
         DialogueOverlay* overlay = page->currentView() == page->findChild<QWidget*>("battleView")
