@@ -7,7 +7,7 @@
 #include "ui/hosts/ai_vs_ai_unified_screen.h"
 #include "ui/hosts/debug_gameplay_screen.h"
 #include "ui/decks/deck_builder_screen.h"
-#include "ui/gameplay_screen.h"
+#include "ui/hosts/gameplay_screen.h"
 #include "ui/title/main_menu_screen.h"
 #include "ui/settings/online_mode_screen.h"
 #include "ui/hosts/scenario_test_screen.h"

@@ -19,6 +19,7 @@
 #include "services/management_log_client.h"
 #include "services/ui_settings.h"
 #include "ui/hosts/debug_gameplay_screen.h"
+#include "ui/hosts/gameplay_screen.h"
 #include "ui/navigator.h"
 #include "ui/title/splash_screen.h"
 
@@ -65,6 +66,26 @@ protected:
             BeforeExit::runAll();
             exitCodes.push_back(code);
         };
+    }
+
+    // A database and card-version store of the test's own, which the match
+    // hosts the client builds read while it lives, on the test's pacer and clock.
+    struct OwnHostWorld {
+        DatabaseHelper database;
+        PreferencesStore cardVersions;
+        std::unique_ptr<MatchHostServices::ScopedOverride> useThem;
+    };
+    std::unique_ptr<OwnHostWorld> ownHostWorld() {
+        auto world = std::unique_ptr<OwnHostWorld>(new OwnHostWorld{
+            DatabaseHelper(dir.filePath("databases").toStdString(), bundle, clock),
+            PreferencesStore(dir.filePath("cards.ini")), nullptr});
+        MatchHostServices hostServices;
+        hostServices.database = &world->database;
+        hostServices.cardVersionStore = &world->cardVersions;
+        hostServices.controller.pacer = &pacer;
+        hostServices.controller.clock = &clock;
+        world->useThem = std::make_unique<MatchHostServices::ScopedOverride>(hostServices);
+        return world;
     }
 
     test_support::RefusingPort noConsole;
@@ -158,20 +179,27 @@ TEST_F(GameClientTest, StoredFullscreenAndTheBuildSettingSwitchTheWindow) {
 
 TEST_F(GameClientTest, DebugLaunchRouteOpensWithoutASelection) {
     // The match it starts reads a database of the test's own.
-    DatabaseHelper database(dir.filePath("databases").toStdString(), bundle, clock);
-    PreferencesStore cardVersions(dir.filePath("cards.ini"));
-    MatchHostServices hostServices;
-    hostServices.database = &database;
-    hostServices.cardVersionStore = &cardVersions;
-    hostServices.controller.pacer = &pacer;
-    hostServices.controller.clock = &clock;
-    MatchHostServices::ScopedOverride useThem(hostServices);
+    const auto world = ownHostWorld();
     options.initialRoute = "/debug-gameplay";
     GameClient client(options);
     runTask(client.main());
     auto* screen = dynamic_cast<DebugGameplayScreen*>(client.app()->navigator()->currentWidget());
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->selection().has_value());
+}
+
+TEST_F(GameClientTest, GameplayLaunchRouteShowsTheStandaloneScreen) {
+    // A first run: the database of the test's own holds no saved deck yet.
+    const auto world = ownHostWorld();
+    options.initialRoute = "/gameplay";
+    GameClient client(options);
+    runTask(client.main());
+    auto* screen = dynamic_cast<GameplayScreen*>(client.app()->navigator()->currentWidget());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !screen->isLoading(); }));
+    EXPECT_EQ(screen->currentPage()->objectName(), "errorPage");
+    EXPECT_EQ(screen->errorText(),
+              QString("Failed to initialize game: Exception: No decks available. Please create a deck first."));
 }
 
 class GameClientConsoleTest : public GameClientTest {

@@ -142,9 +142,9 @@ void MatchHost::stop(QWidget* matchBody) {
     if (controller_) controller_.release()->deleteLater();
 }
 
-void MatchHost::showNotice(const QString& text) {
+void MatchHost::showNotice(const QString& text, std::chrono::milliseconds duration) {
     if (!isShown()) return;
-    TransientNotice::of(page_, services_.pacer()).showMessage(text, kNoticeFill, palette::white, kNoticeDuration);
+    TransientNotice::of(page_, services_.pacer()).showMessage(text, kNoticeFill, palette::white, duration);
 }
 
 std::function<void()> MatchHost::onController(void (UnifiedGameController::*member)()) {

@@ -142,8 +142,9 @@ public:
     // (may be null) and then the controller on a later event-loop turn.
     void stop(QWidget* matchBody);
 
-    // The red notice at the foot of the page for 4 s; a new one replaces it.
-    void showNotice(const QString& text);
+    // The red notice at the foot of the page for 4 s unless told; a new one
+    // replaces it.
+    void showNotice(const QString& text, std::chrono::milliseconds duration = kNoticeDuration);
     // A side panel's command: runs `member` on the controller while one runs.
     std::function<void()> onController(void (UnifiedGameController::*member)());
     // A failed start sequence: the failure's text, printed and forwarded at
