@@ -2,6 +2,7 @@
 
 #include "async/detach.h"
 #include "controller/unified_game_controller.h"
+#include "controller/hand_choice.h"
 #include "model/match/player_state.h"
 #include "services/animation_config.h"
 
@@ -64,8 +65,10 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
 void UnifiedGameController::resolveActivation() {
     if (isDisposed() || !isActivationShowing || !activeActivation) return;
     const std::uint64_t resolved = activationSerial_;
+    const std::vector<CardPtr> handBefore = state_->currentHand();
     if (auto text = gameManager_->resolveCurrentActivation()) showError(*text);
     if (isDisposed()) return;
+    followPlayedHandCard(*state_, handBefore);
     // Resolving may already have started the next activation; its display
     // stays.
     if (activationSerial_ == resolved) {
@@ -124,11 +127,13 @@ void UnifiedGameController::onCastCard() {
 
 void UnifiedGameController::castSpellWithTarget(const CardPtr& card, const UnitPtr& target) {
     if (isDisposed()) return;
+    const std::vector<CardPtr> handBefore = state_->currentHand();
     if (auto text = gameManager_->startCardActivation(card, false, std::nullopt, target)) {
         showError(*text);
         return;
     }
     if (isDisposed()) return;
+    followPlayedHandCard(*state_, handBefore);
     state_->clearSelection(true);
     selectedElementRect.reset();
     notifyListeners();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "controller/unified_game_controller.h"
+#include "controller/hand_choice.h"
 
 namespace veyra {
 
@@ -217,11 +218,13 @@ void UnifiedGameController::handleSetupTap(const Position& cell) {
 
 void UnifiedGameController::onEquipItem(const CardPtr& item, const UnitPtr& unit) {
     if (isDisposed()) return;
+    const std::vector<CardPtr> handBefore = state_->currentHand();
     if (auto text = gameManager_->equipItemToUnit(item, unit)) {
         showError(*text);
         return;
     }
     if (isDisposed()) return;
+    followPlayedHandCard(*state_, handBefore);
     state_->clearSelection(true);
     selectedElementRect.reset();
     notifyListeners();

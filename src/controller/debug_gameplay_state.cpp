@@ -141,8 +141,12 @@ void DebugGameplayState::setViewingCard(CardPtr card, std::optional<std::string>
     changed();
 }
 
+// A tile asked for outranks a card viewed before: the detail panel shows a
+// viewed card ahead of a tile, so keeping it would hide the tile asked for.
 void DebugGameplayState::selectTile(const Position& cell) {
     clearSelectedThings();
+    viewingCard = nullptr;
+    viewingCardOwner.reset();
     selectedTile = cell;
     changed();
 }

@@ -130,6 +130,36 @@ TEST(ControllerCastTest, EmptyCellCancelsTargetingAndItemsEquipByTap) {
     t.expectZones();
 }
 
+// A chosen card that is played leaves the hand, and the choice goes with it:
+// the card that moves into its place is not chosen in its stead.
+TEST(ControllerCastTest, APlayedCardTakesItsChoiceWithIt) {
+    struct Case {
+        std::string label;
+        std::string played;
+        // Where the play is completed: none for a cast at once, else the
+        // target's square.
+        std::optional<Position> target;
+    };
+    const std::vector<Case> cases = {
+        {"a unit cast at once", "Footman", std::nullopt},
+        {"a spell cast on its target", "Firebolt", Position(9, 5)},
+        {"an item equipped", "Blade", Position(10, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        InputHarness t(mainPhaseScenario({c.played, "Insight"}, {mine({10, 6}, "Porter"), theirs({9, 5}, "Recruit")}));
+        t.selectHand(c.played);
+        ASSERT_EQ(t.c().state().selectedHandIndex, 0);
+        t.c().onCastCard();
+        if (c.target) t.tap(*c.target);
+        t.h->advance(3000ms);  // a cast leaves the hand when its display has ended
+        EXPECT_TRUE(t.errors().empty());
+        ASSERT_EQ(t.human().hand, std::vector<CardPtr>{t.card("Insight")});
+        EXPECT_EQ(t.c().state().selectedHandIndex, std::nullopt);
+        EXPECT_EQ(t.c().state().selectedCard(), nullptr);
+    }
+}
+
 TEST(ControllerCastTest, TributePickingByTapAndConfirm) {
     InputHarness t(mainPhaseScenario({"Ogre"}, {mine({10, 5}, "Guard"), mine({10, 6}, "Recruit"),
                                                 theirs({9, 5}, "Footman")}));

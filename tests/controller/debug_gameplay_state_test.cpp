@@ -132,7 +132,7 @@ TEST(DebugGameplayStateTest, EachMutatorSetsAndClearsItsFieldsAndReportsOnce) {
         {"selectCard", [&](auto& s) { s.selectCard(0); }, selection},
         {"setViewingCard", [&](auto& s) { s.setViewingCard(card, "P2"); },
          join(selection, {"viewingCard", "viewingCardOwner"})},
-        {"selectTile", [&](auto& s) { s.selectTile({7, 7}); }, selection},
+        {"selectTile", [&](auto& s) { s.selectTile({7, 7}); }, join(selection, {"viewingCard", "viewingCardOwner"})},
         {"setHoveredPosition", [&](auto& s) { s.setHoveredPosition(std::nullopt); }, {"hoveredPosition"}},
         {"setHoveredCardIndex", [&](auto& s) { s.setHoveredCardIndex(0); }, {"hoveredCardIndex"}},
         {"toggleMoves", [&](auto& s) { s.toggleMoves(); }, {"showMoves", "showAttacks"}},

@@ -65,14 +65,17 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
 }
 
 QRect battlePhaseBannerRect(QSize screen, QSize banner, Position unitCell, int actionPanelWidth, int handAreaFlex,
-                            int gameAreaFlex) {
+                            int gameAreaFlex, QRect keepClear) {
     constexpr int inset = 8;
     const int flexSum = handAreaFlex + gameAreaFlex;
     const double handShare = flexSum > 0 ? double(handAreaFlex) / flexSum : 0.5;
     const int aboveHand = static_cast<int>(roundHalfAway(clampSafe(screen.height() * handShare, 60.0, 200.0)));
     const int top = unitCell.row <= 7 ? screen.height() - aboveHand - banner.height() : inset;
     const int left = unitCell.col >= 8 ? inset : screen.width() - actionPanelWidth - inset - banner.width();
-    return QRect(QPoint(left, top), banner);
+    const QRect placed(QPoint(left, top), banner);
+    if (!keepClear.isEmpty() && placed.intersects(keepClear))
+        return QRect(QPoint(keepClear.right() + 1 + inset, top), banner);
+    return placed;
 }
 
 MulliganBannerLook mulliganBannerLook(QSize screen, bool hasUsedMulligan, std::int64_t flow) {

@@ -116,9 +116,11 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
 // just above the hand area (h = clamp(H x hand / (hand + game), 60, 200)
 // above the bottom), rows 8 to 14 at 8 px from the top; a unit in columns 8
 // to 14 puts it 8 px from the left, columns 0 to 7 8 px left of the action
-// panel.
+// panel. A banner that would meet `keepClear` (the layout settings button in
+// the top-left corner; empty when it is not shown) moves right to stand
+// 8 px past it, so neither covers the other.
 QRect battlePhaseBannerRect(QSize screen, QSize banner, Position unitCell, int actionPanelWidth, int handAreaFlex,
-                            int gameAreaFlex);
+                            int gameAreaFlex, QRect keepClear = {});
 
 // ---- the mulligan box ----
 

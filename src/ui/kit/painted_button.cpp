@@ -15,6 +15,15 @@ namespace {
 constexpr int kPressedOverlayPercent = 16;
 constexpr int kHoverOverlayPercent = 8;
 
+// The width a one-line text needs to be laid out whole: its advance, and the
+// ink of its last glyph where it runs past the advance (the line breaker
+// counts that ink too and would break the word otherwise).
+double textNeed(const QString& text, const QFont& font) {
+    if (text.isEmpty()) return 0;
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(text) + std::max(0.0, -metrics.rightBearing(text.back()));
+}
+
 }  // namespace
 
 std::uint32_t fadedTo(std::uint32_t argb, int percent) {
@@ -56,9 +65,9 @@ ButtonColors PaintedButton::currentColors() const {
 QFont PaintedButton::textFont() const { return kitFont(KitFamily::sans, look_.fontPixelSize, look_.fontWeight); }
 
 QSize PaintedButton::sizeHint() const {
-    const QFontMetricsF metrics(textFont());
-    double width = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
-    double height = metrics.height();
+    const QFont font = textFont();
+    double width = textNeed(text(), font);
+    double height = QFontMetricsF(font).height();
     if (look_.icon) {
         width += look_.iconSize + (text().isEmpty() ? 0 : look_.iconGap);
         height = std::max(height, look_.iconSize);
@@ -78,32 +87,41 @@ void PaintedButton::paintButtonBox(QPainter& painter, const ButtonColors& colors
     if (colors.overlay >> 24) painter.fillPath(roundedBoxPath(box, radii), argbColor(colors.overlay));
 }
 
+QRectF PaintedButton::textRect() const {
+    const QRectF content = QRectF(rect()).marginsRemoved(QMarginsF(look_.padding));
+    if (!look_.icon) return content;
+    // Icon and text are centred together; the text gives way first. The
+    // text starts after the icon and runs to the content's end, so the
+    // slack of the centring never eats into the room the text needs.
+    const double gap = text().isEmpty() ? 0 : look_.iconGap;
+    const double used = std::min(content.width(), look_.iconSize + gap + textNeed(text(), textFont()));
+    const double iconRight = content.left() + (content.width() - used) / 2 + look_.iconSize;
+    return {iconRight + gap, content.top(), content.right() - iconRight - gap, content.height()};
+}
+
+QString PaintedButton::shownText() const {
+    const QRectF box = textRect();
+    return box.width() > 0 ? elidedLine(text(), textFont(), box.width()) : QString();
+}
+
 void PaintedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ButtonColors colors = currentColors();
     paintButtonBox(painter, colors);
 
-    QRectF content = QRectF(rect()).marginsRemoved(QMarginsF(look_.padding));
-    const QFont font = textFont();
+    const QRectF box = textRect();
     if (look_.icon) {
-        // Icon and text are centred together; the text gives way first.
+        const QRectF content = QRectF(rect()).marginsRemoved(QMarginsF(look_.padding));
         const double gap = text().isEmpty() ? 0 : look_.iconGap;
-        const double textWidth = text().isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text());
-        const double used = std::min(content.width(), look_.iconSize + gap + textWidth);
-        const double left = content.left() + (content.width() - used) / 2;
-        const QRectF iconBox(left, content.center().y() - look_.iconSize / 2, look_.iconSize, look_.iconSize);
+        const QRectF iconBox(box.left() - gap - look_.iconSize, content.center().y() - look_.iconSize / 2,
+                             look_.iconSize, look_.iconSize);
         paintIcon(painter, *look_.icon, iconBox, argbColor(colors.text));
-        // The text starts after the icon and may run to the content's end: a
-        // rectangle cut to the text's own width can fall a fraction short of
-        // what the line breaker measures and would cut a text that fits.
-        content = QRectF(iconBox.right() + gap, content.top(), content.right() - iconBox.right() - gap,
-                         content.height());
     }
-    if (!text().isEmpty() && content.width() > 0) {
+    if (!text().isEmpty() && box.width() > 0) {
         const int alignment = look_.icon ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
-        paintText(painter, content, text(),
-                  {.font = font, .color = colors.text, .alignment = alignment, .maxLines = 1, .shadows = {}});
+        paintText(painter, box, text(),
+                  {.font = textFont(), .color = colors.text, .alignment = alignment, .maxLines = 1, .shadows = {}});
     }
 }
 

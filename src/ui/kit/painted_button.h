@@ -65,7 +65,13 @@ public:
     const ButtonLook& look() const { return look_; }
     ButtonColors currentColors() const;
     QFont textFont() const;
+    // The text as it is drawn at the button's present size: whole, or cut
+    // with "…" when the box is too narrow.
+    QString shownText() const;
 
+    // Room for the icon and the whole text: the text's width is what the
+    // line breaker needs to keep it on one line, which is more than its
+    // advance when the last glyph's ink runs past it.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -75,6 +81,9 @@ protected:
     void paintButtonBox(QPainter& painter, const ButtonColors& colors) const;
 
 private:
+    // Where the text is drawn inside the box.
+    QRectF textRect() const;
+
     ButtonLook look_;
 };
 

@@ -358,9 +358,6 @@ QWidget* UISettingsOverlay::buildFooter(QWidget* parent) {
     });
     auto* save = new PaintedButton(QStringLiteral("Save"), footerLook(true), footer);
     connect(save, &QAbstractButton::clicked, this, [this] { this->save(); });
-    // The label is laid out by the line breaker, which wants a little more
-    // than the text's advance that the size hint counts beside an icon.
-    for (PaintedButton* button : {reset, save}) button->setMinimumWidth(button->sizeHint().width() + 4);
     row->addWidget(reset);
     row->addStretch(1);
     row->addWidget(save);

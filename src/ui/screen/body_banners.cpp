@@ -88,7 +88,8 @@ HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
         UnifiedGameController* match = controller();
         if (!guarded || !match || !match->currentBattleUnit) return QRect();
         return battlePhaseBannerRect(body.size(), guarded->sizeHint(), match->currentBattleUnit->position,
-                                     effectiveActionPanelWidth(), settings_.handAreaFlex(), settings_.gameAreaFlex());
+                                     effectiveActionPanelWidth(), settings_.handAreaFlex(), settings_.gameAreaFlex(),
+                                     settingsButtonRect());
     };
     return bannerView<BattlePhaseBanner>(banner, update, place);
 }

@@ -330,7 +330,7 @@ void UnifiedGameScreenBody::placeLayers() {
         QWidget* widget = layers_[i].view.widget;
         if (!widget) continue;
         if (static_cast<BodyLayer>(i) == BodyLayer::layoutSettingsButton) {
-            widget->setGeometry(QRect(QPoint(kSettingsButtonInset, kSettingsButtonInset), widget->sizeHint()));
+            widget->setGeometry(settingsButtonRect());
         } else if (layers_[i].view.place) {
             widget->setGeometry(layers_[i].view.place(rect()));
         } else {
@@ -346,6 +346,11 @@ void UnifiedGameScreenBody::placeLayers() {
         introPage_->raise();
         fadeVeil_->raise();
     }
+}
+
+QRect UnifiedGameScreenBody::settingsButtonRect() const {
+    const QWidget* button = layers_[static_cast<std::size_t>(BodyLayer::layoutSettingsButton)].view.widget;
+    return button ? QRect(QPoint(kSettingsButtonInset, kSettingsButtonInset), button->sizeHint()) : QRect();
 }
 
 void UnifiedGameScreenBody::refreshGlow() {

@@ -181,6 +181,8 @@ private:
     BodyLayerInputs layerInputs();
     void placeRegions();
     void placeLayers();
+    // Where the layout settings button stands; empty while it is not shown.
+    QRect settingsButtonRect() const;
     void refreshGlow();
 
     // ---- the hosted views, one maker each (unified_game_screen_body_views.cpp) ----

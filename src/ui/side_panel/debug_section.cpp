@@ -293,9 +293,6 @@ DebugSectionWidget::DebugSectionWidget(DebugGameplayState& state, Action onDrawC
     addFlow_->setObjectName("debugAddFlowButton");
     for (PaintedButton* button : {draw_, addFlow_}) {
         button->setFixedHeight(20);
-        // A little over the measured text: the painter's own measure may
-        // come out a fraction wider and would cut the label.
-        button->setMinimumWidth(button->sizeHint().width() + 4);
         title->addWidget(button);
     }
     connect(draw_, &QAbstractButton::clicked, this, [this] {

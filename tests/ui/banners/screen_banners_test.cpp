@@ -234,15 +234,16 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
             60.0, 200.0)));
         if (c.top) EXPECT_EQ(at.top(), 8);
         else EXPECT_EQ(at.bottom() + 1, 720 - handShare);
-        if (c.left) EXPECT_EQ(at.left(), 8);
+        // The layout settings button stands in the top-left corner in the
+        // battle phase: a banner that would meet it stands 8 px right of it.
+        QWidget* button = rig.body->layerWidget(BodyLayer::layoutSettingsButton);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(at.intersects(button->geometry()));
+        if (c.left && c.top) EXPECT_EQ(at.left(), button->geometry().right() + 1 + 8);
+        else if (c.left) EXPECT_EQ(at.left(), 8);
         else EXPECT_EQ(at.right() + 1, 1280 - rig.body->effectiveActionPanelWidth() - 8);
-        // Its fill, just inside the left edge, below the layout settings
-        // button that stands over the top-left corner in the battle phase.
-        const QRect button = rig.body->layerWidget(BodyLayer::layoutSettingsButton)
-                                 ? rig.body->layerWidget(BodyLayer::layoutSettingsButton)->geometry()
-                                 : QRect();
-        const int y = button.contains(at.left() + 4, at.center().y()) ? button.bottom() + 3 : at.center().y();
-        ASSERT_LT(y, at.bottom());
+        // Its fill, just inside the left edge.
+        const int y = at.center().y();
         const QColor fill = rig.picture().pixelColor(at.left() + 4, y);
         EXPECT_NEAR(fill.red(), qRed(c.background), 30);
         EXPECT_NEAR(fill.blue(), qBlue(c.background), 30);

@@ -39,7 +39,7 @@ TEST(EndToEndLifetimeTest, ClosingTheHostMidMatchLeavesNothingBehind) {
          }},
         {"during an announcement", false,
          [](StoryMatch& s) {
-             return s.match.playUntil([&s] { return s.c().announcedPhase.has_value(); }, 60s, "announcement");
+             return playThroughSetUpUntil(s, [&s] { return s.c().announcedPhase.has_value(); }, 60s, "announcement");
          }},
         {"during a unit's move", true,
          [](StoryMatch& s) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,8 +21,10 @@
 #include "screen_fixture/test_match_host.h"
 #include "ui/board/board_cells.h"
 #include "ui/board/game_board_widget.h"
+#include "ui/announcements/phase_announcement_overlay.h"
 #include "ui/kit/modal_layer.h"
 #include "ui/kit/transient_notice.h"
+#include "ui/popups/selection_action_popup.h"
 #include "ui/screen/unified_game_screen_body.h"
 
 namespace veyra::end_to_end {
@@ -39,7 +42,11 @@ struct StoryMatch {
         host = std::make_unique<TestMatchHost>(match.c(), match.settings);
         host->resize(size);
         host->show();
-        match.start();
+        // A match with a human side starts its turn loop itself once that
+        // side's castle stands; the others are started here, as their hosts
+        // start them.
+        const GameModeConfig& mode = match.c().config;
+        if ((!mode.player1Human() && !mode.player2Human()) || mode.scenarioDefinition()) match.start();
         match.advance(16ms);
     }
     ~StoryMatch() {
@@ -72,6 +79,55 @@ struct StoryMatch {
         return nullptr;
     }
 
+    // Every visible text under `root` (the host when null): the "text" of
+    // labels and buttons, in no particular order.
+    QStringList shownTexts(QWidget* root = nullptr) const {
+        QStringList texts;
+        root = root ? root : host.get();
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
+            if (!widget->isVisible()) continue;
+            const QVariant text = widget->property("text");
+            if (text.isValid() && !text.toString().isEmpty()) texts << text.toString();
+        }
+        return texts;
+    }
+    QStringList detailPanelTexts() const { return shownTexts(body()->region(BodyRegion::detailPanel)); }
+
+    // The layer's view while it stands, as its type.
+    template <class T = QWidget>
+    T* layer(BodyLayer which) const {
+        return qobject_cast<T*>(body()->layerWidget(which));
+    }
+    // The selection popup on show, or null.
+    QWidget* popup() const {
+        auto* popupLayer = layer<SelectionPopupLayer>(BodyLayer::selectionPopup);
+        QWidget* shownPopup = popupLayer ? popupLayer->popup() : nullptr;
+        return shownPopup && shownPopup->isVisible() ? shownPopup : nullptr;
+    }
+
+    // ---- a person's steps, through the host's window: whatever lies on top
+    // at that point takes them. A frame of match time passes after each. ----
+    QPoint inHost(QWidget* widget, QPoint at) const {
+        return widget->mapTo(host.get(), at.isNull() ? widget->rect().center() : at);
+    }
+    void tap(QWidget* widget, QPoint at = {}) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, inHost(widget, at));
+        match.advance(TestMatch::kFrame);
+    }
+    void rightTap(QWidget* widget, QPoint at = {}) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(host->windowHandle(), Qt::RightButton, {}, inHost(widget, at));
+        match.advance(TestMatch::kFrame);
+    }
+    void doubleTap(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        ScreenFixture::doubleClick(widget);
+        match.advance(TestMatch::kFrame);
+    }
+    void tapCell(Position cell) { tap(board(), board()->cellCenter(cell).toPoint()); }
+    void rightTapCell(Position cell) { rightTap(board(), board()->cellCenter(cell).toPoint()); }
+
     // The transient notice on show anywhere in the host, or an empty text.
     QString notice() const {
         for (TransientNotice* shownNotice : host->findChildren<TransientNotice*>())
@@ -88,7 +144,7 @@ struct StoryMatch {
 inline TestMatch::Outcome playPastIntro(StoryMatch& story, std::string_view name) {
     return story.match.playUntil(
         [&story] {
-            return story.c().turnProcessingStarted && !story.c().showingPreBattleIntro && !story.body()->isShowingIntro();
+            return !story.c().showingPreBattleIntro && !story.body()->isShowingIntro();
         },
         20s, name);
 }
@@ -123,13 +179,64 @@ inline void sweepAfterStory(StoryMatch& story, const std::string& name, bool dia
     }
 }
 
-// The cells the set-up offers now, in row order.
-inline std::vector<Position> setupCells(StoryMatch& story) {
+// The cells the board lights in `highlight` now, in row order.
+inline std::vector<Position> litCells(StoryMatch& story, CellHighlight highlight) {
     std::vector<Position> cells;
     for (std::int64_t r = 0; r < 15; ++r)
         for (std::int64_t c = 0; c < 15; ++c)
-            if (story.board()->cellAtPosition({r, c}).highlight == CellHighlight::placement) cells.push_back({r, c});
+            if (story.board()->cellAtPosition({r, c}).highlight == highlight) cells.push_back({r, c});
     return cells;
+}
+// The cells the set-up offers now, in row order.
+inline std::vector<Position> setupCells(StoryMatch& story) { return litCells(story, CellHighlight::placement); }
+
+// Plays on until `condition` holds, deciding the hand and placing the
+// pieces as a hurried person does: "KEEP HAND" on the mulligan banner, then
+// the first set-up square offered each time.
+inline TestMatch::Outcome playThroughSetUpUntil(StoryMatch& story, const std::function<bool()>& condition,
+                                                std::chrono::milliseconds budget, std::string_view name) {
+    if (auto past = playPastIntro(story, name); !past) return past;
+    return story.match.playUntil(
+        [&story, &condition] {
+            if (condition()) return true;
+            if (story.c().gameManager().isInMulliganPhase()) {
+                if (QAbstractButton* keep = story.shownButton("KEEP HAND")) ScreenFixture::click(keep);
+            } else if (story.game().phase == GamePhase::setup) {
+                if (const auto cells = setupCells(story); !cells.empty()) ScreenFixture::clickCell(story.board(), cells.front());
+            }
+            return false;
+        },
+        budget, name);
+}
+
+// Plays on to the human's main phase with no announcement up.
+inline TestMatch::Outcome storiesReachMainPhase(StoryMatch& story, std::string_view name) {
+    const Player human = story.match.selection().humanPlayer;
+    return playThroughSetUpUntil(
+        story,
+        [&story, human] {
+            return story.game().phase == GamePhase::mainPhase && story.game().currentPlayer == human &&
+                   !story.c().announcedPhase;
+        },
+        60s, name);
+}
+
+// The phase's announcement comes (its card on show) and goes again.
+inline ::testing::AssertionResult announcementComesAndGoes(StoryMatch& story, GamePhase phase, const QString& title,
+                                                          std::string_view name) {
+    auto came = story.match.playUntil(
+        [&] {
+            auto* card = story.layer<PhaseAnnouncementOverlay>(BodyLayer::phaseAnnouncement);
+            return card && card->isVisible() && story.c().announcedPhase == phase;
+        },
+        60s, name);
+    if (!came) return ::testing::AssertionFailure() << "no announcement of " << title.toStdString() << ": " << came.report;
+    const QString shown = story.layer<PhaseAnnouncementOverlay>(BodyLayer::phaseAnnouncement)->info().title;
+    if (shown != title) return ::testing::AssertionFailure() << "the announcement reads " << shown.toStdString();
+    auto gone = story.match.playUntil(
+        [&] { return !story.c().announcedPhase && !story.body()->layerWidget(BodyLayer::phaseAnnouncement); }, 5s, name);
+    if (!gone) return ::testing::AssertionFailure() << title.toStdString() << " stays: " << gone.report;
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace veyra::end_to_end

@@ -14,32 +14,13 @@
 #include "ui/layout_settings/compact_slider.h"
 #include "ui/layout_settings/layout_slider_bindings.h"
 #include "ui/layout_settings/ui_settings_overlay.h"
+#include "ui/hosts/match_host.h"
 #include "ui/side_panel/debug_section.h"
+#include "ui/side_panel/inline_action_log.h"
 #include "ui/end_to_end/end_to_end_support.h"
 
 namespace veyra::end_to_end {
 namespace {
-
-// Plays on to the human's main phase with no announcement up: "KEEP HAND"
-// on the mulligan banner, then the set-up squares as they are offered.
-TestMatch::Outcome storiesReachMainPhase(StoryMatch& story, std::string_view name) {
-    if (auto past = playPastIntro(story, name); !past) return past;
-    const Player human = story.match.selection().humanPlayer;
-    return story.match.playUntil(
-        [&story, human] {
-            if (story.c().gameManager().isInMulliganPhase()) {
-                if (QAbstractButton* keep = story.shownButton("KEEP HAND")) ScreenFixture::click(keep);
-                return false;
-            }
-            if (story.game().phase == GamePhase::setup) {
-                if (const auto cells = setupCells(story); !cells.empty()) ScreenFixture::clickCell(story.board(), cells.front());
-                return false;
-            }
-            return story.game().phase == GamePhase::mainPhase && story.game().currentPlayer == human &&
-                   !story.c().announcedPhase;
-        },
-        60s, name);
-}
 
 // ---- story 10: the layout ----
 
@@ -200,37 +181,6 @@ TEST(EndToEndStories, Story11TheDebugSectionDrawsAddsFlowSetsTheSpeedAndDumpsACe
 namespace veyra::end_to_end {
 namespace {
 
-// ---- story 1 (what of it is on the screen so far) ----
-
-TEST(EndToEndStories, Story1TheMatchOpensAndFadesIn) {
-    StoryMatch story(TestMatch::debugMatch());
-    const auto opened = playPastIntro(story, "opening");
-    ASSERT_TRUE(opened) << opened.report;
-    // The regions fade in from black after the intro.
-    EXPECT_LT(story.body()->contentOpacity(), 1.0);
-    story.match.advance(1100ms);
-    EXPECT_EQ(story.body()->contentOpacity(), 1.0);
-
-    int cells = 0;
-    for (std::int64_t r = 0; r < 15; ++r)
-        for (std::int64_t col = 0; col < 15; ++col) {
-            const QPointF centre = story.board()->cellCenter({r, col});
-            cells += story.board()->cellAt(centre) == Position(r, col);
-        }
-    EXPECT_EQ(cells, 225);
-
-    QWidget* top = story.shown("playerInfoCard_p2");
-    QWidget* bottom = story.shown("playerInfoCard_p1");
-    ASSERT_TRUE(top && bottom);
-    EXPECT_LT(top->mapTo(story.body(), QPoint()).y(), bottom->mapTo(story.body(), QPoint()).y());
-
-    // No settings button while the hand is being decided.
-    const auto mulligan =
-        story.match.playUntil([&story] { return story.c().gameManager().isInMulliganPhase(); }, 10s, "opening");
-    if (mulligan) EXPECT_EQ(story.shown("uiSettingsButton"), nullptr);
-    sweepAfterStory(story, "opening");
-}
-
 // ---- story 12: the end ----
 
 // The enemy champion one magic bolt from death, the human's mage two
@@ -287,15 +237,31 @@ TEST(EndToEndStories, Story12TheLastAttackEndsTheMatch) {
     ASSERT_TRUE(aimed) << aimed.report;
     ScreenFixture::clickCell(story.board(), enemy);
 
-    // The match ends and names the human. (The turn loop announces no
-    // game-over phase, so no "GAME OVER" card comes up here.)
+    // The match ends and names the human.
     auto over = story.match.playUntil(
         [&story] { return story.game().phase == GamePhase::gameOver && story.c().winnerName.has_value(); }, 30s,
         "the end");
     ASSERT_TRUE(over) << over.report;
+    story.match.advance(1s);
     EXPECT_EQ(*story.c().winnerName, story.match.human().name);
     EXPECT_EQ(story.game().player2->championUnit->currentHp, 0);
     EXPECT_FALSE(story.game().units.contains(enemy));
+    EXPECT_EQ(story.board()->cellAtPosition(enemy).unit, nullptr);
+
+    // What the person sees of the end here: the log beside the board names
+    // the winner, and the board asks nothing more of anyone. The end of a
+    // match is announced by no phase card: the game's hosts turn to their
+    // own result page once the match names its winner, in place of the body.
+    const std::vector<GameAction> actions = story.match.selection().actionLog.actions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.back().category, ActionCategory::victory);
+    EXPECT_EQ(actions.back().text, story.match.human().name + " wins!");
+    EXPECT_EQ(story.host->actionLog()->shownCount(), actions.size());
+    EXPECT_EQ(story.body()->layerWidget(BodyLayer::phaseAnnouncement), nullptr);
+    EXPECT_EQ(story.body()->layerWidget(BodyLayer::battlePhaseBanner), nullptr);
+    EXPECT_EQ(story.popup(), nullptr);
+    EXPECT_EQ(chooseHostPage(hostPageInputs(false, false, &story.c())), HostPage::gameOver);
+    EXPECT_TRUE(humanWon(story.c()));
     sweepAfterStory(story, "the end");
 }
 

@@ -73,5 +73,35 @@ TEST(PaintedButtonTest, PaintsItsFillAndThePressedLook) {
     EXPECT_NEAR(qBlue(pressed), 108, 1);
 }
 
+// Sized by its own hint, a button shows its whole label, with or without an
+// icon, at the sizes the screens use; any narrower and the label is cut.
+TEST(PaintedButtonTest, ItsSizeHintHoldsTheWholeLabel) {
+    struct LookCase {
+        const char* name;
+        ButtonLook look;
+    };
+    const LookCase looks[] = {
+        {"text only", {}},
+        {"small bold", {.fontPixelSize = 8, .fontWeight = fontWeight::bold, .padding = QMargins(6, 2, 6, 2)}},
+        {"large bold", {.fontPixelSize = 20, .fontWeight = fontWeight::bold}},
+        {"icon and label", {.icon = IconId::disk, .iconSize = 18}},
+        {"large icon and label", {.fontPixelSize = 20, .fontWeight = fontWeight::bold, .icon = IconId::checkCircle,
+                                  .iconSize = 32}},
+    };
+    const char* labels[] = {"Save",    "Reset",        "Draw",      "+F",       "End Turn", "KEEP HAND",
+                            "Discard", "Can't Afford", "Continue",  "New Game", "Retry",    "Back to Menu",
+                            "Leaf",    "MULLIGAN (1⚡)"};
+    for (const LookCase& lookCase : looks) {
+        for (const char* label : labels) {
+            SCOPED_TRACE(std::string(lookCase.name) + ": " + label);
+            PaintedButton button(QString::fromUtf8(label), lookCase.look);
+            button.resize(button.sizeHint());
+            EXPECT_EQ(button.shownText(), button.text());
+            button.resize(button.sizeHint().width() - 4, button.sizeHint().height());
+            EXPECT_TRUE(button.shownText().endsWith(QChar(0x2026))) << button.shownText().toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veyra
