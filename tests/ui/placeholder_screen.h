@@ -9,9 +9,9 @@ class QLabel;
 
 namespace veyra {
 
-// A plain page that names a screen not built yet: its title and route, shown
-// as plain text in the middle of the page, and a "Back" button so every route
-// can be left before its screen exists.
+// A stand-in page for navigation tests: its title and route as plain text in
+// the middle of the page, and a "Back" button, so a test can tell which route
+// is shown without building the real screen.
 class PlaceholderScreen : public QWidget {
     Q_OBJECT
 public:
