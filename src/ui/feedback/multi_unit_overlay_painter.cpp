@@ -1,5 +1,7 @@
 #include "ui/feedback/multi_unit_overlay_painter.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -163,16 +165,29 @@ void MultiUnitOverlayPainter::paintStatusOverlay(QPainter& painter, const UnitOv
 
 void MultiUnitOverlayPainter::drawMiniStackBadge(QPainter& painter, QPointF at, std::int64_t stacks,
                                                  const QColor& color) const {
-    // A badge never changes for its colour and count: one picture each.
+    // A badge never changes for its colour and count: one picture each, just
+    // large enough for the pill and the text (even sides, so the picture's
+    // centre stays on a pixel corner and the text on the same pixels).
+    static const QFont font = kitFont(KitFamily::sans, 7, 700);
     const QString text = QStringLiteral("x%1").arg(stacks);
+    // Measuring text costs more than drawing the badge: sizes are kept per count.
+    static QHash<std::int64_t, QSize> sizes;
+    auto size = sizes.value(stacks);
+    if (size.isEmpty()) {
+        const QFontMetricsF metrics(font);
+        auto evenAbove = [](double x) { return 2 * static_cast<int>(std::ceil(x / 2)); };
+        size = QSize(evenAbove(std::max(10.0, metrics.horizontalAdvance(text)) + 4),
+                     evenAbove(std::max(14.0, metrics.height()) + 4));
+        if (sizes.size() >= 64) sizes.clear();
+        sizes.insert(stacks, size);
+    }
     sprite::drawCachedPicture(
         painter, at, QByteArray("mini-") + QByteArray::number(color.rgba(), 16) + '-' + QByteArray::number(stacks),
-        QSize(60, 30),
+        size,
         [&](QPainter& p) {
             p.setPen(Qt::NoPen);
             p.setBrush(atOpacity(color, 0.85));
             p.drawRoundedRect(QRectF(-5, -7, 10, 14), 5, 5);
-            static const QFont font = kitFont(KitFamily::sans, 7, 700);
             centredText(p, QPointF(0, 0), text, font, Qt::white);
         },
         1.0);

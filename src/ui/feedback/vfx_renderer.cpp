@@ -338,11 +338,8 @@ void VfxPainter::paintParticles(QPainter& painter, const ParticleSystem& system)
         const QColor color = atOpacity(particle.color, particle.opacity);
         QColor clear = color;
         clear.setAlpha(0);
-        painter.save();
         // A particle is round: its rotation is tracked but shows no change.
-        painter.translate(particle.position);
-        sprite::drawGradientDisc(painter, QPointF(0, 0), particle.size, {{0, color}, {1, clear}});
-        painter.restore();
+        sprite::drawGradientDisc(painter, particle.position, particle.size, {{0, color}, {1, clear}});
     }
 }
 

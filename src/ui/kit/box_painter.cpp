@@ -305,10 +305,64 @@ const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::fun
     return cache().insert(key, tint(mask, rgb));
 }
 
+// `image` with every channel scaled by level / 255: the picture at that
+// opacity, ready to be laid down plainly.
+QImage fadedCopy(const QImage& source, int level) {
+    QImage image = source.copy();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            auto scaled = [level](int c) { return (c * level + 127) / 255; };
+            line[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
+        }
+    }
+    return image;
+}
+
+// A sprite drawn at an opacity is kept once per strength (to 1/255) with the
+// opacity in its pixels, and laid down plainly:
+// - small sprites (particles, glows, badges' parts) are drawn by the hundred,
+//   mostly at an opacity, which the raster engine blends pixel by pixel at
+//   about twice the cost of a plain blend. Making a copy costs less than one
+//   blend at an opacity, so even a sprite that fades on every frame gains;
+// - under any other composition than source-over (additive glows), at every
+//   size: the engine's opacity there mixes the saturated result back with
+//   what was there, so a faint glow over a bright spot came out dimmer than
+//   the same glow drawn directly; with the strength in the pixels it is the
+//   one drawing gives, and the blend is the cheaper one too.
+// A sprite has 254 strengths at most.
+constexpr qsizetype kFadedSpriteMaxPixels = 32 * 32;
+
+// The faded copies, apart from the sprites: a sprite's copies are keyed by
+// its image, and emptying either cache on its own leaves no copy pointing at
+// a picture that is gone, only copies nobody asks for any more.
+PictureCache& fadedSprites() {
+    static PictureCache cache(8 * 1024 * 1024);
+    return cache;
+}
+
+// The copy of the small `image` at `level` (1..254).
+const QImage& fadedSprite(const QImage& image, int level) {
+    Key key('o');
+    key << image.cacheKey() << level;
+    if (const QImage* found = fadedSprites().find(key.view())) return *found;
+    return fadedSprites().insert(key.copy(), fadedCopy(image, level));
+}
+
 // Draws `image` unscaled with its top-left corner at `topLeft`, at `opacity`:
 // an unscaled image at a whole pixel takes the raster engine's fast blend.
-void blit(QPainter& painter, QPointF topLeft, const QImage& image, double opacity) {
-    if (opacity <= 0) return;
+void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opacity) {
+    if (!(opacity > 0)) return;
+    const QImage* sprite = &source;
+    if (opacity < 1 && (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+                        qsizetype(source.width()) * source.height() <= kFadedSpriteMaxPixels)) {
+        const int level = static_cast<int>(std::lround(255 * opacity));
+        if (level == 0) return;
+        if (level < 255) sprite = &fadedSprite(source, level);
+        opacity = 1;
+    }
+    const QImage& image = *sprite;
     const QPointF at(std::round(topLeft.x()), std::round(topLeft.y()));
     // Source-over is the engine's own fast path; any other composition (the
     // additive glows) takes its general one, kept on this thread.
@@ -441,15 +495,7 @@ void drawCachedFadedPicture(QPainter& painter, QPointF centre, const QByteArray&
         // Made from the full-strength picture, which is kept too (it is the
         // one the next strength is made from); a copy, as inserting may empty
         // the cache that holds it.
-        QImage image = cachedPicture(name, size, draw).copy();
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = line[x];
-                auto scaled = [level](int c) { return (c * level + 127) / 255; };
-                line[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
-            }
-        }
+        QImage image = blur::fadedCopy(cachedPicture(name, size, draw), level);
         faded = &blur::cache().insert(key, std::move(image));
     }
     blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), *faded, 1.0);
