@@ -3,6 +3,7 @@
 #include <QPicture>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "ui/paint_test_support.h"
 #include "ui/kit/box_painter.h"
@@ -164,6 +165,52 @@ TEST(BoxPainterTest, AFadedPictureIsKeptPerStrength) {
     EXPECT_EQ(painttest::alphaAt(at(0.25), 20, 20), 64);
     EXPECT_EQ(painttest::alphaAt(at(0.5), 20, 20), 128);
     EXPECT_TRUE(painttest::isBlank(at(0.0)));
+}
+
+// A sprite drawn at a strength must give the pixels of the same disc drawn
+// directly in that colour, under source-over and under the additive mode,
+// small and large, over a background bright enough for the sum to saturate;
+// and a new strength must show, not an earlier strength's kept copy.
+TEST(BoxPainterTest, ADiscAtAStrengthMatchesTheDiscDrawnDirectly) {
+    struct Case {
+        const char* name;
+        QPainter::CompositionMode mode;
+        double radius;
+    };
+    const Case cases[] = {
+        {"small over", QPainter::CompositionMode_SourceOver, 7},
+        {"large over", QPainter::CompositionMode_SourceOver, 23},
+        {"small additive", QPainter::CompositionMode_Plus, 7},
+        {"large additive", QPainter::CompositionMode_Plus, 23},
+    };
+    auto onGrey = [](QPainter::CompositionMode mode, const std::function<void(QPainter&)>& draw) {
+        return painttest::paintInto(60, 60, [&](QPainter& p) {
+            p.fillRect(QRect(0, 0, 60, 60), QColor(200, 120, 60));
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setCompositionMode(mode);
+            draw(p);
+        });
+    };
+    for (const Case& c : cases) {
+        for (int alpha : {255, 170, 97, 40}) {
+            SCOPED_TRACE(std::string(c.name) + " at alpha " + std::to_string(alpha));
+            const QColor color(90, 230, 250, alpha);
+            const QImage kept = onGrey(c.mode, [&](QPainter& p) { sprite::drawDisc(p, QPointF(30, 30), c.radius, color); });
+            const QImage direct = onGrey(c.mode, [&](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(color);
+                p.drawEllipse(QPointF(30, 30), c.radius, c.radius);
+            });
+            // Inside the disc, away from its antialiased edge.
+            for (const QPoint at : {QPoint(30, 30), QPoint(30, 25), QPoint(26, 33)}) {
+                const QRgb a = kept.pixel(at);
+                const QRgb b = direct.pixel(at);
+                EXPECT_NEAR(qRed(a), qRed(b), 2) << at.x() << "," << at.y();
+                EXPECT_NEAR(qGreen(a), qGreen(b), 2) << at.x() << "," << at.y();
+                EXPECT_NEAR(qBlue(a), qBlue(b), 2) << at.x() << "," << at.y();
+            }
+        }
+    }
 }
 
 }  // namespace
