@@ -309,6 +309,7 @@ const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::fun
 // opacity, ready to be laid down plainly.
 QImage fadedCopy(const QImage& source, int level) {
     QImage image = source.copy();
+    image.setOffset(source.offset());
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -318,6 +319,40 @@ QImage fadedCopy(const QImage& source, int level) {
         }
     }
     return image;
+}
+
+// `image` cut down to the rows and columns that hold anything, with its
+// place in the original as its offset, which blit() adds: a picture made
+// with room to spare (blur tails that fade out, text of unknown width, a
+// strength that rounds its faint edge away) is often transparent at its
+// edges, and every transparent pixel still costs a blend on every frame.
+QImage trimmed(const QImage& image) {
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(line[first]) == 0) ++first;
+        if (first == image.width()) continue;
+        int last = image.width() - 1;
+        while (qAlpha(line[last]) == 0) --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        // Nothing drawn: one clear pixel stands for it.
+        QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        return clear;
+    }
+    if (top == 0 && left == 0 && bottom == image.height() - 1 && right == image.width() - 1) return image;
+    QImage out = image.copy(QRect(left, top, right - left + 1, bottom - top + 1));
+    out.setOffset(image.offset() + QPoint(left, top));
+    return out;
 }
 
 // A sprite drawn at an opacity is kept once per strength (to 1/255) with the
@@ -350,8 +385,9 @@ const QImage& fadedSprite(const QImage& image, int level) {
     return fadedSprites().insert(key.copy(), fadedCopy(image, level));
 }
 
-// Draws `image` unscaled with its top-left corner at `topLeft`, at `opacity`:
-// an unscaled image at a whole pixel takes the raster engine's fast blend.
+// Draws `image` unscaled with the top-left corner of the picture it was cut
+// from at `topLeft`, at `opacity`: an unscaled image at a whole pixel takes
+// the raster engine's fast blend.
 void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opacity) {
     if (!(opacity > 0)) return;
     const QImage* sprite = &source;
@@ -363,7 +399,7 @@ void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opaci
         opacity = 1;
     }
     const QImage& image = *sprite;
-    const QPointF at(std::round(topLeft.x()), std::round(topLeft.y()));
+    const QPointF at = QPointF(std::round(topLeft.x()), std::round(topLeft.y())) + QPointF(image.offset());
     // Source-over is the engine's own fast path; any other composition (the
     // additive glows) takes its general one, kept on this thread.
     auto draw = [&] {
@@ -468,7 +504,7 @@ const QImage& cachedPicture(const QByteArray& name, QSize size, const std::funct
         p.translate(size.width() / 2.0, size.height() / 2.0);
         draw(p);
     }
-    return blur::cache().insert(key, std::move(made));
+    return blur::cache().insert(key, blur::trimmed(made));
 }
 
 }  // namespace
@@ -495,7 +531,7 @@ void drawCachedFadedPicture(QPainter& painter, QPointF centre, const QByteArray&
         // Made from the full-strength picture, which is kept too (it is the
         // one the next strength is made from); a copy, as inserting may empty
         // the cache that holds it.
-        QImage image = blur::fadedCopy(cachedPicture(name, size, draw), level);
+        QImage image = blur::trimmed(blur::fadedCopy(cachedPicture(name, size, draw), level));
         faded = &blur::cache().insert(key, std::move(image));
     }
     blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), *faded, 1.0);

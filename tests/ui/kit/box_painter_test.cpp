@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPicture>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -211,6 +212,49 @@ TEST(BoxPainterTest, ADiscAtAStrengthMatchesTheDiscDrawnDirectly) {
             }
         }
     }
+}
+
+// A kept picture is cut down to what it holds; drawn, it must still land on
+// the pixels the full picture would cover, at every strength and through
+// the faded copies, and a picture with nothing in it draws nothing.
+TEST(BoxPainterTest, APictureCutToItsContentDrawsWhereTheWholePictureWould) {
+    const QSize room(40, 30);
+    auto corner = [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(240, 180, 20));
+        p.drawRect(QRectF(6, -13, 9, 5));  // up and to the right of the centre
+    };
+    const QPointF centre(30.3, 29.6);
+    // The whole room laid at the rounded top-left corner, drawn directly.
+    auto direct = [&](double opacity) {
+        return painttest::paintInto(60, 60, [&](QPainter& p) {
+            p.setOpacity(opacity);
+            p.translate(std::round(centre.x() - room.width() / 2.0) + room.width() / 2.0,
+                        std::round(centre.y() - room.height() / 2.0) + room.height() / 2.0);
+            corner(p);
+        });
+    };
+    struct Case {
+        const char* name;
+        double opacity;
+        bool faded;
+    };
+    for (const Case& c : {Case{"whole", 1.0, false}, Case{"at half", 0.5, false}, Case{"faded", 0.6, true}}) {
+        SCOPED_TRACE(c.name);
+        const QImage kept = painttest::paintInto(60, 60, [&](QPainter& p) {
+            if (c.faded) sprite::drawCachedFadedPicture(p, centre, "box-test-cut", room, corner, c.opacity);
+            else sprite::drawCachedPicture(p, centre, "box-test-cut", room, corner, c.opacity);
+        });
+        const QImage expected = direct(c.opacity);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_NEAR(qAlpha(kept.pixel(x, y)), qAlpha(expected.pixel(x, y)), 1) << x << "," << y;
+        EXPECT_GT(painttest::alphaAt(kept, 30 + 8, 30 - 10), 0);
+    }
+    const QImage nothing = painttest::paintInto(60, 60, [&](QPainter& p) {
+        sprite::drawCachedPicture(p, centre, "box-test-empty", room, [](QPainter&) {}, 1.0);
+    });
+    EXPECT_TRUE(painttest::isBlank(nothing));
 }
 
 }  // namespace
