@@ -112,6 +112,28 @@ TEST(UnitOverlayRendererTest, StackBadgeOnlyAboveOneStackAndDropMarkerOnlyWithDa
     }
 }
 
+// A badge is kept as one picture per pulse strength: the disc must follow
+// the pulse from frame to frame, while the arrow over it stays at full strength.
+TEST(UnitOverlayRendererTest, ABadgesDiscPulsesWhileItsArrowStaysWhole) {
+    OverlayRig rig;
+    rig.make();
+    rig.controller.updateDebuffOverlay("poison", "d1", 5, 1, "u1", true);
+    // With damage over time the status pulses at 2.5 per second: 0.85 at
+    // phase zero, 1 a quarter turn (0.1 s) later.
+    const QImage low = rig.frame();
+    rig.clock.setMicros(kPhaseZero + 100'000);
+    const QImage high = rig.frame();
+    const int lowDisc = alphaAt(low, 225, 172);
+    const int highDisc = alphaAt(high, 225, 172);
+    ASSERT_GT(highDisc, 100);
+    EXPECT_NEAR(static_cast<double>(lowDisc) / highDisc, 0.85, 0.02);
+    // The arrow's stem, at the badge's centre column.
+    for (const QImage* image : {&low, &high}) {
+        EXPECT_GT(alphaAt(*image, 218, 170), 235);
+        expectRgbNear(image->pixelColor(218, 170), 0xFFFFFFFF, 30);
+    }
+}
+
 // The orb i of n at phase zero: angle 2 pi i / n - pi / 2 on an orbit of 22 x 0.85.
 QPoint orbCentre(int i, int n) {
     const double angle = 2 * M_PI * i / n - M_PI / 2;

@@ -127,40 +127,73 @@ void MultiUnitOverlayPainter::paint(QPainter& painter) const {
 void MultiUnitOverlayPainter::paintBuffOverlay(QPainter& painter, const UnitOverlay& overlay) const {
     const BuffDebuffOverlayConfig config = overlay.buffDebuffConfig.value_or(BuffDebuffOverlayConfig::buff());
     if (overlay.currentValue < 1) return;
-    const double cx = tileSize_.width() / 2;
-    const QPointF centre(cx, 12);
-    const std::uint32_t color = overlay.effectiveColor();
     const double q = 0.9 + 0.1 * std::sin(cycle(config.pulseSpeed, time_));
-    // Glow and disc pulse together: one picture per colour at opacity q.
-    sprite::drawCachedFadedPicture(
-        painter, centre, QByteArray("buff-") + QByteArray::number(color, 16), QSize(68, 68),
-        [color](QPainter& p) {
-            blur::drawDisc(p, QPointF(0, 0), 12, 8, argbAtOpacity(color, 0.3));
-            disc(p, QPointF(0, 0), 10, argbAtOpacity(color, 0.6));
-        },
-        q);
-    arrow(painter, QPointF(cx, 12), true);
-    if (overlay.currentValue > 1) drawMiniStackBadge(painter, QPointF(cx + 10, 18), overlay.currentValue, argbColor(color));
+    drawBadge(painter, QPointF(tileSize_.width() / 2, 12), true, overlay.effectiveColor(), overlay.currentValue, false, q);
 }
 
 void MultiUnitOverlayPainter::paintStatusOverlay(QPainter& painter, const UnitOverlay& overlay) const {
     if (!overlay.buffDebuffConfig || overlay.buffDebuffConfig->isBuff || overlay.currentValue < 1) return;
     const BuffDebuffOverlayConfig& config = *overlay.buffDebuffConfig;
-    const double cx = tileSize_.width() / 2 + 18;
-    const QPointF centre(cx, 12);
-    const std::uint32_t color = overlay.effectiveColor();
     const double rate = config.hasDot ? 2.5 : config.pulseSpeed;
     const double q = 0.85 + 0.15 * std::sin(cycle(rate, time_));
-    sprite::drawCachedFadedPicture(
-        painter, centre, QByteArray("status-") + QByteArray::number(color, 16), QSize(80, 80),
-        [color](QPainter& p) {
-            blur::drawDisc(p, QPointF(0, 0), 13, 10, argbAtOpacity(color, 0.35));
-            disc(p, QPointF(0, 0), 10, argbAtOpacity(color, 0.65));
+    drawBadge(painter, QPointF(tileSize_.width() / 2 + 18, 12), false, overlay.effectiveColor(), overlay.currentValue,
+              config.hasDot, q);
+}
+
+void MultiUnitOverlayPainter::drawBadge(QPainter& painter, QPointF centre, bool buff, std::uint32_t color,
+                                        std::int64_t stacks, bool hasDot, double q) const {
+    // The glow and disc (and the drop) pulse together at opacity q; the
+    // arrow and the stack count stand over them at full strength. The whole
+    // badge is one picture per look and pulse strength (to 1/255): one blit a
+    // frame instead of four. Every part sits a whole number of pixels from
+    // the centre and has even sides, so the picture lays down the pixels the
+    // parts would, one over the other.
+    const int level = static_cast<int>(std::lround(255 * std::clamp(std::isnan(q) ? 0.0 : q, 0.0, 1.0)));
+    const QByteArray discName = (buff ? QByteArray("buff-") : QByteArray("status-")) + QByteArray::number(color, 16);
+    const int discSide = buff ? 68 : 80;
+    const QSize badge = stacks > 1 ? miniBadgeSize(stacks) : QSize();
+    const int side = std::max(discSide, 2 * (10 + badge.width() / 2) + 2);
+    QByteArray name = discName + '-' + QByteArray::number(stacks) + (hasDot ? "-dot-" : "-") + QByteArray::number(level);
+    sprite::drawCachedPicture(
+        painter, centre, name, QSize(side, side),
+        [&](QPainter& p) {
+            sprite::drawCachedPicture(
+                p, QPointF(0, 0), discName, QSize(discSide, discSide),
+                [&](QPainter& d) {
+                    if (buff) {
+                        blur::drawDisc(d, QPointF(0, 0), 12, 8, argbAtOpacity(color, 0.3));
+                        disc(d, QPointF(0, 0), 10, argbAtOpacity(color, 0.6));
+                    } else {
+                        blur::drawDisc(d, QPointF(0, 0), 13, 10, argbAtOpacity(color, 0.35));
+                        disc(d, QPointF(0, 0), 10, argbAtOpacity(color, 0.65));
+                    }
+                },
+                level / 255.0);
+            arrow(p, QPointF(0, 0), buff);
+            if (hasDot) drawDotIndicator(p, QPointF(-12, -8), level / 255.0);
+            if (stacks > 1) drawMiniStackBadge(p, QPointF(10, 6), stacks, argbColor(color));
         },
-        q);
-    arrow(painter, QPointF(cx, 12), false);
-    if (config.hasDot) drawDotIndicator(painter, QPointF(cx - 12, 4), q);
-    if (overlay.currentValue > 1) drawMiniStackBadge(painter, QPointF(cx + 10, 18), overlay.currentValue, argbColor(color));
+        1.0);
+}
+
+QSize MultiUnitOverlayPainter::miniBadgeSize(std::int64_t stacks) {
+    // Measuring text costs more than drawing a badge: sizes are kept per count.
+    static QHash<std::int64_t, QSize> sizes;
+    QSize size = sizes.value(stacks);
+    if (size.isEmpty()) {
+        const QFontMetricsF metrics(miniBadgeFont());
+        auto evenAbove = [](double x) { return 2 * static_cast<int>(std::ceil(x / 2)); };
+        size = QSize(evenAbove(std::max(10.0, metrics.horizontalAdvance(QStringLiteral("x%1").arg(stacks))) + 4),
+                     evenAbove(std::max(14.0, metrics.height()) + 4));
+        if (sizes.size() >= 64) sizes.clear();
+        sizes.insert(stacks, size);
+    }
+    return size;
+}
+
+const QFont& MultiUnitOverlayPainter::miniBadgeFont() {
+    static const QFont font = kitFont(KitFamily::sans, 7, 700);
+    return font;
 }
 
 void MultiUnitOverlayPainter::drawMiniStackBadge(QPainter& painter, QPointF at, std::int64_t stacks,
@@ -168,27 +201,15 @@ void MultiUnitOverlayPainter::drawMiniStackBadge(QPainter& painter, QPointF at, 
     // A badge never changes for its colour and count: one picture each, just
     // large enough for the pill and the text (even sides, so the picture's
     // centre stays on a pixel corner and the text on the same pixels).
-    static const QFont font = kitFont(KitFamily::sans, 7, 700);
     const QString text = QStringLiteral("x%1").arg(stacks);
-    // Measuring text costs more than drawing the badge: sizes are kept per count.
-    static QHash<std::int64_t, QSize> sizes;
-    auto size = sizes.value(stacks);
-    if (size.isEmpty()) {
-        const QFontMetricsF metrics(font);
-        auto evenAbove = [](double x) { return 2 * static_cast<int>(std::ceil(x / 2)); };
-        size = QSize(evenAbove(std::max(10.0, metrics.horizontalAdvance(text)) + 4),
-                     evenAbove(std::max(14.0, metrics.height()) + 4));
-        if (sizes.size() >= 64) sizes.clear();
-        sizes.insert(stacks, size);
-    }
     sprite::drawCachedPicture(
         painter, at, QByteArray("mini-") + QByteArray::number(color.rgba(), 16) + '-' + QByteArray::number(stacks),
-        size,
+        miniBadgeSize(stacks),
         [&](QPainter& p) {
             p.setPen(Qt::NoPen);
             p.setBrush(atOpacity(color, 0.85));
             p.drawRoundedRect(QRectF(-5, -7, 10, 14), 5, 5);
-            centredText(p, QPointF(0, 0), text, font, Qt::white);
+            centredText(p, QPointF(0, 0), text, miniBadgeFont(), Qt::white);
         },
         1.0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPainter>
 #include <QPointF>
 #include <QSizeF>
@@ -37,7 +38,11 @@ private:
     void paintStatusOverlay(QPainter& painter, const UnitOverlay& overlay) const;
     void paintShieldOverlay(QPainter& painter, const UnitOverlay& overlay) const;
 
+    void drawBadge(QPainter& painter, QPointF centre, bool buff, std::uint32_t color, std::int64_t stacks, bool hasDot,
+                   double q) const;
     void drawMiniStackBadge(QPainter& painter, QPointF at, std::int64_t stacks, const QColor& color) const;
+    static QSize miniBadgeSize(std::int64_t stacks);
+    static const QFont& miniBadgeFont();
     void drawDotIndicator(QPainter& painter, QPointF at, double q) const;
     void drawChargeOrb(QPainter& painter, QPointF centre, int index, int count, double spawn, double pulse,
                        const QColor& color, const KillStackOverlayConfig& config) const;
