@@ -471,14 +471,11 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     const std::array<QGradientStop, 3> body{{{0, withAlpha(kWhite, alpha255(0.9 * S))},
                                              {0.4, mixed},
                                              {1, withAlpha(kCyan, alpha255(0.6 * S))}}};
-    const QColor spark = withAlpha(kWhite, alpha255(0.7 * P * S));
-    additive(painter, [&] {
-        for (const QPointF& point : at) sprite::drawGradientDisc(painter, point, 3 * z, glow);
-    });
-    for (const QPointF& point : at) sprite::drawGradientDisc(painter, point, z, body);
-    additive(painter, [&] {
-        for (const QPointF& point : at) disc(painter, point, 0.35 * z, spark);
-    });
+    const QColor sparkColor = withAlpha(kWhite, alpha255(0.7 * P * S));
+    const std::array<QGradientStop, 2> spark{{{0, sparkColor}, {1, sparkColor}}};
+    additive(painter, [&] { sprite::drawGradientDiscs(painter, at, 3 * z, glow); });
+    sprite::drawGradientDiscs(painter, at, z, body);
+    additive(painter, [&] { sprite::drawGradientDiscs(painter, at, 0.35 * z, spark); });
 }
 
 }  // namespace veyra

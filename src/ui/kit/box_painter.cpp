@@ -385,20 +385,32 @@ const QImage& fadedSprite(const QImage& image, int level) {
     return fadedSprites().insert(key.copy(), fadedCopy(image, level));
 }
 
-// Draws `image` unscaled with the top-left corner of the picture it was cut
-// from at `topLeft`, at `opacity`: an unscaled image at a whole pixel takes
-// the raster engine's fast blend.
-void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opacity) {
-    if (!(opacity > 0)) return;
-    const QImage* sprite = &source;
+// A sprite ready to be laid down at an opacity: the picture to draw (none
+// when nothing shows) and the opacity left to apply while drawing it.
+struct Prepared {
+    const QImage* image = nullptr;
+    double opacity = 1;
+};
+
+// What laying `source` down at `opacity` takes. The picture stays valid
+// until the next sprite is made.
+Prepared prepare(const QPainter& painter, const QImage& source, double opacity) {
+    if (!(opacity > 0)) return {};
     if (opacity < 1 && (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
                         qsizetype(source.width()) * source.height() <= kFadedSpriteMaxPixels)) {
         const int level = static_cast<int>(std::lround(255 * opacity));
-        if (level == 0) return;
-        if (level < 255) sprite = &fadedSprite(source, level);
-        opacity = 1;
+        if (level == 0) return {};
+        return {level < 255 ? &fadedSprite(source, level) : &source, 1.0};
     }
-    const QImage& image = *sprite;
+    return {&source, std::min(1.0, opacity)};
+}
+
+// Draws a prepared sprite unscaled with the top-left corner of the picture
+// it was cut from at `topLeft`: an unscaled image at a whole pixel takes the
+// raster engine's fast blend.
+void lay(QPainter& painter, QPointF topLeft, const Prepared& sprite) {
+    if (!sprite.image) return;
+    const QImage& image = *sprite.image;
     const QPointF at = QPointF(std::round(topLeft.x()), std::round(topLeft.y())) + QPointF(image.offset());
     // Source-over is the engine's own fast path; any other composition (the
     // additive glows) takes its general one, kept on this thread.
@@ -406,14 +418,20 @@ void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opaci
         if (painter.compositionMode() == QPainter::CompositionMode_SourceOver) painter.drawImage(at, image);
         else drawImageInBands(painter, at, image);
     };
-    if (opacity >= 1) {
+    if (sprite.opacity >= 1) {
         draw();
         return;
     }
     const double old = painter.opacity();
-    painter.setOpacity(old * opacity);
+    painter.setOpacity(old * sprite.opacity);
     draw();
     painter.setOpacity(old);
+}
+
+// Draws `source` with the top-left corner of the picture it was cut from at
+// `topLeft`, at `opacity`.
+void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opacity) {
+    lay(painter, topLeft, prepare(painter, source, opacity));
 }
 
 }  // namespace
@@ -551,7 +569,12 @@ void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, 
 }
 
 void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::span<const QGradientStop> stops) {
-    if (!(radius > 0) || stops.empty()) return;
+    drawGradientDiscs(painter, std::span<const QPointF>(&centre, 1), radius, stops);
+}
+
+void drawGradientDiscs(QPainter& painter, std::span<const QPointF> centres, double radius,
+                       std::span<const QGradientStop> stops) {
+    if (!(radius > 0) || stops.empty() || centres.empty()) return;
     // Stops are cached at full strength and drawn at the strongest stop's
     // alpha, so a disc that only fades reuses one sprite.
     int strongest = 0;
@@ -585,7 +608,8 @@ void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::spa
         }
         image = &blur::cache().insert(key, std::move(made));
     }
-    blur::blit(painter, centre - QPointF(side / 2.0, side / 2.0), *image, strongest / 255.0);
+    const blur::Prepared sprite = blur::prepare(painter, *image, strongest / 255.0);
+    for (const QPointF& centre : centres) blur::lay(painter, centre - QPointF(side / 2.0, side / 2.0), sprite);
 }
 
 void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::initializer_list<QGradientStop> stops) {

@@ -97,6 +97,9 @@ namespace sprite {
 void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::span<const QGradientStop> stops);
 void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::initializer_list<QGradientStop> stops);
 void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops);
+// The same disc at each of `centres`, looked up once: for a ring of particles.
+void drawGradientDiscs(QPainter& painter, std::span<const QPointF> centres, double radius,
+                       std::span<const QGradientStop> stops);
 void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& color);
 // A picture of several parts drawn once by `draw` into an image of `size`
 // (origin at its centre), cached under `name`, and blitted centred on

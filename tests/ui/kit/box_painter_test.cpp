@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPicture>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -255,6 +256,29 @@ TEST(BoxPainterTest, APictureCutToItsContentDrawsWhereTheWholePictureWould) {
         sprite::drawCachedPicture(p, centre, "box-test-empty", room, [](QPainter&) {}, 1.0);
     });
     EXPECT_TRUE(painttest::isBlank(nothing));
+}
+
+// A ring of particles draws one disc at many places: the same pixels as the
+// discs drawn one by one, also where they overlap under the additive mode.
+TEST(BoxPainterTest, DiscsAtManyPlacesMatchTheDiscsDrawnOneByOne) {
+    const std::array<QPointF, 4> centres{{{12.3, 14.8}, {20.5, 15.5}, {40, 40}, {47.7, 33.2}}};
+    const std::array<QGradientStop, 3> stops{{{0, QColor(250, 250, 255, 150)}, {0.5, QColor(0, 212, 255, 60)},
+                                              {1, QColor(0, 212, 255, 0)}}};
+    for (const auto mode : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus}) {
+        SCOPED_TRACE(mode);
+        auto paint = [&](bool together) {
+            return painttest::paintInto(60, 60, [&](QPainter& p) {
+                p.fillRect(QRect(0, 0, 60, 60), QColor(90, 60, 140));
+                p.setCompositionMode(mode);
+                if (together) sprite::drawGradientDiscs(p, centres, 9, stops);
+                else
+                    for (const QPointF& c : centres) sprite::drawGradientDisc(p, c, 9, stops);
+            });
+        };
+        const QImage together = paint(true);
+        EXPECT_EQ(together, paint(false));
+        EXPECT_NE(together.pixel(40, 40), QColor(90, 60, 140).rgba());
+    }
 }
 
 }  // namespace
