@@ -421,8 +421,10 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     const double ringRadius = std::round(radius * 2) / 2;
     const double pulse = ringRadius / 28;
     const int pictureSide = static_cast<int>(std::ceil(2 * (ringRadius + 2.5 * 12 * pulse + 5))) + 4;
+    // Names count radii in half pixels: whole numbers format cheaply.
     sprite::drawCachedFadedPicture(
-        painter, centre, QByteArray("shield-") + QByteArray::number(ringRadius), QSize(pictureSide, pictureSide),
+        painter, centre, QByteArray("shield-") + QByteArray::number(std::lround(2 * ringRadius)),
+        QSize(pictureSide, pictureSide),
         [ringRadius, pulse](QPainter& p) {
             blur::drawRing(p, QPointF(0, 0), ringRadius, 8, 12 * pulse, argbAtOpacity(kCyan, 0.15));
             blur::drawRing(p, QPointF(0, 0), 0.95 * ringRadius, 3, 4 * pulse, argbAtOpacity(kCyan, 0.075));
@@ -440,7 +442,9 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     const double arcRadius = std::round(radius * 2) / 2;
     const int side = static_cast<int>(std::ceil(2 * arcRadius)) + 6;
     sprite::drawCachedShape(
-        painter, centre, QByteArray("arcs-") + QByteArray::number(arcRadius) + '-' + QByteArray::number(turn),
+        painter, centre,
+        QByteArray("arcs-") + QByteArray::number(std::lround(2 * arcRadius)) + '-' +
+            QByteArray::number(std::lround(turn)),
         QSize(side, side),
         [&](QPainter& p) {
             p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
