@@ -3,6 +3,9 @@
 // reach the cycle cap), and reports breaks, hangs and the spread of match
 // lengths of each group. Exit code 0 only when nothing broke or hung.
 //   veyra_soak [--matches N] [--long N] [--seed FIRST] [--cycles CAP] [--trace]
+// --trace: names each match before it starts and, after it, its outcome,
+// length and a digest of its messages and console lines, so two builds can be
+// shown to play the same seeds identically.
 // --matches: AI-versus-AI matches (1000); --long: long matches (one per ten
 // AI-versus-AI matches unless given, so a short run stays short).
 #include <QCoreApplication>
@@ -33,6 +36,18 @@ std::uint64_t argValue(int& i, int argc, char** argv) {
         std::exit(2);
     }
     return std::stoull(argv[++i]);
+}
+
+// FNV-1a over every message and console line, each ended by a zero byte.
+std::uint64_t matchDigest(const MatchReport& report) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    const auto add = [&hash](const std::string& text) {
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        hash = (hash ^ 0U) * 1099511628211ULL;
+    };
+    for (const auto& line : report.messages) add(line);
+    for (const auto& line : report.console) add(line);
+    return hash;
 }
 
 std::int64_t percentile(const std::vector<std::int64_t>& sorted, double p) {
@@ -67,14 +82,18 @@ constexpr LongPairing kLongPairings[] = {
     {AgentKind::randomMode, AgentKind::randomMode},
 };
 
-void play(Group& group, const MatchOptions& options, const std::string& pair, bool trace,
+void play(Group& group, MatchOptions options, const std::string& pair, bool trace,
           std::vector<std::string>& problems) {
+    options.keepConsole = trace;
     if (trace) std::fprintf(stderr, "seed %llu (%s)\n", static_cast<unsigned long long>(options.seed), pair.c_str());
     try {
         const MatchReport report = runTask(playMatch(options, MatchAssets::shared()), kHangTimeout);
         ++group.outcomes[outcomeName(report.outcome)];
         group.lengths.push_back(report.cycles);
         if (report.breakReport) problems.push_back("BREAK (" + pair + ") " + *report.breakReport);
+        if (trace)
+            std::fprintf(stderr, "  %s after %lld cycles, digest %016llx\n", outcomeName(report.outcome),
+                         static_cast<long long>(report.cycles), static_cast<unsigned long long>(matchDigest(report)));
     } catch (const TaskTimeout&) {
         ++group.outcomes["hung"];
         problems.push_back("HANG seed " + std::to_string(options.seed) + " (" + pair + ")");
@@ -111,6 +130,7 @@ void print(const Group& group) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    preferPlainEventDispatcher();
     QCoreApplication app(argc, argv);
     std::uint64_t matches = 1000, firstSeed = 1;
     std::optional<std::uint64_t> longMatches;
