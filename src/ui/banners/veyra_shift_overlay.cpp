@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/kit/box_painter.h"
 #include "ui/kit/fonts.h"
@@ -18,6 +19,11 @@ constexpr double kPadY = 32;
 constexpr double kGap = 12;
 constexpr double kIconSide = 80;
 constexpr double kBorder = 4;
+constexpr double kShadowBlur = 40;
+constexpr double kShadowSpread = 10;
+// How far the shadow reaches beyond the panel: its spread and the blur's
+// tail, which fades out within three sigmas.
+const double kShadowReach = kShadowSpread + std::ceil(3 * sigmaForBlurRadius(kShadowBlur)) + 2;
 
 QFont headerFont() { return withLetterSpacing(kitFont(KitFamily::sans, 16, fontWeight::bold), 4); }
 QFont phaseFont() { return withLetterSpacing(kitFont(KitFamily::sans, 36, fontWeight::bold), 6); }
@@ -58,14 +64,50 @@ void VeyraShiftOverlay::paintEvent(QPaintEvent*) {
     const double opacity = this->opacity();
     if (opacity <= 0) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(opacity);
     const QRectF panel = panelRect();
+    const QImage& picture = panelPicture(painter, panel);
+    painter.setOpacity(opacity);
     const double scale = this->scale();
-    painter.translate(panel.center());
-    painter.scale(scale, scale);
-    painter.translate(-panel.center());
+    if (scale != 1.0) {
+        // The entrance grows the finished picture rather than drawing the
+        // panel anew at every size: its shadow alone, blended through a
+        // scaling transform, costs several times the whole picture.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(panel.center());
+        painter.scale(scale, scale);
+        painter.translate(-panel.center());
+    }
+    const double dpr = picture.devicePixelRatio();
+    painter.drawImage(QPointF(pictureRect_.topLeft()) / dpr, picture);
+}
 
+const QImage& VeyraShiftOverlay::panelPicture(const QPainter& painter, const QRectF& panel) {
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (!picture_.isNull() && picture_.devicePixelRatio() == dpr && pictureLook_ == look_ && picturePanel_ == panel)
+        return picture_;
+    // Whole device pixels around the panel and its shadow, so that the
+    // picture drawn at full size lands exactly where the panel would be drawn.
+    const QRectF reach = panel.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
+    const QPoint topLeft(static_cast<int>(std::floor(reach.left() * dpr)), static_cast<int>(std::floor(reach.top() * dpr)));
+    const QPoint bottomRight(static_cast<int>(std::ceil(reach.right() * dpr)),
+                             static_cast<int>(std::ceil(reach.bottom() * dpr)));
+    pictureRect_ = QRect(topLeft, bottomRight - QPoint(1, 1));
+    picture_ = QImage(pictureRect_.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(dpr);
+    picture_.fill(Qt::transparent);
+    {
+        QPainter p(&picture_);
+        p.translate(-QPointF(pictureRect_.topLeft()) / dpr);
+        paintPanel(p, panel);
+    }
+    pictureLook_ = look_;
+    picturePanel_ = panel;
+    ++pictureBuilds_;
+    return picture_;
+}
+
+void VeyraShiftOverlay::paintPanel(QPainter& painter, const QRectF& panel) const {
+    painter.setRenderHint(QPainter::Antialiasing);
     BoxStyle box;
     box.fill = radialFill({0.5, 0.5}, 0.75,
                           {{0, argbColor(palette::atPercent(look_.shade300, 90))},
@@ -74,7 +116,7 @@ void VeyraShiftOverlay::paintEvent(QPaintEvent*) {
     box.borderWidth = kBorder;
     box.borderColor = look_.border;
     box.radii = CornerRadii::all(24);
-    box.shadows = {BoxShadow{palette::atPercent(look_.glow, 60), 40, 10, {}}};
+    box.shadows = {BoxShadow{palette::atPercent(look_.glow, 60), kShadowBlur, kShadowSpread, {}}};
     paintBox(painter, panel, box);
 
     const QRectF inner = panel.adjusted(kPadX / 2, kPadY, -kPadX / 2, -kPadY);

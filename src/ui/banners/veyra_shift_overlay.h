@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
+#include <QRect>
 #include <QRectF>
+#include <cstddef>
 
 #include "ui/banners/banner_looks.h"
 #include "ui/kit/announcement_overlay.h"
@@ -36,13 +39,29 @@ public:
     QRectF panelRect() const;
 
     static QString titleText();
+    // How many times the panel's picture has been drawn: once per look,
+    // size and pixel ratio, however many frames show it.
+    std::size_t panelPictureBuilds() const { return pictureBuilds_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The panel at full size with its shadow, drawn into `painter`.
+    void paintPanel(QPainter& painter, const QRectF& panel) const;
+    // The picture of the panel for the device `painter` paints on, made when
+    // what it shows has changed.
+    const QImage& panelPicture(const QPainter& painter, const QRectF& panel);
+
     bool sun_;
     ShiftOverlayLook look_;
+    // One picture, for the current look, panel rect and pixel ratio; the
+    // entrance only scales and fades it.
+    QImage picture_;
+    QRect pictureRect_;  // the picture's place, in device pixels
+    ShiftOverlayLook pictureLook_;
+    QRectF picturePanel_;
+    std::size_t pictureBuilds_ = 0;
 };
 
 }  // namespace veyra

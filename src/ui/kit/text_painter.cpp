@@ -74,16 +74,42 @@ QString elidedLine(const QString& text, const QFont& font, double width) {
 
 namespace {
 
+// Everything about a font that changes how its text is laid out or drawn, as
+// bytes: QFont::key() spells the same out as text, which costs several times
+// the lookup it serves on every label of every frame.
+QByteArray fontIdentity(const QFont& font) {
+    QByteArray bytes;
+    bytes.reserve(96);
+    for (const QString& family : font.families()) {
+        bytes.append(reinterpret_cast<const char*>(family.constData()), family.size() * 2);
+        appendKey(bytes, QChar(0));
+    }
+    appendKey(bytes, QChar(0));
+    const QString styleName = font.styleName();
+    bytes.append(reinterpret_cast<const char*>(styleName.constData()), styleName.size() * 2);
+    appendKey(bytes, QChar(0));
+    appendKey(bytes, font.pointSizeF());
+    appendKey(bytes, font.pixelSize());
+    appendKey(bytes, font.letterSpacing());
+    appendKey(bytes, font.wordSpacing());
+    const int values[] = {font.weight(), font.style(), font.stretch(), font.styleHint(), font.styleStrategy(),
+                          font.letterSpacingType(), font.capitalization(), font.hintingPreference(),
+                          (font.underline() ? 1 : 0) | (font.overline() ? 2 : 0) | (font.strikeOut() ? 4 : 0) |
+                              (font.fixedPitch() ? 8 : 0) | (font.kerning() ? 16 : 0)};
+    for (int value : values) appendKey(bytes, value);
+    return bytes;
+}
+
 // The lines of a text as paintText shows them, kept per text, font, width
 // and line count: laying text out shapes it, and a panel paints the same
 // labels on every frame of an animation around it.
-using LinesKey = std::tuple<QString, QString, double, int>;
+using LinesKey = std::tuple<QString, QByteArray, double, int>;
 
 QStringList keptLines(const QString& text, const QFont& font, double width, int maxLines) {
     // No room gives no lines; a width that is not a number has no order to keep it by.
     if (!(width > 0) || text.isEmpty()) return {};
     static LruCache<LinesKey, QStringList> kept(2048);
-    LinesKey key{text, font.key(), width, maxLines};
+    LinesKey key{text, fontIdentity(font), width, maxLines};
     if (QStringList* found = kept.find(key)) return *found;
     return kept.insert(key, elidedLines(text, font, width, maxLines));
 }
@@ -122,9 +148,7 @@ bool drawCachedText(QPainter& painter, const QRectF& rect, const QString& shown,
     key.reserve(128);
     key.append(reinterpret_cast<const char*>(shown.constData()), shown.size() * 2);
     appendKey(key, QChar(0));
-    const QString font = style.font.key();
-    key.append(reinterpret_cast<const char*>(font.constData()), font.size() * 2);
-    appendKey(key, QChar(0));
+    key.append(fontIdentity(style.font));
     appendKey(key, place->within);
     appendKey(key, rect.size());
     appendKey(key, style.alignment);
