@@ -75,7 +75,15 @@ void GameState::calculateVision(Player viewer) {
 }
 
 void GameState::updateLastKnownUnitState(const UnitPtr& unit, Player viewer) {
-    lastKnownUnitStates.insert_or_assign(unit->id, unit->copyForFog());
+    FogSource& source = fogSources_[unit->id];
+    const auto kept = lastKnownUnitStates.find(unit->id);
+    const bool current =
+        kept != lastKnownUnitStates.end() && kept->second == source.copy && unit->unchangedSince(source.record);
+    if (!current) {
+        source.copy = unit->copyForFog();
+        source.record = unit->recordState();
+        lastKnownUnitStates.insert_or_assign(unit->id, source.copy);
+    }
     lastSeenTurns[viewer].insert_or_assign(unit->id, turnNumber);
     lastKnownPositions.insert_or_assign(unit->id, unit->position);
 }

@@ -168,6 +168,37 @@ TEST(GameVisionTest, EnemyOutOfSightKeepsItsFogRecord) {
     EXPECT_DOUBLE_EQ(game->getFoggedUnitConfidence("E", Player::player1), 0.8);
 }
 
+TEST(GameVisionTest, FogCopyIsRemadeOnlyWhenTheSeenEnemyChanged) {
+    auto game = newGame();
+    game->phase = GamePhase::mainPhase;
+    LogCapture quiet;
+    game->placeUnit(scout("W", Player::player1, 3), Position(8, 0));
+    auto enemy = scout("E", Player::player2, 1);
+    game->placeUnit(enemy, Position(8, 2));
+    game->calculateVision(Player::player1);
+    const auto first = game->getLastKnownUnitState("E");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->currentHp, 5);
+
+    game->turnNumber = 2;
+    game->calculateVision(Player::player1);
+    EXPECT_EQ(game->getLastKnownUnitState("E"), first);  // unchanged: the same copy stands
+    EXPECT_EQ(game->getUnitLastSeenTurn("E", Player::player1), std::optional<std::int64_t>(2));
+
+    enemy->currentHp = 2;
+    game->calculateVision(Player::player1);
+    const auto second = game->getLastKnownUnitState("E");
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->currentHp, 2);
+    EXPECT_EQ(first->currentHp, 5);  // an earlier copy keeps what was seen then
+
+    // A copy put there by someone else is replaced by a fresh one.
+    game->lastKnownUnitStates["E"] = first;
+    game->calculateVision(Player::player1);
+    ASSERT_NE(game->getLastKnownUnitState("E"), first);
+    EXPECT_EQ(game->getLastKnownUnitState("E")->currentHp, 2);
+}
+
 TEST(GameVisionTest, FogConfidenceFadesByCyclesSinceSeen) {
     auto game = newGame();
     game->lastSeenTurns[Player::player1]["E"] = 20;
