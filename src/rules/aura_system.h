@@ -50,8 +50,6 @@ public:
 private:
     void processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
                               std::int64_t appliedBattlePhase);
-    static Units getAuraTargets(const UnitOnBoard& source, const Units& units, const std::string& keyword,
-                                std::int64_t radius);
     // An integer, a real cut toward zero, or the same rule applied to a map's
     // "amount" entry; anything else 0.
     static std::int64_t parseIntValue(const Json& value);

@@ -126,11 +126,15 @@ void UnitOnBoard::applyBuffDebuffModifiers(const BuffDebuffInstance& instance) {
     for (const auto& a : instance.removedAbilities) appendUnique(buffRemovedAbilities, a);
 }
 
-void UnitOnBoard::clearAuraBonuses() {
+void UnitOnBoard::removeAuraInstances() {
     auraHealPerTurn = 0;
     auraDamageReduction = 0;
     std::erase_if(buffs, isAuraMade);
     std::erase_if(debuffs, isAuraMade);
+}
+
+void UnitOnBoard::clearAuraBonuses() {
+    removeAuraInstances();
     recalculateBuffDebuffBonuses();
 }
 
