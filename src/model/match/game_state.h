@@ -141,6 +141,17 @@ private:
         UnitPtr copy;
     };
     std::unordered_map<std::string, FogSource> fogSources_;
+
+    // What a side's pieces saw at its last vision update and from where: the
+    // same pieces at the same cells with the same ranges, over the same
+    // blocking cells, see the same cells in the same order, so the walk is
+    // not made again (after a move, the other side's view mostly stands).
+    struct SightMemo {
+        std::vector<std::pair<Position, std::int64_t>> eyes;
+        std::vector<bool> blocking;
+        PositionSet seen;
+    };
+    OrderedMap<Player, SightMemo> sightMemos_;
     UnitPtr visibleIfAlive(const UnitPtr& unit, Player viewer) const;
     UnitPtr lastKnownIfOutOfSight(const UnitPtr& unit, const UnitPtr& visible) const;
     void logPlacement(const UnitOnBoard& unit) const;
