@@ -111,16 +111,16 @@ std::string valuePathOf(const CardModel& card, const CardEffect& effect) {
     return card.id + ".effects[" + std::to_string(&effect - effects.data()) + "].value";
 }
 
-// Puts one aura instance from `source` on `target`: `n` is the aura's
-// amount and `shape` what its kind gives.
-void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& effect, std::int64_t n,
-                     const AuraShape& shape, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
-    const std::string& kind = effect.effect;
+// The instance an aura of `source` puts on each of its targets, all but the
+// end of its id, which is the target's id: `n` is the aura's amount and
+// `shape` what its kind gives.
+BuffDebuffInstance auraInstanceFrom(const UnitOnBoard& source, const std::string& kind, std::int64_t n,
+                                    const AuraShape& shape, std::int64_t appliedTurn,
+                                    std::int64_t appliedBattlePhase) {
     const std::string& sourceName = source.card->name;
-    const std::string pair = source.id + "_" + target.id;
     const bool isDebuff = isEnemyReduction(kind);
     BuffDebuffInstance instance{
-        .id = "aura_" + kind + "_" + pair,
+        .id = "aura_" + kind + "_" + source.id + "_",
         .type = isDebuff ? BuffDebuffType::debuff : BuffDebuffType::buff,
         .category = isDebuff ? BuffDebuffCategory::curse : BuffDebuffCategory::physical,
         .name = shape.name,
@@ -139,22 +139,16 @@ void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardE
         .appliedBattlePhase = appliedBattlePhase,
     };
     if (kind == kAuraHeal) {
-        target.auraHealPerTurn += n;
-        instance.id = "aura_heal_" + pair;
+        instance.id = "aura_heal_" + source.id + "_";
         instance.category = BuffDebuffCategory::spiritual;
         instance.description = "+" + std::to_string(n) + " HP per turn from " + sourceName;
         instance.iconId = kHealIcon;
     } else if (kind == kAuraDamageReduction) {
-        target.auraDamageReduction += n;
-        instance.id = "aura_dr_" + pair;
+        instance.id = "aura_dr_" + source.id + "_";
         instance.description = "-" + std::to_string(n) + " damage taken from " + sourceName;
         instance.iconId = kProtectionIcon;
     }
-    // Appended directly: every source and target pair keeps its own instance,
-    // so equal auras add up instead of merging.
-    // The buff layer is rebuilt once per unit when every aura is in place
-    // (recalculateAuras), not after each instance.
-    (isDebuff ? target.debuffs : target.buffs).push_back(std::move(instance));
+    return instance;
 }
 
 // Whom an aura's target keyword reaches; read once per aura, not once per
@@ -187,12 +181,14 @@ AuraReach reachOf(std::string_view keyword) {
     return AuraReach::nobody;
 }
 
-// The units an aura of `source` reaches, in board order.
-std::vector<UnitOnBoard*> auraTargets(const UnitOnBoard& source, const AuraSystem::Units& units, AuraReach reach,
-                                      std::int64_t radius) {
-    std::vector<UnitOnBoard*> out;
+// The places in `units` of the units an aura of `source` reaches, in board
+// order.
+std::vector<std::size_t> auraTargets(const UnitOnBoard& source, const AuraSystem::Units& units, AuraReach reach,
+                                     std::int64_t radius) {
+    std::vector<std::size_t> out;
     if (reach == AuraReach::nobody) return out;
-    for (const auto& unit : units) {
+    for (std::size_t index = 0; index < units.size(); ++index) {
+        const auto& unit = units[index];
         const bool isSelf = unit->id == source.id;
         const bool isAlly = unit->owner == source.owner;
         const std::int64_t distance = source.position.chebyshevDistanceTo(unit->position);
@@ -210,7 +206,7 @@ std::vector<UnitOnBoard*> auraTargets(const UnitOnBoard& source, const AuraSyste
             case AuraReach::allEnemies: keep = !isAlly; break;
             case AuraReach::nobody: break;
         }
-        if (keep) out.push_back(unit.get());
+        if (keep) out.push_back(index);
     }
     return out;
 }
@@ -240,6 +236,36 @@ std::optional<std::string> AuraSystem::cardDataProblem(const CardModel& card, co
     return std::nullopt;
 }
 
+// The aura instances one unit carried before a rebuild, taken off it. Most
+// rebuilds give a unit the very instances it had, in the same order, so an
+// instance equal in every field to the one the rebuild makes is moved back
+// rather than built anew (their texts and maps are what a rebuild costs).
+struct AuraSystem::EarlierInstances {
+    UnitOnBoard::AuraInstances taken;
+    std::size_t nextBuff = 0;
+    std::size_t nextDebuff = 0;
+
+    // Appends `made` to the target's list (buffs or debuffs): the earlier
+    // instance equal to it when one is left, else a copy. Every source and
+    // target pair keeps its own instance, so equal auras add up instead of
+    // merging; the buff layer is rebuilt once per unit when every aura is in
+    // place.
+    void place(UnitOnBoard& target, const BuffDebuffInstance& made) {
+        const bool isDebuff = made.type == BuffDebuffType::debuff;
+        auto& list = isDebuff ? target.debuffs : target.buffs;
+        auto& before = isDebuff ? taken.debuffs : taken.buffs;
+        std::size_t& next = isDebuff ? nextDebuff : nextBuff;
+        for (std::size_t i = next; i < before.size(); ++i) {
+            if (before[i] == made) {
+                list.push_back(std::move(before[i]));
+                next = i + 1;
+                return;
+            }
+        }
+        list.push_back(made);
+    }
+};
+
 void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
     if (recalculating_) return;
     RecalculationScope scope(recalculating_);
@@ -250,9 +276,11 @@ void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, 
     const auto rebuildLayers = [&units] {
         for (const auto& unit : units) unit->recalculateBuffDebuffBonuses();
     };
-    for (const auto& unit : units) unit->removeAuraInstances();
+    std::vector<EarlierInstances> earlier(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) earlier[i].taken = units[i]->takeAuraInstances();
     try {
-        for (const auto& source : units) processAurasFromUnit(*source, units, appliedTurn, appliedBattlePhase);
+        for (const auto& source : units)
+            processAurasFromUnit(*source, units, earlier, appliedTurn, appliedBattlePhase);
     } catch (...) {
         rebuildLayers();
         throw;
@@ -260,13 +288,14 @@ void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, 
     rebuildLayers();
 }
 
-void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
+void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& units,
+                                      std::vector<EarlierInstances>& earlier, std::int64_t appliedTurn,
                                       std::int64_t appliedBattlePhase) {
     for (const CardEffect& effect : source.card->effects) {
         if (!isAuraEffect(effect)) continue;
         const AuraReach reach = reachOf(effect.target ? std::string_view(*effect.target) : kDefaultTarget);
         try {
-            const std::vector<UnitOnBoard*> targets = auraTargets(source, units, reach, parseRadius(effect.radius));
+            const std::vector<std::size_t> targets = auraTargets(source, units, reach, parseRadius(effect.radius));
             if (targets.empty()) continue;
             // What the aura gives depends on the source alone, so it is read
             // once for all its targets.
@@ -274,8 +303,17 @@ void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& un
             const std::optional<AuraShape> shape =
                 shapeOf(effect.effect, n, effect.value, [&] { return valuePathOf(*source.card, effect); });
             if (!shape) continue;
-            for (const auto& target : targets)
-                applyAuraEffect(source, *target, effect, n, *shape, appliedTurn, appliedBattlePhase);
+            BuffDebuffInstance made =
+                auraInstanceFrom(source, effect.effect, n, *shape, appliedTurn, appliedBattlePhase);
+            const std::size_t idStem = made.id.size();
+            for (std::size_t index : targets) {
+                UnitOnBoard& target = *units[index];
+                if (effect.effect == kAuraHeal) target.auraHealPerTurn += n;
+                if (effect.effect == kAuraDamageReduction) target.auraDamageReduction += n;
+                made.id.resize(idStem);
+                made.id += target.id;
+                earlier[index].place(target, made);
+            }
         } catch (const JsonFormatError& e) {
             // Bad card data skips this aura, never the rebuild of the others.
             logLazy(log_, [&] {

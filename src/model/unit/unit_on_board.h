@@ -288,11 +288,16 @@ public:
     std::vector<std::string> dispelBuffs(BuffDebuffCategory category);
     std::vector<std::string> cleanseDebuffs(BuffDebuffCategory category);
     void recalculateBuffDebuffBonuses();
-    // Drops the aura-made instances and zeroes the aura layer, and leaves the
-    // buff layer to the caller: the aura system rebuilds it once per unit,
-    // when every aura is back in place.
-    void removeAuraInstances();
-    // removeAuraInstances(), then the buff layer rebuilt.
+    // Takes the aura-made instances off (each list's in their order) and
+    // zeroes the aura layer, and leaves the buff layer to the caller: the aura
+    // system rebuilds it once per unit, when every aura is back in place.
+    struct AuraInstances {
+        std::vector<BuffDebuffInstance> buffs;
+        std::vector<BuffDebuffInstance> debuffs;
+    };
+    AuraInstances takeAuraInstances();
+    // takeAuraInstances() with the instances dropped, then the buff layer
+    // rebuilt.
     void clearAuraBonuses();
     bool debugVerifyBuffState() const;
     // Ids of the expired instances: buffs first, then debuffs.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "base/log.h"
@@ -197,6 +198,48 @@ TEST(GameVisionTest, FogCopyIsRemadeOnlyWhenTheSeenEnemyChanged) {
     game->calculateVision(Player::player1);
     ASSERT_NE(game->getLastKnownUnitState("E"), first);
     EXPECT_EQ(game->getLastKnownUnitState("E")->currentHp, 2);
+}
+
+TEST(GameVisionTest, SightFollowsEveryChangeOfWhatItDependsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(GameState&, UnitOnBoard&)> change;
+        Position cell;
+        bool seenBefore, seenAfter;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](GameState&, UnitOnBoard&) {}, {8, 2}, true, true},
+        {"the piece moved",
+         [](GameState& g, UnitOnBoard&) {
+             const auto piece = g.units.at(Position(8, 0));
+             piece->move = 5;
+             ASSERT_TRUE(g.moveUnit(piece, Position(8, 3)));
+         },
+         {8, 5}, false, true},
+        {"its range grew", [](GameState&, UnitOnBoard& w) { w.visionRange = 3; }, {8, 3}, false, true},
+        {"a blocking piece stepped in",
+         [](GameState& g, UnitOnBoard&) {
+             auto wall = scout("B", Player::player2, 0);
+             wall->blocksVision = true;
+             ASSERT_TRUE(g.placeUnit(wall, Position(8, 1)));
+         },
+         {8, 2}, true, false},
+        {"a bush grew", [](GameState& g, UnitOnBoard&) { g.tiles.at(Position(8, 1)).type = TileType::bush; },
+         {8, 2}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = newGame();
+        game->phase = GamePhase::mainPhase;
+        LogCapture quiet;
+        auto watcher = scout("W", Player::player1, 2);
+        ASSERT_TRUE(game->placeUnit(watcher, Position(8, 0)));
+        game->calculateVision(Player::player1);
+        EXPECT_EQ(game->isVisibleTo(c.cell, Player::player1), c.seenBefore);
+        c.change(*game, *watcher);
+        game->calculateVision(Player::player1);
+        EXPECT_EQ(game->isVisibleTo(c.cell, Player::player1), c.seenAfter);
+    }
 }
 
 TEST(GameVisionTest, FogConfidenceFadesByCyclesSinceSeen) {
