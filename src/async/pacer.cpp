@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -24,6 +25,9 @@ struct PacerTimerState {
 };
 
 namespace {
+
+// Bumped by Pacer::endInstantBatches; a batch that sees it move ends.
+std::uint64_t batchBreaks = 0;
 
 void fire(const std::shared_ptr<PacerTimerState>& state) {
     if (!state->active) return;
@@ -69,19 +73,44 @@ struct VirtualSchedule : std::enable_shared_from_this<VirtualSchedule> {
         return state;
     }
 
-    // One wait per step. The step is posted at low priority: every call
-    // posted at normal priority (the resumes of what the previous step woke,
-    // and what those post in turn) runs first.
+    // One wait per step: the next step runs only after every call posted at
+    // normal priority (the resumes of what the previous step woke, and what
+    // those post in turn). The first step of a batch is posted at low
+    // priority; within the batch each later step posts a low-priority marker
+    // and delivers posted events until the marker is reached, which is the
+    // same order without a trip through the operating system's event wait
+    // per step. A batch hands the loop back after a short slice of real
+    // time, so real timers (a hang watch) and deferred deletes still run.
     void postDrain() {
         if (drainPosted || entries.empty()) return;
         drainPosted = true;
-        postToEventLoopAfterPending([self = shared_from_this()] {
-            self->drainPosted = false;
-            if (self->mode != Pacer::Mode::instant || self->entries.empty()) return;
-            fire(self->takeFirst());
-            self->postDrain();
-        });
+        postToEventLoopAfterPending([self = shared_from_this()] { self->drainBatch(); });
     }
+
+    void drainBatch() {
+        // drainPosted stays set through the batch: waits added by the steps
+        // must not post a second batch.
+        const auto until = std::chrono::steady_clock::now() + kBatchSlice;
+        const std::uint64_t breaks = batchBreaks;
+        const auto goOn = [&] {
+            return mode == Pacer::Mode::instant && !entries.empty() && batchBreaks == breaks &&
+                   std::chrono::steady_clock::now() < until;
+        };
+        // Waits cancelled since the batch was posted may have left nothing.
+        bool more = mode == Pacer::Mode::instant && !entries.empty();
+        while (more) {
+            fire(takeFirst());
+            if (!goOn()) break;
+            auto reached = std::make_shared<bool>(false);
+            postToEventLoopAfterPending([reached] { *reached = true; });
+            while (!*reached) QCoreApplication::sendPostedEvents();
+            more = goOn();
+        }
+        drainPosted = false;
+        if (mode == Pacer::Mode::instant) postDrain();
+    }
+
+    static constexpr std::chrono::milliseconds kBatchSlice{20};
 };
 
 }  // namespace detail
@@ -183,6 +212,8 @@ void Pacer::SleepAwaiter::await_resume() {
     else lifetime_.check();
     if (observer_) (*observer_)();
 }
+
+void Pacer::endInstantBatches() { ++detail::batchBreaks; }
 
 Pacer& Pacer::global() {
     static Pacer pacer;

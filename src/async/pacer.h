@@ -132,6 +132,12 @@ public:
     // The game's pacer (real time unless a headless run switches it).
     static Pacer& global();
 
+    // Instant mode runs waits in batches without returning to the event loop
+    // in between. A caller that runs the loop until some work is done (a
+    // test's or tool's runTask) calls this when the work is done, so that
+    // virtual time stops there rather than running on through the batch.
+    static void endInstantBatches();
+
 private:
     std::shared_ptr<detail::PacerTimerState> start(Duration delay, std::function<void()> callback) const;
 

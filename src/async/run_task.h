@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "async/pacer.h"
+
 namespace veyra {
 
 // runTask gave up waiting.
@@ -45,6 +47,7 @@ QCoro::Task<> watchTask(QCoro::Task<T> task, std::shared_ptr<RunTaskState<T>> st
         state->error = std::current_exception();
     }
     state->done = true;
+    Pacer::endInstantBatches();
     if (state->loop) state->loop->quit();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,49 @@ TEST(PacerTest, InstantModeQueuesAFollowUpWaitBeforeALaterDueTimerFires) {
     EXPECT_EQ(log, (std::vector<std::string>{"step 1 at 100", "timer at 150", "step 2 at 200"}));
 }
 
+namespace {
+
+// Woken through the event loop by a timer's signal, then sleeps a little.
+QCoro::Task<> wakeThenSleep(const Pacer& pacer, veyra::OneShot<>& signal, std::vector<std::string>& log) {
+    co_await signal.wait();
+    log.push_back("woken at " + std::to_string(pacer.virtualNow().count()));
+    co_await pacer.sleep(10ms);
+    log.push_back("slept to " + std::to_string(pacer.virtualNow().count()));
+    co_await pacer.sleep(10ms);
+    log.push_back("done at " + std::to_string(pacer.virtualNow().count()));
+}
+
+// Sleeps one virtual millisecond at a time until a real-time timer says stop.
+QCoro::Task<int> sleepUntilStopped(const Pacer& pacer, const bool& stop) {
+    int steps = 0;
+    while (!stop) {
+        co_await pacer.sleep(1ms);
+        ++steps;
+    }
+    co_return steps;
+}
+
+}  // namespace
+
+TEST(PacerTest, InstantModeRunsWhatAWaitWokeThroughTheEventLoopBeforeTheNextWait) {
+    Pacer pacer(Pacer::Mode::instant);
+    veyra::OneShot<> signal;
+    std::vector<std::string> log;
+    auto wake = pacer.startTimer(100ms, [&] { signal.complete(); });
+    auto later = pacer.startTimer(115ms, [&] { log.push_back("timer at " + std::to_string(pacer.virtualNow().count())); });
+    runTask(wakeThenSleep(pacer, signal, log));
+    EXPECT_EQ(log, (std::vector<std::string>{"woken at 100", "slept to 110", "timer at 115", "done at 120"}));
+}
+
+TEST(PacerTest, InstantModeLetsRealTimersRunWhileWaitsFollowEachOther) {
+    // An endless run of instant waits must still hand the loop back, or no
+    // real timer (a hang watch, runTask's own time limit) could ever fire.
+    Pacer pacer(Pacer::Mode::instant);
+    bool stop = false;
+    QTimer::singleShot(30ms, [&stop] { stop = true; });
+    EXPECT_GT(runTask(sleepUntilStopped(pacer, stop), 60s), 0);
+}
+
 TEST(PacerTest, InstantModeRacesAnAnimationAgainstItsTimeLimitAsRealTimeWould) {
     Pacer pacer(Pacer::Mode::instant);
     EXPECT_EQ(runTask(animationAgainstTimeLimit(pacer, 300ms, 5000ms)), "finished at 300");
@@ -137,6 +181,18 @@ TEST(PacerTest, CancelledOrDroppedTimersNeverFire) {
         EXPECT_EQ(log, std::vector<std::string>{"kept"});
         EXPECT_FALSE(kept.isActive());
     }
+}
+
+TEST(PacerTest, InstantModeCopesWithEveryWaitCancelledBeforeItsTurnComes) {
+    Pacer pacer(Pacer::Mode::instant);
+    bool fired = false;
+    {
+        auto dropped = pacer.startTimer(1ms, [&] { fired = true; });
+    }
+    // The step posted for the dropped timer finds nothing to run.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(pacer.virtualNow(), 0ms);
 }
 
 TEST(PacerTest, RealTimeModeResumesByDelay) {

@@ -1,5 +1,6 @@
 #include "headless_match/headless_match.h"
 
+#include <QtGlobal>
 #include <deque>
 
 #include "base/clock.h"
@@ -13,6 +14,10 @@
 #include "services/directory_asset_bundle.h"
 
 namespace veyra::headless {
+
+void preferPlainEventDispatcher() {
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+}
 
 namespace {
 

@@ -20,6 +20,12 @@ class UnifiedGameController;
 
 namespace veyra::headless {
 
+// Call before the application object is made. A headless run posts thousands
+// of events per match, and the GLib event dispatcher writes its wake-up file
+// on every posted event, where Qt's own dispatcher writes once until the loop
+// wakes; nothing headless needs GLib's. An explicit QT_NO_GLIB is kept.
+void preferPlainEventDispatcher();
+
 // The shipped cards and personalities from the repository's assets, installed
 // as the game bundle and read once per process.
 struct MatchAssets {

@@ -130,6 +130,7 @@ void print(const Group& group) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    preferPlainEventDispatcher();
     QCoreApplication app(argc, argv);
     std::uint64_t matches = 1000, firstSeed = 1;
     std::optional<std::uint64_t> longMatches;

@@ -43,6 +43,7 @@ std::uint64_t numberValue(int& i, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    preferPlainEventDispatcher();
     QCoreApplication app(argc, argv);
     StrengthOptions options;
     std::string a, b;
