@@ -64,8 +64,11 @@ struct AuraShape {
 };
 
 // Nothing for an unrecognised kind and for a map-valued kind without a map.
+// `valuePath` names the value in errors; it is only asked for when one is
+// read field by field.
+template <typename ValuePath>
 std::optional<AuraShape> shapeOf(const std::string& kind, std::int64_t n, const std::optional<Json>& value,
-                                 const std::string& valuePath) {
+                                 const ValuePath& valuePath) {
     const bool isMap = value && value->is_object();
     if (kind == kAuraHeal) return AuraShape{AuraSystem::kHealingAuraName};
     if (kind == kAuraDamageReduction) return AuraShape{AuraSystem::kProtectionAuraName};
@@ -76,7 +79,7 @@ std::optional<AuraShape> shapeOf(const std::string& kind, std::int64_t n, const 
         std::int64_t atk = n;
         std::int64_t def = n;
         if (isMap) {
-            const JsonReader reader(*value, valuePath);
+            const JsonReader reader(*value, valuePath());
             atk = reader.getInt("atk", 0);
             def = reader.getInt("def", 0);
         }
@@ -108,16 +111,16 @@ std::string valuePathOf(const CardModel& card, const CardEffect& effect) {
     return card.id + ".effects[" + std::to_string(&effect - effects.data()) + "].value";
 }
 
-// Puts one aura instance from `source` on `target`: `n` is the aura's
-// amount and `shape` what its kind gives.
-void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& effect, std::int64_t n,
-                     const AuraShape& shape, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
-    const std::string& kind = effect.effect;
+// The instance an aura of `source` puts on each of its targets, all but the
+// end of its id, which is the target's id: `n` is the aura's amount and
+// `shape` what its kind gives.
+BuffDebuffInstance auraInstanceFrom(const UnitOnBoard& source, const std::string& kind, std::int64_t n,
+                                    const AuraShape& shape, std::int64_t appliedTurn,
+                                    std::int64_t appliedBattlePhase) {
     const std::string& sourceName = source.card->name;
-    const std::string pair = source.id + "_" + target.id;
     const bool isDebuff = isEnemyReduction(kind);
     BuffDebuffInstance instance{
-        .id = "aura_" + kind + "_" + pair,
+        .id = "aura_" + kind + "_" + source.id + "_",
         .type = isDebuff ? BuffDebuffType::debuff : BuffDebuffType::buff,
         .category = isDebuff ? BuffDebuffCategory::curse : BuffDebuffCategory::physical,
         .name = shape.name,
@@ -136,22 +139,76 @@ void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardE
         .appliedBattlePhase = appliedBattlePhase,
     };
     if (kind == kAuraHeal) {
-        target.auraHealPerTurn += n;
-        instance.id = "aura_heal_" + pair;
+        instance.id = "aura_heal_" + source.id + "_";
         instance.category = BuffDebuffCategory::spiritual;
         instance.description = "+" + std::to_string(n) + " HP per turn from " + sourceName;
         instance.iconId = kHealIcon;
     } else if (kind == kAuraDamageReduction) {
-        target.auraDamageReduction += n;
-        instance.id = "aura_dr_" + pair;
+        instance.id = "aura_dr_" + source.id + "_";
         instance.description = "-" + std::to_string(n) + " damage taken from " + sourceName;
         instance.iconId = kProtectionIcon;
     }
-    // Appended directly: every source and target pair keeps its own instance,
-    // so equal auras add up instead of merging.
-    // The buff layer is rebuilt once per unit when every aura is in place
-    // (recalculateAuras), not after each instance.
-    (isDebuff ? target.debuffs : target.buffs).push_back(std::move(instance));
+    return instance;
+}
+
+// Whom an aura's target keyword reaches; read once per aura, not once per
+// unit it is tested against.
+enum class AuraReach {
+    alliesInRadius,
+    alliesWithinTwo,
+    adjacentUnits,
+    adjacentEnemies,
+    allAllies,
+    alliesAndSelf,
+    nonStructureAllies,
+    whiteUnits,
+    blackUnits,
+    allEnemies,
+    nobody,
+};
+
+AuraReach reachOf(std::string_view keyword) {
+    if (keyword == "adjacent_allies" || keyword == "allies_in_range") return AuraReach::alliesInRadius;
+    if (keyword == "nearby_allies_range_2") return AuraReach::alliesWithinTwo;
+    if (keyword == "adjacent_units") return AuraReach::adjacentUnits;
+    if (keyword == "adjacent_enemies") return AuraReach::adjacentEnemies;
+    if (keyword == "all_allies") return AuraReach::allAllies;
+    if (keyword == "all_allies_including_self") return AuraReach::alliesAndSelf;
+    if (keyword == "all_non_structure_allies") return AuraReach::nonStructureAllies;
+    if (keyword == "all_white_units") return AuraReach::whiteUnits;
+    if (keyword == "all_black_units") return AuraReach::blackUnits;
+    if (keyword == "all_enemies") return AuraReach::allEnemies;
+    return AuraReach::nobody;
+}
+
+// The places in `units` of the units an aura of `source` reaches, in board
+// order.
+std::vector<std::size_t> auraTargets(const UnitOnBoard& source, const AuraSystem::Units& units, AuraReach reach,
+                                     std::int64_t radius) {
+    std::vector<std::size_t> out;
+    if (reach == AuraReach::nobody) return out;
+    for (std::size_t index = 0; index < units.size(); ++index) {
+        const auto& unit = units[index];
+        const bool isSelf = unit->id == source.id;
+        const bool isAlly = unit->owner == source.owner;
+        const std::int64_t distance = source.position.chebyshevDistanceTo(unit->position);
+        bool keep = false;
+        switch (reach) {
+            case AuraReach::alliesInRadius: keep = isAlly && !isSelf && distance <= radius; break;
+            case AuraReach::alliesWithinTwo: keep = isAlly && !isSelf && distance <= 2; break;
+            case AuraReach::adjacentUnits: keep = !isSelf && distance <= 1; break;
+            case AuraReach::adjacentEnemies: keep = !isAlly && distance <= 1; break;
+            case AuraReach::allAllies: keep = isAlly && !isSelf; break;
+            case AuraReach::alliesAndSelf: keep = isAlly || isSelf; break;
+            case AuraReach::nonStructureAllies: keep = isAlly && !isSelf && unit->isNonStructure(); break;
+            case AuraReach::whiteUnits: keep = (isAlly || isSelf) && unit->card->karma == "white"; break;
+            case AuraReach::blackUnits: keep = (isAlly || isSelf) && unit->card->karma == "black"; break;
+            case AuraReach::allEnemies: keep = !isAlly; break;
+            case AuraReach::nobody: break;
+        }
+        if (keep) out.push_back(index);
+    }
+    return out;
 }
 
 // Clears the re-entrancy flag on every way out, errors included.
@@ -171,38 +228,92 @@ private:
 std::optional<std::string> AuraSystem::cardDataProblem(const CardModel& card, const CardEffect& effect) {
     if (!isAuraEffect(effect)) return std::nullopt;
     try {
-        shapeOf(effect.effect, parseIntValue(effect.value.value_or(Json())), effect.value, valuePathOf(card, effect));
+        shapeOf(effect.effect, parseIntValue(effect.value.value_or(Json())), effect.value,
+                [&] { return valuePathOf(card, effect); });
     } catch (const JsonFormatError& e) {
         return std::string(e.what());
     }
     return std::nullopt;
 }
 
+// The aura instances one unit carried before a rebuild, taken off it. Most
+// rebuilds give a unit the very instances it had, in the same order, so an
+// instance equal in every field to the one the rebuild makes is moved back
+// rather than built anew (their texts and maps are what a rebuild costs).
+struct AuraSystem::EarlierInstances {
+    UnitOnBoard::AuraInstances taken;
+    std::size_t nextBuff = 0;
+    std::size_t nextDebuff = 0;
+
+    // Appends `made` to the target's list (buffs or debuffs): the earlier
+    // instance equal to it when one is left, else a copy. Every source and
+    // target pair keeps its own instance, so equal auras add up instead of
+    // merging; the buff layer is rebuilt once per unit when every aura is in
+    // place.
+    void place(UnitOnBoard& target, const BuffDebuffInstance& made) {
+        const bool isDebuff = made.type == BuffDebuffType::debuff;
+        auto& list = isDebuff ? target.debuffs : target.buffs;
+        auto& before = isDebuff ? taken.debuffs : taken.buffs;
+        std::size_t& next = isDebuff ? nextDebuff : nextBuff;
+        for (std::size_t i = next; i < before.size(); ++i) {
+            if (before[i] == made) {
+                list.push_back(std::move(before[i]));
+                next = i + 1;
+                return;
+            }
+        }
+        list.push_back(made);
+    }
+};
+
 void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
     if (recalculating_) return;
     RecalculationScope scope(recalculating_);
 
-    for (const auto& unit : units) unit->clearAuraBonuses();
-    for (const auto& source : units) processAurasFromUnit(*source, units, appliedTurn, appliedBattlePhase);
-    for (const auto& unit : units) unit->recalculateBuffDebuffBonuses();
+    // The buff layer is rebuilt once per unit, at the end (nothing in between
+    // reads it), and on the way out of an error too, so it never counts an
+    // aura already taken off.
+    const auto rebuildLayers = [&units] {
+        for (const auto& unit : units) unit->recalculateBuffDebuffBonuses();
+    };
+    std::vector<EarlierInstances> earlier(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) earlier[i].taken = units[i]->takeAuraInstances();
+    try {
+        for (const auto& source : units)
+            processAurasFromUnit(*source, units, earlier, appliedTurn, appliedBattlePhase);
+    } catch (...) {
+        rebuildLayers();
+        throw;
+    }
+    rebuildLayers();
 }
 
-void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
+void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& units,
+                                      std::vector<EarlierInstances>& earlier, std::int64_t appliedTurn,
                                       std::int64_t appliedBattlePhase) {
     for (const CardEffect& effect : source.card->effects) {
         if (!isAuraEffect(effect)) continue;
-        const std::string keyword = effect.target.value_or(kDefaultTarget);
+        const AuraReach reach = reachOf(effect.target ? std::string_view(*effect.target) : kDefaultTarget);
         try {
-            const Units targets = getAuraTargets(source, units, keyword, parseRadius(effect.radius));
+            const std::vector<std::size_t> targets = auraTargets(source, units, reach, parseRadius(effect.radius));
             if (targets.empty()) continue;
             // What the aura gives depends on the source alone, so it is read
             // once for all its targets.
-            const std::int64_t n = parseIntValue(effect.value.value_or(Json()));
+            const std::int64_t n = effect.value ? parseIntValue(*effect.value) : 0;
             const std::optional<AuraShape> shape =
-                shapeOf(effect.effect, n, effect.value, valuePathOf(*source.card, effect));
+                shapeOf(effect.effect, n, effect.value, [&] { return valuePathOf(*source.card, effect); });
             if (!shape) continue;
-            for (const auto& target : targets)
-                applyAuraEffect(source, *target, effect, n, *shape, appliedTurn, appliedBattlePhase);
+            BuffDebuffInstance made =
+                auraInstanceFrom(source, effect.effect, n, *shape, appliedTurn, appliedBattlePhase);
+            const std::size_t idStem = made.id.size();
+            for (std::size_t index : targets) {
+                UnitOnBoard& target = *units[index];
+                if (effect.effect == kAuraHeal) target.auraHealPerTurn += n;
+                if (effect.effect == kAuraDamageReduction) target.auraDamageReduction += n;
+                made.id.resize(idStem);
+                made.id += target.id;
+                earlier[index].place(target, made);
+            }
         } catch (const JsonFormatError& e) {
             // Bad card data skips this aura, never the rebuild of the others.
             logLazy(log_, [&] {
@@ -210,40 +321,6 @@ void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& un
             });
         }
     }
-}
-
-AuraSystem::Units AuraSystem::getAuraTargets(const UnitOnBoard& source, const Units& units,
-                                             const std::string& keyword, std::int64_t radius) {
-    Units out;
-    for (const auto& unit : units) {
-        const bool isSelf = unit->id == source.id;
-        const bool isAlly = unit->owner == source.owner;
-        const std::int64_t distance = source.position.chebyshevDistanceTo(unit->position);
-        bool keep = false;
-        if (keyword == "adjacent_allies" || keyword == "allies_in_range") {
-            keep = isAlly && !isSelf && distance <= radius;
-        } else if (keyword == "nearby_allies_range_2") {
-            keep = isAlly && !isSelf && distance <= 2;
-        } else if (keyword == "adjacent_units") {
-            keep = !isSelf && distance <= 1;
-        } else if (keyword == "adjacent_enemies") {
-            keep = !isAlly && distance <= 1;
-        } else if (keyword == "all_allies") {
-            keep = isAlly && !isSelf;
-        } else if (keyword == "all_allies_including_self") {
-            keep = isAlly || isSelf;
-        } else if (keyword == "all_non_structure_allies") {
-            keep = isAlly && !isSelf && unit->isNonStructure();
-        } else if (keyword == "all_white_units") {
-            keep = (isAlly || isSelf) && unit->card->karma == "white";
-        } else if (keyword == "all_black_units") {
-            keep = (isAlly || isSelf) && unit->card->karma == "black";
-        } else if (keyword == "all_enemies") {
-            keep = !isAlly;
-        }
-        if (keep) out.push_back(unit);
-    }
-    return out;
 }
 
 std::int64_t AuraSystem::parseIntValue(const Json& value) {

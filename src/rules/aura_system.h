@@ -48,10 +48,11 @@ public:
     static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);
 
 private:
-    void processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t appliedTurn,
-                              std::int64_t appliedBattlePhase);
-    static Units getAuraTargets(const UnitOnBoard& source, const Units& units, const std::string& keyword,
-                                std::int64_t radius);
+    // The aura instances one unit carried before a rebuild (defined beside
+    // the rebuild).
+    struct EarlierInstances;
+    void processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::vector<EarlierInstances>& earlier,
+                              std::int64_t appliedTurn, std::int64_t appliedBattlePhase);
     // An integer, a real cut toward zero, or the same rule applied to a map's
     // "amount" entry; anything else 0.
     static std::int64_t parseIntValue(const Json& value);

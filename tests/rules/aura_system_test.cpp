@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,63 @@ TEST(AuraSystemTest, AurasFromTwoSourcesStackAndRebuildsAreStable) {
     EXPECT_EQ(middle->auraHealPerTurn, 1);
     EXPECT_TRUE(std::none_of(middle->buffs.begin(), middle->buffs.end(),
                              [](const auto& b) { return b.sourceName == "Right"; }));
+}
+
+TEST(AuraSystemTest, RebuildGivesTheSameInstancesWhateverTheUnitsCarriedBefore) {
+    // A rebuild over units that carry last rebuild's instances, however those
+    // were changed since, must equal one over the same units stripped of them.
+    const auto build = [] {
+        const std::string effects = "[" + aura("aura_atk", "2") + "," + aura("aura_heal", "1") + "]";
+        return AuraSystem::Units{
+            makeUnit({.name = "Left", .effects = effects, .at = {7, 6}}),
+            makeUnit({.name = "Right", .effects = effects, .at = {7, 8}}),
+            makeUnit({.name = "Middle", .at = {7, 7}}),
+            makeUnit({.name = "Hex", .effects = "[" + aura("enemy_def_reduction", "1", R"(, "target": "adjacent_enemies")") + "]",
+                      .owner = Player::player2, .at = {8, 7}}),
+        };
+    };
+    struct Case {
+        const char* name;
+        std::int64_t turn;
+        std::function<void(AuraSystem::Units&)> change;
+    };
+    const auto middle = [](AuraSystem::Units& units) -> UnitOnBoard& { return *units[2]; };
+    const std::vector<Case> cases = {
+        {"nothing changed", 2, [](AuraSystem::Units&) {}},
+        {"a later cycle", 3, [](AuraSystem::Units&) {}},
+        {"an instance edited", 2, [&](AuraSystem::Units& u) { middle(u).buffs[1].stacks = 3; }},
+        {"a debuff edited", 2, [&](AuraSystem::Units& u) { middle(u).debuffs[0].statModifiers["def"] = -5; }},
+        {"an instance dropped", 2, [&](AuraSystem::Units& u) { middle(u).buffs.erase(middle(u).buffs.begin()); }},
+        {"the instances reordered", 2,
+         [&](AuraSystem::Units& u) { std::reverse(middle(u).buffs.begin(), middle(u).buffs.end()); }},
+        {"a buff from elsewhere after them", 2,
+         [&](AuraSystem::Units& u) { middle(u).addBuff(BuffDebuffInstance{.id = "bd_rage", .name = "Rage"}); }},
+        {"a source walked off", 2, [](AuraSystem::Units& u) { u[1]->position = {2, 2}; }},
+        {"the target walked off", 2, [&](AuraSystem::Units& u) { middle(u).position = {12, 12}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuraSystem::Units units = build();
+        AuraSystem system;
+        system.recalculateAuras(units, 2, 2);
+        c.change(units);
+
+        AuraSystem::Units fresh;
+        for (const auto& unit : units) {
+            fresh.push_back(unit->clone());
+            fresh.back()->clearAuraBonuses();
+        }
+        AuraSystem().recalculateAuras(fresh, c.turn, c.turn);
+        system.recalculateAuras(units, c.turn, c.turn);
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            SCOPED_TRACE(units[i]->id);
+            EXPECT_EQ(units[i]->buffs, fresh[i]->buffs);
+            EXPECT_EQ(units[i]->debuffs, fresh[i]->debuffs);
+            EXPECT_EQ(units[i]->auraHealPerTurn, fresh[i]->auraHealPerTurn);
+            EXPECT_EQ(units[i]->effectiveAtkWithItems(), fresh[i]->effectiveAtkWithItems());
+            EXPECT_EQ(units[i]->effectiveDefWithItems(), fresh[i]->effectiveDefWithItems());
+        }
+    }
 }
 
 TEST(AuraSystemTest, RebuildKeepsBuffsFromElsewhere) {

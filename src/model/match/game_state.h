@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/log_sink.h"
@@ -14,6 +15,7 @@
 #include "model/match/player_state.h"
 #include "model/board/position.h"
 #include "model/board/tile.h"
+#include "model/unit/unit_on_board.h"
 
 namespace veyra {
 
@@ -130,6 +132,26 @@ private:
     GameState(const GameState&) = default;
 
     void updateLastKnownUnitState(const UnitPtr& unit, Player viewer);
+
+    // What each fog copy was made from, by unit id: a vision update makes a
+    // new copy only when the unit changed since (or its copy was replaced),
+    // as most updates see the same enemies unchanged.
+    struct FogSource {
+        UnitOnBoard::StateRecord record;
+        UnitPtr copy;
+    };
+    std::unordered_map<std::string, FogSource> fogSources_;
+
+    // What a side's pieces saw at its last vision update and from where: the
+    // same pieces at the same cells with the same ranges, over the same
+    // blocking cells, see the same cells in the same order, so the walk is
+    // not made again (after a move, the other side's view mostly stands).
+    struct SightMemo {
+        std::vector<std::pair<Position, std::int64_t>> eyes;
+        std::vector<bool> blocking;
+        PositionSet seen;
+    };
+    OrderedMap<Player, SightMemo> sightMemos_;
     UnitPtr visibleIfAlive(const UnitPtr& unit, Player viewer) const;
     UnitPtr lastKnownIfOutOfSight(const UnitPtr& unit, const UnitPtr& visible) const;
     void logPlacement(const UnitOnBoard& unit) const;

@@ -51,7 +51,20 @@ void GameState::calculateVision(Player viewer) {
     }
     auto blocks = [&](const Position& cell) { return !isOnBoard(cell) || blocking[index(cell)]; };
 
-    PositionSet seen = calculatePlayerVision(getPlayerUnits(viewer), blocks);
+    const std::vector<UnitPtr> pieces = getPlayerUnits(viewer);
+    SightMemo& memo = sightMemos_[viewer];
+    bool sameSight = memo.eyes.size() == pieces.size() && memo.blocking.size() == kCells;
+    for (std::size_t i = 0; sameSight && i < pieces.size(); ++i)
+        sameSight = memo.eyes[i].first == pieces[i]->position &&
+                    memo.eyes[i].second == pieces[i]->effectiveVisionWithItems();
+    for (std::size_t i = 0; sameSight && i < kCells; ++i) sameSight = memo.blocking[i] == blocking[i];
+    if (!sameSight) {
+        memo.eyes.clear();
+        for (const auto& piece : pieces) memo.eyes.emplace_back(piece->position, piece->effectiveVisionWithItems());
+        memo.blocking.assign(blocking.begin(), blocking.end());
+        memo.seen = calculatePlayerVision(pieces, blocks);
+    }
+    PositionSet seen = memo.seen;
     if (phase == GamePhase::mulligan || phase == GamePhase::setup) {
         PositionSet visible = getSetupPhaseVisibility(viewer, &GameState::isInStartingBase);
         visible.insert(seen.begin(), seen.end());
@@ -75,7 +88,15 @@ void GameState::calculateVision(Player viewer) {
 }
 
 void GameState::updateLastKnownUnitState(const UnitPtr& unit, Player viewer) {
-    lastKnownUnitStates.insert_or_assign(unit->id, unit->copyForFog());
+    FogSource& source = fogSources_[unit->id];
+    const auto kept = lastKnownUnitStates.find(unit->id);
+    const bool current =
+        kept != lastKnownUnitStates.end() && kept->second == source.copy && unit->unchangedSince(source.record);
+    if (!current) {
+        source.copy = unit->copyForFog();
+        source.record = unit->recordState();
+        lastKnownUnitStates.insert_or_assign(unit->id, source.copy);
+    }
     lastSeenTurns[viewer].insert_or_assign(unit->id, turnNumber);
     lastKnownPositions.insert_or_assign(unit->id, unit->position);
 }

@@ -56,6 +56,8 @@ public:
     // Possessed items go back to the hand; everything else to the scrap pile.
     ItemDestination getDestinationOnUnequip() const;
 
+    friend bool operator==(const EquippedItem&, const EquippedItem&) = default;
+
 private:
     const ItemConfig* config() const;
 };

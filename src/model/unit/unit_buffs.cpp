@@ -126,11 +126,32 @@ void UnitOnBoard::applyBuffDebuffModifiers(const BuffDebuffInstance& instance) {
     for (const auto& a : instance.removedAbilities) appendUnique(buffRemovedAbilities, a);
 }
 
-void UnitOnBoard::clearAuraBonuses() {
+UnitOnBoard::AuraInstances UnitOnBoard::takeAuraInstances() {
     auraHealPerTurn = 0;
     auraDamageReduction = 0;
-    std::erase_if(buffs, isAuraMade);
-    std::erase_if(debuffs, isAuraMade);
+    // Moves the aura-made instances out; the others keep their order.
+    const auto takeFrom = [](std::vector<BuffDebuffInstance>& list) {
+        std::vector<BuffDebuffInstance> taken;
+        auto kept = list.begin();
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (isAuraMade(*it)) {
+                taken.push_back(std::move(*it));
+            } else {
+                if (kept != it) *kept = std::move(*it);
+                ++kept;
+            }
+        }
+        list.erase(kept, list.end());
+        return taken;
+    };
+    AuraInstances taken;
+    taken.buffs = takeFrom(buffs);
+    taken.debuffs = takeFrom(debuffs);
+    return taken;
+}
+
+void UnitOnBoard::clearAuraBonuses() {
+    takeAuraInstances();
     recalculateBuffDebuffBonuses();
 }
 

@@ -261,4 +261,20 @@ std::shared_ptr<UnitOnBoard> UnitOnBoard::copyForFog() const {
     return copy;
 }
 
+UnitOnBoard::StateRecord UnitOnBoard::recordState() const {
+    StateRecord record{std::shared_ptr<const UnitOnBoard>(new UnitOnBoard(*this)), {}};
+    record.items.reserve(equippedItems.size());
+    for (const auto& [slot, item] : equippedItems) record.items.push_back(*item);
+    return record;
+}
+
+bool UnitOnBoard::unchangedSince(const StateRecord& record) const {
+    if (!record.fields || !(*record.fields == *this)) return false;
+    // Equal maps hold the same item objects in the same slots and order.
+    std::size_t i = 0;
+    for (const auto& [slot, item] : equippedItems)
+        if (i >= record.items.size() || !(*item == record.items[i++])) return false;
+    return i == record.items.size();
+}
+
 }  // namespace veyra

@@ -213,6 +213,19 @@ public:
     // the buff layer rebuilt from them).
     std::shared_ptr<UnitOnBoard> copyForFog() const;
 
+    // The whole state at one moment, kept to tell later, without a deep copy,
+    // whether anything in the unit changed since: a member-wise copy (sharing
+    // the item objects, which also pins them, so a new item can never take an
+    // old one's address) and the items' own values beside it.
+    struct StateRecord {
+        std::shared_ptr<const UnitOnBoard> fields;
+        std::vector<EquippedItem> items;
+    };
+    StateRecord recordState() const;
+    // Every field equal to the record's and the same item objects holding the
+    // same values. An empty record never matches.
+    bool unchangedSince(const StateRecord& record) const;
+
     // ---- hit points and shields ----
     std::int64_t maxHp() const;
     // Clamped to 0 ... maxHp; a negative amount lowers the HP. A unit at 0 HP
@@ -275,6 +288,16 @@ public:
     std::vector<std::string> dispelBuffs(BuffDebuffCategory category);
     std::vector<std::string> cleanseDebuffs(BuffDebuffCategory category);
     void recalculateBuffDebuffBonuses();
+    // Takes the aura-made instances off (each list's in their order) and
+    // zeroes the aura layer, and leaves the buff layer to the caller: the aura
+    // system rebuilds it once per unit, when every aura is back in place.
+    struct AuraInstances {
+        std::vector<BuffDebuffInstance> buffs;
+        std::vector<BuffDebuffInstance> debuffs;
+    };
+    AuraInstances takeAuraInstances();
+    // takeAuraInstances() with the instances dropped, then the buff layer
+    // rebuilt.
     void clearAuraBonuses();
     bool debugVerifyBuffState() const;
     // Ids of the expired instances: buffs first, then debuffs.
@@ -283,8 +306,11 @@ public:
     std::vector<DotDamage> calculateDoT() const;
 
 private:
-    // Member-wise; shares the items, so only clone() uses it.
+    // Member-wise; shares the items, so only clone() and recordState() use it.
     UnitOnBoard(const UnitOnBoard&) = default;
+    // Member-wise, the items by identity: only unchangedSince() uses it, beside
+    // a comparison of the items' values.
+    bool operator==(const UnitOnBoard&) const = default;
 
     void applyBuffDebuffModifiers(const BuffDebuffInstance& instance);
     void applyItemEffectValue(const Json& value);

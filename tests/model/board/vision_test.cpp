@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "base/log.h"
@@ -166,6 +167,79 @@ TEST(GameVisionTest, EnemyOutOfSightKeepsItsFogRecord) {
     EXPECT_EQ(game->getUnitLastSeenTurn("E", Player::player2), std::nullopt);
     EXPECT_EQ(game->getLastKnownPosition("E"), std::optional<Position>(Position(8, 2)));
     EXPECT_DOUBLE_EQ(game->getFoggedUnitConfidence("E", Player::player1), 0.8);
+}
+
+TEST(GameVisionTest, FogCopyIsRemadeOnlyWhenTheSeenEnemyChanged) {
+    auto game = newGame();
+    game->phase = GamePhase::mainPhase;
+    LogCapture quiet;
+    game->placeUnit(scout("W", Player::player1, 3), Position(8, 0));
+    auto enemy = scout("E", Player::player2, 1);
+    game->placeUnit(enemy, Position(8, 2));
+    game->calculateVision(Player::player1);
+    const auto first = game->getLastKnownUnitState("E");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->currentHp, 5);
+
+    game->turnNumber = 2;
+    game->calculateVision(Player::player1);
+    EXPECT_EQ(game->getLastKnownUnitState("E"), first);  // unchanged: the same copy stands
+    EXPECT_EQ(game->getUnitLastSeenTurn("E", Player::player1), std::optional<std::int64_t>(2));
+
+    enemy->currentHp = 2;
+    game->calculateVision(Player::player1);
+    const auto second = game->getLastKnownUnitState("E");
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->currentHp, 2);
+    EXPECT_EQ(first->currentHp, 5);  // an earlier copy keeps what was seen then
+
+    // A copy put there by someone else is replaced by a fresh one.
+    game->lastKnownUnitStates["E"] = first;
+    game->calculateVision(Player::player1);
+    ASSERT_NE(game->getLastKnownUnitState("E"), first);
+    EXPECT_EQ(game->getLastKnownUnitState("E")->currentHp, 2);
+}
+
+TEST(GameVisionTest, SightFollowsEveryChangeOfWhatItDependsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(GameState&, UnitOnBoard&)> change;
+        Position cell;
+        bool seenBefore, seenAfter;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](GameState&, UnitOnBoard&) {}, {8, 2}, true, true},
+        {"the piece moved",
+         [](GameState& g, UnitOnBoard&) {
+             const auto piece = g.units.at(Position(8, 0));
+             piece->move = 5;
+             ASSERT_TRUE(g.moveUnit(piece, Position(8, 3)));
+         },
+         {8, 5}, false, true},
+        {"its range grew", [](GameState&, UnitOnBoard& w) { w.visionRange = 3; }, {8, 3}, false, true},
+        {"a blocking piece stepped in",
+         [](GameState& g, UnitOnBoard&) {
+             auto wall = scout("B", Player::player2, 0);
+             wall->blocksVision = true;
+             ASSERT_TRUE(g.placeUnit(wall, Position(8, 1)));
+         },
+         {8, 2}, true, false},
+        {"a bush grew", [](GameState& g, UnitOnBoard&) { g.tiles.at(Position(8, 1)).type = TileType::bush; },
+         {8, 2}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = newGame();
+        game->phase = GamePhase::mainPhase;
+        LogCapture quiet;
+        auto watcher = scout("W", Player::player1, 2);
+        ASSERT_TRUE(game->placeUnit(watcher, Position(8, 0)));
+        game->calculateVision(Player::player1);
+        EXPECT_EQ(game->isVisibleTo(c.cell, Player::player1), c.seenBefore);
+        c.change(*game, *watcher);
+        game->calculateVision(Player::player1);
+        EXPECT_EQ(game->isVisibleTo(c.cell, Player::player1), c.seenAfter);
+    }
 }
 
 TEST(GameVisionTest, FogConfidenceFadesByCyclesSinceSeen) {

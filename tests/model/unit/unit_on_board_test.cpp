@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/unit/unit_on_board.h"
 #include "model/unit_fixtures.h"
 
@@ -353,6 +355,45 @@ TEST(UnitOnBoardTest, FogCopyKeepsWhatTheMemberwiseCloneKeeps) {
         EXPECT_EQ(c->speed, 7);
         EXPECT_EQ(c->maxHp(), u.maxHp());
     }
+}
+
+TEST(UnitOnBoardTest, StateRecordNoticesAChangeAnywhereInTheUnit) {
+    auto itemCard = cardFrom(R"({"id": "axe", "type": "item", "effects": []})");
+    const auto build = [&] {
+        auto unit = unitFrom(cardFrom(R"({"stats": {"hp": 8, "item_slots": 2}})"), {4, 4}, {});
+        EXPECT_TRUE(unit->equipItem(itemCard, 0));
+        unit->addBuff(BuffDebuffInstance{.name = "Might", .statModifiers = {{"atk", 3}}});
+        unit->addShield(ShieldInstance::createPermanentShield(4, 1, {}));
+        return unit;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UnitOnBoard&)> change;
+        bool unchanged;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](UnitOnBoard&) {}, true},
+        {"a value set to what it was", [](UnitOnBoard& u) { u.currentHp = u.currentHp; }, true},
+        {"hit points", [](UnitOnBoard& u) { --u.currentHp; }, false},
+        {"a flag", [](UnitOnBoard& u) { u.hasMoved = true; }, false},
+        {"the position", [](UnitOnBoard& u) { u.position = {4, 5}; }, false},
+        {"a layer's map", [](UnitOnBoard& u) { u.permanentManifestAtkBonus["fire"] = 1; }, false},
+        {"a buff's stacks", [](UnitOnBoard& u) { u.buffs[0].stacks = 2; }, false},
+        {"a shield's value", [](UnitOnBoard& u) { u.shields[0].currentValue = 1; }, false},
+        {"an item's own value", [](UnitOnBoard& u) { u.getEquippedItem(0)->killStacks = 1; }, false},
+        {"an item swapped for an equal one",
+         [](UnitOnBoard& u) { u.equippedItems[0] = std::make_shared<EquippedItem>(*u.getEquippedItem(0)); }, false},
+        {"a second item", [&](UnitOnBoard& u) { u.equipItem(itemCard, 1); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto unit = build();
+        const UnitOnBoard::StateRecord record = unit->recordState();
+        c.change(*unit);
+        EXPECT_EQ(unit->unchangedSince(record), c.unchanged);
+        EXPECT_TRUE(unit->unchangedSince(unit->recordState()));
+    }
+    EXPECT_FALSE(build()->unchangedSince({}));
 }
 
 TEST(UnitOnBoardTest, RefusesToBeBuiltWithoutACard) {
