@@ -172,8 +172,7 @@ void DebugGameplayScreen::newGame() {
 }
 
 QCoro::Task<> DebugGameplayScreen::runStart(LifetimeToken token) {
-    loading_ = true;
-    startError_.reset();
+    start_.begin();
     refresh();
     // The loading page paints before the synchronous card load.
     co_await YieldToEventLoop{};
@@ -202,17 +201,13 @@ QCoro::Task<> DebugGameplayScreen::runStart(LifetimeToken token) {
             if (controller) controller->dispose();
             co_return;
         }
-        loading_ = false;
+        start_.started();
         refresh();
         Log::forward(LogLevel::info, kGameStarted + toString(human) + kGameStartedAI + opponentName);
     } catch (const GameReset&) {
         throw;
     } catch (...) {
-        std::optional<QString> error = host_.reportStartFailure(std::current_exception(), kFailedToStart, token);
-        if (!error) co_return;
-        loading_ = false;
-        startError_ = std::move(error);
-        refresh();
+        if (start_.fail(host_, std::current_exception(), kFailedToStart, token)) refresh();
     }
 }
 
@@ -221,7 +216,7 @@ void DebugGameplayScreen::showError(const QString& text) { host_.showNotice(text
 // ---- pages ----
 
 void DebugGameplayScreen::refresh() {
-    page_ = chooseHostPage(hostPageInputs(loading_, startError_.has_value(), host_.controller()));
+    page_ = start_.page(host_.controller());
     switch (page_) {
         case HostPage::loading: refreshLoading(); break;
         case HostPage::error: refreshError(); break;
@@ -233,7 +228,7 @@ void DebugGameplayScreen::refresh() {
 
 void DebugGameplayScreen::refreshLoading() { statusText_->setText(hostpage::statusText(host_.controller(), kLoading)); }
 
-void DebugGameplayScreen::refreshError() { errorText_->setText(hostpage::errorText(startError_, host_.controller())); }
+void DebugGameplayScreen::refreshError() { errorText_->setText(hostpage::errorText(start_.error, host_.controller())); }
 
 void DebugGameplayScreen::refreshGameOver() {
     UnifiedGameController* c = host_.controller();

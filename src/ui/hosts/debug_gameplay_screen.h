@@ -78,8 +78,8 @@ public:
     QWidget* currentPage() const;
     UnifiedGameScreenBody* body() const;
     HostSidePanel* sidePanel() const;
-    bool isLoading() const { return loading_; }
-    const std::optional<QString>& startError() const { return startError_; }
+    bool isLoading() const { return start_.loading; }
+    const std::optional<QString>& startError() const { return start_.error; }
 
 private:
     void startGame();
@@ -95,8 +95,7 @@ private:
     ScreenServices services_;
     std::optional<GameModeSelection> selection_;
     MatchHost host_;
-    bool loading_ = true;
-    std::optional<QString> startError_;
+    HostStartState start_;
     HostPage page_ = HostPage::loading;
 
     HostPageSet pages_;

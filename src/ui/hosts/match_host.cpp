@@ -162,6 +162,15 @@ std::optional<QString> MatchHost::reportStartFailure(std::exception_ptr failure,
     return QString::fromStdString(error);
 }
 
+bool HostStartState::fail(MatchHost& host, std::exception_ptr failure, const std::string& prefix,
+                          const LifetimeToken& token) {
+    std::optional<QString> text = host.reportStartFailure(std::move(failure), prefix, token);
+    if (!text) return false;
+    loading = false;
+    error = std::move(text);
+    return true;
+}
+
 void MatchHost::queue(std::function<void()> command) {
     if (!page_) return;
     QMetaObject::invokeMethod(

@@ -174,4 +174,24 @@ private:
     std::optional<std::uint64_t> nextControllerSeed_;
 };
 
+// Whether a host's match is still starting or why it could not start, kept
+// between a host's start coroutine and its pages.
+struct HostStartState {
+    bool loading = true;
+    std::optional<QString> error;
+
+    void begin() {
+        loading = true;
+        error.reset();
+    }
+    void started() { loading = false; }
+    // A start that threw: keeps the failure's text (MatchHost reports it) and
+    // returns true, or returns false when the host had already stopped that
+    // start, which then leaves the state alone.
+    bool fail(MatchHost& host, std::exception_ptr failure, const std::string& prefix, const LifetimeToken& token);
+    HostPage page(UnifiedGameController* controller) const {
+        return chooseHostPage(hostPageInputs(loading, error.has_value(), controller));
+    }
+};
+
 }  // namespace veyra

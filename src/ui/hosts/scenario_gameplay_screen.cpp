@@ -159,14 +159,13 @@ void ScenarioGameplayScreen::restartScenario() {
     host_.stop(matchBody_->body());
     matchBody_->forget();
     sidePanel_ = nullptr;
-    startError_.reset();
+    start_.error.reset();
     refresh();
     initializeScenario();
 }
 
 QCoro::Task<> ScenarioGameplayScreen::runStart(LifetimeToken token) {
-    loading_ = true;
-    startError_.reset();
+    start_.begin();
     refresh();
     // The loading page paints before the synchronous card load.
     co_await YieldToEventLoop{};
@@ -189,17 +188,13 @@ QCoro::Task<> ScenarioGameplayScreen::runStart(LifetimeToken token) {
             if (controller) controller->dispose();
             co_return;
         }
-        loading_ = false;
+        start_.started();
         refresh();
         Log::forward(LogLevel::info, kStarted + (scenario_ ? scenario_->name : std::string()));
     } catch (const GameReset&) {
         throw;
     } catch (...) {
-        std::optional<QString> error = host_.reportStartFailure(std::current_exception(), kFailedToStart, token);
-        if (!error) co_return;
-        loading_ = false;
-        startError_ = std::move(error);
-        refresh();
+        if (start_.fail(host_, std::current_exception(), kFailedToStart, token)) refresh();
     }
 }
 
@@ -208,7 +203,7 @@ void ScenarioGameplayScreen::showError(const QString& text) { host_.showNotice(t
 // ---- pages ----
 
 void ScenarioGameplayScreen::refresh() {
-    page_ = chooseHostPage(hostPageInputs(loading_, startError_.has_value(), host_.controller()));
+    page_ = start_.page(host_.controller());
     switch (page_) {
         case HostPage::loading: refreshLoading(); break;
         case HostPage::error: refreshError(); break;
@@ -222,7 +217,7 @@ void ScenarioGameplayScreen::refreshLoading() {
     statusText_->setText(hostpage::statusText(host_.controller(), kLoading));
 }
 
-void ScenarioGameplayScreen::refreshError() { errorText_->setText(hostpage::errorText(startError_, host_.controller())); }
+void ScenarioGameplayScreen::refreshError() { errorText_->setText(hostpage::errorText(start_.error, host_.controller())); }
 
 void ScenarioGameplayScreen::refreshGameOver() {
     UnifiedGameController* c = host_.controller();

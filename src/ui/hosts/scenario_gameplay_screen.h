@@ -71,8 +71,8 @@ public:
     QWidget* currentPage() const;
     UnifiedGameScreenBody* body() const;
     HostSidePanel* sidePanel() const;
-    bool isLoading() const { return loading_; }
-    const std::optional<QString>& startError() const { return startError_; }
+    bool isLoading() const { return start_.loading; }
+    const std::optional<QString>& startError() const { return start_.error; }
 
 private:
     void initializeScenario();
@@ -89,8 +89,7 @@ private:
     ScenarioPtr scenario_;
     ScreenServices services_;
     MatchHost host_;
-    bool loading_ = true;
-    std::optional<QString> startError_;
+    HostStartState start_;
     HostPage page_ = HostPage::loading;
 
     HostPageSet pages_;
