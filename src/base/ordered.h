@@ -11,6 +11,8 @@
 
 namespace veyra {
 
+struct Position;
+
 namespace detail {
 
 // Where an ordered container keeps its entries. A deque by default, so a
@@ -30,6 +32,16 @@ struct OrderedStorage<std::pair<std::string, std::int64_t>> {
     using type = std::vector<std::pair<std::string, std::int64_t>>;
 };
 
+// Board cells (what a side sees, what it has explored) are kept in sets of
+// up to the whole board that are rebuilt and copied on every vision update:
+// a vector fills and copies in one block where a deque allocates chunk by
+// chunk. Nothing keeps a reference or iterator into such a set across an
+// insertion into the same set.
+template <>
+struct OrderedStorage<Position> {
+    using type = std::vector<Position>;
+};
+
 }  // namespace detail
 
 // Insertion-ordered containers: iteration order is behaviour in this game
@@ -41,6 +53,7 @@ using OrderedMap = tsl::ordered_map<Key, T, Hash, KeyEqual, std::allocator<std::
                                     typename detail::OrderedStorage<std::pair<Key, T>>::type>;
 
 template <class Key, class Hash = std::hash<Key>, class KeyEqual = std::equal_to<Key>>
-using OrderedSet = tsl::ordered_set<Key, Hash, KeyEqual>;
+using OrderedSet =
+    tsl::ordered_set<Key, Hash, KeyEqual, std::allocator<Key>, typename detail::OrderedStorage<Key>::type>;
 
 }  // namespace veyra
