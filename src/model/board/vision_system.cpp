@@ -11,7 +11,7 @@ namespace veyra {
 
 namespace {
 
-using Cells = std::array<bool, kBoardSize * kBoardSize>;
+using Cells = BoardCells;
 
 std::size_t cellIndex(std::int64_t row, std::int64_t col) {
     return static_cast<std::size_t>(row * kBoardSize + col);
@@ -76,39 +76,64 @@ void forEachSeenCell(const Position& origin, std::int64_t range, const Blocks& b
 
 }  // namespace
 
+void PieceViews::walkOver(const BoardCells& blocking) {
+    if (walked_ && blocking_ == blocking) return;
+    for (auto& views : views_) views.clear();
+    blocking_ = blocking;
+    walked_ = true;
+}
+
+const std::vector<Position>& PieceViews::from(const Position& origin, std::int64_t range) {
+    auto& here = views_[cellIndex(origin.row, origin.col)];
+    for (const View& view : here)
+        if (view.range == range) return view.cells;
+    View& view = here.emplace_back();
+    view.range = range;
+    const auto blocksCell = [&](std::int64_t row, std::int64_t col) { return blocking_[cellIndex(row, col)]; };
+    const auto isOrigin = [&](std::int64_t row, std::int64_t col) { return row == origin.row && col == origin.col; };
+    forEachSeenCell(origin, range, blocksCell, isOrigin, [&](const Position& cell) { view.cells.push_back(cell); });
+    return view.cells;
+}
+
 OrderedSet<Position> calculatePlayerVision(const std::vector<std::shared_ptr<UnitOnBoard>>& pieces,
                                            const VisionBlockingTest& blocks) {
-    // The test is asked once per cell, and each cell goes into the answer
-    // once: a side's pieces see mostly the same cells, and the union used to
-    // cost a set insertion for every cell of every piece.
+    // The test is asked once per cell of the board.
     Cells blocked{};
     for (std::int64_t row = 0; row < kBoardSize; ++row)
         for (std::int64_t col = 0; col < kBoardSize; ++col) blocked[cellIndex(row, col)] = blocks(Position(row, col));
-    const auto blocksCell = [&](std::int64_t row, std::int64_t col) { return blocked[cellIndex(row, col)]; };
+    PieceViews views;
+    return calculatePlayerVision(pieces, blocked, views, blocks);
+}
 
+OrderedSet<Position> calculatePlayerVision(const std::vector<std::shared_ptr<UnitOnBoard>>& pieces,
+                                           const BoardCells& blocking, PieceViews& views,
+                                           const VisionBlockingTest& offBoard) {
+    views.walkOver(blocking);
     // Room for the whole board up front: the set would otherwise grow and
     // rehash several times on every update.
     OrderedSet<Position> visible;
     visible.reserve(static_cast<std::size_t>(kBoardSize * kBoardSize));
+    // Each cell goes into the answer once, where the first piece sees it: a
+    // side's pieces see mostly the same cells.
     Cells seen{};
-    for (const auto& piece : pieces) {
-        if (!isOnBoard(piece->position)) {
-            auto cells = calculateVisionFromPoint(piece->position, piece->effectiveVisionWithItems(), blocks);
-            for (const Position& cell : cells) {
-                if (isOnBoard(cell)) seen[cellIndex(cell.row, cell.col)] = true;
-                visible.insert(cell);
-            }
-            continue;
-        }
-        // A cell another piece already sees needs no line of its own.
-        const auto alreadySeen = [&](std::int64_t row, std::int64_t col) { return seen[cellIndex(row, col)]; };
-        forEachSeenCell(piece->position, piece->effectiveVisionWithItems(), blocksCell, alreadySeen,
-                        [&](const Position& cell) {
+    const auto add = [&](const Position& cell) {
+        if (isOnBoard(cell)) {
             bool& known = seen[cellIndex(cell.row, cell.col)];
             if (known) return;
             known = true;
-            visible.insert(cell);
-        });
+        }
+        visible.insert(cell);
+    };
+    for (const auto& piece : pieces) {
+        const std::int64_t range = piece->effectiveVisionWithItems();
+        if (isOnBoard(piece->position)) {
+            for (const Position& cell : views.from(piece->position, range)) add(cell);
+            continue;
+        }
+        const VisionBlockingTest offBoardTest = offBoard ? offBoard : [&](const Position& cell) {
+            return !isOnBoard(cell) || blocking[cellIndex(cell.row, cell.col)];
+        };
+        for (const Position& cell : calculateVisionFromPoint(piece->position, range, offBoardTest)) add(cell);
     }
     return visible;
 }

@@ -55,7 +55,7 @@ GameState::GameState(std::shared_ptr<PlayerState> player1, std::shared_ptr<Playe
     : player1(std::move(player1)), player2(std::move(player2)), tiles(createBoardTiles()) {
     for (Player side : {Player::player1, Player::player2}) {
         visiblePositions[side];
-        exploredPositions[side];
+        explored_[side];
         lastSeenTurns[side];
     }
 }

@@ -11,6 +11,7 @@
 #include "base/ordered.h"
 #include "model/match/ai_unit_memory.h"
 #include "model/board/board_queries.h"
+#include "model/board/vision_system.h"
 #include "model/card/card_model.h"
 #include "model/match/player_state.h"
 #include "model/board/position.h"
@@ -61,7 +62,6 @@ public:
     // The match's diagnostic lines ("[GameState] ..."); empty: nothing is built.
     LogSink log;
     OrderedMap<Player, PositionSet> visiblePositions;
-    OrderedMap<Player, PositionSet> exploredPositions;
     // The piece itself, as last recorded under its cell.
     OrderedMap<Position, UnitPtr> lastKnownBuildings;
     // Fog copies by unit id.
@@ -105,6 +105,9 @@ public:
     void calculateVision(Player viewer);
     bool isVisibleTo(const Position& position, Player viewer) const;
     const PositionSet& getVisiblePositions(Player viewer) const;
+    // Every cell the side has seen since the match began, in the order first
+    // seen; only the vision update adds to it.
+    const PositionSet& getExploredPositions(Player viewer) const;
     std::vector<UnitPtr> getVisibleEnemyUnits(Player viewer) const;
     UnitPtr getVisibleEnemyChampion(Player viewer) const;
     UnitPtr getVisibleEnemyCastle(Player viewer) const;
@@ -140,18 +143,33 @@ private:
         UnitOnBoard::StateRecord record;
         UnitPtr copy;
     };
-    std::unordered_map<std::string, FogSource> fogSources_;
+    // Ordered only for its lookup with a hash worked out once; its order is
+    // never read.
+    OrderedMap<std::string, FogSource> fogSources_;
 
     // What a side's pieces saw at its last vision update and from where: the
     // same pieces at the same cells with the same ranges, over the same
     // blocking cells, see the same cells in the same order, so the walk is
     // not made again (after a move, the other side's view mostly stands).
     struct SightMemo {
+        bool made = false;
         std::vector<std::pair<Position, std::int64_t>> eyes;
-        std::vector<bool> blocking;
+        BoardCells blocking{};
         PositionSet seen;
     };
     OrderedMap<Player, SightMemo> sightMemos_;
+    // Both sides' pieces' own views: the blocking cells are the same for both.
+    PieceViews pieceViews_;
+
+    // What each side has explored, and the same cells of the board as flags:
+    // the set is private, so nothing but the vision update adds to it and
+    // nothing takes from it, and a flagged cell is surely in the set already
+    // (most updates see cells seen before, each a wasted set insertion).
+    struct Explored {
+        PositionSet cells;
+        BoardCells flags{};
+    };
+    OrderedMap<Player, Explored> explored_;
     UnitPtr visibleIfAlive(const UnitPtr& unit, Player viewer) const;
     UnitPtr lastKnownIfOutOfSight(const UnitPtr& unit, const UnitPtr& visible) const;
     void logPlacement(const UnitOnBoard& unit) const;

@@ -38,44 +38,64 @@ void GameState::calculateVision(Player viewer) {
     // and occupant are looked up once, from the tiles and the units, rather
     // than by a search on every line that crosses the cell.
     constexpr std::size_t kCells = static_cast<std::size_t>(kBoardSize * kBoardSize);
+    const auto onBoard = [](const Position& cell) {
+        return cell.row >= 0 && cell.row < kBoardSize && cell.col >= 0 && cell.col < kBoardSize;
+    };
     const auto index = [](const Position& cell) { return static_cast<std::size_t>(cell.row * kBoardSize + cell.col); };
-    std::array<bool, kCells> blocking;
+    BoardCells blocking;
     blocking.fill(true);  // a cell without a tile blocks
     for (const auto& [cell, tile] : tiles)
-        if (isOnBoard(cell)) blocking[index(cell)] = tile.type == TileType::bush;
+        if (onBoard(cell)) blocking[index(cell)] = tile.type == TileType::bush;
     std::array<const UnitPtr*, kCells> occupant{};
     for (const auto& [cell, unit] : units) {
-        if (!isOnBoard(cell)) continue;
+        if (!onBoard(cell)) continue;
         occupant[index(cell)] = &unit;
         if (unit->blocksVision) blocking[index(cell)] = true;
     }
-    auto blocks = [&](const Position& cell) { return !isOnBoard(cell) || blocking[index(cell)]; };
 
     const std::vector<UnitPtr> pieces = getPlayerUnits(viewer);
     SightMemo& memo = sightMemos_[viewer];
-    bool sameSight = memo.eyes.size() == pieces.size() && memo.blocking.size() == kCells;
+    bool sameSight = memo.made && memo.eyes.size() == pieces.size() && memo.blocking == blocking;
     for (std::size_t i = 0; sameSight && i < pieces.size(); ++i)
         sameSight = memo.eyes[i].first == pieces[i]->position &&
                     memo.eyes[i].second == pieces[i]->effectiveVisionWithItems();
-    for (std::size_t i = 0; sameSight && i < kCells; ++i) sameSight = memo.blocking[i] == blocking[i];
     if (!sameSight) {
+        memo.made = true;
         memo.eyes.clear();
         for (const auto& piece : pieces) memo.eyes.emplace_back(piece->position, piece->effectiveVisionWithItems());
-        memo.blocking.assign(blocking.begin(), blocking.end());
-        memo.seen = calculatePlayerVision(pieces, blocks);
+        memo.blocking = blocking;
+        memo.seen = calculatePlayerVision(pieces, blocking, pieceViews_);
     }
-    PositionSet seen = memo.seen;
+
+    // Published only when it differs from what stands: after a move the other
+    // side mostly sees what it saw, and a copy of the set costs far more than
+    // the comparison (which is of the cells in order, so it is exact whoever
+    // wrote the published set).
+    PositionSet& published = visiblePositions[viewer];
     if (phase == GamePhase::mulligan || phase == GamePhase::setup) {
         PositionSet visible = getSetupPhaseVisibility(viewer, &GameState::isInStartingBase);
-        visible.insert(seen.begin(), seen.end());
-        seen = std::move(visible);
+        visible.insert(memo.seen.begin(), memo.seen.end());
+        published = std::move(visible);
+    } else if (published != memo.seen) {
+        published = memo.seen;
     }
-    const PositionSet& visible = visiblePositions.insert_or_assign(viewer, std::move(seen)).first->second;
-    exploredPositions[viewer].insert(visible.begin(), visible.end());
+    const PositionSet& visible = published;
+
+    Explored& explored = explored_[viewer];
+    for (const Position& cell : visible) {
+        if (!onBoard(cell)) {
+            explored.cells.insert(cell);
+            continue;
+        }
+        bool& flag = explored.flags[index(cell)];
+        if (flag) continue;
+        flag = true;
+        explored.cells.insert(cell);
+    }
 
     for (const Position& cell : visible) {
         const UnitPtr* slot = nullptr;
-        if (isOnBoard(cell)) {
+        if (onBoard(cell)) {
             slot = occupant[index(cell)];
         } else if (auto it = units.find(cell); it != units.end()) {
             slot = &it->second;
@@ -88,17 +108,33 @@ void GameState::calculateVision(Player viewer) {
 }
 
 void GameState::updateLastKnownUnitState(const UnitPtr& unit, Player viewer) {
-    FogSource& source = fogSources_[unit->id];
-    const auto kept = lastKnownUnitStates.find(unit->id);
+    // Every table here is keyed by the id and hashes it the same way, so it is
+    // hashed once (an update looks at every enemy in sight, most unchanged).
+    const std::string& id = unit->id;
+    const std::size_t hash = std::hash<std::string>{}(id);
+    auto sourceAt = fogSources_.find(id, hash);
+    if (sourceAt == fogSources_.end()) sourceAt = fogSources_.try_emplace(id).first;
+    FogSource& source = sourceAt.value();
+    auto kept = lastKnownUnitStates.find(id, hash);
     const bool current =
         kept != lastKnownUnitStates.end() && kept->second == source.copy && unit->unchangedSince(source.record);
     if (!current) {
         source.copy = unit->copyForFog();
         source.record = unit->recordState();
-        lastKnownUnitStates.insert_or_assign(unit->id, source.copy);
+        if (kept != lastKnownUnitStates.end())
+            kept.value() = source.copy;
+        else
+            lastKnownUnitStates.insert_or_assign(id, source.copy);
     }
-    lastSeenTurns[viewer].insert_or_assign(unit->id, turnNumber);
-    lastKnownPositions.insert_or_assign(unit->id, unit->position);
+    auto& seenTurns = lastSeenTurns[viewer];
+    if (auto it = seenTurns.find(id, hash); it != seenTurns.end())
+        it.value() = turnNumber;
+    else
+        seenTurns.insert_or_assign(id, turnNumber);
+    if (auto it = lastKnownPositions.find(id, hash); it != lastKnownPositions.end())
+        it.value() = unit->position;
+    else
+        lastKnownPositions.insert_or_assign(id, unit->position);
 }
 
 bool GameState::isVisibleTo(const Position& position, Player viewer) const {
@@ -109,6 +145,11 @@ bool GameState::isVisibleTo(const Position& position, Player viewer) const {
 const GameState::PositionSet& GameState::getVisiblePositions(Player viewer) const {
     auto it = visiblePositions.find(viewer);
     return it == visiblePositions.end() ? kNoCells : it->second;
+}
+
+const GameState::PositionSet& GameState::getExploredPositions(Player viewer) const {
+    auto it = explored_.find(viewer);
+    return it == explored_.end() ? kNoCells : it->second.cells;
 }
 
 std::vector<GameState::UnitPtr> GameState::getVisibleEnemyUnits(Player viewer) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -83,6 +84,61 @@ TEST(VisionSystemTest, PlayerVisionIsThePiecesViewsInListOrderEachCellOnce) {
     const auto seen = calculatePlayerVision(pieces, blocks);
     EXPECT_EQ(std::vector<Position>(seen.begin(), seen.end()), expected);
     EXPECT_TRUE(seen.contains(Position(14, 14)));  // a blind piece still sees its own cell
+
+    // The same over the blocking cells given as flags.
+    BoardCells flags{};
+    flags[6 * kBoardSize + 6] = flags[2 * kBoardSize + 2] = true;
+    PieceViews views;
+    const auto fromFlags = calculatePlayerVision(pieces, flags, views);
+    EXPECT_EQ(std::vector<Position>(fromFlags.begin(), fromFlags.end()), expected);
+}
+
+// A piece off the board (only a set-up puts one there) looks across cells off
+// the board, which block when the blocking is given as flags.
+TEST(VisionSystemTest, PlayerVisionFromOffTheBoard) {
+    LogCapture quiet;
+    auto outside = scout("Outside", Player::player1, 2);
+    outside->position = Position(-1, 3);
+    const std::vector<std::shared_ptr<UnitOnBoard>> pieces = {outside};
+    const auto offBoardBlocks = [](const Position& p) { return !isOnBoard(p); };
+    std::vector<Position> expected;
+    for (const Position& cell : calculateVisionFromPoint(outside->position, 2, offBoardBlocks)) expected.push_back(cell);
+    ASSERT_EQ(expected.front(), Position(-1, 3));
+    PieceViews views;
+    const auto seen = calculatePlayerVision(pieces, BoardCells{}, views);
+    EXPECT_EQ(std::vector<Position>(seen.begin(), seen.end()), expected);
+}
+
+// A kept view is the walk's answer for its cell, range and blocking cells,
+// however often each of them changes between asks.
+TEST(VisionSystemTest, PieceViewFollowsItsCellRangeAndBlocking) {
+    struct Ask {
+        const char* name;
+        Position origin;
+        std::int64_t range;
+        std::set<std::pair<std::int64_t, std::int64_t>> blocked;
+    };
+    const std::vector<Ask> asks = {
+        {"first walk", {7, 7}, 2, {}},
+        {"asked again", {7, 7}, 2, {}},
+        {"longer range", {7, 7}, 3, {}},
+        {"the first range again", {7, 7}, 2, {}},
+        {"another cell", {7, 8}, 2, {}},
+        {"a cell blocks", {7, 7}, 2, {{7, 8}}},
+        {"the same blocking", {7, 8}, 2, {{7, 8}}},
+        {"blocking gone again", {7, 7}, 2, {}},
+        {"at a corner", {0, 0}, 3, {{1, 1}}},
+        {"blind", {0, 0}, -1, {{1, 1}}},
+    };
+    PieceViews views;
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.name);
+        BoardCells flags{};
+        for (const auto& [row, col] : ask.blocked) flags[static_cast<std::size_t>(row * kBoardSize + col)] = true;
+        views.walkOver(flags);
+        const auto walked = calculateVisionFromPoint(ask.origin, ask.range, blockingAt(ask.blocked));
+        EXPECT_EQ(views.from(ask.origin, ask.range), std::vector<Position>(walked.begin(), walked.end()));
+    }
 }
 
 TEST(VisionSystemTest, SetupVisibilityIsTheStartingBaseRowByRow) {
@@ -110,7 +166,7 @@ TEST(GameVisionTest, SetupPhaseAddsTheDeploymentZoneUntilTheGameStarts) {
     EXPECT_TRUE(game->isVisibleTo(Position(8, 1), Player::player1));
     EXPECT_EQ(game->getVisiblePositions(Player::player1).size(), 6u);
     // Explored cells only grow.
-    EXPECT_TRUE(game->exploredPositions.at(Player::player1).contains(Position(12, 5)));
+    EXPECT_TRUE(game->getExploredPositions(Player::player1).contains(Position(12, 5)));
 }
 
 TEST(GameVisionTest, WallsBlockSightAndEnemyWallsAreRemembered) {
@@ -293,4 +349,107 @@ TEST(GameVisionTest, ChampionMemoryAndTheAIsKnownEnemies) {
 
     champion->currentHp = 0;  // the dead are not remembered for the AI
     EXPECT_EQ(game->getKnownEnemyUnitsForAI(Player::player1).size(), 1u);
+}
+
+namespace {
+
+std::vector<Position> visionCellsOf(const GameState::PositionSet& cells) { return {cells.begin(), cells.end()}; }
+
+}  // namespace
+
+// What a side sees is worked out again only when its pieces or the blocking
+// cells changed; whatever was written into the published cells since, the
+// update leaves them as the walk gives them.
+TEST(GameVisionTest, PublishedSightIsRestoredWhateverWasWrittenThere) {
+    struct Case {
+        const char* name;
+        std::function<void(GameState::PositionSet&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [](GameState::PositionSet&) {}},
+        {"cleared", [](GameState::PositionSet& cells) { cells.clear(); }},
+        {"a cell added", [](GameState::PositionSet& cells) { cells.insert(Position(0, 0)); }},
+        {"a cell taken", [](GameState::PositionSet& cells) { cells.erase(Position(8, 1)); }},
+        {"the same cells in another order",
+         [](GameState::PositionSet& cells) {
+             const Position first = *cells.begin();
+             cells.erase(first);
+             cells.insert(first);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = newGame();
+        game->phase = GamePhase::mainPhase;
+        LogCapture quiet;
+        ASSERT_TRUE(game->placeUnit(scout("W", Player::player1, 2), Position(8, 0)));
+        game->calculateVision(Player::player1);
+        const auto walked = visionCellsOf(game->getVisiblePositions(Player::player1));
+        ASSERT_EQ(walked.front(), Position(8, 0));
+        c.write(game->visiblePositions[Player::player1]);
+        game->calculateVision(Player::player1);
+        EXPECT_EQ(visionCellsOf(game->getVisiblePositions(Player::player1)), walked);
+    }
+}
+
+// Explored cells are every visible cell once, in the order first seen, over
+// updates that walk again and updates that reuse the last walk.
+TEST(GameVisionTest, ExploredCellsAreTheVisibleOnesInTheOrderFirstSeen) {
+    auto game = newGame();
+    game->phase = GamePhase::mainPhase;
+    LogCapture quiet;
+    auto watcher = scout("W", Player::player1, 1);
+    watcher->move = 20;
+    ASSERT_TRUE(game->placeUnit(watcher, Position(8, 0)));
+    std::vector<Position> expected;
+    const auto seeAndNote = [&] {
+        game->calculateVision(Player::player1);
+        for (const Position& cell : game->getVisiblePositions(Player::player1))
+            if (std::find(expected.begin(), expected.end(), cell) == expected.end()) expected.push_back(cell);
+    };
+    seeAndNote();
+    seeAndNote();  // the same sight again
+    for (const Position& to : {Position(8, 2), Position(8, 0), Position(10, 1)}) {
+        watcher->hasMoved = false;
+        ASSERT_TRUE(game->moveUnit(watcher, to));
+        seeAndNote();
+    }
+    game->visiblePositions[Player::player1].clear();  // a published set written over does not shrink it
+    seeAndNote();
+    EXPECT_EQ(visionCellsOf(game->getExploredPositions(Player::player1)), expected);
+    EXPECT_TRUE(game->getExploredPositions(Player::player2).empty());
+}
+
+// The fog tables are rewritten on every sight of the enemy, whoever took an
+// entry out of them since.
+TEST(GameVisionTest, FogTablesAreRewrittenWhateverWasTakenOut) {
+    struct Case {
+        const char* name;
+        std::function<void(GameState&)> takeOut;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](GameState&) {}},
+        {"the copy", [](GameState& g) { g.lastKnownUnitStates.erase("E"); }},
+        {"the turn seen", [](GameState& g) { g.lastSeenTurns[Player::player1].erase("E"); }},
+        {"the position", [](GameState& g) { g.lastKnownPositions.erase("E"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = newGame();
+        game->phase = GamePhase::mainPhase;
+        LogCapture quiet;
+        ASSERT_TRUE(game->placeUnit(scout("W", Player::player1, 3), Position(8, 0)));
+        auto enemy = scout("E", Player::player2, 1);
+        ASSERT_TRUE(game->placeUnit(enemy, Position(8, 2)));
+        game->calculateVision(Player::player1);
+        c.takeOut(*game);
+        game->turnNumber = 4;
+        game->calculateVision(Player::player1);
+        const auto copy = game->getLastKnownUnitState("E");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, enemy);
+        EXPECT_EQ(copy->position, Position(8, 2));
+        EXPECT_EQ(game->getUnitLastSeenTurn("E", Player::player1), std::optional<std::int64_t>(4));
+        EXPECT_EQ(game->getLastKnownPosition("E"), std::optional<Position>(Position(8, 2)));
+    }
 }

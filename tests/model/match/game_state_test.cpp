@@ -28,7 +28,7 @@ TEST(GameStateTest, StartsWithTheWholeBoardAndEmptySets) {
     EXPECT_EQ(game->turnNumber, 1);
     EXPECT_EQ(game->actionLog, nullptr);
     EXPECT_TRUE(game->getVisiblePositions(Player::player1).empty());
-    EXPECT_TRUE(game->exploredPositions.at(Player::player2).empty());
+    EXPECT_TRUE(game->getExploredPositions(Player::player2).empty());
     EXPECT_EQ(game->getTile(Position(15, 0)), nullptr);
     ASSERT_NE(game->getTile(Position(7, 2)), nullptr);
     EXPECT_EQ(game->getTile(Position(7, 2))->type, TileType::bridge);
