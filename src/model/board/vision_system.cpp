@@ -116,24 +116,28 @@ OrderedSet<Position> calculatePlayerVision(const std::vector<std::shared_ptr<Uni
     // Each cell goes into the answer once, where the first piece sees it: a
     // side's pieces see mostly the same cells.
     Cells seen{};
-    const auto add = [&](const Position& cell) {
-        if (isOnBoard(cell)) {
-            bool& known = seen[cellIndex(cell.row, cell.col)];
-            if (known) return;
-            known = true;
-        }
+    const auto addOnBoard = [&](const Position& cell) {
+        bool& known = seen[cellIndex(cell.row, cell.col)];
+        if (known) return;
+        known = true;
         visible.insert(cell);
     };
     for (const auto& piece : pieces) {
         const std::int64_t range = piece->effectiveVisionWithItems();
         if (isOnBoard(piece->position)) {
-            for (const Position& cell : views.from(piece->position, range)) add(cell);
+            // A view from the board stays on it.
+            for (const Position& cell : views.from(piece->position, range)) addOnBoard(cell);
             continue;
         }
         const VisionBlockingTest offBoardTest = offBoard ? offBoard : [&](const Position& cell) {
             return !isOnBoard(cell) || blocking[cellIndex(cell.row, cell.col)];
         };
-        for (const Position& cell : calculateVisionFromPoint(piece->position, range, offBoardTest)) add(cell);
+        for (const Position& cell : calculateVisionFromPoint(piece->position, range, offBoardTest)) {
+            if (isOnBoard(cell))
+                addOnBoard(cell);
+            else
+                visible.insert(cell);
+        }
     }
     return visible;
 }
