@@ -188,22 +188,26 @@ void auraTargets(const UnitOnBoard& source, const AuraSystem::Units& units, Aura
                  std::vector<std::size_t>& out) {
     out.clear();
     if (reach == AuraReach::nobody) return;
+    // Each test reads the distance, the ids and the karma only when the cheaper
+    // ones before it leave the answer open.
     for (std::size_t index = 0; index < units.size(); ++index) {
-        const auto& unit = units[index];
-        const bool isSelf = unit->id == source.id;
-        const bool isAlly = unit->owner == source.owner;
-        const std::int64_t distance = source.position.chebyshevDistanceTo(unit->position);
+        const UnitOnBoard& unit = *units[index];
+        const bool isAlly = unit.owner == source.owner;
+        const auto isSelf = [&] { return unit.id == source.id; };
+        const auto within = [&](std::int64_t reachRadius) {
+            return source.position.chebyshevDistanceTo(unit.position) <= reachRadius;
+        };
         bool keep = false;
         switch (reach) {
-            case AuraReach::alliesInRadius: keep = isAlly && !isSelf && distance <= radius; break;
-            case AuraReach::alliesWithinTwo: keep = isAlly && !isSelf && distance <= 2; break;
-            case AuraReach::adjacentUnits: keep = !isSelf && distance <= 1; break;
-            case AuraReach::adjacentEnemies: keep = !isAlly && distance <= 1; break;
-            case AuraReach::allAllies: keep = isAlly && !isSelf; break;
-            case AuraReach::alliesAndSelf: keep = isAlly || isSelf; break;
-            case AuraReach::nonStructureAllies: keep = isAlly && !isSelf && unit->isNonStructure(); break;
-            case AuraReach::whiteUnits: keep = (isAlly || isSelf) && unit->card->karma == "white"; break;
-            case AuraReach::blackUnits: keep = (isAlly || isSelf) && unit->card->karma == "black"; break;
+            case AuraReach::alliesInRadius: keep = isAlly && within(radius) && !isSelf(); break;
+            case AuraReach::alliesWithinTwo: keep = isAlly && within(2) && !isSelf(); break;
+            case AuraReach::adjacentUnits: keep = within(1) && !isSelf(); break;
+            case AuraReach::adjacentEnemies: keep = !isAlly && within(1); break;
+            case AuraReach::allAllies: keep = isAlly && !isSelf(); break;
+            case AuraReach::alliesAndSelf: keep = isAlly || isSelf(); break;
+            case AuraReach::nonStructureAllies: keep = isAlly && !isSelf() && unit.isNonStructure(); break;
+            case AuraReach::whiteUnits: keep = (isAlly || isSelf()) && unit.card->karma == "white"; break;
+            case AuraReach::blackUnits: keep = (isAlly || isSelf()) && unit.card->karma == "black"; break;
             case AuraReach::allEnemies: keep = !isAlly; break;
             case AuraReach::nobody: break;
         }
