@@ -181,6 +181,9 @@ void ContinuousSocketSystem::addAuraBuff(UnitOnBoard& unit, Player owner, const 
 void ContinuousSocketSystem::applyPassiveModifiers() {
     if (!gameState) return;
     OrderedSet<std::string> liveAuraIds;
+    // One map for every unit, emptied for each: a new one per unit cost an
+    // allocation and a free even when no socket reaches the unit.
+    OrderedMap<std::string, std::vector<const SocketStatModifier*>> bySocket;
     for (Player player : {Player::player1, Player::player2}) {
         const auto modifiers = getActiveStatModifiers(player);
         const auto grants = getActiveAbilityGrants(player);
@@ -195,7 +198,7 @@ void ContinuousSocketSystem::applyPassiveModifiers() {
             unit.socketManifestAtkBonus.clear();
             unit.socketManifestDefBonus.clear();
 
-            OrderedMap<std::string, std::vector<const SocketStatModifier*>> bySocket;
+            bySocket.clear();
             for (const auto& modifier : modifiers) {
                 if (!modifierAppliesToUnit(modifier.target, unit)) continue;
                 applyStatModifier(unit, modifier);
