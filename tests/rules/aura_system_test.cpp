@@ -293,6 +293,24 @@ TEST(AuraSystemTest, RebuildGivesTheSameInstancesWhateverTheUnitsCarriedBefore) 
         {"the source changed sides", 2, [](AuraSystem::Units& u) { u[1]->owner = Player::player2; }},
         {"a source left the board", 2, [](AuraSystem::Units& u) { u.erase(u.begin()); }},
         {"the units reordered", 2, [](AuraSystem::Units& u) { std::swap(u[0], u[1]); }},
+        // Nor may a unit's buff layer stay as it was when what it is made of,
+        // or the layer itself, changed without the unit's aura instances
+        // changing.
+        {"the target's unit id", 2, [&](AuraSystem::Units& u) { middle(u).id = "Middle2"; }},
+        {"a buff from elsewhere put straight before them", 2,
+         [&](AuraSystem::Units& u) {
+             middle(u).buffs.insert(middle(u).buffs.begin(),
+                                    BuffDebuffInstance{.id = "bd_rage", .name = "Rage", .statModifiers = {{"atk", 1}}});
+         }},
+        {"a debuff from elsewhere put straight before an aura debuff", 2,
+         [](AuraSystem::Units& u) {
+             u[0]->debuffs.insert(u[0]->debuffs.begin(), BuffDebuffInstance{.id = "bd_weak", .type = BuffDebuffType::debuff,
+                                                        .name = "Weak", .statModifiers = {{"atk", -1}},
+                                                        .manifestDefModifiers = {{"fire", -2}}});
+         }},
+        {"the buff layer changed by hand", 2, [&](AuraSystem::Units& u) { middle(u).buffAtkBonus = 9; }},
+        {"the layer's manifest map changed by hand", 2,
+         [&](AuraSystem::Units& u) { middle(u).buffManifestDefBonus["fire"] = 3; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +333,7 @@ TEST(AuraSystemTest, RebuildGivesTheSameInstancesWhateverTheUnitsCarriedBefore) 
             EXPECT_EQ(units[i]->auraHealPerTurn, fresh[i]->auraHealPerTurn);
             EXPECT_EQ(units[i]->effectiveAtkWithItems(), fresh[i]->effectiveAtkWithItems());
             EXPECT_EQ(units[i]->effectiveDefWithItems(), fresh[i]->effectiveDefWithItems());
+            EXPECT_EQ(units[i]->buffManifestDefBonus, fresh[i]->buffManifestDefBonus);
         }
     }
 }
