@@ -297,35 +297,6 @@ struct AuraSystem::MadeAura {
     }
 };
 
-// The aura instances one unit carried before a rebuild, taken off it. A unit
-// whose instances differ from the rebuild's gets, for each instance made, the
-// earlier one equal in every field when one is left (moved back rather than
-// copied: its texts and maps are what a copy costs).
-struct AuraSystem::EarlierInstances {
-    UnitOnBoard::AuraInstances taken;
-    std::size_t nextBuff = 0;
-    std::size_t nextDebuff = 0;
-
-    // Appends `made` to the target's list (buffs or debuffs): the earlier
-    // instance equal to it when one is left, else a copy. Every source and
-    // target pair keeps its own instance, so equal auras add up instead of
-    // merging.
-    void place(UnitOnBoard& target, const BuffDebuffInstance& made) {
-        const bool isDebuff = made.type == BuffDebuffType::debuff;
-        auto& list = isDebuff ? target.debuffs : target.buffs;
-        auto& before = isDebuff ? taken.debuffs : taken.buffs;
-        std::size_t& next = isDebuff ? nextDebuff : nextBuff;
-        for (std::size_t i = next; i < before.size(); ++i) {
-            if (before[i] == made) {
-                list.push_back(std::move(before[i]));
-                next = i + 1;
-                return;
-            }
-        }
-        list.push_back(made);
-    }
-};
-
 void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
     if (recalculating_) return;
     RecalculationScope scope(recalculating_);
@@ -337,11 +308,11 @@ void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, 
         for (const auto& unit : units) unit->recalculateBuffDebuffBonuses();
     };
     try {
-        // First which auras reach which unit, then each unit's instances: a
-        // unit that already carries exactly the instances the rebuild makes, at
-        // the end of its lists, is left as it is (the common case: a move
-        // changes what few units receive); any other has its aura instances
-        // taken off and the rebuild's put on after its other instances.
+        // First which auras reach which unit, then each unit's instances: the
+        // aura instances a unit already carries at the end of its lists, equal
+        // to the ones the rebuild makes for their places, stay where they are
+        // (the common case: a move changes what few units receive); the rest
+        // are made to match.
         if (reached_.size() < units.size()) reached_.resize(units.size());
         for (std::size_t i = 0; i < units.size(); ++i) {
             reached_[i].buffs.clear();
@@ -443,25 +414,63 @@ std::size_t AuraSystem::remember(const UnitOnBoard& source, std::size_t effectIn
     return made_.size() - 1;
 }
 
-bool AuraSystem::holdsExactly(const std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
-                              const UnitOnBoard& target) {
-    if (list.size() < planned.size()) return false;
-    const std::size_t firstAura = list.size() - planned.size();
-    for (std::size_t i = 0; i < firstAura; ++i)
-        if (isAuraMade(list[i])) return false;
-    for (std::size_t j = 0; j < planned.size(); ++j)
-        if (!(list[firstAura + j] == made_[planned[j]].instanceFor(target))) return false;
-    return true;
+void AuraSystem::placeOn(std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
+                         const UnitOnBoard& target) {
+    // Where the aura instances begin, and where the run of them from there
+    // ends: every rebuild leaves them all at the end of the list.
+    std::size_t first = 0;
+    while (first < list.size() && !isAuraMade(list[first])) ++first;
+    std::size_t runEnd = first;
+    while (runEnd < list.size() && isAuraMade(list[runEnd])) ++runEnd;
+
+    std::vector<BuffDebuffInstance> earlier;
+    std::size_t kept = 0;
+    if (runEnd == list.size()) {
+        // A leading aura instance equal to the one made for its place is the
+        // one the rule below would move back to that very place, so it stays.
+        // Most rebuilds keep every instance of most units this way.
+        while (kept < planned.size() && first + kept < list.size() &&
+               list[first + kept] == made_[planned[kept]].instanceFor(target))
+            ++kept;
+        if (kept == planned.size() && first + kept == list.size()) return;
+        earlier.assign(std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(first + kept)),
+                       std::make_move_iterator(list.end()));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(first + kept), list.end());
+    } else {
+        // Aura instances among the others: all are taken off, the others keep
+        // their order.
+        auto others = list.begin() + static_cast<std::ptrdiff_t>(first);
+        for (auto it = others; it != list.end(); ++it) {
+            if (isAuraMade(*it)) {
+                earlier.push_back(std::move(*it));
+            } else {
+                if (others != it) *others = std::move(*it);
+                ++others;
+            }
+        }
+        list.erase(others, list.end());
+    }
+    // Each instance still to place is the earliest earlier instance after the
+    // one used last that equals it, moved rather than copied (its texts and
+    // maps are what a copy costs), or else a copy. Every source and target
+    // pair keeps its own instance, so equal auras add up instead of merging.
+    std::size_t next = 0;
+    for (std::size_t j = kept; j < planned.size(); ++j) {
+        const BuffDebuffInstance& made = made_[planned[j]].instanceFor(target);
+        std::size_t i = next;
+        while (i < earlier.size() && !(earlier[i] == made)) ++i;
+        if (i < earlier.size()) {
+            list.push_back(std::move(earlier[i]));
+            next = i + 1;
+        } else {
+            list.push_back(made);
+        }
+    }
 }
 
 void AuraSystem::placeAuras(UnitOnBoard& target, const Reached& reached) {
-    if (!holdsExactly(target.buffs, reached.buffs, target) || !holdsExactly(target.debuffs, reached.debuffs, target)) {
-        // Buffs first, then debuffs: each list keeps its own order, so placing
-        // the one before the other gives what placing them in turn would.
-        EarlierInstances earlier{target.takeAuraInstances()};
-        for (std::size_t place : reached.buffs) earlier.place(target, made_[place].instanceFor(target));
-        for (std::size_t place : reached.debuffs) earlier.place(target, made_[place].instanceFor(target));
-    }
+    placeOn(target.buffs, reached.buffs, target);
+    placeOn(target.debuffs, reached.debuffs, target);
     target.auraHealPerTurn = 0;
     target.auraDamageReduction = 0;
     for (std::size_t place : reached.buffs) {

@@ -51,9 +51,6 @@ public:
     static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);
 
 private:
-    // The aura instances one unit carried before a rebuild (defined beside
-    // the rebuild).
-    struct EarlierInstances;
     // What one aura effect of one source gives, kept from one rebuild to the
     // next along with everything it was read from (defined beside the rebuild).
     struct MadeAura;
@@ -74,10 +71,11 @@ private:
     // Makes that entry anew (it may throw on bad card data) and keeps it.
     std::size_t remember(const UnitOnBoard& source, std::size_t effectIndex, std::int64_t appliedTurn,
                          std::int64_t appliedBattlePhase);
-    // Whether `list` already is its instances from elsewhere followed by
-    // exactly the instances `planned` makes for `target`.
-    bool holdsExactly(const std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
-                      const UnitOnBoard& target);
+    // Leaves on `list` (the target's buffs or debuffs) its instances from
+    // elsewhere, in order, followed by the instances `planned` makes for
+    // `target`, touching only what differs from that.
+    void placeOn(std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
+                 const UnitOnBoard& target);
     void placeAuras(UnitOnBoard& target, const Reached& reached);
     // An integer, a real cut toward zero, or the same rule applied to a map's
     // "amount" entry; anything else 0.
