@@ -423,7 +423,6 @@ void AuraSystem::placeOn(std::vector<BuffDebuffInstance>& list, const std::vecto
     std::size_t runEnd = first;
     while (runEnd < list.size() && isAuraMade(list[runEnd])) ++runEnd;
 
-    std::vector<BuffDebuffInstance> earlier;
     std::size_t kept = 0;
     if (runEnd == list.size()) {
         // A leading aura instance equal to the one made for its place is the
@@ -433,6 +432,14 @@ void AuraSystem::placeOn(std::vector<BuffDebuffInstance>& list, const std::vecto
                list[first + kept] == made_[planned[kept]].instanceFor(target))
             ++kept;
         if (kept == planned.size() && first + kept == list.size()) return;
+    }
+    replaceOn(list, planned, target, first, runEnd, kept);
+}
+
+void AuraSystem::replaceOn(std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
+                           const UnitOnBoard& target, std::size_t first, std::size_t runEnd, std::size_t kept) {
+    std::vector<BuffDebuffInstance> earlier;
+    if (runEnd == list.size()) {
         earlier.assign(std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(first + kept)),
                        std::make_move_iterator(list.end()));
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(first + kept), list.end());

@@ -76,6 +76,10 @@ private:
     // `target`, touching only what differs from that.
     void placeOn(std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
                  const UnitOnBoard& target);
+    // placeOn past its first `kept` aura instances, for a list whose aura
+    // instances begin at `first` and run unbroken to `runEnd`.
+    void replaceOn(std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
+                   const UnitOnBoard& target, std::size_t first, std::size_t runEnd, std::size_t kept);
     void placeAuras(UnitOnBoard& target, const Reached& reached);
     // An integer, a real cut toward zero, or the same rule applied to a map's
     // "amount" entry; anything else 0.
