@@ -104,11 +104,11 @@ private:
         std::int64_t cost = 0;
         std::int32_t parent = -1;
         bool occupied = false;
+        bool waterlogged = false;
     };
     std::vector<ReachStep> reachSteps(const UnitOnBoard& unit) const;
 
     bool cellWaterlogs(const Position& cell) const;
-    static PathResult buildPathResult(const PathNode& node);
 
     const GameState& gameState_;
 };
