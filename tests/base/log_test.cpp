@@ -70,3 +70,21 @@ TEST(LogTest, OnlyWarningsAndErrorsAreFlushedAtOnce) {
         EXPECT_FALSE(veyra::Log::isWarningOrError(line)) << line;
     }
 }
+
+TEST(LogTest, CaptureKeepsEachLineWholeAcrossReadsAndClears) {
+    LogCapture capture;
+    Log::print("first");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"first"});
+    // Empty lines, lines with a line break inside and joined parts stay one
+    // line each, and lines printed after a read join the earlier ones.
+    Log::print("");
+    Log::print("two\nrows");
+    Log::printJoined({"[", "Part", "] ", veyra::NumberText(-42), " of ", veyra::NumberText(9000000000LL)});
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"first", "", "two\nrows", "[Part] -42 of 9000000000"}));
+    EXPECT_TRUE(capture.contains(""));
+    EXPECT_TRUE(capture.containsSubstring("o\nr"));
+    capture.clear();
+    Log::print("after");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"after"});
+    EXPECT_FALSE(capture.contains("first"));
+}
