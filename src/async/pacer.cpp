@@ -17,6 +17,8 @@ namespace detail {
 
 struct PacerTimerState {
     std::function<void()> callback;
+    // A sleep's node, resumed when there is no callback.
+    std::shared_ptr<WaitNode> node;
     bool active = true;
     // Set for waits on virtual time, so that cancelling removes the entry and
     // a cancelled wait never moves virtual now.
@@ -35,7 +37,10 @@ void fire(const std::shared_ptr<PacerTimerState>& state) {
     // Moved out first: the callback may drop the last handle to the state.
     auto callback = std::move(state->callback);
     state->callback = nullptr;
+    auto node = std::move(state->node);
+    state->node = nullptr;
     if (callback) callback();
+    else if (node) node->settleAndResume();
 }
 
 }  // namespace
@@ -101,9 +106,8 @@ struct VirtualSchedule : std::enable_shared_from_this<VirtualSchedule> {
         while (more) {
             fire(takeFirst());
             if (!goOn()) break;
-            auto reached = std::make_shared<bool>(false);
-            postToEventLoopAfterPending([reached] { *reached = true; });
-            while (!*reached) QCoreApplication::sendPostedEvents();
+            const std::uint64_t marker = postMarkerAfterPending();
+            while (!markerReached(marker)) QCoreApplication::sendPostedEvents();
             more = goOn();
         }
         drainPosted = false;
@@ -135,6 +139,7 @@ void PacerTimer::cancel() {
     if (!state->active) return;
     state->active = false;
     state->callback = nullptr;
+    state->node = nullptr;
     if (auto schedule = state->schedule.lock()) schedule->entries.erase(state->key);
 }
 
@@ -158,9 +163,11 @@ Pacer::Duration Pacer::scaled(Duration base) const {
     return Duration(std::max<std::int64_t>(0, roundHalfAway(ms)));
 }
 
-std::shared_ptr<PacerTimerState> Pacer::start(Duration delay, std::function<void()> callback) const {
+std::shared_ptr<PacerTimerState> Pacer::start(Duration delay, std::function<void()> callback,
+                                               std::shared_ptr<detail::WaitNode> node) const {
     auto state = std::make_shared<PacerTimerState>();
     state->callback = std::move(callback);
+    state->node = std::move(node);
     if (mode_ != Mode::realTime) {
         schedule_->add(delay.count(), state);
         return state;
@@ -202,7 +209,7 @@ void Pacer::bindClock(FakeClock* clock) { schedule_->clock = clock; }
 void Pacer::SleepAwaiter::await_suspend(std::coroutine_handle<> handle) {
     node_ = std::make_shared<detail::WaitNode>(lifetime_);
     node_->suspend(handle);
-    timer_ = pacer_->startTimer(delay_, [node = node_] { node->settleAndResume(); });
+    timer_ = PacerTimer(pacer_->start(delay_, nullptr, node_));
 }
 
 void Pacer::SleepAwaiter::await_resume() {
