@@ -107,16 +107,20 @@ LogCapture::~LogCapture() {
 }
 
 void LogCapture::add(std::string_view line) {
-    text_ += line;
-    ends_.push_back(text_.size());
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < line.size()) {
+        blocks_.emplace_back().reserve(std::max(kBlockSize, line.size()));
+    }
+    std::string& block = blocks_.back();
+    spans_.push_back({blocks_.size() - 1, block.size(), line.size()});
+    block += line;
 }
 
 const std::vector<std::string>& LogCapture::lines() const {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    for (std::size_t i = lines_.size(); i < ends_.size(); ++i) {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        lines_.emplace_back(text_, begin, ends_[i] - begin);
+    for (std::size_t i = lines_.size(); i < spans_.size(); ++i) {
+        const Span& span = spans_[i];
+        lines_.emplace_back(blocks_[span.block], span.begin, span.size);
     }
     return lines_;
 }
@@ -124,8 +128,8 @@ const std::vector<std::string>& LogCapture::lines() const {
 void LogCapture::clear() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    text_.clear();
-    ends_.clear();
+    blocks_.clear();
+    spans_.clear();
     lines_.clear();
 }
 

@@ -75,11 +75,18 @@ public:
 private:
     friend class Log;
     void add(std::string_view line);
-    // The captured text back to back, line i ending at ends_[i]: one growing
-    // buffer costs a few allocations for a whole match's lines where a string
-    // per line cost one each (and one free each at the end).
-    std::string text_;
-    std::vector<std::size_t> ends_;
+    // The captured text back to back in blocks of fixed capacity (a line
+    // longer than a block gets one of its own): a few allocations for a whole
+    // match's lines where a string per line cost one each (and one free each
+    // at the end), and no block is ever copied to grow.
+    struct Span {
+        std::size_t block;
+        std::size_t begin;
+        std::size_t size;
+    };
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+    std::vector<std::string> blocks_;
+    std::vector<Span> spans_;
     // The lines as strings, made when asked for.
     mutable std::vector<std::string> lines_;
     bool quiet_;

@@ -84,6 +84,15 @@ TEST(LogTest, CaptureKeepsEachLineWholeAcrossReadsAndClears) {
     EXPECT_TRUE(capture.contains(""));
     EXPECT_TRUE(capture.containsSubstring("o\nr"));
     capture.clear();
+    // Lines past any block size, and many small ones, come back whole.
+    const std::string longLine(200000, 'x');
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected.push_back(i % 1000 == 0 ? longLine : "line " + std::to_string(i));
+        Log::print(expected.back());
+    }
+    EXPECT_EQ(capture.lines(), expected);
+    capture.clear();
     Log::print("after");
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"after"});
     EXPECT_FALSE(capture.contains("first"));
