@@ -66,8 +66,7 @@ void AIDecisionLogger::logHandContents(const std::vector<CardPtr>& hand) {
     }
 }
 
-void AIDecisionLogger::logPositionScores(const ScoredOption* chosen, std::string_view /*header*/,
-                                         const std::vector<ScoredOption>& /*options*/) {
+void AIDecisionLogger::logPositionScores(const ScoredOption* chosen) {
     if (!chosen) return;
     line("CHOSEN: " + chosen->description + " (score: " + formatOneDecimal(chosen->score) + ")");
     std::string terms;

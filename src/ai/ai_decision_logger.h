@@ -47,10 +47,9 @@ public:
     static void logHandContents(const std::vector<CardPtr>& hand);
 
     // "CHOSEN: ..." and, when a term is not zero, the non-zero terms. Nothing
-    // when `chosen` is null. The header and the full list are detail that the
-    // configured level does not print.
-    static void logPositionScores(const ScoredOption* chosen, std::string_view header,
-                                  const std::vector<ScoredOption>& options);
+    // when `chosen` is null. The configured level prints no other candidate,
+    // so the scorers name the terms of the chosen one only.
+    static void logPositionScores(const ScoredOption* chosen);
 
 private:
     static void line(std::string_view text);

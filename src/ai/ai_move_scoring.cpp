@@ -229,6 +229,11 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
     if (cell == here) b.add("stay_still", -1.0);
 }
 
+void scoreMove(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    addApproachAndGuardTerms(c, cell, b);
+    move_scoring::addSafetyAndTerritoryTerms(c, cell, b);
+}
+
 }  // namespace
 
 std::optional<Position> AITactics::chooseBestMovePosition(Player player, const AIPersonality* personality,
@@ -242,26 +247,26 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
         if (context.style == AIMovementStyle::stationary && !enemyCloseInView(context)) return std::nullopt;
         finishContext(context, stance);
 
-        std::vector<ScoredOption> options;
-        options.reserve(candidates.size());
+        // Candidates are ranked by their totals; the terms are named again
+        // for the chosen cell only, which is all the log shows. Scoring is a
+        // function of the context and the cell, so the second pass gives the
+        // same terms and total.
         scoring::BestChoice best;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            ScoreBreakdown breakdown;
-            addApproachAndGuardTerms(context, candidates[i], breakdown);
-            move_scoring::addSafetyAndTerritoryTerms(context, candidates[i], breakdown);
-            options.push_back(scoring::toOption(candidates[i].toString(), breakdown));
+            ScoreBreakdown breakdown = ScoreBreakdown::totalOnly();
+            scoreMove(context, candidates[i], breakdown);
             best.consider(i, breakdown.total);
         }
 
         // The choice is logged before the no-move test below, so a logged
         // cell may be one the unit then does not take.
-        const auto sorted = scoring::sortedForLog(options);
-        const ScoredOption* logged = nullptr;
         if (best.index()) {
-            const std::string chosenText = candidates[*best.index()].toString();
-            logged = scoring::firstWhere(sorted, [&](const ScoredOption& o) { return o.description == chosenText; });
+            const Position& cell = candidates[*best.index()];
+            ScoreBreakdown breakdown;
+            scoreMove(context, cell, breakdown);
+            const ScoredOption chosen = scoring::toOption(cell.toString(), breakdown);
+            AIDecisionLogger::logPositionScores(&chosen);
         }
-        AIDecisionLogger::logPositionScores(logged, "MOVE " + unit.card->name, sorted);
 
         if (!best.index() || best.score() < -10.0) return std::nullopt;
         return candidates[*best.index()];

@@ -187,8 +187,8 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
         const bool attackerIsChampion = isChampion(attacker);
         const auto attackerPrefs = AICardEvaluator::getTargetPreferences(*attacker.card);
 
-        std::vector<ScoredOption> options;
-        options.reserve(living.size());
+        // The log shows the chosen target's terms only.
+        std::optional<ScoredOption> chosenOption;
         scoring::BestChoice best;
         for (std::size_t i = 0; i < living.size(); ++i) {
             const UnitOnBoard& target = *living[i];
@@ -255,17 +255,13 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
             if (!isChampion(target) && !targetIsCastle && !isBuilding(target))
                 b.add("unit_priority", targeting.unitPriority * 5.0);
 
-            options.push_back(scoring::toOption(targetCard.name, b));
             best.consider(i, b.total);
+            if (best.index() == i) chosenOption = scoring::toOption(targetCard.name, b);
         }
 
         if (!best.index()) return nullptr;
-        const UnitPtr chosen = living[*best.index()];
-        const auto sorted = scoring::sortedForLog(options);
-        AIDecisionLogger::logPositionScores(
-            scoring::firstWhere(sorted, [&](const ScoredOption& o) { return o.description == chosen->card->name; }),
-            "ATTACK TARGET for " + attacker.card->name, sorted);
-        return chosen;
+        AIDecisionLogger::logPositionScores(&*chosenOption);
+        return living[*best.index()];
     } catch (...) {
         AIDecisionLogger::logError("Exception choosing attack target", std::current_exception());
         return firstLiving(targets);
@@ -295,10 +291,8 @@ std::optional<std::string> AITactics::chooseBestAttackManifest(const UnitOnBoard
             }
         }
         const auto sorted = scoring::sortedForLog(options);
-        AIDecisionLogger::logPositionScores(
-            scoring::firstWhere(sorted,
-                                [&](const ScoredOption& o) { return o.description.rfind(*chosen, 0) == 0; }),
-            "MANIFEST SELECTION for " + attacker.card->name + " vs " + target.card->name, sorted);
+        AIDecisionLogger::logPositionScores(scoring::firstWhere(
+            sorted, [&](const ScoredOption& o) { return o.description.rfind(*chosen, 0) == 0; }));
         return chosen;
     } catch (...) {
         AIDecisionLogger::logError("Exception choosing attack manifest", std::current_exception());

@@ -67,12 +67,7 @@ std::optional<Position> AITactics::chooseBestSummonPosition(Player player, const
                 enemies.push_back(std::move(memory));
         }
 
-        std::vector<ScoredOption> options;
-        options.reserve(candidates.size());
-        scoring::BestChoice best;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const Position& cell = candidates[i];
-            ScoreBreakdown breakdown;
+        auto score = [&](const Position& cell, ScoreBreakdown& breakdown) {
             if (objectiveInPlay(enemyChampion)) {
                 const double d = manhattan(cell, enemyChampion.cell);
                 breakdown.add("champion_proximity", (10.0 - d) * (striker ? 2.0 : 1.0) *
@@ -101,19 +96,25 @@ std::optional<Position> AITactics::chooseBestSummonPosition(Player player, const
             }
             const double depth = static_cast<double>(player == Player::player1 ? 14 - cell.row : cell.row);
             breakdown.add("forward_bias", depth * 0.3 * p.positioning.forwardBias);
+        };
 
-            options.push_back(scoring::toOption(cell.toString(), breakdown));
+        // Ranked by totals; the chosen cell's terms are named in a second
+        // pass for the log (the same terms in the same order, so the same
+        // total).
+        scoring::BestChoice best;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            ScoreBreakdown breakdown = ScoreBreakdown::totalOnly();
+            score(candidates[i], breakdown);
             best.consider(i, breakdown.total);
         }
 
         // Scores are sums of finite terms, so some cell always wins; the
         // first cell stands in should that ever not hold.
         const Position chosen = best.index() ? candidates[*best.index()] : candidates.front();
-        const std::string chosenText = chosen.toString();
-        const auto sorted = scoring::sortedForLog(options);
-        AIDecisionLogger::logPositionScores(
-            scoring::firstWhere(sorted, [&](const ScoredOption& o) { return o.description == chosenText; }),
-            "SUMMON " + card.name, sorted);
+        ScoreBreakdown breakdown;
+        score(chosen, breakdown);
+        const ScoredOption logged = scoring::toOption(chosen.toString(), breakdown);
+        AIDecisionLogger::logPositionScores(&logged);
         return chosen;
     } catch (...) {
         AIDecisionLogger::logError("Exception choosing summon position", std::current_exception());

@@ -4,8 +4,8 @@
 
 namespace veyra {
 
-void ScoreBreakdown::add(const std::string& key, double value) {
-    factors[key] = value;
+void ScoreBreakdown::add(std::string_view key, double value) {
+    if (keepsTerms) factors[std::string(key)] = value;
     total += value;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "base/ordered.h"
@@ -12,8 +13,18 @@ namespace veyra {
 struct ScoreBreakdown {
     OrderedMap<std::string, double> factors{};
     double total = 0.0;
+    // False for a breakdown that sums only: a scorer ranks its candidates by
+    // totals alone and names the terms again for the one it logs. The total
+    // is the same either way: the terms are added in the same order.
+    bool keepsTerms = true;
 
-    void add(const std::string& key, double value);
+    static ScoreBreakdown totalOnly() {
+        ScoreBreakdown breakdown;
+        breakdown.keepsTerms = false;
+        return breakdown;
+    }
+
+    void add(std::string_view key, double value);
 
     // "Score: 12.3" or "Score: 12.3 (forward: +2.0, stay_still: -1.0)"; zero
     // terms are kept here (as +0.0), unlike in the log's breakdown line.

@@ -70,10 +70,17 @@ public:
     }
 
     void emit(T value) {
+        emitWith([&value] { return std::move(value); });
+    }
+
+    // As emit(), but make() builds the event only when someone listens: a
+    // stream nobody subscribed to (a headless match) costs no copy of it.
+    template <class Make>
+    void emitWith(Make&& make) {
         state_->prune();
         if (state_->listeners.empty()) return;
         postToEventLoop([weak = std::weak_ptr<State>(state_), listeners = state_->listeners,
-                         value = std::move(value)] {
+                         value = T(std::forward<Make>(make)())] {
             for (const Listener& listener : listeners) {
                 // A listener may destroy the stream or cancel later listeners.
                 if (weak.expired()) return;

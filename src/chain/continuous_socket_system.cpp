@@ -181,6 +181,9 @@ void ContinuousSocketSystem::addAuraBuff(UnitOnBoard& unit, Player owner, const 
 void ContinuousSocketSystem::applyPassiveModifiers() {
     if (!gameState) return;
     OrderedSet<std::string> liveAuraIds;
+    // One map for every unit, emptied for each: a new one per unit cost an
+    // allocation and a free even when no socket reaches the unit.
+    OrderedMap<std::string, std::vector<const SocketStatModifier*>> bySocket;
     for (Player player : {Player::player1, Player::player2}) {
         const auto modifiers = getActiveStatModifiers(player);
         const auto grants = getActiveAbilityGrants(player);
@@ -195,7 +198,7 @@ void ContinuousSocketSystem::applyPassiveModifiers() {
             unit.socketManifestAtkBonus.clear();
             unit.socketManifestDefBonus.clear();
 
-            OrderedMap<std::string, std::vector<const SocketStatModifier*>> bySocket;
+            bySocket.clear();
             for (const auto& modifier : modifiers) {
                 if (!modifierAppliesToUnit(modifier.target, unit)) continue;
                 applyStatModifier(unit, modifier);
@@ -214,15 +217,15 @@ void ContinuousSocketSystem::applyPassiveModifiers() {
 }
 
 void ContinuousSocketSystem::cleanupStaleAuraBuffs(const OrderedSet<std::string>& liveIds) {
-    for (Player player : {Player::player1, Player::player2}) {
-        for (const auto& unit : gameState->getPlayerUnits(player)) {
-            // Removed by id without a bonus recalculation: these buffs carry no modifiers.
-            std::erase_if(unit->buffs, [&](const BuffDebuffInstance& buff) {
-                if (!buff.id.starts_with(kAuraIdPrefix)) return false;
-                if (buff.sourceCardId && buff.sourceCardId->starts_with(kAuraSourcePrefix)) return false;
-                return !liveIds.contains(buff.id);
-            });
-        }
+    // Every unit on the board belongs to one of the two sides and is cleaned on
+    // its own, so one walk over the board does without the two side lists.
+    for (const auto& [cell, unit] : gameState->units) {
+        // Removed by id without a bonus recalculation: these buffs carry no modifiers.
+        std::erase_if(unit->buffs, [&](const BuffDebuffInstance& buff) {
+            if (!buff.id.starts_with(kAuraIdPrefix)) return false;
+            if (buff.sourceCardId && buff.sourceCardId->starts_with(kAuraSourcePrefix)) return false;
+            return !liveIds.contains(buff.id);
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,17 @@ private:
                         const char* createdLine, Make make);
     // Removes and reports each id still held; answers whether any went.
     bool removeIds(const std::vector<std::string>& ids, std::string_view linePrefix);
+    // The updates with the overlay's id already made (the board sync makes
+    // each id once).
+    void updateShieldOverlay(const std::string& id, std::int64_t maxValue, const std::string& shieldId,
+                             std::int64_t currentValue, const std::string& unitId);
+    void updateBuffOverlay(const std::string& id, const std::string& buffId, std::string_view category,
+                           std::int64_t maxStacks, std::int64_t stacks, const std::string& unitId);
+    void updateDebuffOverlay(const std::string& id, std::string_view category, const std::string& debuffId,
+                             std::int64_t maxStacks, std::int64_t stacks, const std::string& unitId, bool hasDot);
+    // The prefix and the parts in one string, sized once: a board sync logs
+    // two lines for every badge on the board.
+    static std::string joinLine(std::initializer_list<std::string_view> parts);
 
     const Clock* clock_;
     Overlays overlays_;

@@ -181,9 +181,7 @@ std::vector<Position> GameManager::getValidMovePositions(const UnitPtr& unit) co
     if (!unit->canMove() || gameState_->phase != GamePhase::battlePhase || turnManager_.currentBattleUnit() != unit ||
         !isOnBoard(unit))
         return {};
-    std::vector<Position> cells;
-    for (const auto& [cell, path] : Pathfinder(*gameState_).getReachablePositions(*unit)) cells.push_back(cell);
-    return cells;
+    return Pathfinder(*gameState_).getReachableCells(*unit);
 }
 
 std::vector<UnitPtr> GameManager::getValidAttackTargets(const UnitPtr& unit) const {

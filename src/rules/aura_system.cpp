@@ -1,5 +1,6 @@
 #include "rules/aura_system.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -182,33 +183,40 @@ AuraReach reachOf(std::string_view keyword) {
 }
 
 // The places in `units` of the units an aura of `source` reaches, in board
-// order.
-std::vector<std::size_t> auraTargets(const UnitOnBoard& source, const AuraSystem::Units& units, AuraReach reach,
-                                     std::int64_t radius) {
-    std::vector<std::size_t> out;
-    if (reach == AuraReach::nobody) return out;
+// order, into `out`.
+void auraTargets(const UnitOnBoard& source, const AuraSystem::Units& units, AuraReach reach, std::int64_t radius,
+                 std::vector<std::size_t>& out) {
+    out.clear();
+    if (reach == AuraReach::nobody) return;
+    // Each test reads the distance, the ids and the karma only when the cheaper
+    // ones before it leave the answer open.
     for (std::size_t index = 0; index < units.size(); ++index) {
-        const auto& unit = units[index];
-        const bool isSelf = unit->id == source.id;
-        const bool isAlly = unit->owner == source.owner;
-        const std::int64_t distance = source.position.chebyshevDistanceTo(unit->position);
+        const UnitOnBoard& unit = *units[index];
+        const bool isAlly = unit.owner == source.owner;
+        const auto isSelf = [&] { return unit.id == source.id; };
+        const auto within = [&](std::int64_t reachRadius) {
+            return source.position.chebyshevDistanceTo(unit.position) <= reachRadius;
+        };
         bool keep = false;
         switch (reach) {
-            case AuraReach::alliesInRadius: keep = isAlly && !isSelf && distance <= radius; break;
-            case AuraReach::alliesWithinTwo: keep = isAlly && !isSelf && distance <= 2; break;
-            case AuraReach::adjacentUnits: keep = !isSelf && distance <= 1; break;
-            case AuraReach::adjacentEnemies: keep = !isAlly && distance <= 1; break;
-            case AuraReach::allAllies: keep = isAlly && !isSelf; break;
-            case AuraReach::alliesAndSelf: keep = isAlly || isSelf; break;
-            case AuraReach::nonStructureAllies: keep = isAlly && !isSelf && unit->isNonStructure(); break;
-            case AuraReach::whiteUnits: keep = (isAlly || isSelf) && unit->card->karma == "white"; break;
-            case AuraReach::blackUnits: keep = (isAlly || isSelf) && unit->card->karma == "black"; break;
+            case AuraReach::alliesInRadius: keep = isAlly && within(radius) && !isSelf(); break;
+            case AuraReach::alliesWithinTwo: keep = isAlly && within(2) && !isSelf(); break;
+            case AuraReach::adjacentUnits: keep = within(1) && !isSelf(); break;
+            case AuraReach::adjacentEnemies: keep = !isAlly && within(1); break;
+            case AuraReach::allAllies: keep = isAlly && !isSelf(); break;
+            case AuraReach::alliesAndSelf: keep = isAlly || isSelf(); break;
+            case AuraReach::nonStructureAllies: keep = isAlly && !isSelf() && unit.isNonStructure(); break;
+            case AuraReach::whiteUnits: keep = (isAlly || isSelf()) && unit.card->karma == "white"; break;
+            case AuraReach::blackUnits: keep = (isAlly || isSelf()) && unit.card->karma == "black"; break;
             case AuraReach::allEnemies: keep = !isAlly; break;
             case AuraReach::nobody: break;
         }
         if (keep) out.push_back(index);
     }
-    return out;
+}
+
+bool isAuraMade(const BuffDebuffInstance& instance) {
+    return instance.sourceCardId && instance.sourceCardId->starts_with(kAuraSourcePrefix);
 }
 
 // Clears the re-entrancy flag on every way out, errors included.
@@ -236,90 +244,246 @@ std::optional<std::string> AuraSystem::cardDataProblem(const CardModel& card, co
     return std::nullopt;
 }
 
-// The aura instances one unit carried before a rebuild, taken off it. Most
-// rebuilds give a unit the very instances it had, in the same order, so an
-// instance equal in every field to the one the rebuild makes is moved back
-// rather than built anew (their texts and maps are what a rebuild costs).
-struct AuraSystem::EarlierInstances {
-    UnitOnBoard::AuraInstances taken;
-    std::size_t nextBuff = 0;
-    std::size_t nextDebuff = 0;
+AuraSystem::AuraSystem(LogSink log) : log_(std::move(log)) {}
+AuraSystem::~AuraSystem() = default;
 
-    // Appends `made` to the target's list (buffs or debuffs): the earlier
-    // instance equal to it when one is left, else a copy. Every source and
-    // target pair keeps its own instance, so equal auras add up instead of
-    // merging; the buff layer is rebuilt once per unit when every aura is in
-    // place.
-    void place(UnitOnBoard& target, const BuffDebuffInstance& made) {
-        const bool isDebuff = made.type == BuffDebuffType::debuff;
-        auto& list = isDebuff ? target.debuffs : target.buffs;
-        auto& before = isDebuff ? taken.debuffs : taken.buffs;
-        std::size_t& next = isDebuff ? nextDebuff : nextBuff;
-        for (std::size_t i = next; i < before.size(); ++i) {
-            if (before[i] == made) {
-                list.push_back(std::move(before[i]));
-                next = i + 1;
-                return;
-            }
-        }
-        list.push_back(made);
+// One aura effect of one source as a rebuild made it. Rebuild after rebuild
+// the same sources give the same auras, and reading an aura's reach, amount and
+// shape from its card's JSON and building its texts and maps cost most of a
+// rebuild, so an entry is used again while every input it was read from holds.
+// The key is complete: reachOf, parseRadius, parseIntValue, shapeOf and
+// auraInstanceFrom read nothing but the effect's kind, target, radius and value,
+// the source's id, its card's id and name, and the two stamped integers, and
+// each of these is kept below and compared by value. A card or unit changed in
+// place, or another unit made where a dead one lay, is therefore read anew.
+// Which units an aura reaches is never kept: positions, owners and karma are
+// read again on every rebuild.
+struct AuraSystem::MadeAura {
+    // Which source and which of its card's effects (compared by address only
+    // to find the entry; the inputs below decide whether it still holds).
+    const UnitOnBoard* source = nullptr;
+    std::size_t effectIndex = 0;
+    // The inputs.
+    std::string kind;
+    std::optional<std::string> target;
+    std::optional<Json> radiusValue;
+    std::optional<Json> value;
+    std::string sourceId;
+    std::string cardId;
+    std::string cardName;
+    std::int64_t appliedTurn = 0;
+    std::int64_t appliedBattlePhase = 0;
+    // What they give. Without a shape the aura gives nothing.
+    AuraReach reach = AuraReach::nobody;
+    std::int64_t radius = 0;
+    std::int64_t n = 0;
+    bool hasShape = false;
+    // The instance for every target; its id is the stem of idStem characters
+    // followed by the target's id, written in before each use.
+    BuffDebuffInstance instance;
+    std::size_t idStem = 0;
+    std::uint64_t lastUsed = 0;
+
+    bool holdsFor(const UnitOnBoard& unit, const CardEffect& effect, std::int64_t turn, std::int64_t phase) const {
+        return appliedTurn == turn && appliedBattlePhase == phase && kind == effect.effect &&
+               target == effect.target && radiusValue == effect.radius && value == effect.value &&
+               sourceId == unit.id && cardId == unit.card->id && cardName == unit.card->name;
+    }
+    // The instance as `target` gets it.
+    const BuffDebuffInstance& instanceFor(const UnitOnBoard& targetUnit) {
+        instance.id.resize(idStem);
+        instance.id += targetUnit.id;
+        return instance;
     }
 };
 
 void AuraSystem::recalculateAuras(const Units& units, std::int64_t appliedTurn, std::int64_t appliedBattlePhase) {
     if (recalculating_) return;
     RecalculationScope scope(recalculating_);
+    ++rebuildCount_;
 
     // The buff layer is rebuilt once per unit, at the end (nothing in between
-    // reads it), and on the way out of an error too, so it never counts an
-    // aura already taken off.
+    // reads it), and on the way out of an error too.
     const auto rebuildLayers = [&units] {
         for (const auto& unit : units) unit->recalculateBuffDebuffBonuses();
     };
-    std::vector<EarlierInstances> earlier(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) earlier[i].taken = units[i]->takeAuraInstances();
     try {
-        for (const auto& source : units)
-            processAurasFromUnit(*source, units, earlier, appliedTurn, appliedBattlePhase);
+        // First which auras reach which unit, then each unit's instances: the
+        // aura instances a unit already carries at the end of its lists, equal
+        // to the ones the rebuild makes for their places, stay where they are
+        // (the common case: a move changes what few units receive); the rest
+        // are made to match.
+        if (reached_.size() < units.size()) reached_.resize(units.size());
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            reached_[i].buffs.clear();
+            reached_[i].debuffs.clear();
+        }
+        for (std::size_t i = 0; i < units.size(); ++i) planAurasFrom(i, units, appliedTurn, appliedBattlePhase);
+        for (std::size_t i = 0; i < units.size(); ++i) placeAuras(*units[i], reached_[i]);
     } catch (...) {
         rebuildLayers();
         throw;
     }
     rebuildLayers();
+    // Entries of sources gone from the board (or whose auras reached nobody)
+    // are dropped, so the kept entries never outgrow the board.
+    if (std::any_of(made_.begin(), made_.end(), [this](const MadeAura& m) { return m.lastUsed != rebuildCount_; }))
+        std::erase_if(made_, [this](const MadeAura& m) { return m.lastUsed != rebuildCount_; });
 }
 
-void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& units,
-                                      std::vector<EarlierInstances>& earlier, std::int64_t appliedTurn,
-                                      std::int64_t appliedBattlePhase) {
-    for (const CardEffect& effect : source.card->effects) {
+void AuraSystem::planAurasFrom(std::size_t sourceIndex, const Units& units, std::int64_t appliedTurn,
+                               std::int64_t appliedBattlePhase) {
+    const UnitOnBoard& source = *units[sourceIndex];
+    const auto& effects = source.card->effects;
+    for (std::size_t effectIndex = 0; effectIndex < effects.size(); ++effectIndex) {
+        const CardEffect& effect = effects[effectIndex];
         if (!isAuraEffect(effect)) continue;
-        const AuraReach reach = reachOf(effect.target ? std::string_view(*effect.target) : kDefaultTarget);
         try {
-            const std::vector<std::size_t> targets = auraTargets(source, units, reach, parseRadius(effect.radius));
-            if (targets.empty()) continue;
-            // What the aura gives depends on the source alone, so it is read
-            // once for all its targets.
-            const std::int64_t n = effect.value ? parseIntValue(*effect.value) : 0;
-            const std::optional<AuraShape> shape =
-                shapeOf(effect.effect, n, effect.value, [&] { return valuePathOf(*source.card, effect); });
-            if (!shape) continue;
-            BuffDebuffInstance made =
-                auraInstanceFrom(source, effect.effect, n, *shape, appliedTurn, appliedBattlePhase);
-            const std::size_t idStem = made.id.size();
-            for (std::size_t index : targets) {
-                UnitOnBoard& target = *units[index];
-                if (effect.effect == kAuraHeal) target.auraHealPerTurn += n;
-                if (effect.effect == kAuraDamageReduction) target.auraDamageReduction += n;
-                made.id.resize(idStem);
-                made.id += target.id;
-                earlier[index].place(target, made);
-            }
+            std::optional<std::size_t> place = findMade(source, effectIndex, appliedTurn, appliedBattlePhase);
+            const AuraReach reach =
+                place ? made_[*place].reach : reachOf(effect.target ? std::string_view(*effect.target) : kDefaultTarget);
+            const std::int64_t radius = place ? made_[*place].radius : parseRadius(effect.radius);
+            auraTargets(source, units, reach, radius, targets_);
+            if (targets_.empty()) continue;
+            if (!place) place = remember(source, effectIndex, appliedTurn, appliedBattlePhase);
+            MadeAura& made = made_[*place];
+            made.lastUsed = rebuildCount_;
+            if (!made.hasShape) continue;
+            const bool isDebuff = made.instance.type == BuffDebuffType::debuff;
+            for (std::size_t index : targets_) (isDebuff ? reached_[index].debuffs : reached_[index].buffs).push_back(*place);
         } catch (const JsonFormatError& e) {
             // Bad card data skips this aura, never the rebuild of the others.
             logLazy(log_, [&] {
                 return "[AuraSystem] Skipping " + effect.effect + " of " + source.card->id + ": " + e.what();
             });
         }
+    }
+}
+
+std::optional<std::size_t> AuraSystem::findMade(const UnitOnBoard& source, std::size_t effectIndex,
+                                                std::int64_t appliedTurn, std::int64_t appliedBattlePhase) const {
+    const CardEffect& effect = source.card->effects[effectIndex];
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+        const MadeAura& made = made_[i];
+        if (made.source != &source || made.effectIndex != effectIndex) continue;
+        if (made.holdsFor(source, effect, appliedTurn, appliedBattlePhase)) return i;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::size_t AuraSystem::remember(const UnitOnBoard& source, std::size_t effectIndex, std::int64_t appliedTurn,
+                                 std::int64_t appliedBattlePhase) {
+    const CardEffect& effect = source.card->effects[effectIndex];
+    MadeAura made{
+        .source = &source,
+        .effectIndex = effectIndex,
+        .kind = effect.effect,
+        .target = effect.target,
+        .radiusValue = effect.radius,
+        .value = effect.value,
+        .sourceId = source.id,
+        .cardId = source.card->id,
+        .cardName = source.card->name,
+        .appliedTurn = appliedTurn,
+        .appliedBattlePhase = appliedBattlePhase,
+        .reach = reachOf(effect.target ? std::string_view(*effect.target) : kDefaultTarget),
+        .radius = parseRadius(effect.radius),
+        // What the aura gives depends on the source alone, so it is read once
+        // for all its targets.
+        .n = effect.value ? parseIntValue(*effect.value) : 0,
+        .hasShape = false,
+        .instance = {},
+        .idStem = 0,
+        .lastUsed = 0,
+    };
+    const std::optional<AuraShape> shape =
+        shapeOf(effect.effect, made.n, effect.value, [&] { return valuePathOf(*source.card, effect); });
+    if (shape) {
+        made.hasShape = true;
+        made.instance = auraInstanceFrom(source, effect.effect, made.n, *shape, appliedTurn, appliedBattlePhase);
+        made.idStem = made.instance.id.size();
+    }
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+        if (made_[i].source == &source && made_[i].effectIndex == effectIndex) {
+            made_[i] = std::move(made);
+            return i;
+        }
+    }
+    made_.push_back(std::move(made));
+    return made_.size() - 1;
+}
+
+void AuraSystem::placeOn(std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
+                         const UnitOnBoard& target) {
+    // Where the aura instances begin, and where the run of them from there
+    // ends: every rebuild leaves them all at the end of the list.
+    std::size_t first = 0;
+    while (first < list.size() && !isAuraMade(list[first])) ++first;
+    std::size_t runEnd = first;
+    while (runEnd < list.size() && isAuraMade(list[runEnd])) ++runEnd;
+
+    std::size_t kept = 0;
+    if (runEnd == list.size()) {
+        // A leading aura instance equal to the one made for its place is the
+        // one the rule below would move back to that very place, so it stays.
+        // Most rebuilds keep every instance of most units this way.
+        while (kept < planned.size() && first + kept < list.size() &&
+               list[first + kept] == made_[planned[kept]].instanceFor(target))
+            ++kept;
+        if (kept == planned.size() && first + kept == list.size()) return;
+    }
+    replaceOn(list, planned, target, first, runEnd, kept);
+}
+
+void AuraSystem::replaceOn(std::vector<BuffDebuffInstance>& list, const std::vector<std::size_t>& planned,
+                           const UnitOnBoard& target, std::size_t first, std::size_t runEnd, std::size_t kept) {
+    std::vector<BuffDebuffInstance> earlier;
+    if (runEnd == list.size()) {
+        earlier.assign(std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(first + kept)),
+                       std::make_move_iterator(list.end()));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(first + kept), list.end());
+    } else {
+        // Aura instances among the others: all are taken off, the others keep
+        // their order.
+        auto others = list.begin() + static_cast<std::ptrdiff_t>(first);
+        for (auto it = others; it != list.end(); ++it) {
+            if (isAuraMade(*it)) {
+                earlier.push_back(std::move(*it));
+            } else {
+                if (others != it) *others = std::move(*it);
+                ++others;
+            }
+        }
+        list.erase(others, list.end());
+    }
+    // Each instance still to place is the earliest earlier instance after the
+    // one used last that equals it, moved rather than copied (its texts and
+    // maps are what a copy costs), or else a copy. Every source and target
+    // pair keeps its own instance, so equal auras add up instead of merging.
+    std::size_t next = 0;
+    for (std::size_t j = kept; j < planned.size(); ++j) {
+        const BuffDebuffInstance& made = made_[planned[j]].instanceFor(target);
+        std::size_t i = next;
+        while (i < earlier.size() && !(earlier[i] == made)) ++i;
+        if (i < earlier.size()) {
+            list.push_back(std::move(earlier[i]));
+            next = i + 1;
+        } else {
+            list.push_back(made);
+        }
+    }
+}
+
+void AuraSystem::placeAuras(UnitOnBoard& target, const Reached& reached) {
+    placeOn(target.buffs, reached.buffs, target);
+    placeOn(target.debuffs, reached.debuffs, target);
+    target.auraHealPerTurn = 0;
+    target.auraDamageReduction = 0;
+    for (std::size_t place : reached.buffs) {
+        const MadeAura& made = made_[place];
+        if (made.kind == kAuraHeal) target.auraHealPerTurn += made.n;
+        if (made.kind == kAuraDamageReduction) target.auraDamageReduction += made.n;
     }
 }
 

@@ -110,15 +110,28 @@ TEST(AIDecisionLoggerTest, PositionScoresShowTheChoiceAndItsNonZeroTerms) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture capture;
-        AIDecisionLogger::logPositionScores(&c.chosen, "Move options", {c.chosen});
+        AIDecisionLogger::logPositionScores(&c.chosen);
         EXPECT_EQ(capture.lines(), c.log);
         ScoreBreakdown breakdown;
         for (const auto& [key, value] : c.chosen.breakdown) breakdown.add(key, value);
         EXPECT_EQ(breakdown.toString(), c.breakdownText);
     }
     LogCapture capture;
-    AIDecisionLogger::logPositionScores(nullptr, "Move options", {});
+    AIDecisionLogger::logPositionScores(nullptr);
     EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST(ScoreBreakdownTest, ASummingBreakdownHasTheSameTotalAndNoTerms) {
+    ScoreBreakdown named;
+    ScoreBreakdown summing = ScoreBreakdown::totalOnly();
+    for (ScoreBreakdown* breakdown : {&named, &summing}) {
+        breakdown->add("forward", 0.1);
+        breakdown->add("cover", 0.2);
+        breakdown->add("stay_still", -1.0);
+    }
+    EXPECT_EQ(summing.total, named.total);  // the same sum, bit for bit
+    EXPECT_TRUE(summing.factors.empty());
+    EXPECT_EQ(named.toString(), "Score: -0.7 (forward: +0.1, cover: +0.2, stay_still: -1.0)");
 }
 
 TEST(ScoredOptionTest, WritesItsTermsInOrder) {

@@ -23,6 +23,11 @@ std::string aura(const std::string& kind, const std::string& value, const std::s
     return out + extra + "}";
 }
 
+// The card of a unit named `name` whose effect list holds `effects`.
+CardPtr auraCardOf(const std::string& name, const std::string& effects, const std::string& card = "{}") {
+    return makeUnit({.name = name, .effects = "[" + effects + "]", .card = card})->card;
+}
+
 std::vector<std::string> idsOf(const AuraSystem::Units& units) {
     std::vector<std::string> out;
     for (const auto& u : units) out.push_back(u->id);
@@ -260,6 +265,52 @@ TEST(AuraSystemTest, RebuildGivesTheSameInstancesWhateverTheUnitsCarriedBefore) 
          [&](AuraSystem::Units& u) { middle(u).addBuff(BuffDebuffInstance{.id = "bd_rage", .name = "Rage"}); }},
         {"a source walked off", 2, [](AuraSystem::Units& u) { u[1]->position = {2, 2}; }},
         {"the target walked off", 2, [&](AuraSystem::Units& u) { middle(u).position = {12, 12}; }},
+        // What a rebuild keeps of an aura from one rebuild to the next must
+        // follow each thing it was read from.
+        {"the source's amount", 2,
+         [](AuraSystem::Units& u) { u[0]->card = auraCardOf("Left", aura("aura_atk", "5") + "," + aura("aura_heal", "1")); }},
+        {"the source's aura kind", 2,
+         [](AuraSystem::Units& u) { u[0]->card = auraCardOf("Left", aura("aura_def", "2") + "," + aura("aura_heal", "1")); }},
+        {"the source's target keyword", 2,
+         [](AuraSystem::Units& u) {
+             u[0]->card = auraCardOf("Left", aura("aura_atk", "2", R"(, "target": "all_allies")") + "," + aura("aura_heal", "1"));
+         }},
+        {"the source's radius", 2,
+         [](AuraSystem::Units& u) {
+             u[0]->card = auraCardOf("Left", aura("aura_atk", "2", R"(, "radius": 0)") + "," + aura("aura_heal", "1"));
+         }},
+        {"the source's card name", 2,
+         [](AuraSystem::Units& u) {
+             u[0]->card = auraCardOf("Left", aura("aura_atk", "2") + "," + aura("aura_heal", "1"), R"({"name": "Lefty"})");
+         }},
+        {"the source's card id", 2,
+         [](AuraSystem::Units& u) {
+             u[0]->card = auraCardOf("Left", aura("aura_atk", "2") + "," + aura("aura_heal", "1"), R"({"id": "left_2"})");
+         }},
+        {"the source's effects reordered", 2,
+         [](AuraSystem::Units& u) { u[0]->card = auraCardOf("Left", aura("aura_heal", "1") + "," + aura("aura_atk", "2")); }},
+        {"the source's unit id", 2, [](AuraSystem::Units& u) { u[0]->id = "Left2"; }},
+        {"the source changed sides", 2, [](AuraSystem::Units& u) { u[1]->owner = Player::player2; }},
+        {"a source left the board", 2, [](AuraSystem::Units& u) { u.erase(u.begin()); }},
+        {"the units reordered", 2, [](AuraSystem::Units& u) { std::swap(u[0], u[1]); }},
+        // Nor may a unit's buff layer stay as it was when what it is made of,
+        // or the layer itself, changed without the unit's aura instances
+        // changing.
+        {"the target's unit id", 2, [&](AuraSystem::Units& u) { middle(u).id = "Middle2"; }},
+        {"a buff from elsewhere put straight before them", 2,
+         [&](AuraSystem::Units& u) {
+             middle(u).buffs.insert(middle(u).buffs.begin(),
+                                    BuffDebuffInstance{.id = "bd_rage", .name = "Rage", .statModifiers = {{"atk", 1}}});
+         }},
+        {"a debuff from elsewhere put straight before an aura debuff", 2,
+         [](AuraSystem::Units& u) {
+             u[0]->debuffs.insert(u[0]->debuffs.begin(), BuffDebuffInstance{.id = "bd_weak", .type = BuffDebuffType::debuff,
+                                                        .name = "Weak", .statModifiers = {{"atk", -1}},
+                                                        .manifestDefModifiers = {{"fire", -2}}});
+         }},
+        {"the buff layer changed by hand", 2, [&](AuraSystem::Units& u) { middle(u).buffAtkBonus = 9; }},
+        {"the layer's manifest map changed by hand", 2,
+         [&](AuraSystem::Units& u) { middle(u).buffManifestDefBonus["fire"] = 3; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +333,7 @@ TEST(AuraSystemTest, RebuildGivesTheSameInstancesWhateverTheUnitsCarriedBefore) 
             EXPECT_EQ(units[i]->auraHealPerTurn, fresh[i]->auraHealPerTurn);
             EXPECT_EQ(units[i]->effectiveAtkWithItems(), fresh[i]->effectiveAtkWithItems());
             EXPECT_EQ(units[i]->effectiveDefWithItems(), fresh[i]->effectiveDefWithItems());
+            EXPECT_EQ(units[i]->buffManifestDefBonus, fresh[i]->buffManifestDefBonus);
         }
     }
 }

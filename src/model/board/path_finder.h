@@ -90,13 +90,25 @@ public:
     // ends on the first waterlogging tile it enters; unlike findPath, no
     // further step is offered from there.
     OrderedMap<Position, PathResult> getReachablePositions(const UnitOnBoard& unit) const;
+    // The cells of getReachablePositions, in the same order, without paths.
+    std::vector<Position> getReachableCells(const UnitOnBoard& unit) const;
 
     bool canPassThrough(const UnitOnBoard& unit, const Position& cell) const;
     static bool isOnBoard(const Position& cell);
 
 private:
+    // One state the reach search arrived at, in arrival order; `parent` is
+    // the index of the state it came from, -1 for the start.
+    struct ReachStep {
+        Position position;
+        std::int64_t cost = 0;
+        std::int32_t parent = -1;
+        bool occupied = false;
+        bool waterlogged = false;
+    };
+    std::vector<ReachStep> reachSteps(const UnitOnBoard& unit) const;
+
     bool cellWaterlogs(const Position& cell) const;
-    static PathResult buildPathResult(const PathNode& node);
 
     const GameState& gameState_;
 };

@@ -143,6 +143,17 @@ std::optional<ManifestAttackConfig> CardStats::getAttackConfig(std::string_view 
     return std::nullopt;
 }
 
+std::optional<std::int64_t> CardStats::getAttackRange(std::string_view manifest) const {
+    if (manifestAttackConfigs) {
+        auto it = manifestAttackConfigs->find(std::string(manifest));
+        if (it != manifestAttackConfigs->end()) return it->second.range;
+    }
+    for (const auto& m : basicAttackManifests) {
+        if (m == manifest) return attackRange.value_or(1);
+    }
+    return std::nullopt;
+}
+
 ManifestAttackConfig CardStats::inferAttackConfig(std::string_view manifest) const {
     ManifestAttackConfig c;
     c.range = attackRange.value_or(1);

@@ -93,6 +93,9 @@ struct CardStats {
     // Explicit settings of the damage type, else settings inferred for a
     // basic-attack damage type, else absent.
     std::optional<ManifestAttackConfig> getAttackConfig(std::string_view manifest) const;
+    // The range of getAttackConfig(manifest), without building the rest of
+    // the settings (range checks run for every enemy on every query).
+    std::optional<std::int64_t> getAttackRange(std::string_view manifest) const;
     // "attack_" + the projectile or melee attack kind.
     std::string effectiveAttackVfxId() const;
 

@@ -88,6 +88,15 @@ std::shared_ptr<GameState> GameState::clone() const {
 }
 
 const Tile* GameState::getTile(const Position& position) const {
+    // The board's tiles are listed row by row, so a cell's tile is found at
+    // its index without hashing; the key check keeps any other table right.
+    if (isOnBoard(position)) {
+        const auto at = static_cast<std::size_t>(position.row * kBoardSize + position.col);
+        if (at < tiles.size()) {
+            auto entry = tiles.nth(at);
+            if (entry->first == position) return &entry->second;
+        }
+    }
     auto it = tiles.find(position);
     return it == tiles.end() ? nullptr : &it->second;
 }

@@ -204,8 +204,7 @@ bool UnitOnBoard::canDeclareAttacks() const {
 
 std::int64_t UnitOnBoard::getAttackRangeForManifest(std::string_view manifest) const {
     if (!card->stats) return 1;
-    auto config = card->stats->getAttackConfig(manifest);
-    return config ? config->range : 1;
+    return card->stats->getAttackRange(manifest).value_or(1);
 }
 
 std::vector<std::string> UnitOnBoard::getManifestsInRange(const Position& target) const {

@@ -164,6 +164,35 @@ TEST_F(PathFinderTest, FliersCrossWaterWallsAndWalkersButNotOtherFliers) {
     EXPECT_EQ(finder.findPath(*hawk, {5, 13}).cost, 2);
 }
 
+TEST_F(PathFinderTest, ReachableCellsAreTheReachablePositionsInTheirOrder) {
+    game->placeStartingWalls();
+    put("Friend", Player::player1, {9, 2});
+    put("Enemy", Player::player2, {10, 1});
+    put("Walker", Player::player2, {5, 12});
+    put("OtherFlier", Player::player2, {4, 11}, 3, true);
+    struct Case {
+        std::string name;
+        std::shared_ptr<UnitOnBoard> unit;
+        std::size_t expectedCount;
+    };
+    const std::vector<Case> cases = {
+        {"walker at the river bank", put("Bank", Player::player1, {6, 0}, 4), 19},
+        {"wader in the river", put("Wader", Player::player1, {7, 4}, 3), 20},
+        {"walker among own and enemy pieces", put("Among", Player::player1, {9, 1}, 3), 15},
+        {"walker in the compound", put("Inside", Player::player1, {13, 5}, 3), 9},
+        {"flier over water, walls and walkers", put("Hawk", Player::player1, {5, 11}, 3, true), 19},
+        {"piece that cannot move", put("Still", Player::player1, {3, 3}, 0), 0},
+    };
+    Pathfinder finder(*game);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Path fromPaths;
+        for (const auto& [cell, result] : finder.getReachablePositions(*c.unit)) fromPaths.push_back(cell);
+        EXPECT_EQ(finder.getReachableCells(*c.unit), fromPaths);
+        EXPECT_EQ(fromPaths.size(), c.expectedCount);
+    }
+}
+
 TEST(MovementRulesTest, TileRuleAndStatusRule) {
     auto walker = makeUnit("W", Player::player1, {});
     auto flier = makeUnit("F", Player::player1, {}, {{"hp", 5}}, {{"effects", flyingEffects()}});

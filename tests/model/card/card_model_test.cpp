@@ -245,6 +245,8 @@ TEST(CardStatsTest, AttackConfigIsExplicitOrInferredForBasicAttackTypes) {
         c.setUp(s);
         auto config = s.getAttackConfig(c.manifest);
         EXPECT_EQ(config ? config->toJson().dump() : "null", c.expected);
+        // The range alone answers the same as the whole settings.
+        EXPECT_EQ(s.getAttackRange(c.manifest), config ? std::optional<std::int64_t>(config->range) : std::nullopt);
     }
 }
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "base/log.h"
@@ -35,6 +37,40 @@ TEST(GameStateTest, StartsWithTheWholeBoardAndEmptySets) {
     EXPECT_EQ(&game->getCurrentPlayerState(), game->player1.get());
     game->currentPlayer = Player::player2;
     EXPECT_EQ(&game->getCurrentPlayerState(), game->player2.get());
+}
+
+TEST(GameStateTest, GetTileFindsEachCellsOwnTileHoweverTheTableIsListed) {
+    struct Case {
+        std::string name;
+        std::function<void(TileMap&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the board as built", [](TileMap&) {}},
+        {"one tile taken out", [](TileMap& tiles) { tiles.erase(Position(0, 3)); }},
+        {"listed backwards", [](TileMap& tiles) {
+             TileMap reversed;
+             for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) reversed.insert(*it);
+             tiles = std::move(reversed);
+         }},
+        {"a few cells only", [](TileMap& tiles) {
+             TileMap few;
+             for (Position cell : {Position(14, 14), Position(7, 2), Position(0, 0)}) few.insert({cell, tiles.at(cell)});
+             tiles = std::move(few);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = newGame();
+        c.change(game->tiles);
+        for (std::int64_t row = -1; row <= 15; ++row) {
+            for (std::int64_t col = -1; col <= 15; ++col) {
+                const Position cell(row, col);
+                auto it = game->tiles.find(cell);
+                const Tile* expected = it == game->tiles.end() ? nullptr : &it->second;
+                ASSERT_EQ(game->getTile(cell), expected) << cell.toString();
+            }
+        }
+    }
 }
 
 TEST(GameStateTest, PlaceUnitRefusesBadCellsSilently) {
