@@ -4,7 +4,8 @@
 #include <QTimer>
 #include <chrono>
 #include <cmath>
-#include <map>
+#include <algorithm>
+#include <vector>
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +18,8 @@ namespace detail {
 
 struct PacerTimerState {
     std::function<void()> callback;
+    // A sleep's node, resumed when there is no callback.
+    std::shared_ptr<WaitNode> node;
     bool active = true;
     // Set for waits on virtual time, so that cancelling removes the entry and
     // a cancelled wait never moves virtual now.
@@ -35,7 +38,10 @@ void fire(const std::shared_ptr<PacerTimerState>& state) {
     // Moved out first: the callback may drop the last handle to the state.
     auto callback = std::move(state->callback);
     state->callback = nullptr;
+    auto node = std::move(state->node);
+    state->node = nullptr;
     if (callback) callback();
+    else if (node) node->settleAndResume();
 }
 
 }  // namespace
@@ -47,8 +53,21 @@ struct VirtualSchedule : std::enable_shared_from_this<VirtualSchedule> {
     Pacer::Mode mode = Pacer::Mode::instant;
     std::int64_t now = 0;
     std::uint64_t nextSeq = 0;
+    using Key = std::pair<std::int64_t, std::uint64_t>;
+    using Entry = std::pair<Key, std::shared_ptr<PacerTimerState>>;
     // Keyed by (due time, start sequence): due order, ties in start order.
-    std::map<std::pair<std::int64_t, std::uint64_t>, std::shared_ptr<PacerTimerState>> entries;
+    // Kept sorted latest first, so the next due entry is taken off the back;
+    // only a few waits are pending at once, so a vector beats a tree here
+    // (no node to allocate per wait).
+    std::vector<Entry> entries;
+    static bool laterFirst(const Entry& entry, const Key& key) { return entry.first > key; }
+
+    const Entry& next() const { return entries.back(); }
+
+    void erase(const Key& key) {
+        auto it = std::lower_bound(entries.begin(), entries.end(), key, laterFirst);
+        if (it != entries.end() && it->first == key) entries.erase(it);
+    }
     bool drainPosted = false;
     FakeClock* clock = nullptr;
 
@@ -61,15 +80,15 @@ struct VirtualSchedule : std::enable_shared_from_this<VirtualSchedule> {
     void add(std::int64_t delay, const std::shared_ptr<PacerTimerState>& state) {
         state->key = {now + std::max<std::int64_t>(0, delay), nextSeq++};
         state->schedule = weak_from_this();
-        entries.emplace(state->key, state);
+        entries.emplace(std::lower_bound(entries.begin(), entries.end(), state->key, laterFirst), state->key, state);
         if (mode == Pacer::Mode::instant) postDrain();
     }
 
     std::shared_ptr<PacerTimerState> takeFirst() {
-        auto it = entries.begin();
-        auto state = it->second;
-        moveTo(it->first.first);
-        entries.erase(it);
+        auto state = std::move(entries.back().second);
+        const std::int64_t due = entries.back().first.first;
+        entries.pop_back();
+        moveTo(due);
         return state;
     }
 
@@ -101,9 +120,8 @@ struct VirtualSchedule : std::enable_shared_from_this<VirtualSchedule> {
         while (more) {
             fire(takeFirst());
             if (!goOn()) break;
-            auto reached = std::make_shared<bool>(false);
-            postToEventLoopAfterPending([reached] { *reached = true; });
-            while (!*reached) QCoreApplication::sendPostedEvents();
+            const std::uint64_t marker = postMarkerAfterPending();
+            while (!markerReached(marker)) QCoreApplication::sendPostedEvents();
             more = goOn();
         }
         drainPosted = false;
@@ -135,7 +153,8 @@ void PacerTimer::cancel() {
     if (!state->active) return;
     state->active = false;
     state->callback = nullptr;
-    if (auto schedule = state->schedule.lock()) schedule->entries.erase(state->key);
+    state->node = nullptr;
+    if (auto schedule = state->schedule.lock()) schedule->erase(state->key);
 }
 
 Pacer::Pacer(Mode mode) : mode_(mode), schedule_(std::make_shared<VirtualSchedule>()) {
@@ -158,9 +177,11 @@ Pacer::Duration Pacer::scaled(Duration base) const {
     return Duration(std::max<std::int64_t>(0, roundHalfAway(ms)));
 }
 
-std::shared_ptr<PacerTimerState> Pacer::start(Duration delay, std::function<void()> callback) const {
+std::shared_ptr<PacerTimerState> Pacer::start(Duration delay, std::function<void()> callback,
+                                               std::shared_ptr<detail::WaitNode> node) const {
     auto state = std::make_shared<PacerTimerState>();
     state->callback = std::move(callback);
+    state->node = std::move(node);
     if (mode_ != Mode::realTime) {
         schedule_->add(delay.count(), state);
         return state;
@@ -190,7 +211,7 @@ void Pacer::advance(Duration duration) {
     // Kept alive by a local owner: a callback may destroy the pacer.
     auto schedule = schedule_;
     const std::int64_t target = schedule->now + std::max<std::int64_t>(0, duration.count());
-    while (!schedule->entries.empty() && schedule->entries.begin()->first.first <= target) {
+    while (!schedule->entries.empty() && schedule->next().first.first <= target) {
         detail::fire(schedule->takeFirst());
         QCoreApplication::sendPostedEvents();
     }
@@ -202,7 +223,7 @@ void Pacer::bindClock(FakeClock* clock) { schedule_->clock = clock; }
 void Pacer::SleepAwaiter::await_suspend(std::coroutine_handle<> handle) {
     node_ = std::make_shared<detail::WaitNode>(lifetime_);
     node_->suspend(handle);
-    timer_ = pacer_->startTimer(delay_, [node = node_] { node->settleAndResume(); });
+    timer_ = PacerTimer(pacer_->start(delay_, nullptr, node_));
 }
 
 void Pacer::SleepAwaiter::await_resume() {

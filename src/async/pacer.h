@@ -139,7 +139,10 @@ public:
     static void endInstantBatches();
 
 private:
-    std::shared_ptr<detail::PacerTimerState> start(Duration delay, std::function<void()> callback) const;
+    // Fires `callback`, or else resumes `node` (a sleep's wake-up needs no
+    // wrapper of its own).
+    std::shared_ptr<detail::PacerTimerState> start(Duration delay, std::function<void()> callback,
+                                                   std::shared_ptr<detail::WaitNode> node = nullptr) const;
 
     Mode mode_;
     std::function<double()> speedFactor_;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <atomic>
 #include <stdexcept>
 
 namespace veyra {
@@ -25,26 +26,66 @@ private:
     std::function<void()> fn_;
 };
 
+// A posted marker: delivering it records its number as reached. Markers are
+// delivered in the order they were posted, so the highest number delivered
+// tells every earlier marker's fate too.
+class MarkerEvent : public QEvent {
+public:
+    static QEvent::Type type() {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    explicit MarkerEvent(std::uint64_t number) : QEvent(type()), number_(number) {}
+    std::uint64_t number() const { return number_; }
+
+private:
+    std::uint64_t number_;
+};
+
+std::atomic<std::uint64_t> markersPosted{0};
+std::atomic<std::uint64_t> markersDelivered{0};
+
 class CallReceiver : public QObject {
 public:
     using QObject::QObject;
     bool event(QEvent* event) override {
-        if (event->type() != CallEvent::type()) return QObject::event(event);
-        static_cast<CallEvent*>(event)->run();
-        return true;
+        if (event->type() == CallEvent::type()) {
+            static_cast<CallEvent*>(event)->run();
+            return true;
+        }
+        if (event->type() == MarkerEvent::type()) {
+            const std::uint64_t number = static_cast<MarkerEvent*>(event)->number();
+            if (number > markersDelivered) markersDelivered = number;
+            return true;
+        }
+        return QObject::event(event);
     }
 };
+
+// The receiver of posted calls and markers, owned by the application, so a
+// later application gets a fresh one.
+CallReceiver* callReceiver() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) throw std::logic_error("postToEventLoop needs a QCoreApplication");
+    static QPointer<CallReceiver> receiver;
+    if (!receiver) receiver = new CallReceiver(app);
+    return receiver;
+}
 
 }  // namespace
 
 void postToEventLoopAfterPending(std::function<void()> fn) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) throw std::logic_error("postToEventLoop needs a QCoreApplication");
-    // Owned by the application, so a later application gets a fresh one.
-    static QPointer<CallReceiver> receiver;
-    if (!receiver) receiver = new CallReceiver(app);
-    QCoreApplication::postEvent(receiver, new CallEvent(std::move(fn)), Qt::LowEventPriority);
+    QCoreApplication::postEvent(callReceiver(), new CallEvent(std::move(fn)), Qt::LowEventPriority);
 }
+
+std::uint64_t postMarkerAfterPending() {
+    CallReceiver* receiver = callReceiver();
+    const std::uint64_t number = markersPosted.fetch_add(1) + 1;
+    QCoreApplication::postEvent(receiver, new MarkerEvent(number), Qt::LowEventPriority);
+    return number;
+}
+
+bool markerReached(std::uint64_t marker) { return markersDelivered >= marker; }
 
 void postToEventLoop(std::function<void()> fn) {
     QCoreApplication* app = QCoreApplication::instance();

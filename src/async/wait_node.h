@@ -18,6 +18,13 @@ void postToEventLoop(std::function<void()> fn);
 // postToEventLoop before it runs, including those posted after this one.
 void postToEventLoopAfterPending(std::function<void()> fn);
 
+// Posts a marker that is delivered in the same place a call posted by
+// postToEventLoopAfterPending now would run, and returns its number;
+// markerReached(number) is true once it has been delivered. Cheaper than
+// posting a call that sets a shared flag: nothing to own, nothing to wrap.
+std::uint64_t postMarkerAfterPending();
+bool markerReached(std::uint64_t marker);
+
 namespace detail {
 
 // One suspended coroutine waiting for something (a timer, a one-shot signal,

@@ -30,7 +30,7 @@ void Log::print(std::string_view line) {
     {
         std::lock_guard lock(s.mutex);
         for (LogCapture* c : s.captures) {
-            c->lines_.emplace_back(line);
+            c->add(line);
             quiet = quiet || c->quiet_;
         }
     }
@@ -51,14 +51,17 @@ bool Log::isWarningOrError(std::string_view line) {
            line.find("Error") != std::string_view::npos;
 }
 
-void Log::write(std::string_view component, std::string_view message) {
-    std::string line;
-    line.reserve(component.size() + message.size() + 3);
-    line += '[';
-    line += component;
-    line += "] ";
-    line += message;
+void Log::printJoined(std::initializer_list<std::string_view> parts) {
+    // Each thread joins in its own buffer, which keeps its capacity between
+    // lines (print calls nothing that could join another line meanwhile).
+    thread_local std::string line;
+    line.clear();
+    for (std::string_view part : parts) line += part;
     print(line);
+}
+
+void Log::write(std::string_view component, std::string_view message) {
+    printJoined({"[", component, "] ", message});
 }
 
 void Log::forward(LogLevel level, const std::string& message) {
@@ -103,12 +106,41 @@ LogCapture::~LogCapture() {
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
 }
 
+void LogCapture::add(std::string_view line) {
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < line.size()) {
+        blocks_.emplace_back().reserve(std::max(kBlockSize, line.size()));
+    }
+    std::string& block = blocks_.back();
+    spans_.push_back({blocks_.size() - 1, block.size(), line.size()});
+    block += line;
+}
+
+const std::vector<std::string>& LogCapture::lines() const {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (std::size_t i = lines_.size(); i < spans_.size(); ++i) {
+        const Span& span = spans_[i];
+        lines_.emplace_back(blocks_[span.block], span.begin, span.size);
+    }
+    return lines_;
+}
+
+void LogCapture::clear() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    blocks_.clear();
+    spans_.clear();
+    lines_.clear();
+}
+
 bool LogCapture::contains(std::string_view exactLine) const {
-    return std::find(lines_.begin(), lines_.end(), exactLine) != lines_.end();
+    const auto& all = lines();
+    return std::find(all.begin(), all.end(), exactLine) != all.end();
 }
 
 bool LogCapture::containsSubstring(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(),
+    const auto& all = lines();
+    return std::any_of(all.begin(), all.end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 

@@ -23,6 +23,11 @@ bool isOneOfTriggers(const std::string& trigger, std::initializer_list<std::stri
     return false;
 }
 
+// Keeps the effect entries with exactly this trigger.
+auto triggerIs(std::string_view wanted) {
+    return [wanted](const CardEffect& entry, EffectType, SpellSpeed) { return entry.trigger == wanted; };
+}
+
 // A data marker equal to true.
 bool markerTrue(const Json& data, const char* key) {
     auto it = data.find(key);
@@ -192,16 +197,17 @@ std::vector<EffectPtr> ChainController::collectSpellTriggers(const CardPtr& spel
 std::vector<EffectPtr> ChainController::collectSummonTriggers(const UnitPtr& unit, const CardPtr& card) {
     std::vector<EffectPtr> found;
     if (!gameState) return found;
-    for (auto& effect : EffectParser::getCardEffects(card, unit->owner, unit)) {
-        if (!isOneOfTriggers(effect->trigger, {"on_summon", "when_summoned"})) continue;
+    const auto summonTrigger = [](const CardEffect& entry, EffectType, SpellSpeed) {
+        return isOneOfTriggers(entry.trigger, {"on_summon", "when_summoned"});
+    };
+    for (auto& effect : EffectParser::getCardEffectsWhere(card, unit->owner, unit, summonTrigger)) {
         log("Found on_summon trigger for summoned unit: " + effect->name);
         found.push_back(std::move(effect));
     }
     // No owner test: a reacting unit answers summons of either side.
     for (const auto& [cell, other] : gameState->units) {
         if (!other || other->id == unit->id) continue;
-        for (auto& effect : EffectParser::getUnitEffects(other)) {
-            if (effect->trigger != "when_opponent_summons") continue;
+        for (auto& effect : EffectParser::getUnitEffectsWhere(other, triggerIs("when_opponent_summons"))) {
             log("Found when_opponent_summons reaction from: " + unitName(other));
             found.push_back(std::move(effect));
         }
@@ -215,9 +221,10 @@ std::vector<EffectPtr> ChainController::collectSummonTriggers(const UnitPtr& uni
 
 std::vector<EffectPtr> ChainController::collectDeathTriggers(const UnitPtr& deadUnit, const UnitPtr& killer) {
     std::vector<EffectPtr> found;
-    for (auto& effect : EffectParser::getUnitEffects(deadUnit))
-        if (isOneOfTriggers(effect->trigger, {"on_death", "when_destroyed", "when_unit_dies"}))
-            found.push_back(std::move(effect));
+    for (auto& effect : EffectParser::getUnitEffectsWhere(deadUnit, [](const CardEffect& entry, EffectType, SpellSpeed) {
+             return isOneOfTriggers(entry.trigger, {"on_death", "when_destroyed", "when_unit_dies"});
+         }))
+        found.push_back(std::move(effect));
     EventContext context;
     context.set("deadUnit", deadUnit).set("deadUnitAtk", deadUnit->atk);
     if (killer) context.set("killerUnit", killer);
@@ -244,9 +251,11 @@ std::vector<EffectPtr> ChainController::collectChampionDamageTriggers(const Unit
 std::vector<EffectPtr> ChainController::collectAttackTriggers(const UnitPtr& attacker, const UnitPtr& defender) {
     std::vector<EffectPtr> found;
     for (const auto& unit : {defender, attacker}) {
-        for (auto& effect : EffectParser::getUnitEffects(unit))
-            if (isOneOfTriggers(effect->trigger, {"when_attacked", "when_opponent_attacks", "on_attack", "before_damage"}))
-                found.push_back(std::move(effect));
+        for (auto& effect : EffectParser::getUnitEffectsWhere(unit, [](const CardEffect& entry, EffectType, SpellSpeed) {
+                 return isOneOfTriggers(entry.trigger,
+                                        {"when_attacked", "when_opponent_attacks", "on_attack", "before_damage"});
+             }))
+            found.push_back(std::move(effect));
     }
     EventContext context;
     context.set("attacker", attacker).set("defender", defender);
@@ -262,8 +271,7 @@ std::vector<EffectPtr> ChainController::collectEndOfTurnTriggers(Player player) 
     if (!gameState) return found;
     for (const auto& unit : gameState->getPlayerUnits(player)) {
         if (unit->currentHp <= 0) continue;
-        for (auto& effect : EffectParser::getUnitEffects(unit)) {
-            if (effect->trigger != "end_of_turn") continue;
+        for (auto& effect : EffectParser::getUnitEffectsWhere(unit, triggerIs("end_of_turn"))) {
             log("Found end_of_turn trigger: " + effect->name);
             found.push_back(std::move(effect));
         }

@@ -89,7 +89,8 @@ private:
     class HookGuard;
 
     void log(std::string_view text) const;
-    void logSocket(std::string_view text) const;
+    // Prints "[SOCKET] " and the parts as one line.
+    void logSocket(std::initializer_list<std::string_view> parts) const;
     // Runs `work`; an error is reported as "Error in <hook>: <error>".
     template <class Work>
     void runReported(std::string_view hook, Work&& work);

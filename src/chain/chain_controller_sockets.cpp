@@ -14,9 +14,7 @@ namespace {
 constexpr const char* kSocketPrefix = "[SOCKET] ";
 constexpr const char* kSocketIdPrefix = "socket_";
 
-std::string playerTag(Player player) { return player == Player::player1 ? "P1" : "P2"; }
-
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string_view playerTag(Player player) { return player == Player::player1 ? "P1" : "P2"; }
 
 // The first unit among the keys, in order, that the context holds.
 UnitPtr firstUnit(const EventContext* context, std::initializer_list<const char*> keys) {
@@ -28,9 +26,12 @@ UnitPtr firstUnit(const EventContext* context, std::initializer_list<const char*
 
 }  // namespace
 
-void ChainController::logSocket(std::string_view text) const {
-    std::string line = kSocketPrefix;
-    line.append(text);
+void ChainController::logSocket(std::initializer_list<std::string_view> parts) const {
+    // A handful of these lines go out for every event that could fire a
+    // socket: joined in one reused buffer rather than built as strings.
+    thread_local std::string line;
+    line = kSocketPrefix;
+    for (std::string_view part : parts) line += part;
     Log::print(line);
 }
 
@@ -39,96 +40,97 @@ std::vector<EffectPtr> ChainController::collectSocketTriggers(const EventContext
                                                               std::optional<Player> affectedPlayer) {
     std::vector<EffectPtr> found;
     if (!gameState) return found;
-    logSocket("=== COLLECTING SOCKET TRIGGERS ===");
-    logSocket("  Condition: " + std::string(condition));
-    logSocket("  Event Player: " + playerTag(eventPlayer));
-    logSocket("  Affected Player: " + (affectedPlayer ? playerTag(*affectedPlayer) : std::string("N/A")));
-    logSocket("  Current Turn: " + std::to_string(gameState->turnNumber));
+    logSocket({"=== COLLECTING SOCKET TRIGGERS ==="});
+    logSocket({"  Condition: ", condition});
+    logSocket({"  Event Player: ", playerTag(eventPlayer)});
+    logSocket({"  Affected Player: ", affectedPlayer ? playerTag(*affectedPlayer) : std::string_view("N/A")});
+    logSocket({"  Current Turn: ", NumberText(gameState->turnNumber)});
 
     for (Player player : {Player::player1, Player::player2}) {
         PlayerState& side = gameState->playerState(player);
         const auto ready = side.getReadyTriggers();
-        logSocket("  " + playerTag(player) + ": " + std::to_string(side.occupiedSocketCount()) + " sockets, " +
-                  std::to_string(ready.size()) + " ready triggers, Flow: " + std::to_string(side.flow));
+        logSocket({"  ", playerTag(player), ": ", NumberText(static_cast<long long>(side.occupiedSocketCount())),
+                   " sockets, ", NumberText(static_cast<long long>(ready.size())), " ready triggers, Flow: ",
+                   NumberText(side.flow)});
         for (std::size_t slot = 0; slot < side.socketSlots.size(); ++slot) {
             const auto& socket = side.socketSlots[slot];
             if (!socket) continue;
             const CardModel& card = *socket->card;
-            logSocket("    Slot " + std::to_string(slot) + ": " + card.name +
-                      " | trigger=" + (card.effects.empty() ? std::string("none") : card.effects.front().trigger) +
-                      " | cost=" + std::to_string(card.cost) + " | enabled=" + boolText(socket->isEnabled) +
-                      " | faceUp=" + boolText(socket->isFaceUp) + " | ready=" + boolText(socket->canTriggerOnTurn()) +
-                      " | socketedTurn=" + std::to_string(socket->socketedOnTurn));
+            logSocket({"    Slot ", NumberText(static_cast<long long>(slot)), ": ", card.name, " | trigger=",
+                       card.effects.empty() ? std::string_view("none") : std::string_view(card.effects.front().trigger),
+                       " | cost=", NumberText(card.cost), " | enabled=", boolText(socket->isEnabled),
+                       " | faceUp=", boolText(socket->isFaceUp), " | ready=", boolText(socket->canTriggerOnTurn()),
+                       " | socketedTurn=", NumberText(socket->socketedOnTurn)});
         }
         for (const auto& socket : ready) {
             const CardModel& card = *socket->card;
             const bool matches = socketMatchesTrigger(*socket, condition, player, eventPlayer, affectedPlayer);
-            logSocket("    Checking " + card.name + ": matches=" + boolText(matches));
+            logSocket({"    Checking ", card.name, ": matches=", boolText(matches)});
             if (!matches) continue;
             // Flow is not reserved: two sockets may each pass this test on the same flow.
             if (side.flow < card.cost) {
-                logSocket("    >>> TRIGGER SKIPPED: " + card.name + " - insufficient Flow (cost=" +
-                          std::to_string(card.cost) + ", have=" + std::to_string(side.flow) + ")");
+                logSocket({"    >>> TRIGGER SKIPPED: ", card.name, " - insufficient Flow (cost=", NumberText(card.cost),
+                           ", have=", NumberText(side.flow), ")"});
                 continue;
             }
             if (EffectPtr effect = createSocketActivatableEffect(*socket, context)) {
                 found.push_back(std::move(effect));
-                logSocket("    >>> TRIGGER FOUND: " + card.name + " (" + std::string(condition) +
-                          ") - cost=" + std::to_string(card.cost) + ", affordable");
+                logSocket({"    >>> TRIGGER FOUND: ", card.name, " (", condition, ") - cost=", NumberText(card.cost),
+                           ", affordable"});
             }
         }
     }
-    logSocket("  Total triggers found: " + std::to_string(found.size()));
-    logSocket("=================================");
+    logSocket({"  Total triggers found: ", NumberText(static_cast<long long>(found.size()))});
+    logSocket({"================================="});
     return found;
 }
 
 bool ChainController::socketMatchesTrigger(const SocketedCard& socket, std::string_view condition, Player socketOwner,
                                            Player eventPlayer, std::optional<Player> affectedPlayer) const {
-    const std::string owner = playerTag(socketOwner);
+    const std::string_view owner = playerTag(socketOwner);
     const bool ownerIsAffected = affectedPlayer && *affectedPlayer == socketOwner;
     // The first accepted entry decides; a rejected one lets the next be tried.
     for (const auto& entry : socket.card->effects) {
         const std::string& trigger = entry.trigger;
         if (trigger != condition) {
-            logSocket("      Trigger mismatch: card has " + inQuotes(trigger) + ", looking for " + inQuotes(condition));
+            logSocket({"      Trigger mismatch: card has \"", trigger, "\", looking for \"", condition, "\""});
             continue;
         }
-        logSocket("      Trigger condition matched: " + trigger);
+        logSocket({"      Trigger condition matched: ", trigger});
         if (trigger.starts_with("when_opponent_")) {
             if (socketOwner != eventPlayer) {
-                logSocket("      ACCEPTED: Opponent trigger - socket owner " + owner + ", event by " +
-                          playerTag(eventPlayer));
+                logSocket({"      ACCEPTED: Opponent trigger - socket owner ", owner, ", event by ",
+                           playerTag(eventPlayer)});
                 return true;
             }
-            logSocket("      REJECTED: " + inQuotes("when_opponent_") + " trigger but event caused by socket owner (" +
-                      owner + " == " + playerTag(eventPlayer) + ")");
+            logSocket({"      REJECTED: \"when_opponent_\" trigger but event caused by socket owner (", owner, " == ",
+                       playerTag(eventPlayer), ")"});
         } else if (trigger == "when_your_unit_dies") {
             if (ownerIsAffected) {
-                logSocket("      ACCEPTED: Your unit dies trigger - socket owner " + owner);
+                logSocket({"      ACCEPTED: Your unit dies trigger - socket owner ", owner});
                 return true;
             }
-            logSocket("      REJECTED: " + inQuotes("when_your_unit_dies") + " but affected player != socket owner");
+            logSocket({"      REJECTED: \"when_your_unit_dies\" but affected player != socket owner"});
         } else if (trigger == "when_champion_takes_damage" || trigger == "when_king_takes_damage") {
             if (ownerIsAffected) {
-                logSocket("      ACCEPTED: Champion damage trigger - socket owner " + owner);
+                logSocket({"      ACCEPTED: Champion damage trigger - socket owner ", owner});
                 return true;
             }
-            logSocket("      REJECTED: Champion damage trigger but affected player != socket owner");
+            logSocket({"      REJECTED: Champion damage trigger but affected player != socket owner"});
         } else if (trigger == "when_ally_attacked") {
             if (ownerIsAffected && socketOwner != eventPlayer) {
-                logSocket("      ACCEPTED: Ally attacked trigger - socket owner " + owner + ", attacker " +
-                          playerTag(eventPlayer));
+                logSocket({"      ACCEPTED: Ally attacked trigger - socket owner ", owner, ", attacker ",
+                           playerTag(eventPlayer)});
                 return true;
             }
-            logSocket("      REJECTED: " + inQuotes("when_ally_attacked") +
-                      (ownerIsAffected ? " but attacker is socket owner" : " but affected player != socket owner"));
+            logSocket({"      REJECTED: \"when_ally_attacked\"",
+                       ownerIsAffected ? " but attacker is socket owner" : " but affected player != socket owner"});
         } else {
-            logSocket("      ACCEPTED: Generic trigger match");
+            logSocket({"      ACCEPTED: Generic trigger match"});
             return true;
         }
     }
-    logSocket("      NO MATCH: No effects matched the trigger condition");
+    logSocket({"      NO MATCH: No effects matched the trigger condition"});
     return false;
 }
 

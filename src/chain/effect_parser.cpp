@@ -72,7 +72,11 @@ EffectPtr EffectParser::parseCardEffect(const CardEffect& entry, Player owner, c
     EffectType type = parseEffectType(entry.trigger);
     SpellSpeed speed = parseSpellSpeed(entry.trigger, card->type);
     if (type == EffectType::passive || type == EffectType::continuous) return nullptr;
+    return build(entry, type, speed, owner, card, sourceUnit);
+}
 
+EffectPtr EffectParser::build(const CardEffect& entry, EffectType type, SpellSpeed speed, Player owner,
+                              const CardPtr& card, const UnitPtr& sourceUnit) {
     auto effect = std::make_shared<ActivatableEffect>();
     effect->id = card->id + "_" + entry.trigger + "_" + entry.effect;
     effect->name = card->name + " - " + formatEffectName(entry.effect);
@@ -102,10 +106,9 @@ std::vector<EffectPtr> EffectParser::getUnitEffects(const UnitPtr& unit) {
 }
 
 std::vector<EffectPtr> EffectParser::getFastEffects(const UnitPtr& unit) {
-    std::vector<EffectPtr> fast;
-    for (auto& effect : getUnitEffects(unit))
-        if (effect->speed == SpellSpeed::speed2 || effect->speed == SpellSpeed::speed3) fast.push_back(std::move(effect));
-    return fast;
+    return getUnitEffectsWhere(unit, [](const CardEffect&, EffectType, SpellSpeed speed) {
+        return speed == SpellSpeed::speed2 || speed == SpellSpeed::speed3;
+    });
 }
 
 }  // namespace veyra

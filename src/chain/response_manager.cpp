@@ -16,9 +16,7 @@ namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool isFast(const ActivatableEffect& effect) {
-    return effect.speed == SpellSpeed::speed2 || effect.speed == SpellSpeed::speed3;
-}
+bool isFastSpeed(SpellSpeed speed) { return speed == SpellSpeed::speed2 || speed == SpellSpeed::speed3; }
 
 std::string targetWord(const ActivatableEffect& effect) { return effect.target ? lowerAscii(*effect.target) : ""; }
 
@@ -161,29 +159,32 @@ std::vector<EffectPtr> ResponseManager::collectPhaseEffects(Player player, Phase
     for (const auto& unit : gameState->getPlayerUnits(player)) {
         // A broken piece is named rather than skipped, so the report shows it.
         if (!unit->card) throw std::runtime_error("Unit " + unit->id + " has no card");
-        for (auto& effect : EffectParser::getCardEffects(unit->card, unit->owner, unit))
-            if (canActivateAtPhase(*effect, point, player)) effects.push_back(std::move(effect));
+        const auto atPhase = [&](const CardEffect& entry, EffectType type, SpellSpeed speed) {
+            return canActivateAtPhase(type, speed, entry.trigger, point, player);
+        };
+        for (auto& effect : EffectParser::getCardEffectsWhere(unit->card, unit->owner, unit, atPhase))
+            effects.push_back(std::move(effect));
     }
     for (const auto& card : gameState->playerState(player).hand) {
         if (!card || card->type != "spell") continue;
         const bool quick = std::any_of(card->effects.begin(), card->effects.end(),
                                        [](const CardEffect& entry) { return contains(entry.trigger, "quick"); });
         if (!quick) continue;
-        for (auto& effect : EffectParser::getCardEffects(card, player))
-            if (isFast(*effect)) effects.push_back(std::move(effect));
+        const auto fast = [](const CardEffect&, EffectType, SpellSpeed speed) { return isFastSpeed(speed); };
+        for (auto& effect : EffectParser::getCardEffectsWhere(card, player, nullptr, fast))
+            effects.push_back(std::move(effect));
     }
     return effects;
 }
 
-bool ResponseManager::canActivateAtPhase(const ActivatableEffect& effect, PhaseResponsePoint point,
-                                         Player player) const {
+bool ResponseManager::canActivateAtPhase(EffectType type, SpellSpeed speed, const std::string& trigger,
+                                         PhaseResponsePoint point, Player player) const {
     using P = PhaseResponsePoint;
-    if (isFast(effect)) return true;
-    if (effect.trigger == "activated_ability") return false;
-    if (effect.type == EffectType::ignition)
+    if (isFastSpeed(speed)) return true;
+    if (trigger == "activated_ability") return false;
+    if (type == EffectType::ignition)
         return gameState && player == gameState->currentPlayer && (point == P::mainPhaseStart || point == P::mainPhaseEnd);
-    if (effect.type == EffectType::triggerMandatory || effect.type == EffectType::triggerOptional) {
-        const std::string& trigger = effect.trigger;
+    if (type == EffectType::triggerMandatory || type == EffectType::triggerOptional) {
         return (contains(trigger, "standby") && (point == P::standbyPhaseStart || point == P::standbyPhaseEnd)) ||
                (contains(trigger, "draw") && point == P::drawPhaseEnd) ||
                (contains(trigger, "end_phase") && (point == P::endPhaseStart || point == P::endPhaseEnd));

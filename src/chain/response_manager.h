@@ -71,7 +71,9 @@ private:
     std::string getPlayerName(Player player) const;
 
     std::vector<EffectPtr> collectPhaseEffects(Player player, PhaseResponsePoint point) const;
-    bool canActivateAtPhase(const ActivatableEffect& effect, PhaseResponsePoint point, Player player) const;
+    // Judged on what the effect's entry alone gives: its type, speed and trigger.
+    bool canActivateAtPhase(EffectType type, SpellSpeed speed, const std::string& trigger, PhaseResponsePoint point,
+                            Player player) const;
     std::vector<EffectPtr> filterActivatableEffects(const std::vector<EffectPtr>& effects, Player player) const;
     bool hasValidTargets(const ActivatableEffect& effect, Player player) const;
     static ResponseTrigger phasePointToTrigger(PhaseResponsePoint point);

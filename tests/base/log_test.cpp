@@ -70,3 +70,30 @@ TEST(LogTest, OnlyWarningsAndErrorsAreFlushedAtOnce) {
         EXPECT_FALSE(veyra::Log::isWarningOrError(line)) << line;
     }
 }
+
+TEST(LogTest, CaptureKeepsEachLineWholeAcrossReadsAndClears) {
+    LogCapture capture;
+    Log::print("first");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"first"});
+    // Empty lines, lines with a line break inside and joined parts stay one
+    // line each, and lines printed after a read join the earlier ones.
+    Log::print("");
+    Log::print("two\nrows");
+    Log::printJoined({"[", "Part", "] ", veyra::NumberText(-42), " of ", veyra::NumberText(9000000000LL)});
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"first", "", "two\nrows", "[Part] -42 of 9000000000"}));
+    EXPECT_TRUE(capture.contains(""));
+    EXPECT_TRUE(capture.containsSubstring("o\nr"));
+    capture.clear();
+    // Lines past any block size, and many small ones, come back whole.
+    const std::string longLine(200000, 'x');
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected.push_back(i % 1000 == 0 ? longLine : "line " + std::to_string(i));
+        Log::print(expected.back());
+    }
+    EXPECT_EQ(capture.lines(), expected);
+    capture.clear();
+    Log::print("after");
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"after"});
+    EXPECT_FALSE(capture.contains("first"));
+}

@@ -6,6 +6,8 @@ namespace veyra {
 
 std::vector<std::shared_ptr<UnitOnBoard>> getPlayerUnits(const UnitMap& units, Player player) {
     std::vector<std::shared_ptr<UnitOnBoard>> out;
+    // One allocation instead of a growth step every few units.
+    out.reserve(units.size());
     for (const auto& [position, unit] : units)
         if (unit->owner == player) out.push_back(unit);
     return out;
