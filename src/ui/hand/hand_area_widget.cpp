@@ -338,7 +338,8 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
     const CardPtr card = look_.cards[static_cast<std::size_t>(index)];
     const HandCardLook& c = look_.looks[static_cast<std::size_t>(index)];
     if (!card) return;
-    const bool isMyTurn = look_.isMyTurn;
+    // A spectator may read the card but neither discards nor plays it.
+    const bool isMyTurn = look_.isMyTurn && !state_->isSpectatorMode;
     const bool canPlay = card->isUnit() && isMyTurn && !c.isEquippedPossessed;
     const QPointer<HandAreaWidget> self(this);
     // The dialog answers after it closed; by then the hand may have moved on,

@@ -65,7 +65,9 @@ TEST(UnifiedGameScreenBody, LaysItsRegionsOutAndFramesThemInTheCycleColour) {
     BodyRig rig;
     const BodyFlex flex{rig.f.settings.infoPanelFlex(), rig.f.settings.boardFlex(), rig.f.settings.playerPanelFlex(),
                         rig.f.settings.gameAreaFlex(), rig.f.settings.handAreaFlex()};
-    const BodyLayout expected = computeBodyLayout(QSize(1280, 720), flex, rig.f.settings.actionPanelWidth());
+    const BodyLayout expected =
+        computeBodyLayout(QSize(1280, 720), flex, rig.f.settings.actionPanelWidth(), boardShapeOf(rig.f.settings));
+    EXPECT_EQ(expected.board.width(), expected.board.height());  // the aspect lock's square board
     EXPECT_EQ(rig.body->region(BodyRegion::detailPanel)->geometry(), expected.detailPanel);
     EXPECT_EQ(rig.body->region(BodyRegion::board)->geometry(), expected.board);
     EXPECT_EQ(rig.body->region(BodyRegion::playerColumn)->geometry(), expected.playerColumn);
