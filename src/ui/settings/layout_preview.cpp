@@ -64,9 +64,14 @@ std::vector<LayoutPreviewPanel> layoutPreviewPanels(const LayoutPreviewValues& v
     const QRectF board = v.boardShape ? fitBoard(boardSlot, *v.boardShape) : boardSlot;
     const QRectF players(boardSlot.right() + kPreviewGap, inner.top(), widths[2], rowHeight);
 
+    // Unlocked, the board's height is its own setting: shown beside the width.
+    const QString boardHeightText = v.boardShape && !v.boardShape->aspectLocked
+                                        ? QStringLiteral(" × ") + wholeNumber(v.boardShape->heightPercent) + "%"
+                                        : QString();
     return {
         panel("Info", info, settingsTone::previewInfo, "Info\n" + wholeNumber(v.infoPanelPercent) + "%", kPanelFontSize),
-        panel("Board", board, settingsTone::previewBoard, "Board\n" + wholeNumber(v.board) + "%", kBoardFontSize),
+        panel("Board", board, settingsTone::previewBoard, "Board\n" + wholeNumber(v.board) + "%" + boardHeightText,
+              kBoardFontSize),
         panel("Players", players, settingsTone::previewPlayers, "Players\n" + wholeNumber(v.playerPanelPercent) + "%",
               kPanelFontSize),
         panel("Hand", hand, settingsTone::previewHand, "Hand - " + wholeNumber(v.handAreaPercent) + "%", kPanelFontSize),

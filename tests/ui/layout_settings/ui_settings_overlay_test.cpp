@@ -18,6 +18,7 @@
 #include "ui/layout_settings/layout_slider_bindings.h"
 #include "ui/layout_settings/ui_settings_button.h"
 #include "ui/layout_settings/ui_settings_overlay.h"
+#include "ui/board/game_board_widget.h"
 #include "ui/screen/unified_game_screen_body.h"
 
 namespace veyra {
@@ -361,6 +362,7 @@ TEST(UISettingsOverlayInBody, TheLockAndTheBoardSizeShapeTheBoard) {
     EXPECT_EQ(body.board()->width(), body.board()->height());
 
     ScreenFixture::click(overlay->findChild<ToggleSwitch*>("lockAspectSwitch"));
+    ScreenFixture::processEvents();
     ASSERT_FALSE(f.settings.lockAspectRatio());
     const auto drag = [overlay](const char* label, double value) {
         auto* target = overlay->findChild<CompactSlider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
@@ -389,6 +391,7 @@ TEST(UISettingsOverlayInBody, TheLockAndTheBoardSizeShapeTheBoard) {
     }
 
     ScreenFixture::click(overlay->findChild<ToggleSwitch*>("lockAspectSwitch"));
+    ScreenFixture::processEvents();
     ASSERT_TRUE(f.settings.lockAspectRatio());
     EXPECT_EQ(boardRegion().width(), boardRegion().height());
 }

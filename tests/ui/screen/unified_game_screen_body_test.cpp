@@ -104,10 +104,17 @@ TEST(UnifiedGameScreenBody, TheActionPanelKeepsItsWidthWithinAQuarterOfTheWindow
 
 TEST(UnifiedGameScreenBody, ASettingsChangeRelaysTheRegions) {
     BodyRig rig;
-    const int before = rig.body->region(BodyRegion::board)->width();
+    // The board's share of the row grows; the square board is bound by the
+    // game area's height, which a taller game area lets grow.
+    const int before = rig.body->layout().boardSlot.width();
     rig.f.settings.setBoardPercent(rig.f.settings.boardPercent() + 20);
     ScreenFixture::processEvents();
-    EXPECT_GT(rig.body->region(BodyRegion::board)->width(), before);
+    EXPECT_GT(rig.body->layout().boardSlot.width(), before);
+    const int side = rig.body->region(BodyRegion::board)->height();
+    rig.f.settings.setGameAreaPercent(rig.f.settings.gameAreaPercent() - 10);
+    ScreenFixture::processEvents();
+    EXPECT_LT(rig.body->region(BodyRegion::board)->height(), side);
+    EXPECT_EQ(rig.body->region(BodyRegion::board)->geometry(), rig.body->layout().board);
 }
 
 TEST(UnifiedGameScreenBody, BuildsTheHostPanelOnceAndRebuildsOncePerEventLoopTurn) {

@@ -2,6 +2,7 @@
 
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <cmath>
 
 #include "settings_rig.h"
 #include "ui/kit/go_back.h"
@@ -337,6 +338,10 @@ TEST(LayoutPreviewTest, TheBoardTakesTheShapeTheMatchScreenGivesIt) {
         const double wanted = rig.settings.boardHeightPercent() / rig.settings.boardWidthPercent();
         EXPECT_NE(wanted, 1.0);
         EXPECT_NEAR(aspectOf(previewBoard()), wanted, 1e-9);
+        EXPECT_EQ(rig.screen->preview()->panels()[1].label,
+                  QString("Board\n%1% × %2%")
+                      .arg(std::lround(rig.settings.boardWidthPercent()))
+                      .arg(std::lround(rig.settings.boardHeightPercent())));
         for (QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
             SCOPED_TRACE(window.width());
             EXPECT_NEAR(aspectOf(matchBoard(window)), wanted, 0.01);
