@@ -116,11 +116,15 @@ foreach(layer IN LISTS VEYRA_LAYERS)
   endif()
 endforeach()
 
-if(TARGET veyra_services)
-  target_compile_definitions(veyra_services PUBLIC
+# Private to the two files that read them (and to the tests that check them,
+# cmake/VeyraTests.cmake): switching a build between variants then recompiles
+# those files only, not every layer above.
+set(VEYRA_BUILD_SETTING_DEFINITIONS
     VEYRA_APP_MODE="${APP_MODE}"
     VEYRA_LAUNCH_SETTING="${LAUNCH_SETTING}"
     VEYRA_FULLSCREEN="${FULLSCREEN}")
+if(TARGET veyra_services)
+  target_compile_definitions(veyra_services PRIVATE ${VEYRA_BUILD_SETTING_DEFINITIONS})
 endif()
 
 # The read-only asset bundle: every file under assets/ keeps its path
