@@ -4,7 +4,7 @@
 # MODE and SETTING are the build's APP_MODE and LAUNCH_SETTING (README, "Build
 # variants"); without them the demo opens on the title screen. The build
 # directory is configured with both every time, so switching variants works and
-# rebuilds only the files that read them.
+# recompiles only the two files that read them.
 set -eu
 cd "$(dirname "$0")"
 
