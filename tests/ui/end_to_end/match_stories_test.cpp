@@ -36,10 +36,13 @@ TEST(EndToEndStories, Story10TheLayoutChangesLiveAndIsSavedOnce) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_NE(ScreenFixture::findByText(overlay, "UI Layout"), nullptr);
 
-    const int boardBefore = story.body()->layout().board.width();
+    // The board's share of the row, at once, behind the panel; the locked
+    // board stays square inside it.
+    const int boardBefore = story.body()->layout().boardSlot.width();
     ScreenFixture::click(ScreenFixture::findByText(overlay, "Board Focus"));
     story.match.advance(16ms);
-    EXPECT_GT(story.body()->layout().board.width(), boardBefore);  // at once, behind the panel
+    EXPECT_GT(story.body()->layout().boardSlot.width(), boardBefore);
+    EXPECT_EQ(story.body()->layout().board.width(), story.body()->layout().board.height());
 
     auto* info = overlay->findChild<CompactSlider*>("slider_InfoPanel");
     const QPoint from = info->pointFor(info->value()).toPoint();
