@@ -133,6 +133,11 @@ TEST(EndToEndStories, Story11TheDebugSectionDrawsAddsFlowSetsTheSpeedAndDumpsACe
     ASSERT_TRUE(reached) << reached.report;
     DebugSectionWidget* debug = story.host->debugSection();
     PlayerState& human = story.match.human();
+    // An earlier test may leave the pointer resting where this match deals its
+    // hand: the card dealt under it counts as hovered and outlives its widget.
+    // The story starts with the pointer over the side panel and nothing hovered.
+    ScreenFixture::hover(debug);
+    story.match.selection().setHoveredCardIndex(std::nullopt);
 
     const std::size_t hand = human.hand.size();
     const CardPtr top = human.deck.front();
