@@ -53,6 +53,7 @@
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
 #include "scenarios/scenario_library.h"
+#include "services/animation_config.h"
 #include "services/card_loader_service.h"
 #include "services/database_helper.h"
 #include "services/directory_asset_bundle.h"
@@ -296,6 +297,9 @@ public:
 
     RunReport play() {
         setCrashContext(options_.seed, options_.host, 0);
+        // The animation speed is the program's own (the debug section's
+        // slider sets it): each run starts from the game's default.
+        AnimationConfig::instance().setSpeedMultiplier(1.0);
         window_ = new QWidget;
         window_->setObjectName("monkeyWindow");
         auto* layout = new QVBoxLayout(window_);
