@@ -500,7 +500,11 @@ private:
         UnifiedGameController& c = *watch_->controller;
         if (!c.gameManager().gameState()) return;
         if (!watch_->broken) {
-            watch_->broken = watch_->invariants.check(*c.gameManager().gameState(), c.gameManager().activationManager());
+            // A summoned card waiting for the person to pick its cell has left
+            // the hand and is not on the board yet: it counts as placed.
+            headless::MatchInvariants withPending = watch_->invariants;
+            for (const auto& pending : c.pendingPlacements) withPending.recordTributed(pending.card);
+            watch_->broken = withPending.check(*c.gameManager().gameState(), c.gameManager().activationManager());
         }
         if (watch_->broken) fail(RunOutcome::broken, "invariant broken: " + *watch_->broken);
     }
