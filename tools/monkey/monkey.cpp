@@ -122,6 +122,8 @@ std::uint64_t fnv(const std::vector<std::string>& lines) {
     return hash;
 }
 
+bool textIsOneOf(const std::string& text, std::initializer_list<const char*> starts);
+
 std::string widgetText(const QWidget* widget) {
     const QVariant text = widget->property("text");
     return text.isValid() ? text.toString().simplified().toStdString() : std::string();
@@ -134,8 +136,17 @@ std::string describeWidget(const QWidget* widget) {
     return out;
 }
 
+// The ways out of the host (back to the menu or the scenario list, leaving
+// the story): the host would close, and with it what the run is watching.
+bool leavesTheHost(QWidget* widget) {
+    if (widget->objectName() == "backButton" || widget->objectName() == "exitStoryButton") return true;
+    const std::string text = QString::fromStdString(widgetText(widget)).toLower().toStdString();
+    return text == "back" || text.rfind("back to", 0) == 0;
+}
+
 bool isControl(QWidget* widget) {
     if (qobject_cast<GameBoardWidget*>(widget) || qobject_cast<QComboBox*>(widget)) return false;
+    if (leavesTheHost(widget)) return false;
     if (qobject_cast<QAbstractButton*>(widget)) return true;
     return widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor;
 }
