@@ -138,8 +138,12 @@ std::string describeWidget(const QWidget* widget) {
 
 // The ways out of the host (back to the menu or the scenario list, leaving
 // the story): the host would close, and with it what the run is watching.
+// Also the story's aids that decide its battle by decree.
 bool leavesTheHost(QWidget* widget) {
     if (widget->objectName() == "backButton" || widget->objectName() == "exitStoryButton") return true;
+    // The story's debug aids that decide the battle at once: the run is
+    // there for the battle itself.
+    if (widget->objectName() == "debugWinButton" || widget->objectName() == "debugLoseButton") return true;
     const std::string text = QString::fromStdString(widgetText(widget)).toLower().toStdString();
     return text == "back" || text.rfind("back to", 0) == 0;
 }
