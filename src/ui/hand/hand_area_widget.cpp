@@ -339,7 +339,10 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
     const HandCardLook& c = look_.looks[static_cast<std::size_t>(index)];
     if (!card) return;
     const bool isMyTurn = look_.isMyTurn;
-    const bool canPlay = card->isUnit() && isMyTurn && !c.isEquippedPossessed;
+    // Every card the hand can cast offers Play; it is pressable when the
+    // controller's answer says the card can be played now.
+    const bool castKind = card->isUnit() || card->type == kCardTypeSpell || card->isItem();
+    const bool canPlay = castKind && isMyTurn && !c.isEquippedPossessed;
     const QPointer<HandAreaWidget> self(this);
     // The dialog answers after it closed; by then the hand may have moved on,
     // so the discard takes the card only while it still stands at its index.
@@ -360,7 +363,7 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
         };
     }
     CardDetailDialog::show(this, card, c.canAfford, c.isEquippedPossessed, std::move(onDiscard), std::move(onPlay),
-                           isMyTurn, canPlay);
+                           isMyTurn, canPlay, c.isPlayable);
 }
 
 void HandAreaWidget::onCardHover(std::int64_t index, bool entered) {

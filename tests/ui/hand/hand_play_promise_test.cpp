@@ -1,0 +1,113 @@
+// What the hand and the card dialog promise for shipped cards that once
+// promised more than the match would take: a 3-cost card at 0 or 1 Flow, an
+// item whose equip cost comes on top of its card cost, and the heal spell
+// that had nothing to heal.
+#include <QAbstractButton>
+
+#include "hand_test_rig.h"
+#include "headless_match/headless_match.h"
+#include "model/match/player_state.h"
+#include "ui/kit/palette.h"
+#include "ui/views/card_detail_dialog.h"
+
+namespace veyra::handtest {
+namespace {
+
+CardPtr shippedCard(const char* id) {
+    CardPtr card = headless::MatchAssets::shared().catalogue.find(id);
+    if (!card) throw std::runtime_error(std::string("no shipped card ") + id);
+    return card;
+}
+
+// The dialog's Play button of hand card `index`: its text and whether it can
+// be pressed; "" when the dialog offers none.
+std::pair<QString, bool> dialogPlay(HandRig& rig, int index) {
+    ScreenFixture::doubleClick(rig.card(index));
+    ScreenFixture::processEvents();
+    std::pair<QString, bool> result{"", false};
+    if (QWidget* dialog = rig.dialog()) {
+        if (auto* play = qobject_cast<QAbstractButton*>(ScreenFixture::findByName(dialog, "cardDetailPlay")))
+            result = {play->text(), play->isEnabled()};
+        ScreenFixture::click(ScreenFixture::findByName(dialog, "cardDetailClose"));
+        ScreenFixture::processEvents();
+    }
+    rig.f.selection().clearSelection();
+    ScreenFixture::processEvents();
+    return result;
+}
+
+TEST(HandPlayPromiseTest, AThreeCostCardNeitherGlowsNorPlaysBelowThreeFlow) {
+    struct Case {
+        std::int64_t flow;
+        bool damagedAlly;
+        bool starPlayable, temperancePlayable;
+    };
+    // Temperance heals and cleanses an ally: with every ally at full HP it
+    // has no target even when it is affordable.
+    for (const Case& c : {Case{0, true, false, false}, Case{1, true, false, false}, Case{3, false, true, false},
+                          Case{3, true, true, true}}) {
+        SCOPED_TRACE("flow " + std::to_string(c.flow) + (c.damagedAlly ? ", a damaged ally" : ", allies unhurt"));
+        HandRig rig;
+        rig.f.game().units.clear();
+        const UnitPtr ally = rig.f.placeUnit(cards::kSwordsman, Player::player1, {12, 6});
+        if (c.damagedAlly) ally->currentHp = ally->maxHp() - 2;
+        rig.f.setFlow(Player::player1, c.flow);
+        rig.setHandCards({shippedCard("arcana_17_the_star"), shippedCard("arcana_14_temperance")});
+        const HandLook& look = rig.hand->look();
+        const bool playable[] = {c.starPlayable, c.temperancePlayable};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "The Star" : "Temperance");
+            EXPECT_EQ(look.looks[i].isPlayable, playable[i]);
+            EXPECT_EQ(look.looks[i].glowColor, playable[i] ? std::optional(palette::greenAccent) : std::nullopt);
+            EXPECT_EQ(look.looks[i].isDimmed, c.flow < 3);
+            const auto [text, enabled] = dialogPlay(rig, i);
+            EXPECT_EQ(text, QString(c.flow < 3 ? "Can't Afford" : "Play"));
+            EXPECT_EQ(enabled, playable[i]);
+        }
+    }
+}
+
+TEST(HandPlayPromiseTest, AnItemIsAffordableOnlyAtItsCardAndEquipCost) {
+    // Sword of Dawn: 2 for the card and 1 to equip.
+    const CardPtr sword = shippedCard("item_sword_of_dawn");
+    ASSERT_EQ(sword->cost, 2);
+    ASSERT_EQ(sword->itemConfig->equipCost, 1);
+    for (const std::int64_t flow : {2, 3}) {
+        SCOPED_TRACE("flow " + std::to_string(flow));
+        HandRig rig;
+        rig.f.setFlow(Player::player1, flow);
+        rig.setHandCards({sword});
+        const CardPlay play = rig.f.selection().handCardPlay(sword);
+        EXPECT_EQ(play.cost, 3);
+        const HandCardLook& look = rig.hand->look().looks.at(0);
+        EXPECT_EQ(look.canAfford, flow >= 3);
+        EXPECT_EQ(look.isDimmed, flow < 3);
+        EXPECT_EQ(look.isPlayable, play.playable);
+        if (flow < 3) EXPECT_FALSE(look.isPlayable);
+        EXPECT_EQ(dialogPlay(rig, 0).first, QString(flow >= 3 ? "Play" : "Can't Afford"));
+    }
+}
+
+TEST(HandPlayPromiseTest, MendingLightsPlayWaitsForADamagedAlly) {
+    // "Your unit with the lowest HP heals 3 HP": nothing to heal, nothing to
+    // play, though the Flow is there.
+    const CardPtr mending = shippedCard("spell_white_074");
+    ASSERT_EQ(mending->name, "Mending Light");
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged ally" : "every ally unhurt");
+        HandRig rig;
+        rig.f.setFlow(Player::player1, 8);
+        rig.f.game().units.clear();
+        const UnitPtr ally = rig.f.placeUnit(cards::kSwordsman, Player::player1, {12, 6});
+        if (damaged) ally->currentHp = ally->maxHp() - 3;
+        rig.setHandCards({mending});
+        const HandCardLook& look = rig.hand->look().looks.at(0);
+        EXPECT_EQ(look.isPlayable, damaged);
+        EXPECT_FALSE(look.isDimmed);
+        EXPECT_EQ(dialogPlay(rig, 0), std::make_pair(QString("Play"), damaged));
+        EXPECT_EQ(rig.f.selection().handCardPlay(mending).reason, damaged ? "" : "No damaged allies to heal");
+    }
+}
+
+}  // namespace
+}  // namespace veyra::handtest
