@@ -47,8 +47,9 @@ bool isLegalTarget(const GameState& state, const CardModel& card, Player player,
 }  // namespace
 
 TargetKind chosenTargetKind(const CardModel& card) {
+    // A spell carries out its "on_play" effects only.
     for (const CardEffect& effect : card.effects)
-        if (const TargetKind kind = effect.kind(); isChosenUnit(kind)) return kind;
+        if (const TargetKind kind = effect.kind(); effect.trigger == "on_play" && isChosenUnit(kind)) return kind;
     return TargetKind::none;
 }
 

@@ -86,10 +86,11 @@ std::int64_t fullPlayCost(const CardModel& card);
 // A possessed item is unique: while a copy is equipped to one of the side's
 // units, another cannot be played.
 bool possessedItemInUse(const GameState& state, const CardModel& card, Player side);
-// Whether the play chooses a unit: every item, and a spell with an effect
-// aimed at one chosen unit.
+// Whether the play chooses a unit: every item, and a spell with an "on_play"
+// effect aimed at one chosen unit.
 bool needsChosenUnit(const CardModel& card);
-// The kind of the first effect of the card aimed at one chosen unit, or none.
+// The kind of the card's first "on_play" effect aimed at one chosen unit, or
+// none.
 TargetKind chosenTargetKind(const CardModel& card);
 // The units a play of the card by `side` may aim at (empty when it aims at
 // none).
