@@ -6,7 +6,7 @@
 namespace veyra {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TargetKind>, 14> kTargetWords = {{
+constexpr std::array<std::pair<std::string_view, TargetKind>, 15> kTargetWords = {{
     {"enemy_unit", TargetKind::enemyUnit},
     {"target_enemy", TargetKind::enemyUnit},
     {"target_enemy_unit", TargetKind::enemyUnit},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<std::string_view, TargetKind>, 14> kTargetWords =
     {"any_unit", TargetKind::anyUnit},
     {"target_unit", TargetKind::anyUnit},
     {"unit", TargetKind::anyUnit},
+    {"target_unit_or_player", TargetKind::anyUnit},
     {"equipped_unit", TargetKind::equippedUnit},
     {"self", TargetKind::self},
     {"lowest_ally", TargetKind::lowestAlly},

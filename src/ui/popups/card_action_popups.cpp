@@ -130,12 +130,15 @@ PopupLook SelectionPopupBuilders::buildCardActionPopup(const CardPtr& cardPtr) c
     const std::int64_t cost = play.cost;
     const bool tribute = play.needsTributes;
     const std::int64_t needed = play.tributeCount;
+    // The button names the first of the reasons a person can act on: the
+    // units to give up, then something to aim at, then the Flow.
+    const auto candidates = static_cast<std::int64_t>(play.tributeCandidates.size());
     std::optional<QString> reason;
-    if (play.block == PlayBlock::notEnoughTributes) {
-        reason = popuptext::tributeShortage(needed, static_cast<std::int64_t>(play.tributeCandidates.size()));
-    } else if (play.block == PlayBlock::noTargets) {
+    if (tribute && candidates < needed) {
+        reason = popuptext::tributeShortage(needed, candidates);
+    } else if (play.block == PlayBlock::noTargets || (play.needsUnitTarget && play.targets.empty())) {
         reason = popuptext::kNoVisibleTargets;
-    } else if (play.block == PlayBlock::notEnoughFlow) {
+    } else if (!play.canAfford) {
         reason = popuptext::kNotEnoughFlow;
     } else if (!play.playable) {
         reason = qs(play.reason);

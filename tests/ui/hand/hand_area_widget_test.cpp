@@ -158,7 +158,10 @@ TEST(HandAreaWidgetTest, OnTheOpponentsTurnTheStripDimsAndATapOnlySelects) {
 
 TEST(HandAreaWidgetTest, PossessedItemsShowTheirTagOrBadge) {
     HandRig rig;
-    auto bearer = rig.f.placeUnit(cards::kSwordsman, Player::player1, {9, 5});
+    // A unit with an item slot, so the blade has a taker.
+    auto bearerCard = rig.cardLike(cards::kSwordsman, [](CardModel& made) { made.stats->itemSlots = 1; });
+    auto bearer = std::make_shared<UnitOnBoard>(bearerCard, "bearer", Player::player1, Position{9, 5});
+    rig.f.game().units.insert_or_assign(Position{9, 5}, bearer);
     rig.setHand({cards::kCursedBlade, cards::kLongsword});
     // Not yet carried: the sparkle badge with its tooltip.
     HandCardLook free = rig.hand->look().looks[0];

@@ -44,25 +44,27 @@ TEST(HandPlayPromiseTest, AThreeCostCardNeitherGlowsNorPlaysBelowThreeFlow) {
     };
     // Temperance heals and cleanses an ally: with every ally at full HP it
     // has no target even when it is affordable.
+    const bool kStar = false;
     for (const Case& c : {Case{0, true, false, false}, Case{1, true, false, false}, Case{3, false, true, false},
                           Case{3, true, true, true}}) {
-        SCOPED_TRACE("flow " + std::to_string(c.flow) + (c.damagedAlly ? ", a damaged ally" : ", allies unhurt"));
-        HandRig rig;
-        rig.f.game().units.clear();
-        const UnitPtr ally = rig.f.placeUnit(cards::kSwordsman, Player::player1, {12, 6});
-        if (c.damagedAlly) ally->currentHp = ally->maxHp() - 2;
-        rig.f.setFlow(Player::player1, c.flow);
-        rig.setHandCards({shippedCard("arcana_17_the_star"), shippedCard("arcana_14_temperance")});
-        const HandLook& look = rig.hand->look();
-        const bool playable[] = {c.starPlayable, c.temperancePlayable};
-        for (int i = 0; i < 2; ++i) {
-            SCOPED_TRACE(i == 0 ? "The Star" : "Temperance");
-            EXPECT_EQ(look.looks[i].isPlayable, playable[i]);
-            EXPECT_EQ(look.looks[i].glowColor, playable[i] ? std::optional(palette::greenAccent) : std::nullopt);
-            EXPECT_EQ(look.looks[i].isDimmed, c.flow < 3);
+        for (const bool temperance : {kStar, true}) {
+            SCOPED_TRACE("flow " + std::to_string(c.flow) + (c.damagedAlly ? ", a damaged ally" : ", allies unhurt") +
+                         (temperance ? ", Temperance" : ", The Star"));
+            HandRig rig;
+            rig.f.game().units.clear();
+            const UnitPtr ally = rig.f.placeUnit(cards::kSwordsman, Player::player1, {12, 6});
+            if (c.damagedAlly) ally->currentHp = ally->maxHp() - 2;
+            rig.f.setFlow(Player::player1, c.flow);
+            rig.setHandCards({shippedCard("arcana_17_the_star"), shippedCard("arcana_14_temperance")});
+            const int i = temperance ? 1 : 0;
+            const bool playable = temperance ? c.temperancePlayable : c.starPlayable;
+            const HandCardLook& look = rig.hand->look().looks.at(static_cast<std::size_t>(i));
+            EXPECT_EQ(look.isPlayable, playable);
+            EXPECT_EQ(look.glowColor, playable ? std::optional(palette::greenAccent) : std::nullopt);
+            EXPECT_EQ(look.isDimmed, c.flow < 3);
             const auto [text, enabled] = dialogPlay(rig, i);
             EXPECT_EQ(text, QString(c.flow < 3 ? "Can't Afford" : "Play"));
-            EXPECT_EQ(enabled, playable[i]);
+            EXPECT_EQ(enabled, playable);
         }
     }
 }
