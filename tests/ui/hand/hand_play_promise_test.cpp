@@ -4,8 +4,9 @@
 // that had nothing to heal.
 #include <QAbstractButton>
 
+#include <fstream>
+
 #include "hand_test_rig.h"
-#include "headless_match/headless_match.h"
 #include "model/match/player_state.h"
 #include "ui/kit/palette.h"
 #include "ui/views/card_detail_dialog.h"
@@ -13,10 +14,12 @@
 namespace veyra::handtest {
 namespace {
 
-CardPtr shippedCard(const char* id) {
-    CardPtr card = headless::MatchAssets::shared().catalogue.find(id);
-    if (!card) throw std::runtime_error(std::string("no shipped card ") + id);
-    return card;
+// A shipped card read from its file (the shared asset bundle stays as the
+// other screen tests expect it).
+CardPtr shippedCard(const std::string& path) {
+    std::ifstream file(std::string(VEYRA_SOURCE_DIR) + "/assets/cards/" + path + ".json");
+    if (!file) throw std::runtime_error("no shipped card " + path);
+    return std::make_shared<const CardModel>(CardModel::fromJson(Json::parse(file)));
 }
 
 // The dialog's Play button of hand card `index`: its text and whether it can
@@ -55,7 +58,7 @@ TEST(HandPlayPromiseTest, AThreeCostCardNeitherGlowsNorPlaysBelowThreeFlow) {
             const UnitPtr ally = rig.f.placeUnit(cards::kSwordsman, Player::player1, {12, 6});
             if (c.damagedAlly) ally->currentHp = ally->maxHp() - 2;
             rig.f.setFlow(Player::player1, c.flow);
-            rig.setHandCards({shippedCard("arcana_17_the_star"), shippedCard("arcana_14_temperance")});
+            rig.setHandCards({shippedCard("major_arcana/arcana_17_the_star"), shippedCard("major_arcana/arcana_14_temperance")});
             const int i = temperance ? 1 : 0;
             const bool playable = temperance ? c.temperancePlayable : c.starPlayable;
             const HandCardLook& look = rig.hand->look().looks.at(static_cast<std::size_t>(i));
@@ -71,7 +74,7 @@ TEST(HandPlayPromiseTest, AThreeCostCardNeitherGlowsNorPlaysBelowThreeFlow) {
 
 TEST(HandPlayPromiseTest, AnItemIsAffordableOnlyAtItsCardAndEquipCost) {
     // Sword of Dawn: 2 for the card and 1 to equip.
-    const CardPtr sword = shippedCard("item_sword_of_dawn");
+    const CardPtr sword = shippedCard("minor_arcana/item_sword_of_dawn");
     ASSERT_EQ(sword->cost, 2);
     ASSERT_EQ(sword->itemConfig->equipCost, 1);
     for (const std::int64_t flow : {2, 3}) {
@@ -93,7 +96,7 @@ TEST(HandPlayPromiseTest, AnItemIsAffordableOnlyAtItsCardAndEquipCost) {
 TEST(HandPlayPromiseTest, MendingLightsPlayWaitsForADamagedAlly) {
     // "Your unit with the lowest HP heals 3 HP": nothing to heal, nothing to
     // play, though the Flow is there.
-    const CardPtr mending = shippedCard("spell_white_074");
+    const CardPtr mending = shippedCard("minor_arcana/spell_white_074");
     ASSERT_EQ(mending->name, "Mending Light");
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "a damaged ally" : "every ally unhurt");
