@@ -339,10 +339,10 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
     const HandCardLook& c = look_.looks[static_cast<std::size_t>(index)];
     if (!card) return;
     const bool isMyTurn = look_.isMyTurn;
-    // Every card the hand can cast offers Play; it is pressable when the
-    // controller's answer says the card can be played now.
-    const bool castKind = card->isUnit() || card->type == kCardTypeSpell || card->isItem();
-    const bool canPlay = castKind && isMyTurn && !c.isEquippedPossessed;
+    // Only a unit card offers Play here (spells and items are aimed from the
+    // hand's popup); it is pressable when the controller's answer says the
+    // card can be played now, not merely when its cost is within the Flow.
+    const bool canPlay = card->isUnit() && isMyTurn && !c.isEquippedPossessed;
     const QPointer<HandAreaWidget> self(this);
     // The dialog answers after it closed; by then the hand may have moved on,
     // so the discard takes the card only while it still stands at its index.

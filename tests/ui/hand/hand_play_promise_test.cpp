@@ -65,9 +65,11 @@ TEST(HandPlayPromiseTest, AThreeCostCardNeitherGlowsNorPlaysBelowThreeFlow) {
             EXPECT_EQ(look.isPlayable, playable);
             EXPECT_EQ(look.glowColor, playable ? std::optional(palette::greenAccent) : std::nullopt);
             EXPECT_EQ(look.isDimmed, c.flow < 3);
+            // The dialog offers Play for the unit card only; pressable when it
+            // can be played, not merely labelled by the Flow.
             const auto [text, enabled] = dialogPlay(rig, i);
-            EXPECT_EQ(text, QString(c.flow < 3 ? "Can't Afford" : "Play"));
-            EXPECT_EQ(enabled, playable);
+            EXPECT_EQ(text, temperance ? QString() : QString(c.flow < 3 ? "Can't Afford" : "Play"));
+            EXPECT_EQ(enabled, !temperance && playable);
         }
     }
 }
@@ -89,7 +91,8 @@ TEST(HandPlayPromiseTest, AnItemIsAffordableOnlyAtItsCardAndEquipCost) {
         EXPECT_EQ(look.isDimmed, flow < 3);
         EXPECT_EQ(look.isPlayable, play.playable);
         if (flow < 3) EXPECT_FALSE(look.isPlayable);
-        EXPECT_EQ(dialogPlay(rig, 0).first, QString(flow >= 3 ? "Play" : "Can't Afford"));
+        // An item is aimed from the hand's popup: the dialog offers no Play.
+        EXPECT_EQ(dialogPlay(rig, 0).first, QString());
     }
 }
 
@@ -109,7 +112,8 @@ TEST(HandPlayPromiseTest, MendingLightsPlayWaitsForADamagedAlly) {
         const HandCardLook& look = rig.hand->look().looks.at(0);
         EXPECT_EQ(look.isPlayable, damaged);
         EXPECT_FALSE(look.isDimmed);
-        EXPECT_EQ(dialogPlay(rig, 0), std::make_pair(QString("Play"), damaged));
+        // A spell is aimed from the hand's popup: the dialog offers no Play.
+        EXPECT_EQ(dialogPlay(rig, 0), std::make_pair(QString(), false));
         EXPECT_EQ(rig.f.selection().handCardPlay(mending).reason, damaged ? "" : "No damaged allies to heal");
     }
 }
