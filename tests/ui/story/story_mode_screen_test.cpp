@@ -5,6 +5,7 @@
 
 #include "story_list_fixture.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/go_back.h"
 #include "ui/kit/icon_box.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <memory>
 
+#include "ui/kit/palette.h"
 #include "../../paint_test_support.h"
 #include "player_test_support.h"
 #include "screen_fixture/fixture_cards.h"
