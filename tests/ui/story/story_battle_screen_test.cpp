@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,8 @@ TEST_F(StoryBattleScreenTest, ATributeCardIsPlayedThroughTheTributePanel) {
     settle();
     EXPECT_EQ(match.state().selectedTributes.size(), 2u);
     EXPECT_TRUE(summon->isEnabled());
+    if (const char* grabs = std::getenv("STORY_TRIBUTE_GRABS"))
+        navigator->window()->grab().save(QString("%1/story_tribute_1280x720.png").arg(grabs));
     click(summon);
     EXPECT_EQ(match.state().tributeCard, nullptr);
     EXPECT_TRUE(page->battlePanel()->isVisible());
