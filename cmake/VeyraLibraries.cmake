@@ -116,12 +116,16 @@ foreach(layer IN LISTS VEYRA_LAYERS)
   endif()
 endforeach()
 
-if(TARGET veyra_services)
-  target_compile_definitions(veyra_services PUBLIC
+# Given only to the two files that read them (and to the tests that check them,
+# cmake/VeyraTests.cmake): switching a build between variants then recompiles
+# those files and relinks, instead of rebuilding every layer above.
+set(VEYRA_BUILD_SETTING_DEFINITIONS
     VEYRA_APP_MODE="${APP_MODE}"
     VEYRA_LAUNCH_SETTING="${LAUNCH_SETTING}"
     VEYRA_FULLSCREEN="${FULLSCREEN}")
-endif()
+set_property(SOURCE "${PROJECT_SOURCE_DIR}/src/services/app_mode_config.cpp"
+                    "${PROJECT_SOURCE_DIR}/src/services/launch_config.cpp"
+             APPEND PROPERTY COMPILE_DEFINITIONS ${VEYRA_BUILD_SETTING_DEFINITIONS})
 
 # The read-only asset bundle: every file under assets/ keeps its path
 # ("assets/..."), the SQL migrations are exposed as "lib/data/migrations/...".

@@ -76,6 +76,21 @@ foreach(layer IN LISTS VEYRA_LAYERS)
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 
+# The tests of the app mode, the launch setting and start-up compare with this
+# build's settings; the services' tests also check the README's "Build
+# variants" against the texts configuring accepts.
+foreach(reader services_tests app_tests)
+  if(TARGET ${reader})
+    target_compile_definitions(${reader} PRIVATE ${VEYRA_BUILD_SETTING_DEFINITIONS})
+  endif()
+endforeach()
+if(TARGET services_tests)
+  list(JOIN VEYRA_APP_MODES "," app_modes_text)
+  list(JOIN VEYRA_LAUNCH_SETTINGS "," launch_settings_text)
+  target_compile_definitions(services_tests PRIVATE VEYRA_ACCEPTED_APP_MODES="${app_modes_text}"
+                                                    VEYRA_ACCEPTED_LAUNCH_SETTINGS="${launch_settings_text}")
+endif()
+
 # The app's and the views' tests see the compiled-in asset bundle, as the game
 # does: views read icons and pictures through AssetBundle::game().
 foreach(bundled app_tests ui_tests)
