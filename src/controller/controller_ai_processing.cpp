@@ -20,6 +20,14 @@ QCoro::Task<> UnifiedGameController::processAIMainPhase() {
     if (!game) co_return;
     const Player player = game->currentPlayer;
     std::shared_ptr<AIController> ai = player == Player::player1 ? player1AI_ : player2AI_;
+    // A scenario with its AI turned off keeps the AI side still in its main
+    // phase too, as its units pass their battle turns.
+    const auto& scenario = config.scenarioDefinition();
+    if (scenario && !scenario->aiEnabled) {
+        co_await pacer_.sleep(kScenarioAIPassDelay, token);
+        if (!token.isAlive()) co_return;
+        ai.reset();
+    }
     if (ai) co_await ai->processTurn();
     if (!token.isAlive()) co_return;
     if (player == Player::player2) ++turnsPlayed;

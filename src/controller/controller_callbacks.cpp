@@ -21,6 +21,11 @@ QCoro::Task<> endOfTurn(ChainController& chain, Player player) {
 QCoro::Task<> startScenarioBattle(TurnManager& turns, const Pacer& pacer, LifetimeToken token) {
     co_await pacer.sleep(UnifiedGameController::kScenarioBattleStartDelay, token);
     co_await turns.processBattlePhaseOnly();
+    // The battle phase alone would leave the match standing in it for good,
+    // its last unit named as acting and nothing left to wait on: the match
+    // goes on to the next cycle as any other does.
+    if (!token.isAlive()) co_return;
+    co_await turns.processTurnAfterBattlePhase();
 }
 
 }  // namespace
@@ -72,6 +77,7 @@ void UnifiedGameController::wireCallbacks() {
     turns.onBattlePhaseUnitTurn = [this](const UnitPtr& unit) { handleBattlePhaseUnitTurn(unit); };
     Log::write(kComponent, std::string("onBattlePhaseUnitTurn is now: ") + (turns.onBattlePhaseUnitTurn ? "set" : "none"));
     turns.onWaitingForBattleAction = [this] { handleWaitingForBattleAction(); };
+    turns.onHumanWaitChanged = [this] { notifyListeners(); };
     turns.waitForAnimations = [&gm] { return gm.animationHelper().waitForAllAnimations(); };
     // The loop's lines are dropped here; they only keep the action log's
     // turn current.

@@ -20,6 +20,32 @@ void UnifiedGameController::endTurn() {
     notifyListeners();
 }
 
+HumanWait UnifiedGameController::humanWait() const {
+    if (isDisposed()) return HumanWait::none;
+    const GameState* game = gameState();
+    if (!game || game->phase == GamePhase::gameOver) return HumanWait::none;
+    const TurnManager& turns = gameManager_->turnManager();
+    // A window can open inside any phase; while it is open the loop waits on it.
+    if (const std::optional<Player> holder = turns.priorityHolder())
+        return isHumanSide(*holder) ? HumanWait::responseWindow : HumanWait::none;
+    if (turns.waitingForStandby()) return HumanWait::standby;
+    if (turns.waitingForMainPhaseEnd()) return HumanWait::mainPhase;
+    if (turns.waitingForBattleAction()) return HumanWait::battleTurn;
+    return HumanWait::none;
+}
+
+bool UnifiedGameController::canPass() const {
+    const HumanWait wait = humanWait();
+    return wait == HumanWait::standby || wait == HumanWait::responseWindow;
+}
+
+void UnifiedGameController::pass() {
+    if (isDisposed() || !canPass()) return;
+    gameManager_->pass();
+    if (isDisposed()) return;
+    notifyListeners();
+}
+
 void UnifiedGameController::endMulliganPhase() {
     if (isDisposed() || announcedPhase || !gameManager_->isInMulliganPhase()) return;
     gameManager_->endMulliganPhase();

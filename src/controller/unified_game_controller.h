@@ -21,6 +21,7 @@
 #include "controller/announcement_wait.h"
 #include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
+#include "controller/human_wait.h"
 #include "controller/unit_movement_animator.h"
 #include "feedback/unit_overlay_controller.h"
 #include "match/card_activation_manager.h"
@@ -186,6 +187,15 @@ public:
     void onUseItem(const UnitPtr& unit, std::int64_t slot);
     void debugAddFlow();
     void debugDrawCard();
+    // The loop's present wait on the human side; none while it runs on, waits
+    // on the AI, or an announcement holds it.
+    HumanWait humanWait() const;
+    // True exactly while pass() ends a wait: the standby wait, or a response
+    // window in which the human side holds priority.
+    bool canPass() const;
+    // Ends the standby wait or passes the human side's priority; nothing
+    // otherwise.
+    void pass();
 
     // ---- card activation hooks (controller_card_activation.cpp) ----
     void handleActivationStarted(const CardActivation& activation);

@@ -134,6 +134,16 @@ bool TurnManager::checkGameOver() {
 
 // ---- response windows ----
 
+std::optional<Player> TurnManager::priorityHolder() const {
+    const ResponseWindowPtr& window = responseManager.chainManager.currentWindow;
+    if (!window) return std::nullopt;
+    return window->priorityPlayer;
+}
+
+void TurnManager::humanWaitChanged() const {
+    if (onHumanWaitChanged) onHumanWaitChanged();
+}
+
 void TurnManager::handleResponseWindowOpened(const ResponseWindowPtr& window) {
     // Never inside the response manager's own call: the pass runs after the
     // current work, and only while this generation lasts.
@@ -150,6 +160,7 @@ void TurnManager::queueAutoPass() {
 
 void TurnManager::handleResponseWindowClosed() {
     if (responseWindowCompleter_ && !responseWindowCompleter_->isSettled()) responseWindowCompleter_->complete();
+    humanWaitChanged();
 }
 
 void TurnManager::autoPassResponseWindowIfNeeded(ResponseWindowPtr window) {
@@ -162,7 +173,11 @@ void TurnManager::autoPassResponseWindowIfNeeded(ResponseWindowPtr window) {
         const bool ai = isPlayerAI ? isPlayerAI(holder) : false;
         if (!token.isAlive()) return;
         const auto& effects = holder == window->turnPlayer ? window->turnPlayerEffects : window->opponentEffects;
-        if (!ai && !effects.empty()) return;
+        if (!ai && !effects.empty()) {
+            // The window now waits on the person's pass or effect.
+            humanWaitChanged();
+            return;
+        }
         print("Auto-passing for " + std::string(valueName(holder)) +
               (ai ? " (AI player)" : " (no available effects)"));
         responseManager.passPriority();
@@ -180,12 +195,17 @@ QCoro::Task<> TurnManager::runPhaseResponseWindow(PhaseResponsePoint point, Life
 
 // ---- the loop ----
 
-QCoro::Task<> TurnManager::processTurn() {
+QCoro::Task<> TurnManager::processTurn() { co_await runLoop(false); }
+
+QCoro::Task<> TurnManager::processTurnAfterBattlePhase() { co_await runLoop(true); }
+
+QCoro::Task<> TurnManager::runLoop(bool afterBattlePhase) {
     if (!gameState_ || isProcessing_ || gameState_->phase == GamePhase::gameOver) co_return;
     const LifetimeToken token = lifetime_.token();
     isProcessing_ = true;
     try {
-        co_await runCycles(token);
+        if (afterBattlePhase) co_await closeCycle(token);
+        if (!isGameOverPhase()) co_await runCycles(token);
     } catch (const GameReset&) {
         // The generation ended in a pause or a wait: the same stop as a
         // failed wait, reported with the same text.
@@ -227,12 +247,17 @@ QCoro::Task<> TurnManager::runCycles(LifetimeToken token) {
         if (isGameOverPhase()) break;
         co_await processSharedBattlePhase(token);
         if (isGameOverPhase()) break;
-        co_await processPostCombatPhase(token);
-        if (isGameOverPhase()) break;
-
-        state->turnNumber += 1;
-        log("=== Veyra Cycle " + std::to_string(state->turnNumber - 1) + " Complete ===");
+        co_await closeCycle(token);
     }
+}
+
+QCoro::Task<> TurnManager::closeCycle(LifetimeToken token) {
+    const auto state = gameState_;
+    if (!state) co_return;
+    co_await processPostCombatPhase(token);
+    if (isGameOverPhase()) co_return;
+    state->turnNumber += 1;
+    log("=== Veyra Cycle " + std::to_string(state->turnNumber - 1) + " Complete ===");
 }
 
 QCoro::Task<> TurnManager::checkForVeyraShift(LifetimeToken token) {
@@ -386,6 +411,8 @@ QCoro::Task<> TurnManager::processStandbyPhase(LifetimeToken token) {
     // Ended by pass(), by a game over, or failed by reset.
     phaseEndCompleter_ = std::make_shared<OneShot<>>();
     const Signal signal = phaseEndCompleter_;
+    humanWaitChanged();
+    token.check();
     co_await signal->wait(token);
 }
 
@@ -409,6 +436,8 @@ QCoro::Task<> TurnManager::processMainPhase(LifetimeToken token) {
         waitingForMainPhaseEnd_ = true;
         mainPhaseEndCompleter_ = std::make_shared<OneShot<>>();
         const Signal signal = mainPhaseEndCompleter_;
+        humanWaitChanged();
+        token.check();
         co_await signal->wait(token);
         waitingForMainPhaseEnd_ = false;
     }

@@ -88,6 +88,11 @@ public:
     std::function<bool(Player)> isPlayerAI;
     // Empty: a 600 ms pause.
     std::function<QCoro::Task<>()> onAIMainPhase;
+    // A wait that only a human command ends has begun, or a response window
+    // closed: the host shows or hides its way forward. Called when a human
+    // main phase or standby wait starts, when the automatic pass stops at a
+    // human holding priority, and when a phase window closes.
+    std::function<void()> onHumanWaitChanged;
     // Empty: a 600 ms pause.
     std::function<QCoro::Task<>(UnitPtr)> onAIBattleUnit;
 
@@ -122,6 +127,8 @@ public:
     bool waitingForBattleAction() const { return waitingForBattleAction_; }
     // True while a human standby wait is pending.
     bool waitingForStandby() const { return phaseEndCompleter_ && !phaseEndCompleter_->isSettled(); }
+    // The side holding priority in the open phase window; none without one.
+    std::optional<Player> priorityHolder() const;
     std::optional<bool> lastSunPhase() const { return lastSunPhase_; }
 
     // ---- shared battle phase ----
@@ -137,6 +144,10 @@ public:
     // runs that battle phase alone (never beside a running loop).
     void initializeBattlePhase();
     QCoro::Task<> processBattlePhaseOnly();
+    // Scenario mode, after that battle phase: the match goes on as any other,
+    // through the post-combat phase into the next cycle and the loop. Returns
+    // at once without a state, after game over or beside a running loop.
+    QCoro::Task<> processTurnAfterBattlePhase();
     // The order of a battle phase: living non-buildings of player 1, then of
     // player 2, by own speed and attack (bonuses ignored), then card name;
     // equal units keep that collected order.
@@ -157,6 +168,13 @@ private:
     using Signal = std::shared_ptr<OneShot<>>;
 
     QCoro::Task<> runCycles(LifetimeToken token);
+    // The one loop of this generation, from the next cycle or, after a
+    // battle phase run alone, from that cycle's close; a reset or a state
+    // error ends it with its console line.
+    QCoro::Task<> runLoop(bool afterBattlePhase);
+    // Closes the cycle after its battle phase: post-combat phase, next cycle.
+    QCoro::Task<> closeCycle(LifetimeToken token);
+    void humanWaitChanged() const;
     QCoro::Task<> checkForVeyraShift(LifetimeToken token);
     QCoro::Task<> processPlayerTurnPhases(Player player, LifetimeToken token);
     // Sets the phase and announces it; answers whether the player is AI.

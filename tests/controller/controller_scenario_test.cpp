@@ -133,6 +133,58 @@ TEST(ControllerScenarioTest, WithAIOffAnAIUnitPassesAfterAHundredMilliseconds) {
     EXPECT_TRUE(done);
 }
 
+TEST(ControllerScenarioTest, WithAIOffTheAISidesMainPhasePassesAfterAHundredMillisecondsDoingNothing) {
+    BattleScenario scenario(false, false);
+    ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
+    h.initialize();
+    h.game().currentPlayer = Player::player2;
+    PlayerState& ai = h.game().playerState(Player::player2);
+    ai.flow = 10;
+    const std::size_t hand = ai.hand.size();
+    const std::size_t units = h.game().units.size();
+    bool done = false;
+    h.start(runAndFlag(h.c().processAIMainPhase(), &done));
+    h.advance(99ms);
+    EXPECT_FALSE(done);
+    h.advance(1ms);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(ai.hand.size(), hand);
+    EXPECT_EQ(ai.flow, 10);
+    EXPECT_EQ(h.game().units.size(), units);
+}
+
+// After the scenario's one battle phase the match plays on: the cycle closes
+// and the next one reaches the person's main phase, which END TURN ends.
+TEST(ControllerScenarioTest, AfterItsBattlePhaseTheScenarioPlaysOnIntoTheNextCycle) {
+    BattleScenario scenario(false);
+    ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
+    h.initialize();
+    EXPECT_EQ(h.c().humanWait(), HumanWait::none);
+    h.advance(2100ms);
+    const UnitPtr knight = unitAt(h.game(), {10, 7});
+    ASSERT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.c().humanWait(), HumanWait::battleTurn);
+    EXPECT_FALSE(h.c().canPass());
+    h.c().pass();  // no wait of a pass: nothing
+    EXPECT_EQ(h.c().humanWait(), HumanWait::battleTurn);
+    h.c().onWaitBattleAction();
+    for (int i = 0; i < 600 && h.c().humanWait() != HumanWait::mainPhase; ++i) h.advance(100ms);
+    ASSERT_EQ(h.c().humanWait(), HumanWait::mainPhase) << toString(h.game().phase);
+    // Turn 4 was a moon cycle; turn 5 is one too, so player 2 went first.
+    EXPECT_EQ(h.game().turnNumber, 5);
+    EXPECT_EQ(h.game().phase, GamePhase::mainPhase);
+    EXPECT_EQ(h.game().currentPlayer, Player::player1);
+    EXPECT_FALSE(h.c().canPass());
+    h.c().endTurn();
+    h.advance(16ms);
+    EXPECT_NE(h.c().humanWait(), HumanWait::mainPhase);
+    for (int i = 0; i < 600 && h.c().humanWait() != HumanWait::battleTurn; ++i) h.advance(100ms);
+    EXPECT_EQ(h.c().humanWait(), HumanWait::battleTurn);
+    EXPECT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.game().phase, GamePhase::battlePhase);
+    EXPECT_EQ(h.game().turnNumber, 5);
+}
+
 TEST(ControllerScenarioTest, DisposeDuringAHumanBattleWaitAndAMoveStopsEverything) {
     BattleScenario scenario(false);
     ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);

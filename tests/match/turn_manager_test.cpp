@@ -471,6 +471,96 @@ TEST(WaitTest, HumanHoldingAnEffectInAPhaseWindowHoldsTheLoopUntilPassOrActivate
     }
 }
 
+// The host hears of every wait that only a human command ends, so that it
+// can show that command: when it begins, and when a window closes.
+TEST(WaitTest, TheHostHearsWhenAWaitOnAHumanCommandBeginsAndWhenAWindowCloses) {
+    LoopHarness h;
+    auto card = makeUnitCard("Sage");
+    CardEffect heal = makeEffect("main_phase", "heal");
+    heal.target = "self";
+    heal.value = Json(1);
+    card->effects.push_back(heal);
+    auto seer = makeUnitCard("Seer");
+    seer->effects.push_back(makeEffect("on_standby", "draw_cards", "You may draw a card."));
+    h.match.addWithCard(card, Player::player1, {12, 7});
+    h.match.addWithCard(seer, Player::player1, {12, 8});
+    h.turns.isCurrentPlayerAI = [&h] { return h.state().currentPlayer == Player::player2; };
+    h.turns.isPlayerAI = [](Player p) { return p == Player::player2; };
+    struct Heard {
+        GamePhase phase;
+        bool standby;
+        std::optional<Player> holder;
+        bool mainPhase;
+        bool operator==(const Heard&) const = default;
+    };
+    std::vector<Heard> heard;
+    h.turns.onHumanWaitChanged = [&] {
+        heard.push_back({h.state().phase, h.turns.waitingForStandby(), h.turns.priorityHolder(),
+                         h.turns.waitingForMainPhaseEnd()});
+    };
+    EXPECT_EQ(h.turns.priorityHolder(), std::nullopt);
+
+    auto loop = h.turns.processTurn();
+    drain();
+    EXPECT_EQ(heard, (std::vector<Heard>{{GamePhase::standbyPhase, true, std::nullopt, false}}));
+    EXPECT_TRUE(h.turns.pass());
+    drain();
+    // The main phase's first window waits on player 1's priority.
+    EXPECT_EQ(heard.back(), (Heard{GamePhase::mainPhase, false, Player::player1, false}));
+    EXPECT_EQ(h.turns.priorityHolder(), Player::player1);
+    heard.clear();
+    EXPECT_TRUE(h.turns.pass());
+    drain();
+    // The window closes (the AI passes too); then the main phase waits.
+    EXPECT_EQ(heard, (std::vector<Heard>{{GamePhase::mainPhase, false, std::nullopt, false},
+                                         {GamePhase::mainPhase, false, std::nullopt, true}}));
+    EXPECT_EQ(h.turns.priorityHolder(), std::nullopt);
+    h.turns.reset();
+    drain();
+}
+
+// Scenario mode: after the battle phase run alone, the match closes that
+// cycle and plays on into the next one, as the loop would have.
+TEST(WaitTest, AfterABattlePhaseRunAloneTheLoopClosesTheCycleAndGoesOn) {
+    LoopHarness h;
+    auto knight = h.match.add("Knight", Player::player1, {12, 7}, 10, 3);
+    h.state().phase = GamePhase::battlePhase;
+    h.state().turnNumber = 3;
+    h.turns.initializeBattlePhase();
+    auto battle = h.turns.processBattlePhaseOnly();
+    drain();
+    ASSERT_TRUE(h.turns.waitingForBattleAction());
+    h.turns.completeBattleAction();
+    h.advance(200ms + 500ms);
+    ASSERT_TRUE(battle.isReady());
+    EXPECT_EQ(h.state().phase, GamePhase::battlePhase);
+    h.lines.clear();
+    h.phases.clear();
+
+    auto loop = h.turns.processTurnAfterBattlePhase();
+    drain();
+    EXPECT_TRUE(h.turns.isProcessing());
+    EXPECT_EQ(h.phases, std::vector<GamePhase>{GamePhase::postCombatPhase});
+    // Beside a running loop it refuses, as processTurn does.
+    auto refused = h.turns.processTurnAfterBattlePhase();
+    EXPECT_TRUE(refused.isReady());
+    h.advance(300ms);
+    EXPECT_EQ(h.state().turnNumber, 4);
+    ASSERT_GE(h.lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(h.lines.begin(), h.lines.begin() + 3),
+              (std::vector<std::string>{"=== POST-COMBAT PHASE ===", "=== Veyra Cycle 3 Complete ===",
+                                        "=== VEYRA SHIFT: Moon Phase begins! ==="}));
+    // Cycle 4 is a moon cycle: player 2 plays first and its main phase waits.
+    EXPECT_EQ(h.state().phase, GamePhase::mainPhase);
+    EXPECT_EQ(h.state().currentPlayer, Player::player2);
+    EXPECT_TRUE(h.turns.waitingForMainPhaseEnd());
+    EXPECT_FALSE(knight->hasAttacked);
+    h.turns.reset();
+    drain();
+    EXPECT_TRUE(loop.isReady());
+    EXPECT_FALSE(h.turns.isProcessing());
+}
+
 TEST(WaitTest, GameOverFromOutsideReleasesTheHumanMainPhase) {
     LoopHarness h;
     auto loop = h.turns.processTurn();

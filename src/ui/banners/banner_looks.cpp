@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numeric.h"
+#include "ui/kit/palette.h"
 
 namespace veyra {
 
@@ -103,5 +104,17 @@ ShiftOverlayLook shiftOverlayLook(bool sun, std::int64_t turnNumber) {
     look.cycleText = QStringLiteral("Cycle %1 begins").arg(turnNumber);
     return look;
 }
+
+// ---- the way forward from a wait on a pass ----
+
+PassControlLook passControlLook(HumanWait wait) {
+    if (wait == HumanWait::standby)
+        return {QString::fromUtf8(kStandbyCaption), QString::fromUtf8(kStandbyHint), QString::fromUtf8(kContinue),
+                IconId::skip, palette::purple};
+    return {QString::fromUtf8(kResponseCaption), QString::fromUtf8(kResponseHint), QString::fromUtf8(kPass),
+            IconId::hand, palette::orange};
+}
+
+int passControlWidth(int handWidth) { return std::max(96, std::min(168, handWidth / 3)); }
 
 }  // namespace veyra

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "controller/human_wait.h"
 #include "match/setup_executor.h"
 #include "model/board/board_enums.h"
 #include "model/board/position.h"
@@ -158,5 +159,34 @@ struct ShiftOverlayLook {
     bool operator==(const ShiftOverlayLook&) const = default;
 };
 ShiftOverlayLook shiftOverlayLook(bool sun, std::int64_t turnNumber);
+
+// ---- the way forward from a wait on a pass ----
+
+// The control that ends the standby wait or passes the person's priority:
+// what it says and its accent colour.
+struct PassControlLook {
+    QString caption;
+    QString hint;
+    QString buttonText;
+    IconId icon = IconId::skip;
+    std::uint32_t accent = 0;
+
+    bool operator==(const PassControlLook&) const = default;
+};
+
+inline constexpr const char* kStandbyCaption = "STANDBY PHASE";
+inline constexpr const char* kStandbyHint = "Optional effects can be used";
+inline constexpr const char* kContinue = "CONTINUE";
+inline constexpr const char* kResponseCaption = "RESPONSE WINDOW";
+inline constexpr const char* kResponseHint = "You hold priority";
+inline constexpr const char* kPass = "PASS";
+
+// "CONTINUE" for the standby wait, "PASS" for priority in a response window;
+// the response window's look for any other wait.
+PassControlLook passControlLook(HumanWait wait);
+
+// The control's width for a hand strip `handWidth` wide: 168 px, never more
+// than a third of the strip, never under 96.
+int passControlWidth(int handWidth);
 
 }  // namespace veyra

@@ -35,6 +35,22 @@ ScenarioActionPanel::ScenarioActionPanel(const QString& scenarioName, Controller
     cycleBadge_->setObjectName("cycleBadge");
     column->addWidget(cycleBadge_);
     column->addWidget(panelDivider(1, this));
+
+    ButtonLook endLook;
+    endLook.fill = palette::green;
+    endLook.fontWeight = fontWeight::bold;
+    endLook.fontPixelSize = 16;
+    endLook.icon = IconId::skip;
+    endLook.iconSize = 24;
+    endLook.padding = QMargins(4, 2, 4, 2);
+    endTurn_ = new PaintedButton(QString::fromUtf8(hostpanel::kEndTurn), endLook, this);
+    endTurn_->setObjectName("endTurnButton");
+    endTurn_->setFixedHeight(kEndTurnHeight);
+    endTurn_->hide();
+    connect(endTurn_, &QAbstractButton::clicked, this, [this] {
+        if (commands_.endTurn) commands_.endTurn();
+    });
+    column->addWidget(endTurn_);
     column->addStretch(1);
 
     ButtonLook restartLook;
@@ -68,6 +84,7 @@ void ScenarioActionPanel::refresh() {
     const PanelMatchView view = panelMatchView(*c);
     turnLine_->setText(QString::fromUtf8(hostpanel::kTurnPrefix) + QString::number(view.turnNumber));
     cycleBadge_->setLook(cycleBadgeLook(view.moonCycle), kBadgeText, 28);
+    endTurn_->setVisible(c->humanWait() == HumanWait::mainPhase);
 }
 
 void ScenarioActionPanel::paintEvent(QPaintEvent*) {

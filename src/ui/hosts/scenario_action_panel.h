@@ -11,9 +11,11 @@ class PaintedButton;
 class PlainLabel;
 
 // The scenario host's action panel, at fixed sizes: the scenario's name on a
-// teal badge, the turn, the cycle badge, and at the foot "Restart" and the
-// way back to the scenario list. It has no phase or turn badge, no END TURN,
-// no log and no debug section.
+// teal badge, the turn, the cycle badge, END TURN while the match waits on
+// the person's main phase (a scenario that plays on into the turn loop
+// would otherwise stop there), and at the foot "Restart" and the way back to
+// the scenario list. It has no phase or turn badge, no log and no debug
+// section.
 class ScenarioActionPanel : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
     static constexpr double kNameText = 13;
     static constexpr double kTurnText = 18;
     static constexpr double kBadgeText = 14;
+    static constexpr int kEndTurnHeight = 48;
 
     ScenarioActionPanel(const QString& scenarioName, ControllerSource controller, HostPanelCommands commands,
                         QWidget* parent = nullptr);
@@ -36,6 +39,7 @@ private:
     PanelBadge* name_ = nullptr;
     PlainLabel* turnLine_ = nullptr;
     PanelBadge* cycleBadge_ = nullptr;
+    PaintedButton* endTurn_ = nullptr;
 };
 
 }  // namespace veyra

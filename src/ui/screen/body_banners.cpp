@@ -3,6 +3,7 @@
 // makes nothing without it; each banner re-reads the match on every rebuild
 // and stands only where it is drawn.
 #include <QPointer>
+#include <algorithm>
 
 #include "controller/debug_gameplay_state.h"
 #include "controller/unified_game_controller.h"
@@ -13,6 +14,7 @@
 #include "ui/banners/battle_phase_banner.h"
 #include "ui/banners/centered_phase_banner.h"
 #include "ui/banners/mulligan_banner.h"
+#include "ui/banners/pass_control.h"
 #include "ui/banners/targeting_banner.h"
 #include "ui/banners/veyra_shift_overlay.h"
 #include "ui/screen/unified_game_screen_body.h"
@@ -154,6 +156,29 @@ HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget* par
         return QRect(0, 0, body.width() - effectiveActionPanelWidth(), guarded->look().height);
     };
     return bannerView<TargetingBanner>(banner, update, place);
+}
+
+// ---- the way forward from a wait on a pass ----
+
+QRect UnifiedGameScreenBody::passControlRect() const {
+    const FramedRegion* hand = region(BodyRegion::hand);
+    if (!hand) return {};
+    const QRect inside = hand->geometry().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
+    const int width = passControlWidth(inside.width());
+    return QRect(inside.right() + 1 - kPassControlMargin - width, inside.top() + kPassControlMargin, width,
+                 std::max(0, inside.height() - 2 * kPassControlMargin));
+}
+
+HostedView UnifiedGameScreenBody::buildPassControl(QWidget* parent) {
+    UnifiedGameController* c = controller();
+    if (!c || !c->canPass()) return {};
+    auto* control = new PassControl(parent);
+    const auto update = [this](PassControl& view) {
+        UnifiedGameController* match = controller();
+        if (!match || !match->canPass()) return;
+        view.setInputs(passControlLook(match->humanWait()), controllerCall(&UnifiedGameController::pass));
+    };
+    return bannerView<PassControl>(control, update, [this](const QRect&) { return passControlRect(); });
 }
 
 // ---- the cycle shift ----

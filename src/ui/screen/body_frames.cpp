@@ -204,8 +204,18 @@ void FramedRegion::setBorderColor(std::uint32_t argb) {
     update(ring.subtracted(QRegion(contentRect())));
 }
 
+void FramedRegion::setTrailingInset(int pixels) {
+    pixels = std::max(0, pixels);
+    if (pixels == trailingInset_) return;
+    trailingInset_ = pixels;
+    if (content_) content_->setGeometry(contentRect());
+    update();
+}
+
 QRect FramedRegion::contentRect() const {
-    return rect().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
+    QRect inside = rect().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
+    inside.setRight(std::max(inside.left() - 1, inside.right() - trailingInset_));
+    return inside;
 }
 
 void FramedRegion::paintEvent(QPaintEvent* event) {
@@ -220,6 +230,11 @@ void FramedRegion::paintEvent(QPaintEvent* event) {
     // Content that paints all of itself covers the background anyway.
     if (!content_ || content_->isHidden() || !content_->testAttribute(Qt::WA_OpaquePaintEvent))
         painter.fillRect(inner, argbColor(kRegionBackground));
+    if (trailingInset_ > 0) {
+        const QRect inside = rect().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
+        painter.fillRect(QRect(QPoint(inner.right() + 1, inside.top()), inside.bottomRight()),
+                         argbColor(kRegionBackground));
+    }
 }
 
 void FramedRegion::resizeEvent(QResizeEvent* event) {

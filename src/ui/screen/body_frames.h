@@ -45,6 +45,10 @@ public:
     QWidget* content() const { return content_; }
     void setBorderColor(std::uint32_t argb);
     std::uint32_t borderColor() const { return borderColor_; }
+    // Room kept free at the inside's trailing end, for a layer that stands
+    // there without covering the content.
+    void setTrailingInset(int pixels);
+    int trailingInset() const { return trailingInset_; }
     QRect contentRect() const;
 
 protected:
@@ -54,6 +58,7 @@ protected:
 private:
     QPointer<QWidget> content_;
     std::uint32_t borderColor_ = 0;
+    int trailingInset_ = 0;
 };
 
 // The shift's glow around the frames, laid over the regions as later regions

@@ -22,6 +22,7 @@ constexpr const char* layerName(BodyLayer layer) {
         case BodyLayer::pendingPlacementBanner: return "pending_placement_banner";
         case BodyLayer::spellTargetingBanner: return "spell_targeting_banner";
         case BodyLayer::battleAbilityTargetingBanner: return "battle_ability_targeting_banner";
+        case BodyLayer::passControl: return "pass_control";
         case BodyLayer::selectionPopup: return "selection_popup";
         case BodyLayer::shiftOverlay: return "shift_overlay";
         case BodyLayer::drawNotification: return "draw_notification";
@@ -119,6 +120,7 @@ std::vector<BodyLayerSpec> bodyLayers(const BodyLayerInputs& in) {
     if (in.hasPendingPlacement) add(BodyLayer::pendingPlacementBanner);
     if (in.spellTargeting) add(BodyLayer::spellTargetingBanner);
     if (in.battleAbilityTargeting) add(BodyLayer::battleAbilityTargetingBanner);
+    if (in.canPass) add(BodyLayer::passControl);
     if (in.hasSelection && in.hasAnchor && !in.moveMode && !in.attackMode) add(BodyLayer::selectionPopup);
     if (in.shiftAnnounced) add(BodyLayer::shiftOverlay);
     if (in.drawIdentity) add(BodyLayer::drawNotification, *in.drawIdentity);

@@ -90,6 +90,7 @@ enum class BodyLayer {
     pendingPlacementBanner,
     spellTargetingBanner,
     battleAbilityTargetingBanner,
+    passControl,
     selectionPopup,
     shiftOverlay,
     drawNotification,
@@ -98,7 +99,7 @@ enum class BodyLayer {
     layoutSettingsButton,
     layoutSettingsOverlay,
 };
-inline constexpr int kBodyLayerCount = 13;
+inline constexpr int kBodyLayerCount = 14;
 
 inline constexpr const char* kPreBattleIntroIdentity = "pre_battle_intro";
 
@@ -110,6 +111,8 @@ struct BodyLayerInputs {
     bool hasPendingPlacement = false;
     bool spellTargeting = false;
     bool battleAbilityTargeting = false;
+    // The loop waits on a pass of the human side (standby or priority).
+    bool canPass = false;
     // A selected unit or hand card, or a socket slot chosen for casting.
     bool hasSelection = false;
     // The popup's anchor (the controller's selectedElementRect).

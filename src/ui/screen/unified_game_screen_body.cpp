@@ -190,6 +190,7 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     in.hasPendingPlacement = c.pendingPlacementCard() != nullptr;
     in.spellTargeting = s.spellTargetingCard != nullptr;
     in.battleAbilityTargeting = s.battleAbilityUnit != nullptr;
+    in.canPass = c.canPass();
     in.hasSelection = s.selectedUnit() || s.selectedCard() || s.selectedSocketSlot.has_value();
     in.hasAnchor = c.selectedElementRect.has_value();
     in.moveMode = s.showMoves;
@@ -267,6 +268,7 @@ HostedView UnifiedGameScreenBody::buildLayer(BodyLayer layer, QWidget* parent) {
         case BodyLayer::pendingPlacementBanner: return buildPendingPlacementBanner(parent);
         case BodyLayer::spellTargetingBanner: return buildSpellTargetingBanner(parent);
         case BodyLayer::battleAbilityTargetingBanner: return buildBattleAbilityTargetingBanner(parent);
+        case BodyLayer::passControl: return buildPassControl(parent);
         case BodyLayer::selectionPopup: return buildSelectionPopup(parent);
         case BodyLayer::shiftOverlay: return buildShiftOverlay(parent);
         case BodyLayer::drawNotification: return buildDrawNotification(parent);
@@ -324,6 +326,9 @@ void UnifiedGameScreenBody::placeRegions() {
 // page, the fade's veil.
 void UnifiedGameScreenBody::placeLayers() {
     const bool restack = std::exchange(restack_, false);
+    // The hand strip makes room for the pass control while it stands.
+    const bool passStands = layers_[static_cast<std::size_t>(BodyLayer::passControl)].view.widget != nullptr;
+    region(BodyRegion::hand)->setTrailingInset(passStands ? passControlRect().width() + 2 * kPassControlMargin : 0);
     glowLayer_->setGeometry(rect());
     if (restack) glowLayer_->raise();
     for (std::size_t i = 0; i < layers_.size(); ++i) {

@@ -104,6 +104,8 @@ public:
 
     static constexpr Timeline::Duration kBorderGlowDuration{1500};
     static constexpr Timeline::Duration kContentFadeDuration{1040};
+    // The pass control's gap to the hand strip's frame and cards.
+    static constexpr int kPassControlMargin = 6;
 
     // `settings` null: the process-wide UISettings. The controller must have
     // finished initialising; it may be disposed or destroyed before the body.
@@ -197,6 +199,10 @@ private:
     HostedView buildPendingPlacementBanner(QWidget* parent);
     HostedView buildSpellTargetingBanner(QWidget* parent);
     HostedView buildBattleAbilityTargetingBanner(QWidget* parent);
+    HostedView buildPassControl(QWidget* parent);
+    // Where the pass control stands: the trailing end of the hand strip,
+    // which keeps that room free while it stands.
+    QRect passControlRect() const;
     HostedView buildSelectionPopup(QWidget* parent);
     HostedView buildShiftOverlay(QWidget* parent);
     HostedView buildDrawNotification(QWidget* parent);

@@ -687,12 +687,10 @@ void StoryGameplayScreen::refreshTributePanel() {
 
 void StoryGameplayScreen::refreshBattlePanel() {
     if (!battlePanel_) return;
-    bool playersTurn = false;
-    if (UnifiedGameController* match = host_->controller()) {
-        const auto state = match->gameManager().gameState();
-        playersTurn = state && state->currentPlayer == Player::player1;
-    }
-    battlePanel_->setEndTurnEnabled(playersTurn);
+    // Only while the match waits on the person's main phase: in the mulligan,
+    // the set-up or the AI's turn the button would end nothing.
+    UnifiedGameController* match = host_->controller();
+    battlePanel_->setEndTurnShown(match && !match->isDisposed() && match->humanWait() == HumanWait::mainPhase);
     battlePanel_->setDebugControlsShown(AppModeConfig::showDebugSection() && inBattle_ && !battleCompleted_);
 }
 

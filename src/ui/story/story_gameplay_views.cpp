@@ -157,7 +157,7 @@ StoryBattlePanel::StoryBattlePanel(QWidget* parent) : QWidget(parent) {
     connect(exit_, &PaintedButton::clicked, this, &StoryBattlePanel::exitClicked);
 }
 
-void StoryBattlePanel::setEndTurnEnabled(bool enabled) { endTurn_->setEnabled(enabled); }
+void StoryBattlePanel::setEndTurnShown(bool shown) { endTurn_->setVisible(shown); }
 
 void StoryBattlePanel::setDebugControlsShown(bool shown) { debugControls_->setVisible(shown); }
 

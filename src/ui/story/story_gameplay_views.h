@@ -66,7 +66,8 @@ public:
 
     explicit StoryBattlePanel(QWidget* parent = nullptr);
 
-    void setEndTurnEnabled(bool enabled);
+    // END TURN stands only while it can end the person's main phase.
+    void setEndTurnShown(bool shown);
     void setDebugControlsShown(bool shown);
 
     PaintedButton* endTurnButton() const { return endTurn_; }

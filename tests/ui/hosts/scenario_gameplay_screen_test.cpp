@@ -15,6 +15,8 @@
 #include "ui/hosts/scenario_gameplay_screen.h"
 #include "ui/hosts/host_panel_look.h"
 #include "ui/kit/painted_box.h"
+#include "ui/board/game_board_widget.h"
+#include "ui/kit/painted_button.h"
 #include "ui/screen/unified_game_screen_body.h"
 
 namespace veyra {
@@ -46,7 +48,8 @@ struct ScenarioScreenRig {
 
     explicit ScenarioScreenRig(const std::string& id) {
         f.addShippedCards({"item_sword_of_dawn", "item_moonlit_ward_plate", "item_health_potion", "hero_queen_hearts",
-                           "unit_black_021", "unit_white_001"});
+                           "unit_black_021", "unit_white_001", "hero_king_clubs", "item_shadow_blade",
+                           "unit_black_022"});
         screen = std::make_unique<ScenarioGameplayScreen>(libraryScenario(id), f.services);
         screen->resize(1280, 720);
         screen->show();
@@ -68,6 +71,27 @@ struct ScenarioScreenRig {
         return found ? found->property("text").toString() : QStringLiteral("(none)");
     }
     QRgb titleBarPixel() { return onPage("titleBar")->grab().toImage().pixel(4, 4); }
+
+    // Virtual time in frames until `condition` holds; false when `budget`
+    // runs out first.
+    bool playUntil(const std::function<bool()>& condition, std::chrono::milliseconds budget) {
+        for (std::chrono::milliseconds spent{0}; spent < budget; spent += 16ms) {
+            if (condition()) return true;
+            f.advance(16ms);
+        }
+        return condition();
+    }
+    // A visible button under the screen whose text begins with `prefix`.
+    QAbstractButton* shownButton(const QString& prefix) {
+        for (QAbstractButton* button : screen->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text().startsWith(prefix)) return button;
+        return nullptr;
+    }
+    QWidget* shownByName(const QString& name) {
+        for (QWidget* widget : screen->findChildren<QWidget*>(name))
+            if (widget->isVisible()) return widget;
+        return nullptr;
+    }
 };
 
 std::vector<std::string> scenarioHandIds(const PlayerState& player) {
@@ -131,6 +155,61 @@ TEST(ScenarioHostTest, ABattleScenarioWithItsAIOffStartsAfterAHundredMillisecond
     EXPECT_EQ(enemy->position, (Position{8, 7}));
     EXPECT_EQ(enemy->currentHp, enemyHp);
     EXPECT_EQ(mine->currentHp, mineHp);
+    EXPECT_EQ(t.screen->page(), HostPage::match);
+}
+
+// The scenario a person tried by hand: the King of Clubs (speed 5) acts
+// before the Bone Legionnaire (speed 2), whose AI is off. After the King's
+// attack the match used to stand in the battle phase for good, the banner
+// naming the Legionnaire; it now plays on into the next cycle.
+TEST(ScenarioHostTest, AnAttackInABattleScenarioPlaysOnIntoTheNextCycle) {
+    ScenarioScreenRig t("item_combat_bonus");
+    t.settle();
+    ASSERT_EQ(t.screen->page(), HostPage::match);
+    const UnitPtr king = t.unitAt({9, 7});
+    const UnitPtr legionnaire = t.unitAt({8, 7});
+    ASSERT_NE(king, nullptr);
+    ASSERT_NE(legionnaire, nullptr);
+    ASSERT_EQ(king->card->id, "hero_king_clubs");
+    ASSERT_EQ(legionnaire->card->id, "unit_black_022");
+    const auto legionnaireHp = legionnaire->currentHp;
+    GameBoardWidget* board = t.screen->body()->board();
+
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == king && !t.c().announcedPhase; }, 5s));
+    EXPECT_EQ(t.c().humanWait(), HumanWait::battleTurn);
+    ScreenFixture::clickCell(board, king->position);
+    ASSERT_TRUE(t.playUntil([&] { return t.shownButton("ATTACK") != nullptr; }, 1s));
+    EXPECT_EQ(t.shownButton("ATTACK")->text(), "ATTACK...");
+    ScreenFixture::click(t.shownButton("ATTACK"));
+    ASSERT_TRUE(t.playUntil([&] { return t.shownByName("attackType_slash") != nullptr; }, 1s));
+    ScreenFixture::click(t.shownByName("attackType_slash"));
+    t.f.advance(32ms);
+    ScreenFixture::clickCell(board, legionnaire->position);
+
+    // The blow lands, the Legionnaire passes its turn, and the match goes on:
+    // the battle phase closes and the next cycle reaches the person's main
+    // phase, whose END TURN the scenario panel now offers.
+    ASSERT_TRUE(t.playUntil([&] { return legionnaire->currentHp < legionnaireHp; }, 5s));
+    ASSERT_TRUE(t.playUntil(
+        [&] { return t.c().humanWait() == HumanWait::mainPhase && !t.c().announcedPhase; }, 30s))
+        << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
+    EXPECT_EQ(t.game().turnNumber, 2);
+    EXPECT_EQ(t.game().currentPlayer, Player::player1);
+    EXPECT_EQ(t.screen->body()->layerWidget(BodyLayer::battlePhaseBanner), nullptr);
+    QWidget* endTurn = t.shownByName("endTurnButton");
+    ASSERT_NE(endTurn, nullptr);
+    EXPECT_EQ(endTurn->property("text").toString(), "END TURN");
+
+    // END TURN ends it; the AI side, turned off, passes its main phase, and
+    // the next battle phase gives the King its turn again.
+    ScreenFixture::click(endTurn);
+    t.f.advance(16ms);
+    EXPECT_EQ(t.shownByName("endTurnButton"), nullptr);
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == king && !t.c().announcedPhase; }, 30s))
+        << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
+    EXPECT_EQ(t.game().phase, GamePhase::battlePhase);
+    EXPECT_EQ(t.game().turnNumber, 2);
+    EXPECT_EQ(t.c().humanWait(), HumanWait::battleTurn);
     EXPECT_EQ(t.screen->page(), HostPage::match);
 }
 

@@ -215,25 +215,44 @@ TEST_F(StoryBattleScreenTest, DebugControlsShowOnlyInDebugBuilds) {
     }
 }
 
-TEST_F(StoryBattleScreenTest, EndTurnWorksOnlyOnThePlayersTurnOfALiveMatch) {
+// END TURN stands only while it can end something: the person's main phase
+// as the match waits on it. It used to stand (and act on nothing) through
+// the mulligan and the set-up.
+TEST_F(StoryBattleScreenTest, EndTurnShowsOnlyWhileThePersonsMainPhaseWaits) {
     openBattle(R"({"opponent": "eris"})");
     auto* endTurn = inView<PaintedButton>("endTurnButton");
     ASSERT_NE(endTurn, nullptr);
     EXPECT_EQ(endTurn->text(), "END TURN");
-    game().currentPlayer = Player::player1;
-    page->gameController()->notifyListeners();
-    settle();
+    ASSERT_EQ(game().phase, GamePhase::mulligan);
+    ASSERT_EQ(game().currentPlayer, Player::player1);
+    EXPECT_FALSE(endTurn->isVisible());
+}
+
+TEST_F(StoryBattleScreenTest, EndTurnEndsTheMainPhaseAndGoesAwayUntilTheNextOne) {
+    openBattle(R"({"opponent": "eris", "skipSetup": true})");
+    auto* endTurn = inView<PaintedButton>("endTurnButton");
+    ASSERT_NE(endTurn, nullptr);
+    UnifiedGameController& match = *page->gameController();
+    for (int frame = 0; frame < 2000 && match.humanWait() != HumanWait::mainPhase; ++frame) {
+        EXPECT_FALSE(endTurn->isVisible()) << "frame " << frame << ", phase " << toString(game().phase);
+        advance(std::chrono::milliseconds(16));
+    }
+    ASSERT_EQ(match.humanWait(), HumanWait::mainPhase);
+    EXPECT_TRUE(endTurn->isVisible());
     EXPECT_TRUE(endTurn->isEnabled());
 
-    game().currentPlayer = Player::player2;
-    page->gameController()->notifyListeners();
+    click(endTurn);
     settle();
-    EXPECT_FALSE(endTurn->isEnabled());
+    EXPECT_NE(match.humanWait(), HumanWait::mainPhase);
+    EXPECT_FALSE(endTurn->isVisible());
+    for (int frame = 0; frame < 300; ++frame) {
+        EXPECT_EQ(endTurn->isVisible(), match.humanWait() == HumanWait::mainPhase) << "frame " << frame;
+        advance(std::chrono::milliseconds(16));
+    }
 
-    game().currentPlayer = Player::player1;
-    page->gameController()->dispose();
+    match.dispose();
     page->refresh();
-    EXPECT_FALSE(endTurn->isEnabled());
+    EXPECT_FALSE(endTurn->isVisible());
 }
 
 TEST_F(StoryBattleScreenTest, TheMatchsRefusalsShowInTheRedNoticeForFourSeconds) {
