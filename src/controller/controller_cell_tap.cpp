@@ -21,6 +21,20 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
     if (!game) co_return;
     const Player human = localSide();
 
+    // A spectator only looks: a unit the board shows opens in the detail
+    // panel, anything else clears the selection.
+    if (state_->isSpectatorMode) {
+        const std::optional<Player> viewer = state_->visionPlayer();
+        if (unit && (!viewer || unit->owner == *viewer || seenByViewer(*game, *unit, *viewer))) {
+            state_->selectUnit(unit, false);
+        } else {
+            state_->clearSelection(false);
+        }
+        selectedElementRect.reset();
+        notifyListeners();
+        co_return;
+    }
+
     // An announcement only lets the player look at units.
     if (announcedPhase || announcedShift) {
         if (!unit) co_return;

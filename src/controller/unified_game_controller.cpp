@@ -75,6 +75,16 @@ void UnifiedGameController::dispose() {
     gameManager_->turnManager().reset();
 }
 
+std::string UnifiedGameController::sideName(Player side) const {
+    const bool player1 = side == Player::player1;
+    if (player1 ? config.player1Human() : config.player2Human()) return player1 ? kHumanPlayer1Name : kHumanPlayer2Name;
+    // An AI side goes by the character of the personality chosen for it, so
+    // banners and the result name who played.
+    const AIPersonalityPtr& chosen = player1 ? config.player1Personality() : config.player2Personality();
+    if (chosen && !chosen->character.name.empty()) return chosen->character.name;
+    return player1 ? kAIPlayer1Name : kAIPlayer2Name;
+}
+
 std::int64_t UnifiedGameController::generateBiasedDeckSize(RandomSource& random) const {
     return veyra::generateBiasedDeckSize(random);
 }
@@ -129,10 +139,9 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
         gameManager_->aiControllerFactory = aiControllerFactory();
         gameManager_->setAIConfig();
         const Player aiPlayer = config.player2Human() ? Player::player1 : Player::player2;
-        gameManager_->initializeGame(leaders.player1Champion, std::move(deck1),
-                                     config.player1Human() ? kHumanPlayer1Name : kAIPlayer1Name,
-                                     leaders.player2Champion, std::move(deck2),
-                                     config.player2Human() ? kHumanPlayer2Name : kAIPlayer2Name, aiPlayer, true,
+        gameManager_->initializeGame(leaders.player1Champion, std::move(deck1), sideName(Player::player1),
+                                     leaders.player2Champion, std::move(deck2), sideName(Player::player2), aiPlayer,
+                                     true,
                                      leaders.player1Castle, leaders.player2Castle);
 
         const std::vector<CardPtr> tokens = catalogue.tokens();
@@ -151,7 +160,8 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
         state_ = makeState(human);
         GameState& game = *gameManager_->gameState();
         game.actionLog = &state_->actionLog;
-        state_->actionLog.localPlayer = human;
+        // A spectator plays neither side: the log names the sides, not "You".
+        if (!config.spectatorMode()) state_->actionLog.localPlayer = human;
         state_->actionLog.turnNumber = game.turnNumber;
         if (config.spectatorMode()) state_->enableSpectatorMode();
 

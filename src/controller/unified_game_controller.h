@@ -152,6 +152,10 @@ public:
     // The side's personality from the mode, else "balanced_standard", else
     // the first enabled one, else none.
     AIPersonalityPtr personalityFor(Player side) const;
+    // The name a side plays under: "Player" / "Player 2" for a human side,
+    // else the character name of the side's chosen personality, else "AI
+    // Alpha" / "AI Opponent".
+    std::string sideName(Player side) const;
     // clamp(round(40 r³) + 60, 60, 100) of one draw.
     std::int64_t generateBiasedDeckSize(RandomSource& random) const;
 

@@ -161,6 +161,41 @@ TEST(UnifiedGameControllerTest, PersonalityComesFromTheModeElseTheFirstEnabled) 
     EXPECT_NE(human.c().player2AI(), nullptr);
 }
 
+TEST(UnifiedGameControllerTest, SidesPlayUnderTheirChosenCharactersAndHumansUnderPlayerNames) {
+    const auto named = [](const char* name) {
+        auto personality = std::make_shared<AIPersonality>(AIPersonality::defaultPersonality());
+        personality->character.name = name;
+        return std::shared_ptr<const AIPersonality>(personality);
+    };
+    const auto vesper = named("Vesper Lane");
+    const auto orin = named("Orin Vale");
+    const struct {
+        const char* name;
+        GameModeConfig config;
+        const char* player1;
+        const char* player2;
+    } cases[] = {
+        {"ai vs ai, both chosen", GameModeConfig::aiVsAi(vesper, orin, 1.0), "Vesper Lane", "Orin Vale"},
+        {"ai vs ai, none chosen", GameModeConfig::aiVsAi(nullptr, nullptr, 1.0), "AI Alpha", "AI Opponent"},
+        {"human on player 2", GameModeConfig::debugGameplay(orin, false), "Orin Vale", "Player 2"},
+        {"human on player 1", GameModeConfig::debugGameplay(vesper, true), "Player", "Vesper Lane"},
+        {"human on player 1, no personality", humanOnPlayer1(), "Player", "AI Opponent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControllerHarness h(c.config);
+        h.initialize();
+        EXPECT_EQ(h.game().player1->name, c.player1);
+        EXPECT_EQ(h.game().player2->name, c.player2);
+        EXPECT_EQ(h.c().sideName(Player::player1), c.player1);
+        EXPECT_EQ(h.c().sideName(Player::player2), c.player2);
+        // A spectator's log names sides, a player's speaks to the player.
+        const bool watched = !c.config.player1Human() && !c.config.player2Human();
+        EXPECT_EQ(h.c().state().actionLog.localPlayer,
+                  watched ? std::nullopt : std::optional<Player>(h.c().state().humanPlayer));
+    }
+}
+
 TEST(UnifiedGameControllerTest, PhaseWaitsFollowTheModeSpeedAndEndEarly) {
     ControllerHarness h(GameModeConfig::aiVsAi(nullptr, nullptr, 2.0));
     h.initialize();

@@ -338,7 +338,8 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
     const CardPtr card = look_.cards[static_cast<std::size_t>(index)];
     const HandCardLook& c = look_.looks[static_cast<std::size_t>(index)];
     if (!card) return;
-    const bool isMyTurn = look_.isMyTurn;
+    // A spectator may read the card but neither discards nor plays it.
+    const bool isMyTurn = look_.isMyTurn && !state_->isSpectatorMode;
     // Only a unit card offers Play here (spells and items are aimed from the
     // hand's popup); it is pressable when the controller's answer says the
     // card can be played now, not merely when its cost is within the Flow.

@@ -168,7 +168,7 @@ void DebugActionPanel::refresh() {
     cycleLine_->setVisible(!s.isShort);
     cycleBadge_->setLook(cycleBadgeLook(view.moonCycle), s.cycleText, badgeHeight);
     phaseBadge_->setLook(phaseBadgeLook(view.phase, s.narrow), s.phaseText, static_cast<int>(s.phaseText * 2.2));
-    turnBadge_->setLook(turnBadgeLook(view.myTurn, s.narrow), s.turnBadgeText,
+    turnBadge_->setLook(turnBadgeLook(view.usersMove, s.narrow), s.turnBadgeText,
                         static_cast<int>(s.turnBadgeText * 2.1));
     topDivider_->setVisible(!s.isShort);
     endTurn_->setVisible(view.myTurn && view.mainPhase);

@@ -63,6 +63,7 @@ PanelMatchView panelMatchView(UnifiedGameController& controller) {
     view.turnNumber = game->turnNumber;
     view.phase = game->phase;
     view.myTurn = game->currentPlayer == human;
+    view.usersMove = view.myTurn || game->phase == GamePhase::mulligan || game->phase == GamePhase::setup;
     view.mainPhase = game->phase == GamePhase::mainPhase;
     view.battlePhase = game->phase == GamePhase::battlePhase;
     view.moonCycle = nonNegativeMod(game->turnNumber - 1, 6) > 2;
@@ -91,9 +92,9 @@ BadgeLook phaseBadgeLook(GamePhase phase, bool narrow) {
     return look;
 }
 
-BadgeLook turnBadgeLook(bool myTurn, bool narrow) {
+BadgeLook turnBadgeLook(bool usersMove, bool narrow) {
     using namespace hostpanel;
-    if (myTurn) return {QString::fromUtf8(kYourTurn), palette::green, palette::white};
+    if (usersMove) return {QString::fromUtf8(kYourTurn), palette::green, palette::white};
     return {QString::fromUtf8(narrow ? kAIThinkingNarrow : kAIThinking), palette::orange, palette::white};
 }
 

@@ -109,6 +109,9 @@ struct PanelMatchView {
     std::int64_t turnNumber = 1;
     GamePhase phase = GamePhase::mulligan;
     bool myTurn = false;
+    // The user has the next move: on their turn, and also while the hand is
+    // kept or redrawn and the pieces are placed, whichever side is current.
+    bool usersMove = false;
     bool mainPhase = false;
     bool battlePhase = false;
     bool moonCycle = false;
@@ -125,7 +128,7 @@ struct BadgeLook {
 };
 BadgeLook cycleBadgeLook(bool moonCycle);
 BadgeLook phaseBadgeLook(GamePhase phase, bool narrow);
-BadgeLook turnBadgeLook(bool myTurn, bool narrow);
+BadgeLook turnBadgeLook(bool usersMove, bool narrow);
 
 // A one-line text painted to its width: cut with "…" (elide) or drawn
 // smaller until it fits (shrink). Its text stays readable through text().

@@ -10,6 +10,9 @@ namespace veyra {
 SelectionPopupChoice SelectionActionPopup::build() const {
     const GameState* game = state_.gameState ? state_.gameState() : nullptr;
     if (!game || state_.battleAbilityUnit) return {};
+    // A spectator watches two AIs play: nothing of theirs is the spectator's
+    // to command.
+    if (state_.isSpectatorMode) return {};
     const bool usersTurn = game->currentPlayer == state_.humanPlayer;
     const SelectionPopupBuilders builders(state_, gameManager_, callbacks_, context_);
     if (const auto unit = state_.selectedUnit()) {

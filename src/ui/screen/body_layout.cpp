@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "base/numeric.h"
+#include "services/ui_settings.h"
 
 namespace veyra {
 
@@ -45,12 +47,38 @@ std::array<int, N> splitByWeights(int total, std::array<int, N> weights) {
 
 }  // namespace
 
+BoardShape boardShapeOf(const UISettings& settings) {
+    return {settings.lockAspectRatio(), settings.boardWidthPercent(), settings.boardHeightPercent()};
+}
+
+double boardAspect(const BoardShape& shape) {
+    if (shape.aspectLocked) return 1;
+    const double w = shape.widthPercent;
+    const double h = shape.heightPercent;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return 1;
+    return h / w;
+}
+
+QRectF fitBoard(const QRectF& slot, const BoardShape& shape) {
+    const double aspect = boardAspect(shape);
+    const double slotWidth = std::max(slot.width(), 0.0);
+    const double slotHeight = std::max(slot.height(), 0.0);
+    double width = slotWidth;
+    double height = width * aspect;
+    if (height > slotHeight) {
+        height = slotHeight;
+        width = height / aspect;
+    }
+    return QRectF(slot.left() + (slotWidth - width) / 2, slot.top() + (slotHeight - height) / 2, width, height);
+}
+
 int effectiveActionPanelWidth(int bodyWidth, double requested) {
     const double upper = clampSafe(static_cast<double>(bodyWidth) / 4.0, 80.0, requested);
     return static_cast<int>(roundHalfAway(clampSafe(requested, 80.0, upper)));
 }
 
-BodyLayout computeBodyLayout(QSize size, const BodyFlex& flex, double actionPanelWidth) {
+BodyLayout computeBodyLayout(QSize size, const BodyFlex& flex, double actionPanelWidth,
+                             const std::optional<BoardShape>& shape) {
     const int width = std::max(size.width(), 0);
     const int height = std::max(size.height(), 0);
     BodyLayout layout;
@@ -71,7 +99,17 @@ BodyLayout computeBodyLayout(QSize size, const BodyFlex& flex, double actionPane
     int x = kPadding;
     layout.detailPanel = QRect(x, innerTop, columns[0], innerHeight);
     x += columns[0] + kGap;
-    layout.board = QRect(x, innerTop, columns[1], innerHeight);
+    layout.boardSlot = QRect(x, innerTop, columns[1], innerHeight);
+    layout.board = layout.boardSlot;
+    if (shape) {
+        // Whole pixels: each side is rounded once, so a square board stays
+        // square, and the rect centred on them.
+        const QRectF fitted = fitBoard(QRectF(layout.boardSlot), *shape);
+        const int w = std::min(static_cast<int>(roundHalfAway(fitted.width())), layout.boardSlot.width());
+        const int h = std::min(static_cast<int>(roundHalfAway(fitted.height())), layout.boardSlot.height());
+        layout.board = QRect(layout.boardSlot.left() + (layout.boardSlot.width() - w) / 2,
+                             layout.boardSlot.top() + (layout.boardSlot.height() - h) / 2, w, h);
+    }
     x += columns[1] + kGap;
     layout.playerColumn = QRect(x, innerTop, columns[2], innerHeight);
     return layout;

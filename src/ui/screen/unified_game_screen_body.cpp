@@ -312,7 +312,7 @@ void UnifiedGameScreenBody::rebuild() {
 void UnifiedGameScreenBody::placeRegions() {
     const BodyFlex flex{settings_.infoPanelFlex(), settings_.boardFlex(), settings_.playerPanelFlex(),
                         settings_.gameAreaFlex(), settings_.handAreaFlex()};
-    layout_ = computeBodyLayout(size(), flex, settings_.actionPanelWidth());
+    layout_ = computeBodyLayout(size(), flex, settings_.actionPanelWidth(), boardShapeOf(settings_));
     const std::array<QRect, 5> rects = {layout_.detailPanel, layout_.board, layout_.playerColumn, layout_.handArea,
                                         layout_.actionPanel};
     for (std::size_t i = 0; i < regions_.size(); ++i) {
@@ -443,7 +443,8 @@ PlayerSideInputs UnifiedGameScreenBody::playerSideInputs(Player side) const {
     in.isMyTurn = game.currentPlayer == side;
     const QPointer<UnifiedGameController> guarded = controller_;
     const auto alive = [guarded] { return guarded && !guarded->isDisposed(); };
-    if (side == human) {
+    // A spectator commands neither side's sockets.
+    if (side == human && !c->state().isSpectatorMode) {
         in.onSlotTap = [guarded, alive](std::int64_t slot) {
             if (alive()) guarded->onSocketSlotTap(slot);
         };

@@ -33,7 +33,9 @@ LayoutPreviewValues LayoutPreviewValues::of(const UISettings& settings) {
             settings.playerPanelPercent(),
             settings.actionPanelWidth(),
             settings.gameAreaPercent(),
-            settings.handAreaPercent()};
+            settings.handAreaPercent(),
+            settings.boardPercent(),
+            boardShapeOf(settings)};
 }
 
 std::vector<LayoutPreviewPanel> layoutPreviewPanels(const LayoutPreviewValues& v, QSizeF size) {
@@ -51,19 +53,25 @@ std::vector<LayoutPreviewPanel> layoutPreviewPanels(const LayoutPreviewValues& v
 
     // Flex factors: whole numbers, none below zero.
     const double flexes[3] = {static_cast<double>(std::max<std::int64_t>(0, roundHalfAway(v.infoPanelPercent * 10))),
-                              static_cast<double>(std::max<std::int64_t>(0, roundHalfAway(v.board * 10))),
+                              static_cast<double>(std::max<std::int64_t>(0, roundHalfAway(v.boardShare.value_or(v.board) * 10))),
                               static_cast<double>(std::max<std::int64_t>(0, roundHalfAway(v.playerPanelPercent * 10)))};
     const double flexSum = flexes[0] + flexes[1] + flexes[2];
     const double shared = std::max(0.0, columnWidth - 2 * kPreviewGap);
     double widths[3];
     for (int i = 0; i < 3; ++i) widths[i] = flexSum > 0 ? shared * flexes[i] / flexSum : 0;
     const QRectF info(inner.left(), inner.top(), widths[0], rowHeight);
-    const QRectF board(info.right() + kPreviewGap, inner.top(), widths[1], rowHeight);
-    const QRectF players(board.right() + kPreviewGap, inner.top(), widths[2], rowHeight);
+    const QRectF boardSlot(info.right() + kPreviewGap, inner.top(), widths[1], rowHeight);
+    const QRectF board = v.boardShape ? fitBoard(boardSlot, *v.boardShape) : boardSlot;
+    const QRectF players(boardSlot.right() + kPreviewGap, inner.top(), widths[2], rowHeight);
 
+    // Unlocked, the board's height is its own setting: shown beside the width.
+    const QString boardHeightText = v.boardShape && !v.boardShape->aspectLocked
+                                        ? QStringLiteral(" × ") + wholeNumber(v.boardShape->heightPercent) + "%"
+                                        : QString();
     return {
         panel("Info", info, settingsTone::previewInfo, "Info\n" + wholeNumber(v.infoPanelPercent) + "%", kPanelFontSize),
-        panel("Board", board, settingsTone::previewBoard, "Board\n" + wholeNumber(v.board) + "%", kBoardFontSize),
+        panel("Board", board, settingsTone::previewBoard, "Board\n" + wholeNumber(v.board) + "%" + boardHeightText,
+              kBoardFontSize),
         panel("Players", players, settingsTone::previewPlayers, "Players\n" + wholeNumber(v.playerPanelPercent) + "%",
               kPanelFontSize),
         panel("Hand", hand, settingsTone::previewHand, "Hand - " + wholeNumber(v.handAreaPercent) + "%", kPanelFontSize),

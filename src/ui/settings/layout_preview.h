@@ -5,14 +5,20 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "ui/screen/body_layout.h"
 
 namespace veyra {
 
 class UISettings;
 
 // The values the preview draws. `board` is the board percentage while the
-// aspect lock is on and the board width percentage while it is off.
+// aspect lock is on and the board width percentage while it is off; it
+// labels the board. The board's share of the row is `boardShare` (the
+// board percentage, as the match screen splits its row), else `board`; its
+// shape, when given, fits the board into that share as the match screen does.
 struct LayoutPreviewValues {
     double infoPanelPercent = 0;
     double board = 0;
@@ -20,6 +26,8 @@ struct LayoutPreviewValues {
     double actionPanelWidth = 0;
     double gameAreaPercent = 0;
     double handAreaPercent = 0;
+    std::optional<double> boardShare{};
+    std::optional<BoardShape> boardShape{};
 
     static LayoutPreviewValues of(const UISettings& settings);
 };
@@ -44,7 +52,8 @@ inline constexpr double kPreviewGap = 2;
 // and actionPanelWidth / 200 x 40 wide at the right, 2 px from the free
 // column; in the column a row H x game area / 100 - 2 high, 2 px, and the
 // hand below; in the row the three panels 2 px apart, wide in proportion to
-// the whole numbers nearest to ten times their percentages. Sizes that a
+// the whole numbers nearest to ten times their percentages; the board drawn
+// at its shape inside its part of the row. Sizes that a
 // damaged value would make negative are held to zero.
 std::vector<LayoutPreviewPanel> layoutPreviewPanels(const LayoutPreviewValues& values, QSizeF size);
 

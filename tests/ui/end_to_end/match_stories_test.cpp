@@ -36,10 +36,13 @@ TEST(EndToEndStories, Story10TheLayoutChangesLiveAndIsSavedOnce) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_NE(ScreenFixture::findByText(overlay, "UI Layout"), nullptr);
 
-    const int boardBefore = story.body()->layout().board.width();
+    // The board's share of the row, at once, behind the panel; the locked
+    // board stays square inside it.
+    const int boardBefore = story.body()->layout().boardSlot.width();
     ScreenFixture::click(ScreenFixture::findByText(overlay, "Board Focus"));
     story.match.advance(16ms);
-    EXPECT_GT(story.body()->layout().board.width(), boardBefore);  // at once, behind the panel
+    EXPECT_GT(story.body()->layout().boardSlot.width(), boardBefore);
+    EXPECT_EQ(story.body()->layout().board.width(), story.body()->layout().board.height());
 
     auto* info = overlay->findChild<CompactSlider*>("slider_InfoPanel");
     const QPoint from = info->pointFor(info->value()).toPoint();
@@ -130,6 +133,11 @@ TEST(EndToEndStories, Story11TheDebugSectionDrawsAddsFlowSetsTheSpeedAndDumpsACe
     ASSERT_TRUE(reached) << reached.report;
     DebugSectionWidget* debug = story.host->debugSection();
     PlayerState& human = story.match.human();
+    // An earlier test may leave the pointer resting where this match deals its
+    // hand: the card dealt under it counts as hovered and outlives its widget.
+    // The story starts with the pointer over the side panel and nothing hovered.
+    ScreenFixture::hover(debug);
+    story.match.selection().setHoveredCardIndex(std::nullopt);
 
     const std::size_t hand = human.hand.size();
     const CardPtr top = human.deck.front();

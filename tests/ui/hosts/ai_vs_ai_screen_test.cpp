@@ -428,17 +428,19 @@ TEST(AiVsAiScreenTest, GameOverNamesTheStatesWinner) {
         std::optional<std::string> winnerName;  // none: the phase alone says it is over
         Player loser;
         std::int64_t turnsPlayed;
-        const char* winnerText;
+        std::string winnerText;  // empty: player 1's character wins
         const char* turnsText;
     };
     const Case cases[] = {
         {"named by the controller", "AI Opponent", Player::player1, 3, "AI Opponent Wins!", "Game ended after 3 turns"},
-        {"from the state", std::nullopt, Player::player2, 0, "AI Alpha Wins!", "Game ended after 0 turns"},
+        {"from the state: the side's personality", std::nullopt, Player::player2, 0, "", "Game ended after 0 turns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AiVsAiRig t;
         t.start();
+        const std::string winnerText =
+            c.winnerText.empty() ? t.c().config.player1Personality()->character.name + " Wins!" : c.winnerText;
         ASSERT_EQ(t.screen->page(), AIvsAIPage::match);
         PlayerState& loser = t.game().playerState(c.loser);
         loser.championUnit->currentHp = 0;
@@ -449,7 +451,7 @@ TEST(AiVsAiScreenTest, GameOverNamesTheStatesWinner) {
         ASSERT_EQ(t.screen->page(), AIvsAIPage::gameOver);
         EXPECT_EQ(t.pageText("pageTitle"), "AI vs AI - Game Over");
         EXPECT_EQ(t.pageText("resultEmoji"), "🏆");
-        EXPECT_EQ(t.pageText("winnerText"), c.winnerText);
+        EXPECT_EQ(t.pageText("winnerText").toStdString(), winnerText);
         EXPECT_EQ(t.pageText("turnsText"), c.turnsText);
         EXPECT_EQ(t.onPage<PaintedButton>("newGameButton")->look().fill, palette::green);
         EXPECT_EQ(t.onPage<PaintedButton>("newGameButton")->look().icon, IconId::refresh);
@@ -651,8 +653,10 @@ TEST(AiVsAiEndToEndTest, ASeededMatchPlaysThroughToTheGameOverPage) {
     game.player2->championUnit->currentHp = 0;
     playUntil([&] { return t.screen()->page() != AIvsAIPage::match; });
     ASSERT_EQ(t.screen()->page(), AIvsAIPage::gameOver);
-    EXPECT_EQ(c->winnerName, "AI Alpha");
-    EXPECT_EQ(t.text("winnerText"), "AI Alpha Wins!");
+    // The winner goes by the character of the personality chosen for its side.
+    const std::string winner = c->config.player1Personality()->character.name;
+    EXPECT_EQ(c->winnerName, winner);
+    EXPECT_EQ(t.text("winnerText").toStdString(), winner + " Wins!");
     EXPECT_EQ(t.text("turnsText").toStdString(), "Game ended after " + std::to_string(c->turnsPlayed) + " turns");
     EXPECT_GE(c->turnsPlayed, 2);
 

@@ -337,7 +337,9 @@ TEST(DebugFamilyStory, FromTheMenuThroughTheDialogIntoTheBattlePhaseAndBack) {
     ASSERT_TRUE(screen->selection().has_value());
     EXPECT_EQ(screen->selection()->aiPersonalityId, first->id);
     EXPECT_EQ(screen->selection()->side, PlayerSide::moon);
-    ASSERT_TRUE(playDebugMatchUntil(t.pacer, screen, [&] { return screen->page() == HostPage::match; }, 10s));
+    ASSERT_TRUE(playDebugMatchUntil(t.pacer, screen, [&] { return screen->page() == HostPage::match; }, 10s))
+        << "page " << static_cast<int>(screen->page()) << ": "
+        << debugStoryText(screen->currentPage(), "errorText").toStdString();
     EXPECT_EQ(debugStoryText(screen->sidePanel(), "turnLine"), "Turn 1");
     EXPECT_EQ(screen->controller()->state().humanPlayer, Player::player2);
     EXPECT_EQ(screen->controller()->config.player1Personality()->id, first->id);

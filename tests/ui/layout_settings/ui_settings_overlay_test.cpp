@@ -18,6 +18,7 @@
 #include "ui/layout_settings/layout_slider_bindings.h"
 #include "ui/layout_settings/ui_settings_button.h"
 #include "ui/layout_settings/ui_settings_overlay.h"
+#include "ui/board/game_board_widget.h"
 #include "ui/screen/unified_game_screen_body.h"
 
 namespace veyra {
@@ -316,10 +317,12 @@ TEST(UISettingsOverlayInBody, TheButtonOpensTheOverlayAndAPresetRelaysTheBody) {
     };
     EXPECT_FALSE(shown("uiSettingsButton"));
 
-    const int boardWidth = body.layout().board.width();
+    // The board's share of the row grows; the locked board stays square in it.
+    const int boardShare = body.layout().boardSlot.width();
     ScreenFixture::click(ScreenFixture::findByText(overlay, "Board Focus"));
     ScreenFixture::processEvents();
-    EXPECT_GT(body.layout().board.width(), boardWidth);
+    EXPECT_GT(body.layout().boardSlot.width(), boardShare);
+    EXPECT_EQ(body.layout().board.width(), body.layout().board.height());
 
     ScreenFixture::click(ScreenFixture::findByName(overlay, "uiSettingsClose"));
     ScreenFixture::processEvents();
@@ -328,6 +331,69 @@ TEST(UISettingsOverlayInBody, TheButtonOpensTheOverlayAndAPresetRelaysTheBody) {
     EXPECT_TRUE(shown("uiSettingsButton"));
     PreferencesStore store(f.settingsDir.filePath("preferences.ini"));
     EXPECT_EQ(store.readInt(UISettings::kPresetKey), 1);  // saved on closing
+}
+
+
+// The board's size follows the aspect lock and the board size sliders: a
+// square board while locked; unlocked, as high against its width as "Board
+// Height" against "Board Width"; locked again, square.
+TEST(UISettingsOverlayInBody, TheLockAndTheBoardSizeShapeTheBoard) {
+    ScreenFixture f;
+    f.c().onPreBattleIntroComplete();
+    f.setPhase(GamePhase::mainPhase);
+    UnifiedGameScreenBody body(f.c(), [](QWidget* parent) { return new QWidget(parent); }, &f.settings);
+    body.resize(1280, 720);
+    body.show();
+    f.notify();
+    ScreenFixture::processEvents();
+    const auto boardRegion = [&body] { return body.region(BodyRegion::board)->geometry(); };
+    const auto aspect = [&] { return double(boardRegion().height()) / boardRegion().width(); };
+
+    ScreenFixture::click(ScreenFixture::findByName(&body, "uiSettingsButton"));
+    ScreenFixture::processEvents();
+    auto* overlay = ScreenFixture::findByName<UISettingsOverlay>(&body, "uiSettingsOverlay");
+    ASSERT_NE(overlay, nullptr);
+    const QRect slot = body.layout().boardSlot;
+    EXPECT_EQ(boardRegion(), body.layout().board);
+    EXPECT_EQ(boardRegion().width(), boardRegion().height());
+    EXPECT_EQ(boardRegion().height(), std::min(slot.width(), slot.height()));
+    EXPECT_EQ(boardRegion().center().x(), slot.center().x());
+    // The grid inside keeps square cells.
+    EXPECT_EQ(body.board()->width(), body.board()->height());
+
+    ScreenFixture::click(overlay->findChild<ToggleSwitch*>("lockAspectSwitch"));
+    ScreenFixture::processEvents();
+    ASSERT_FALSE(f.settings.lockAspectRatio());
+    const auto drag = [overlay](const char* label, double value) {
+        auto* target = overlay->findChild<CompactSlider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
+        ASSERT_NE(target, nullptr) << label;
+        const QPoint from = target->pointFor(target->value()).toPoint();
+        const QPoint to = target->pointFor(value).toPoint();
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(target, to);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, to);
+        ScreenFixture::processEvents();
+    };
+    struct Case {
+        const char* slider;
+        double value;
+    };
+    const Case cases[] = {{"Board Height", 45}, {"Board Height", 80}, {"Board Width", 70}, {"Board Width", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.slider) + " " + std::to_string(c.value));
+        drag(c.slider, c.value);
+        const double wanted = f.settings.boardHeightPercent() / f.settings.boardWidthPercent();
+        EXPECT_NEAR(aspect(), wanted, 0.01);
+        EXPECT_EQ(boardRegion(), body.layout().board);
+        const QRect fitted = body.layout().boardSlot;
+        EXPECT_TRUE(boardRegion().width() == fitted.width() || boardRegion().height() == fitted.height());
+        EXPECT_TRUE(fitted.contains(boardRegion()));
+    }
+
+    ScreenFixture::click(overlay->findChild<ToggleSwitch*>("lockAspectSwitch"));
+    ScreenFixture::processEvents();
+    ASSERT_TRUE(f.settings.lockAspectRatio());
+    EXPECT_EQ(boardRegion().width(), boardRegion().height());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,38 @@ TEST(ComputeBodyLayout, TinyBodyGivesEmptyButValidRects) {
     EXPECT_EQ(l.handArea.height(), 0);
     EXPECT_EQ(l.board.width(), 0);
     EXPECT_EQ(l.board.height(), 0);
+}
+
+
+TEST(ComputeBodyLayout, TheBoardTakesItsShapeCentredInItsSlot) {
+    struct Case {
+        const char* name;
+        BoardShape shape;
+        QRectF expected;  // in a 600 x 400 slot at (10, 20)
+    };
+    const Case cases[] = {
+        {"locked: square, whatever the percentages", {true, 62, 45}, QRectF(110, 20, 400, 400)},
+        {"unlocked, equal: square", {false, 55, 55}, QRectF(110, 20, 400, 400)},
+        {"unlocked, lower than wide", {false, 80, 40}, QRectF(10, 70, 600, 300)},
+        {"unlocked, higher than wide", {false, 40, 80}, QRectF(210, 20, 200, 400)},
+        {"a damaged percentage counts as square", {false, 0, 50}, QRectF(110, 20, 400, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fitBoard(QRectF(10, 20, 600, 400), c.shape), c.expected);
+    }
+
+    // In the body: whole pixels, square stays square, centred in the slot.
+    const BodyLayout free = computeBodyLayout(QSize(1280, 720), BodyFlex{175, 500, 175, 840, 160}, 200);
+    const BodyLayout square =
+        computeBodyLayout(QSize(1280, 720), BodyFlex{175, 500, 175, 840, 160}, 200, BoardShape{true, 50, 50});
+    EXPECT_EQ(square.boardSlot, free.board);
+    EXPECT_EQ(square.detailPanel, free.detailPanel);
+    EXPECT_EQ(square.playerColumn, free.playerColumn);
+    const int side = std::min(free.board.width(), free.board.height());
+    EXPECT_EQ(square.board.size(), QSize(side, side));
+    EXPECT_LE(std::abs(square.board.center().x() - free.board.center().x()), 1);
+    EXPECT_EQ(square.board.top(), free.board.top());
 }
 
 }  // namespace

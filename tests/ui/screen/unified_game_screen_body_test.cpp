@@ -65,7 +65,9 @@ TEST(UnifiedGameScreenBody, LaysItsRegionsOutAndFramesThemInTheCycleColour) {
     BodyRig rig;
     const BodyFlex flex{rig.f.settings.infoPanelFlex(), rig.f.settings.boardFlex(), rig.f.settings.playerPanelFlex(),
                         rig.f.settings.gameAreaFlex(), rig.f.settings.handAreaFlex()};
-    const BodyLayout expected = computeBodyLayout(QSize(1280, 720), flex, rig.f.settings.actionPanelWidth());
+    const BodyLayout expected =
+        computeBodyLayout(QSize(1280, 720), flex, rig.f.settings.actionPanelWidth(), boardShapeOf(rig.f.settings));
+    EXPECT_EQ(expected.board.width(), expected.board.height());  // the aspect lock's square board
     EXPECT_EQ(rig.body->region(BodyRegion::detailPanel)->geometry(), expected.detailPanel);
     EXPECT_EQ(rig.body->region(BodyRegion::board)->geometry(), expected.board);
     EXPECT_EQ(rig.body->region(BodyRegion::playerColumn)->geometry(), expected.playerColumn);
@@ -102,10 +104,17 @@ TEST(UnifiedGameScreenBody, TheActionPanelKeepsItsWidthWithinAQuarterOfTheWindow
 
 TEST(UnifiedGameScreenBody, ASettingsChangeRelaysTheRegions) {
     BodyRig rig;
-    const int before = rig.body->region(BodyRegion::board)->width();
+    // The board's share of the row grows; the square board is bound by the
+    // game area's height, which a taller game area lets grow.
+    const int before = rig.body->layout().boardSlot.width();
     rig.f.settings.setBoardPercent(rig.f.settings.boardPercent() + 20);
     ScreenFixture::processEvents();
-    EXPECT_GT(rig.body->region(BodyRegion::board)->width(), before);
+    EXPECT_GT(rig.body->layout().boardSlot.width(), before);
+    const int side = rig.body->region(BodyRegion::board)->height();
+    rig.f.settings.setGameAreaPercent(rig.f.settings.gameAreaPercent() - 10);
+    ScreenFixture::processEvents();
+    EXPECT_LT(rig.body->region(BodyRegion::board)->height(), side);
+    EXPECT_EQ(rig.body->region(BodyRegion::board)->geometry(), rig.body->layout().board);
 }
 
 TEST(UnifiedGameScreenBody, BuildsTheHostPanelOnceAndRebuildsOncePerEventLoopTurn) {

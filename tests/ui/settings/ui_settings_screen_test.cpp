@@ -2,6 +2,7 @@
 
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <cmath>
 
 #include "settings_rig.h"
 #include "ui/kit/go_back.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/transient_notice.h"
 #include "ui/settings/layout_controls.h"
 #include "ui/settings/layout_preview.h"
+#include "ui/screen/body_layout.h"
 
 namespace veyra {
 namespace {
@@ -303,6 +305,48 @@ TEST(LayoutPreviewTest, LabelsAndThePaintedActionsPanel) {
     EXPECT_NEAR(pixel.red(), 0xE6 * 153 / 255, 2);
     EXPECT_NEAR(pixel.green(), 0x51 * 153 / 255, 2);
     EXPECT_NEAR(pixel.blue(), 0, 2);
+}
+
+
+// The preview draws the board as the match screen lays it out: square while
+// locked, and unlocked in the proportion of "Board Height" to "Board Width",
+// the same proportion the match's board takes at the same settings.
+TEST(LayoutPreviewTest, TheBoardTakesTheShapeTheMatchScreenGivesIt) {
+    LayoutEditorRig rig;
+    rig.openEditor();
+    const auto previewBoard = [&rig] { return rig.screen->preview()->panels()[1].rect; };
+    const auto matchBoard = [&rig](QSize window) {
+        const UISettings& s = rig.settings;
+        const BodyFlex flex{s.infoPanelFlex(), s.boardFlex(), s.playerPanelFlex(), s.gameAreaFlex(), s.handAreaFlex()};
+        return computeBodyLayout(window, flex, s.actionPanelWidth(), boardShapeOf(s)).board;
+    };
+    const auto aspectOf = [](QRectF rect) { return rect.height() / rect.width(); };
+    EXPECT_DOUBLE_EQ(aspectOf(previewBoard()), 1.0);
+    for (QSize window : {QSize(1280, 720), QSize(1920, 1080)}) EXPECT_EQ(aspectOf(matchBoard(window)), 1.0);
+
+    SettingsRig::click(rig.find<ToggleSwitch>(UISettingsScreen::kLockAspectSwitch));
+    ASSERT_FALSE(rig.settings.lockAspectRatio());
+    struct Case {
+        const char* slider;
+        int value;  // in the slider's hundredths
+    };
+    const Case cases[] = {{"boardHeightSlider", 4500}, {"boardHeightSlider", 8000}, {"boardWidthSlider", 7000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.slider) + " " + std::to_string(c.value));
+        QSlider* slider = rig.slider(c.slider);
+        layoutDrag(slider, layoutThumbPoint(slider, slider->value()), layoutThumbPoint(slider, c.value));
+        const double wanted = rig.settings.boardHeightPercent() / rig.settings.boardWidthPercent();
+        EXPECT_NE(wanted, 1.0);
+        EXPECT_NEAR(aspectOf(previewBoard()), wanted, 1e-9);
+        EXPECT_EQ(rig.screen->preview()->panels()[1].label,
+                  QString("Board\n%1% × %2%")
+                      .arg(std::lround(rig.settings.boardWidthPercent()))
+                      .arg(std::lround(rig.settings.boardHeightPercent())));
+        for (QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+            SCOPED_TRACE(window.width());
+            EXPECT_NEAR(aspectOf(matchBoard(window)), wanted, 0.01);
+        }
+    }
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ InfoPanelContent chooseInfoPanelContent(const DebugGameplayState& state, const G
     InfoPanelContent content;
     const GameState* game = state.gameState ? state.gameState() : nullptr;
     const PlayerState* human = state.humanPlayerState();
-    if (game && human && game->phase == GamePhase::setup) {
+    if (game && human && game->phase == GamePhase::setup && !state.isSpectatorMode) {
         const SetupSubPhase sub = manager.setupSubPhase();
         if (sub == SetupSubPhase::placeChampion && human->championCard) {
             content.kind = InfoPanelContent::Kind::viewingCard;
@@ -240,15 +240,25 @@ InfoPanelContent chooseInfoPanelContent(const DebugGameplayState& state, const G
     return content;
 }
 
+bool tilePreviewOpensAsEnemy(const UnitOnBoard& unit, const InfoPanelContext& context) {
+    return !context.spectator && unit.owner != context.human;
+}
+
 InfoPanelModel OwnUnitPanel::build(const UnitOnBoard& unit, const InfoPanelContext& context) {
     const CardModel& card = *unit.card;
     const CardStats* stats = statsOf(card);
     const bool enemy = unit.owner != context.human;
-    const std::uint32_t side = enemy ? palette::red : palette::blue;
+    std::uint32_t side = enemy ? palette::red : palette::blue;
+    const char* label = enemy ? paneltext::kEnemyUnit : paneltext::kYourUnit;
+    if (context.spectator) {
+        const bool player1 = unit.owner == Player::player1;
+        side = player1 ? palette::blue : palette::red;
+        label = player1 ? paneltext::kPlayer1Unit : paneltext::kPlayer2Unit;
+    }
 
     Stack stack(true);
     stack.model.subject = "unit:" + unit.id;
-    unitHead(stack, unit, side, enemy ? paneltext::kEnemyUnit : paneltext::kYourUnit, side, false);
+    unitHead(stack, unit, side, label, side, false);
     stack.add(buildLevelSection(unit));
     if (stats && stats->isHeroUnit && unit.zodiacSign && !unit.zodiacSign->empty()) {
         stack.gap(8).add(buildZodiacBadge(*unit.zodiacSign));
@@ -337,9 +347,12 @@ InfoPanelModel TilePanel::build(const Position& position, const InfoPanelContext
         auto found = game->units.find(position);
         if (found != game->units.end() && found->second) {
             const UnitPtr& unit = found->second;
-            if (unit->owner == context.human || game->isVisibleTo(position, context.human)) {
+            if (context.spectator && !context.viewer) {
                 preview = unit;
-            } else if (game->isBuildingFogged(position, context.human)) {
+            } else if (const Player viewer = context.spectator ? *context.viewer : context.human;
+                       unit->owner == viewer || game->isVisibleTo(position, viewer)) {
+                preview = unit;
+            } else if (game->isBuildingFogged(position, viewer)) {
                 preview = game->getLastKnownBuilding(position);
                 lastKnown = preview != nullptr;
             }
@@ -355,7 +368,9 @@ InfoPanelModel TilePanel::build(const Position& position, const InfoPanelContext
         const ManifestMap def = preview->effectiveManifestDef();
         TileUnitPreview unitPreview;
         unitPreview.unit.unit = preview;
-        unitPreview.sideColor = preview->owner == context.human ? palette::blue : palette::red;
+        unitPreview.sideColor = (context.spectator ? preview->owner == Player::player1 : preview->owner == context.human)
+                                    ? palette::blue
+                                    : palette::red;
         unitPreview.icon = unitPortraitIcon(*preview);
         unitPreview.name = qs(preview->card->name);
         unitPreview.karmaColor = karmaColor(preview->card->karma);

@@ -24,6 +24,9 @@ inline constexpr const char* kSelectPrompt = "Select a unit or card";
 inline constexpr const char* kRightClickHint = "Right-click tile for info";
 inline constexpr const char* kYourUnit = "Your Unit";
 inline constexpr const char* kEnemyUnit = "Enemy Unit";
+// A spectator's names of the two sides' units.
+inline constexpr const char* kPlayer1Unit = "Player 1 Unit";
+inline constexpr const char* kPlayer2Unit = "Player 2 Unit";
 inline constexpr const char* kEnemyVisible = "Enemy Unit (Visible)";
 inline constexpr const char* kEnemyLastKnown = "Enemy Unit (Last Known)";
 inline constexpr const char* kEnemyUnknown = "Enemy Unit (Unknown)";
@@ -68,7 +71,15 @@ InfoPanelContent chooseInfoPanelContent(const DebugGameplayState& state, const G
 struct InfoPanelContext {
     const GameState* game = nullptr;
     Player human = Player::player1;
+    // The match is watched, not played: units are named by their side, and
+    // the tile panel sees as the board does (`viewer`; none sees everything).
+    bool spectator = false;
+    std::optional<Player> viewer{};
 };
+
+// Whether a tap on the tile panel's preview of `unit` opens it in the enemy
+// panel: a unit of the other side, unless a spectator looks.
+bool tilePreviewOpensAsEnemy(const UnitOnBoard& unit, const InfoPanelContext& context);
 
 struct OwnUnitPanel {
     static InfoPanelModel build(const UnitOnBoard& unit, const InfoPanelContext& context);

@@ -18,7 +18,8 @@ InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* par
 
 InfoPanelContext InfoPanelWidget::context() const {
     DebugGameplayState& state = controller_->state();
-    return InfoPanelContext{state.gameState ? state.gameState() : nullptr, state.humanPlayer};
+    return InfoPanelContext{state.gameState ? state.gameState() : nullptr, state.humanPlayer, state.isSpectatorMode,
+                            state.visionPlayer()};
 }
 
 void InfoPanelWidget::release() { controller_ = nullptr; }
@@ -56,7 +57,10 @@ void InfoPanelWidget::rebuild() {
     env.fixedSizes = model_.fixedSizes;
     env.onPreviewTap = [this](const UnitHandle& handle) {
         auto unit = handle.unit.lock();
-        if (unit && controller_) controller_->state().selectUnit(unit, false);
+        if (!unit || !controller_) return;
+        // A unit of the other side opens in the enemy panel, which shows only
+        // what the fog lets the player know of it.
+        controller_->state().selectUnit(unit, tilePreviewOpensAsEnemy(*unit, context()));
     };
 
     if (model_.placeholder) {

@@ -195,7 +195,8 @@ void PlayerInfoCard::refresh() {
         buildCompactStatsBar(bar, width());
         const QRectF region(inner.left(), inner.top(), inner.width(), std::max(0.0, bar.top() - 2 - inner.top()));
         frame_->setGeometry(region.toAlignedRect());
-        frame_->setInputs({inputs_.personality, inputs_.playerState->name, inputs_.isOpponent, layout_.portraitSize,
+        frame_->setInputs({inputs_.personality, inputs_.playerState->name,
+                           inputs_.playerState->player == Player::player2, layout_.portraitSize,
                            4.0 / 3.0, layout_.portraitShowsName, inputs_.isCurrentTurn});
         break;
     }

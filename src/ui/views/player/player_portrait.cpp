@@ -278,7 +278,7 @@ std::optional<std::uint32_t> PlayerPortraitFrame::parseColor(const std::string& 
 }
 
 PortraitFrameLook portraitFrameLook(const PortraitFrameInputs& inputs) {
-    const SidePalette& side = sidePalette(inputs.isOpponent);
+    const SidePalette& side = sidePalette(inputs.isPlayer2);
     PortraitFrameLook look;
     const double s = inputs.size > 0 ? inputs.size : 0;
     look.box = QSizeF(inputs.aspectRatio * s, s);
@@ -293,7 +293,7 @@ PortraitFrameLook portraitFrameLook(const PortraitFrameInputs& inputs) {
     look.glow = inputs.isCurrentTurn;
     look.borderWidth = inputs.isCurrentTurn ? 3 : 2;
     look.borderColor = inputs.isCurrentTurn ? look.accent : palette::atPercent(look.primary, 60);
-    look.tag = inputs.isOpponent ? kPortraitPlayer2Tag : kPortraitPlayer1Tag;
+    look.tag = inputs.isPlayer2 ? kPortraitPlayer2Tag : kPortraitPlayer1Tag;
     look.tagColor = side.shade800;
     look.showTurnMarker = inputs.isCurrentTurn;
     look.showName = inputs.showName;
@@ -357,7 +357,7 @@ void PlayerPortraitFrame::paint(QPainter& painter, const QRectF& box, const Port
     const PortraitFrameLook look = portraitFrameLook(inputs);
     const double s = inputs.size;
     if (!(s > 0) || box.isEmpty()) return;
-    const SidePalette& side = sidePalette(inputs.isOpponent);
+    const SidePalette& side = sidePalette(inputs.isPlayer2);
 
     const BoxShadow shadow = look.glow
                                  ? views::boxShadow(palette::atPercent(look.accent, 50), 12, 2)

@@ -118,7 +118,9 @@ private:
 struct PortraitFrameInputs {
     AIPersonalityPtr personality;
     std::string playerName;
-    bool isOpponent = false;
+    // The side the portrait stands for: its tag ("P1" / "P2") and its hue
+    // (blue / red) follow the side, whichever side the user plays.
+    bool isPlayer2 = false;
     double size = 0;  // the frame's height
     double aspectRatio = 4.0 / 3.0;
     bool showName = false;

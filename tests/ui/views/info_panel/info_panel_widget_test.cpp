@@ -176,7 +176,7 @@ TEST(InfoPanelWidgetTest, TextsFromCardsStayPlain) {
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
 }
 
-TEST(InfoPanelWidgetTest, TappingAnEnemyPreviewOpensTheOwnUnitPanel) {
+TEST(InfoPanelWidgetTest, TappingAnEnemyPreviewOpensTheEnemyPanel) {
     ScreenFixture f;
     f.setPhase(GamePhase::mainPhase);
     f.placeUnit(fc::kSwordsman, Player::player1, Position(7, 2));
@@ -190,8 +190,9 @@ TEST(InfoPanelWidgetTest, TappingAnEnemyPreviewOpensTheOwnUnitPanel) {
     ScreenFixture::click(preview);
     ScreenFixture::processEvents();
     EXPECT_EQ(f.selection().selectedPosition, Position(7, 4));
-    EXPECT_FALSE(f.selection().isEnemySelected);
-    EXPECT_TRUE(p.shows("Enemy Unit"));
+    EXPECT_TRUE(f.selection().isEnemySelected);
+    EXPECT_TRUE(p.shows("Enemy Unit (Visible)"));
+    EXPECT_FALSE(p.shows("Enemy Unit"));
     EXPECT_TRUE(p.shows("Tri-Blade"));
     EXPECT_FALSE(p.panel.veilWidget());
 }

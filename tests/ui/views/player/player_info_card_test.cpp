@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "ui/kit/palette.h"
+#include "ui/views/player/side_palette.h"
 #include "../../paint_test_support.h"
 #include "player_test_support.h"
 #include "ui/views/player/player_info_card.h"
@@ -136,23 +137,28 @@ TEST(PlayerInfoCardTest, StatsBarItemsByWidth) {
     }
 }
 
-TEST(PlayerInfoCardTest, BackgroundByPositionAndFrameByOpponentFlag) {
-    auto player = playertest::makePlayer("Ann");
-    // The human as player 2: the upper card, blue "P1" in its frame.
-    PlayerInfoCard card({player, false, true, {}, nullptr, true});
+TEST(PlayerInfoCardTest, BackgroundByPositionAndFrameBySide) {
+    // The human as player 2: the upper card, its frame tagged by its own side,
+    // whoever plays it.
+    auto second = playertest::makePlayer("Ann", Player::player2);
+    PlayerInfoCard card({second, false, true, {}, nullptr, true});
     card.resize(200, 160);
     card.show();
-    EXPECT_EQ(card.portraitFrame()->look().tag, "P1");
+    EXPECT_EQ(card.portraitFrame()->look().tag, "P2");
+    EXPECT_EQ(card.portraitFrame()->look().tagColor, kRedSide.shade800);
     EXPECT_EQ(card.portraitFrame()->inputs().size, 118);
     EXPECT_TRUE(card.portraitFrame()->look().showTurnMarker);
     EXPECT_EQ(card.portraitFrame()->look().name, "Ann");
     const QImage image = card.grab().toImage();
     painttest::expectRgbNear(image.pixelColor(1, 1), PlayerInfoCard::kTopBackground);
 
-    PlayerInfoCard lower({player, true, false, {}, nullptr, false});
+    // The AI as player 1: the lower card, "P1" in blue though it is the opponent.
+    auto first = playertest::makePlayer("Bo", Player::player1);
+    PlayerInfoCard lower({first, true, false, {}, nullptr, false});
     lower.resize(200, 160);
     lower.show();
-    EXPECT_EQ(lower.portraitFrame()->look().tag, "P2");
+    EXPECT_EQ(lower.portraitFrame()->look().tag, "P1");
+    EXPECT_EQ(lower.portraitFrame()->look().tagColor, kBlueSide.shade800);
     painttest::expectRgbNear(lower.grab().toImage().pixelColor(1, 1), PlayerInfoCard::kBottomBackground);
 }
 

@@ -80,9 +80,9 @@ TEST(PlayerPortraitPathTest, InitialIsTheFirstCharacterInCapitals) {
 
 // ---- the frame ----
 
-TEST(PlayerPortraitFrameTest, TagPaletteAndTurnMarkerFollowOpponentAndTurn) {
+TEST(PlayerPortraitFrameTest, TagPaletteAndTurnMarkerFollowSideAndTurn) {
     struct Case {
-        bool isOpponent;
+        bool isPlayer2;
         bool isCurrentTurn;
         const char* tag;
         SidePalette side;
@@ -96,7 +96,7 @@ TEST(PlayerPortraitFrameTest, TagPaletteAndTurnMarkerFollowOpponentAndTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.isCurrentTurn ? " current" : ""));
-        PortraitFrameInputs inputs{nullptr, "Bob", c.isOpponent, 90, 4.0 / 3.0, true, c.isCurrentTurn};
+        PortraitFrameInputs inputs{nullptr, "Bob", c.isPlayer2, 90, 4.0 / 3.0, true, c.isCurrentTurn};
         const PortraitFrameLook look = portraitFrameLook(inputs);
         EXPECT_EQ(look.tag, c.tag);
         EXPECT_EQ(look.tagColor, c.side.shade800);
