@@ -9,6 +9,7 @@
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "model/match/socketed_card.h"
+#include "rules/card_play_rule.h"
 
 namespace veyra {
 
@@ -47,7 +48,7 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& player, LifetimeToken life
                 break;
             }
             const std::int64_t equipCost = card->itemConfig ? card->itemConfig->equipCost : 0;
-            const std::int64_t total = card->cost + equipCost;
+            const std::int64_t total = fullPlayCost(*card);
             AIDecisionLogger::log("Considering " + name + " (cost: " + std::to_string(card->cost) +
                                   " + equip: " + std::to_string(equipCost) + " = " + std::to_string(total) + ")...");
             if (player.flow < total) {

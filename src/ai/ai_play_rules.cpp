@@ -12,6 +12,7 @@
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "model/match/socketed_card.h"
+#include "rules/card_play_rule.h"
 
 namespace veyra {
 namespace {
@@ -137,37 +138,17 @@ std::vector<CardPtr> AIPlayRules::orderSpellCandidates(std::vector<CardPtr> card
     return cards;
 }
 
-bool AIPlayRules::spellNeedsTarget(const CardModel& card) {
-    for (const CardEffect& effect : card.effects) {
-        if (effect.trigger != "on_play" || !effect.target) continue;
-        const std::string& target = *effect.target;
-        if (target == "target_unit" || target == "target_enemy_unit" || target == "target_ally" ||
-            target == "enemy_unit" || target == "ally_unit")
-            return true;
-    }
-    return false;
-}
+bool AIPlayRules::spellNeedsTarget(const CardModel& card) { return needsChosenUnit(card); }
 
 UnitPtr AIPlayRules::selectSpellTarget(const CardModel& card, const GameState& state, Player player,
                                        const AIPersonality& personality) {
-    const CardEffect* aimed = nullptr;
-    for (const CardEffect& effect : card.effects) {
-        if (effect.trigger == "on_play" && effect.target) {
-            aimed = &effect;
-            break;
-        }
-    }
-    if (!aimed) return nullptr;
-
-    const std::string& target = *aimed->target;
-    std::vector<UnitPtr> candidates;
-    if (target == "target_unit" || target == "target_enemy_unit" || target == "enemy_unit") {
-        candidates = state.getVisibleEnemyUnits(player);
+    if (!needsChosenUnit(card)) return nullptr;
+    std::vector<UnitPtr> candidates = legalUnitTargets(state, card, player);
+    // A spell that may aim at either side is aimed at the enemy.
+    const TargetKind kind = chosenTargetKind(card);
+    if (kind == TargetKind::enemyUnit || kind == TargetKind::anyUnit) {
+        std::erase_if(candidates, [&](const UnitPtr& unit) { return unit->owner == player; });
         AIDecisionLogger::log("  -> Visible enemy targets for spell: " + std::to_string(candidates.size()));
-    } else if (target == "target_ally" || target == "ally_unit") {
-        candidates = state.getPlayerUnits(player);
-    } else {
-        return nullptr;
     }
     if (candidates.empty()) {
         AIDecisionLogger::log("  -> No valid visible targets for spell");

@@ -78,49 +78,40 @@ void UnifiedGameController::resolveActivation() {
     notifyListeners();
 }
 
-namespace {
-
-bool isHealEffect(const CardEffect& effect) { return effect.effect.rfind("heal", 0) == 0; }
-
-}  // namespace
-
 void UnifiedGameController::onCastCard() {
     if (isDisposed()) return;
     const CardPtr card = state_->selectedCard();
     GameState* game = gameState();
     if (!card || !game) return;
-    if (card->requiresTribute()) {
-        const CardActivationExecutor* executor = gameManager_->cardActivationExecutor();
-        std::vector<UnitPtr> candidates =
-            executor ? executor->getValidTributeTargets(*card, game->currentPlayer) : std::vector<UnitPtr>{};
-        const std::int64_t required = card->castCost ? card->castCost->count : 0;
-        if (static_cast<std::int64_t>(candidates.size()) < required) {
+    const CardPlay play = state_->handCardPlay(card);
+    if (play.needsTributes) {
+        const std::int64_t required = play.tributeCount;
+        if (static_cast<std::int64_t>(play.tributeCandidates.size()) < required) {
             showError(kNotEnoughTributes + std::to_string(required) + kTributesHave +
-                      std::to_string(candidates.size()) + ")");
+                      std::to_string(play.tributeCandidates.size()) + ")");
             return;
         }
-        state_->startTributeSelection(card, std::move(candidates), required);
+        state_->startTributeSelection(card, play.tributeCandidates, required);
         selectedElementRect.reset();
         notifyListeners();
         return;
     }
-    std::vector<UnitPtr> candidates;
-    if (card->isItem()) {
-        candidates = game->getPlayerUnits(state_->humanPlayer);
-    } else if (card->requiresUnitTarget()) {
-        candidates = getValidSpellTargets(card);
-    } else {
+    if (!play.needsUnitTarget) {
         castSpellWithTarget(card, nullptr);
         return;
     }
-    if (candidates.empty()) {
+    if (play.targets.empty()) {
         showError(kNoValidTargetsFor + card->name);
+        return;
+    }
+    if (!play.playable) {
+        showError(play.reason);
         return;
     }
     // A new targeting replaces whatever socket cast was waiting for one.
     socketCastSlot_.reset();
     socketCastCard_.reset();
-    state_->startSpellTargeting(card, std::move(candidates));
+    state_->startSpellTargeting(card, play.targets);
     selectedElementRect.reset();
     notifyListeners();
 }
@@ -142,33 +133,7 @@ void UnifiedGameController::castSpellWithTarget(const CardPtr& card, const UnitP
 std::vector<UnitPtr> UnifiedGameController::getValidSpellTargets(const CardPtr& card) const {
     GameState* game = gameState();
     if (!card || !game) return {};
-    const auto requirement = card->targetingRequirement();
-    if (!requirement) return {};
-    const Player self = game->currentPlayer;
-    const Player other = self == Player::player1 ? Player::player2 : Player::player1;
-    const auto visibleEnemies = [&] {
-        std::vector<UnitPtr> units;
-        for (const UnitPtr& unit : game->getPlayerUnits(other)) {
-            if (game->isVisibleTo(unit->position, self)) units.push_back(unit);
-        }
-        return units;
-    };
-    const std::string& need = *requirement;
-    if (need == "enemy_unit" || need == "target_enemy" || need == "target_enemy_unit") return visibleEnemies();
-    if (need == "ally_unit" || need == "target_ally" || need == "target_ally_unit") {
-        std::vector<UnitPtr> allies = game->getPlayerUnits(self);
-        if (std::any_of(card->effects.begin(), card->effects.end(), isHealEffect)) {
-            std::erase_if(allies, [](const UnitPtr& unit) { return unit->currentHp >= unit->maxHp(); });
-        }
-        return allies;
-    }
-    if (need == "any_unit" || need == "target_unit") {
-        std::vector<UnitPtr> units = game->getPlayerUnits(self);
-        std::vector<UnitPtr> enemies = visibleEnemies();
-        units.insert(units.end(), enemies.begin(), enemies.end());
-        return units;
-    }
-    return {};
+    return legalUnitTargets(*game, *card, game->currentPlayer);
 }
 
 void UnifiedGameController::confirmTributeSelection() {

@@ -75,13 +75,14 @@ void UnifiedGameController::onCastFromSocket(std::int64_t slot) {
         return;
     }
     const CardPtr card = socket->card;
-    if (human->flow < card->cost) {
-        showError(kNotEnoughFlow + std::to_string(card->cost) + ")");
+    const CardPlay play = state_->socketCardPlay(slot);
+    if (!play.canAfford) {
+        showError(kNotEnoughFlow + std::to_string(play.cost) + ")");
         return;
     }
     auto& slotRef = human->socketSlots[static_cast<std::size_t>(slot)];
-    if (card->requiresUnitTarget()) {
-        std::vector<UnitPtr> candidates = getValidSpellTargets(card);
+    if (play.needsUnitTarget) {
+        std::vector<UnitPtr> candidates = play.targets;
         if (candidates.empty()) {
             slotRef.reset();
             human->graveyard.push_back(card);

@@ -63,6 +63,18 @@ CardPtr DebugGameplayState::hoveredCard() const {
     return cardAt(humanPlayerState(), hoveredCardIndex);
 }
 
+CardPlay DebugGameplayState::handCardPlay(const CardPtr& card) const {
+    const GameState* state = gameState ? gameState() : nullptr;
+    if (!state) return {};
+    return cardPlay(*state, humanPlayer, card, CardSource::hand);
+}
+
+CardPlay DebugGameplayState::socketCardPlay(std::int64_t slot) const {
+    const GameState* state = gameState ? gameState() : nullptr;
+    if (!state) return {};
+    return veyra::socketCardPlay(*state, humanPlayer, slot);
+}
+
 PlayerState* DebugGameplayState::humanPlayerState() const {
     const GameState* state = gameState ? gameState() : nullptr;
     if (!state) return nullptr;

@@ -12,6 +12,7 @@
 #include "model/card/card_model.h"
 #include "model/match/game_state.h"
 #include "model/unit/unit_on_board.h"
+#include "rules/card_play_rule.h"
 
 namespace veyra {
 
@@ -100,6 +101,12 @@ public:
     bool isValidBattleAbilityTarget(const UnitPtr& unit) const;
     bool isValidTributeTarget(const UnitPtr& unit) const;
     bool isTributeSelected(const UnitPtr& unit) const;
+    // Whether the human can play a card of their hand, or the card in their
+    // socket slot, as the match stands now: its cost, its legal targets and
+    // why not. The screens show this answer and nothing of their own; without
+    // a match nothing is playable.
+    CardPlay handCardPlay(const CardPtr& card) const;
+    CardPlay socketCardPlay(std::int64_t slot) const;
 
     // ---- mutators (each reports one change) ----
     void selectUnit(const UnitPtr& unit, bool isEnemy = false);

@@ -13,6 +13,7 @@
 #include "model/card/card_model.h"
 #include "model/match/game_state.h"
 #include "model/unit/unit_on_board.h"
+#include "rules/card_play_rule.h"
 
 namespace veyra {
 
@@ -24,21 +25,9 @@ class ItemSystemExecutor;
 class SpellEffectExecutor;
 class VfxController;
 
-inline constexpr const char* kCardNotInHand = "Card not in hand";
-inline constexpr const char* kMainPhaseOnly = "Can only play cards during Main Phase";
-inline constexpr const char* kUnknownCardType = "Unknown card type";
-inline constexpr const char* kCannotEquipTarget = "Target unit cannot equip this item";
-inline constexpr const char* kInvalidPosition = "Invalid position";
-inline constexpr const char* kPositionOccupied = "Position occupied";
-inline constexpr const char* kDeploymentZoneOnly = "Can only place units in your deployment zone";
 inline constexpr const char* kFailedToPlaceUnit = "Failed to place unit";
 inline constexpr const char* kNoActiveActivation = "No active activation";
-inline constexpr const char* kNoVisibleEnemies = "No visible enemy units to target";
-inline constexpr const char* kNoDamagedAllies = "No damaged allies to heal";
 
-// Where `player` may put a new unit: on the board, on a free cell, inside its
-// deployment zone. The terrain is judged by GameState::placeUnit.
-std::optional<std::string> validateUnitPosition(const GameState& state, const Position& position, Player player);
 // True when GameState::placeUnit would accept a unit there.
 bool canPlaceUnitAt(const GameState& state, const Position& position);
 
@@ -86,8 +75,6 @@ private:
 
     std::optional<std::string> recheck(const CardActivation& activation) const;
     std::int64_t flowNeeded(const CardActivation& activation) const;
-    std::optional<std::string> tributeRefusal(const CardModel& card, Player player,
-                                              const std::optional<std::vector<UnitPtr>>& tributes) const;
     CostLines payCastCosts(const CardActivation& activation);
     void takeFromHand(const CardActivation& activation);
     void appendLines(const CostLines& lines);

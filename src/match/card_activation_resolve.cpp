@@ -80,7 +80,7 @@ std::optional<std::string> CardActivationExecutor::recheck(const CardActivation&
     if (!activation.fromSocket && !inHand(side, activation.card)) return kCardNotInHand;
     if (const std::int64_t need = flowNeeded(activation); side.flow < need) return notEnoughFlow(need, side.flow);
     if (card.requiresTribute()) {
-        if (auto refusal = tributeRefusal(card, activation.player, activation.tributeUnits)) return refusal;
+        if (auto refusal = validateTributes(*gameState_, card, activation.player, activation.tributeUnits)) return refusal;
         for (const auto& unit : *activation.tributeUnits)
             if (!standsOnBoard(state, unit)) return unit->card->name + " cannot be tributed for this summon";
     } else if (card.hasCastCost()) {

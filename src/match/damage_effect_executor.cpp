@@ -26,10 +26,10 @@ void DamageEffectExecutor::execute(const CardEffect& effect, Player caster, cons
                ", effect.effect=" + effect.effect + ", effect.target=" + (effect.target ? *effect.target : "null") +
                ", target=" + targetName;
     });
-    const bool visionBased = effect.effect == "damage_all_visible_enemies" || targetText == "all_visible_enemies";
-    const bool allEnemies = effect.effect == "damage_all_enemies" || targetText == "all_enemies" || visionBased;
-    const bool singleTarget =
-        (targetText == "target_unit" || targetText == "target_enemy_unit" || targetText == "target_ally") && target;
+    const TargetKind kind = effect.kind();
+    const bool visionBased = effect.effect == "damage_all_visible_enemies" || kind == TargetKind::allVisibleEnemies;
+    const bool allEnemies = effect.effect == "damage_all_enemies" || kind == TargetKind::allEnemies || visionBased;
+    const bool singleTarget = isChosenUnit(kind) && target;
     if (singleTarget) {
         executeSingleTargetDamage(target, amount, card);
     } else if (allEnemies) {

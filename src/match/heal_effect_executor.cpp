@@ -15,11 +15,10 @@ HealEffectExecutor::HealEffectExecutor(std::shared_ptr<GameState> gameState, Hit
 void HealEffectExecutor::execute(const CardEffect& effect, Player caster, const UnitPtr& target,
                                  const CardModel& card) {
     const std::int64_t amount = effect.effectiveIntValue().value_or(0);
-    const std::string targetText = effect.target.value_or("");
-    const bool allAllies = effect.effect == "heal_all_allies" || targetText == "all_allies";
-    const bool lowestAlly = effect.effect == "heal_lowest_ally" || targetText == "lowest_ally";
-    const bool single = effect.effect == "heal_target" || effect.effect == "heal" || targetText == "target_unit" ||
-                        targetText == "target_unit_or_player";
+    const TargetKind kind = effect.kind();
+    const bool allAllies = effect.effect == "heal_all_allies" || kind == TargetKind::allAllies;
+    const bool lowestAlly = effect.effect == "heal_lowest_ally" || kind == TargetKind::lowestAlly;
+    const bool single = effect.effect == "heal_target" || effect.effect == "heal" || kind == TargetKind::anyUnit;
     if (allAllies) {
         executeHealAllAllies(caster, amount);
     } else if (lowestAlly) {

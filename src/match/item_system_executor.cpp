@@ -1,11 +1,14 @@
 #include "match/item_system_executor.h"
 
+#include "rules/card_play_rule.h"
+
 #include <algorithm>
 
 #include "feedback/hitsplat_controller.h"
 #include "feedback/unit_overlay_controller.h"
 #include "feedback/vfx_controller.h"
 #include "match/board_helpers.h"
+#include "rules/card_play_rule.h"
 
 namespace veyra {
 namespace {
@@ -34,9 +37,7 @@ std::string notEnoughFlow(std::int64_t cost, std::int64_t flow) {
 
 }  // namespace
 
-std::int64_t itemEquipCost(const CardModel& card) {
-    return card.cost + (card.itemConfig ? card.itemConfig->equipCost : 0);
-}
+std::int64_t itemEquipCost(const CardModel& card) { return fullPlayCost(card); }
 
 ItemSystemExecutor::ItemSystemExecutor(std::shared_ptr<GameState> gameState, HitsplatController* hitsplatController,
                                        VfxController* vfxController, UnitOverlayController* unitOverlayController,
@@ -61,6 +62,7 @@ std::optional<std::string> ItemSystemExecutor::equipItemToUnit(const CardPtr& ca
     if (state.phase != GamePhase::mainPhase) return kEquipMainPhaseOnly;
     PlayerState& side = state.getCurrentPlayerState();
     if (std::find(side.hand.begin(), side.hand.end(), card) == side.hand.end()) return kItemNotInHand;
+    if (possessedItemInUse(state, *card, state.currentPlayer)) return kAlreadyEquipped;
     if (!unit->canEquipItem(*card)) return kUnitCannotEquip;
     const std::int64_t cost = itemEquipCost(*card);
     if (side.flow < cost) return notEnoughFlow(cost, side.flow);
@@ -140,11 +142,8 @@ std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitPtr& uni
 }
 
 std::vector<UnitPtr> ItemSystemExecutor::getValidEquipTargets(const CardPtr& card) const {
-    std::vector<UnitPtr> targets;
-    if (!card || !card->isItem()) return targets;
-    for (const auto& unit : gameState_->getPlayerUnits(gameState_->currentPlayer))
-        if (unit->canEquipItem(*card)) targets.push_back(unit);
-    return targets;
+    if (!card || !card->isItem()) return {};
+    return legalUnitTargets(*gameState_, *card, gameState_->currentPlayer);
 }
 
 void ItemSystemExecutor::handleEquippedItemsOnDeath(const UnitPtr& unit) {

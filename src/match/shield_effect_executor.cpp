@@ -109,7 +109,7 @@ void ShieldEffectExecutor::execute(const CardEffect& effect, const UnitPtr& targ
         gameState_->gameLog.push_back(std::string(kDetail) + "Shield fizzled: invalid amount");
         return;
     }
-    if (targetText != "target_ally" && targetText != "target_unit") return;
+    if (const TargetKind kind = effect.kind(); kind != TargetKind::allyUnit && kind != TargetKind::anyUnit) return;
     if (!target) {
         gameState_->gameLog.push_back(std::string(kDetail) + "Shield fizzled: no valid target");
         return;

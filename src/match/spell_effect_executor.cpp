@@ -95,7 +95,7 @@ QCoro::Task<> SpellEffectExecutor::executeDrawEffect(CardEffect effect, Player c
 }
 
 void SpellEffectExecutor::executeDestroyEffect(const CardEffect& effect, const UnitPtr& target) {
-    if (effect.target != "target_unit" || !target) return;
+    if (effect.kind() != TargetKind::anyUnit || !target) return;
     gameState_->gameLog.push_back(std::string(kDetail) + "Destroyed " + target->card->name + "!");
     // A destroyed unit has no HP left, so a destroyed champion or castle
     // loses the match like one killed by damage.

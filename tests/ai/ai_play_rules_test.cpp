@@ -210,8 +210,11 @@ TEST_F(PlayRulesBoard, SpellTargetsBySideAndRole) {
         {"offensive on allies: own champion", spell("finisher", Json::array({onPlay("ally_unit")})), ownChamp,
          {"  -> Spell target: Champion (highest priority)"}},
         {"support: the lowest share of HP", spell("support", Json::array({onPlay("target_ally")})), ownWorse, {}},
-        {"first aimed effect decides", spell("attacker", Json::array({onPlay("all_enemies"), onPlay("enemy_unit")})),
-         nullptr, {}},
+        // The effect aimed at one unit decides, as it does for the card's
+        // legal targets: a group effect before it changes nothing.
+        {"the effect aimed at one unit decides",
+         spell("attacker", Json::array({onPlay("all_enemies"), onPlay("enemy_unit")})), seen,
+         {"  -> Visible enemy targets for spell: 1", "  -> Spell target: Highest threat seen"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

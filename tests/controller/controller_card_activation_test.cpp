@@ -21,8 +21,10 @@ TEST(ControllerCastTest, CastCardByKind) {
         {"unit", "Footman", {}, std::nullopt, true, 0},
         {"spell without target", "Insight", {}, std::nullopt, true, 0},
         {"enemy spell", "Firebolt", {mine({10, 5}, "Guard"), theirs({9, 5}, "Recruit")}, std::nullopt, false, 1},
-        {"item goes to every own unit", "Blade", {mine({10, 5}, "Guard"), mine({10, 6}, "Porter")}, std::nullopt,
-         false, 2},
+        // The Guard has no item slot: only the Porter can take the Blade.
+        {"item goes to the own units that can take it", "Blade", {mine({10, 5}, "Guard"), mine({10, 6}, "Porter")},
+         std::nullopt, false, 1},
+        {"item with no unit to take it", "Blade", {mine({10, 5}, "Guard")}, "No valid targets for Blade", false, 0},
         {"tribute shortfall", "Ogre", {mine({10, 5}, "Guard")}, "Not enough units to tribute (need 2, have 1)", false,
          0},
         {"heal without a damaged ally", "Mend", {mine({10, 5}, "Guard")}, "No valid targets for Mend", false, 0},

@@ -267,6 +267,8 @@ TEST(CardActivationResolveTest, TributesLeaveTheBoardWithoutTheScrapPileAndTheir
 TEST(CardActivationResolveTest, SpellAppliesEffectsUpToTheFirstDrawBeforeResolveReturns) {
     ActivationHarness h;
     auto foe = h.match.add("Foe", Player::player2, {3, 3}, 10);
+    // A spell is aimed only at an enemy its caster sees.
+    h.state().visiblePositions[Player::player1].insert(Position{3, 3});
     auto spell = h.inHand(makeSpell("Surge",
                                     {spellEffect("damage", "target_unit", 2), spellEffect("draw_cards", "", 2),
                                      spellEffect("damage", "target_unit", 3)},
@@ -449,6 +451,7 @@ TEST(CardActivationMendTest, SquareTakenDuringTheDisplayRefusesWithoutPaying) {
 TEST(CardActivationMendTest, TargetKilledDuringTheDisplayCountsAsAbsent) {
     ActivationHarness h;
     auto foe = h.match.add("Foe", Player::player2, {3, 3}, 10);
+    h.state().visiblePositions[Player::player1].insert(Position{3, 3});
     auto knight = h.match.addWithCard(makeCarrier("Knight"), Player::player1, {13, 7});
     auto bolt = h.inHand(makeSpell("Bolt", {spellEffect("damage", "target_unit", 2)}));
     auto relic = h.inHand(makeItem("Relic"));

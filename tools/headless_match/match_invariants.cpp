@@ -22,9 +22,27 @@ const char* sideName(Player player) { return player == Player::player1 ? "player
 void MatchInvariants::recordDealt(const GameState& state) {
     dealt_.clear();
     tributed_.clear();
+    uncapped_.clear();
     for (const auto* player : {state.player1.get(), state.player2.get()}) {
         for (const auto& card : player->deck) ++dealt_[card.get()];
         for (const auto& card : player->hand) ++dealt_[card.get()];
+    }
+}
+
+void MatchInvariants::recordSetUp(const GameState& state) {
+    recordDealt(state);
+    for (const auto* player : {state.player1.get(), state.player2.get()}) {
+        for (const auto& card : player->graveyard) ++dealt_[card.get()];
+        for (const auto& socket : player->socketSlots) {
+            if (socket && socket->card) ++dealt_[socket->card.get()];
+        }
+    }
+    for (const auto& [cell, unit] : state.units) {
+        if (unit->card) ++dealt_[unit->card.get()];
+        if (unit->currentHp > unit->maxHp()) uncapped_.insert(unit.get());
+        for (const auto& [slot, item] : unit->equippedItems) {
+            if (item && item->card) ++dealt_[item->card.get()];
+        }
     }
 }
 
@@ -42,7 +60,7 @@ std::optional<std::string> MatchInvariants::check(const GameState& state,
         const Tile* tile = state.getTile(cell);
         if (!tile) return "unit off the board: " + describe(*unit);
         if (!tile->canBeEntered()) return "unit on a blocked tile: " + describe(*unit);
-        if (unit->currentHp < 0 || unit->currentHp > unit->maxHp()) {
+        if (unit->currentHp < 0 || (unit->currentHp > unit->maxHp() && !uncapped_.count(unit.get()))) {
             return "HP out of range for " + describe(*unit) + ": " + std::to_string(unit->currentHp) + " of " +
                    std::to_string(unit->maxHp());
         }

@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/card/card_model.h"
 #include "model/match/game_state.h"
 
 namespace veyra {
 class CardActivationManager;
+class UnitOnBoard;
 }
 
 namespace veyra::headless {
@@ -20,6 +22,12 @@ class MatchInvariants {
 public:
     // Records the dealt deck cards (decks and hands) by object identity.
     void recordDealt(const GameState& state);
+    // Records every card of a match as it stands, for one set up by hand (a
+    // scenario places units whose cards may be the very objects the decks
+    // hold): the decks, hands, scrap piles and sockets, and the cards of the
+    // units on the board and of their items. A unit placed with more HP than
+    // its maximum (a scenario's HP is set with no cap) keeps no upper bound.
+    void recordSetUp(const GameState& state);
     // A tributed card leaves the game.
     void recordTributed(const CardPtr& card);
 
@@ -34,6 +42,7 @@ public:
 private:
     std::unordered_map<const CardModel*, std::int64_t> dealt_;
     std::unordered_map<const CardModel*, std::int64_t> tributed_;
+    std::unordered_set<const UnitOnBoard*> uncapped_;
 };
 
 }  // namespace veyra::headless

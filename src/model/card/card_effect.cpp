@@ -37,6 +37,7 @@ CardEffect readEffect(const JsonReader& r, std::size_t level) {
     e.effect = r.requireString("effect");
     e.description = r.getString("description", "");
     e.target = r.optString("target");
+    e.targetKind = parseTargetKind(e.target);
     e.radius = optAny(r, "radius");
     e.value = optAny(r, "value");
     e.intValue = r.optInt("int_value");

@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "model/card/effect_records.h"
 #include "model/card/effect_visuals.h"
+#include "model/card/target_kind.h"
 
 namespace veyra {
 
@@ -19,6 +20,9 @@ struct CardEffect {
     std::string effect{};   // e.g. "draw_cards"
     std::string description{};
     std::optional<std::string> target{};
+    // `target` read as a kind when the card is read; an effect built in code
+    // leaves it unread and its kind is read from `target` when asked.
+    TargetKind targetKind = TargetKind::unread;
     std::optional<Json> radius{};  // an integer or a text holding one
     std::optional<Json> value{};   // an integer, a text or a map
     std::optional<std::int64_t> intValue{};
@@ -49,6 +53,9 @@ struct CardEffect {
     // text that parses as a whole number (parseWholeNumber); absent otherwise
     // (reals and maps included).
     std::optional<std::int64_t> effectiveIntValue() const;
+
+    // What the effect aims at.
+    TargetKind kind() const { return targetKind == TargetKind::unread ? parseTargetKind(target) : targetKind; }
 
     // How many levels of "chained_effects" a card may nest below an effect.
     // Reading recurses once a level, so a deeper card is refused (naming the

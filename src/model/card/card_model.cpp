@@ -1,5 +1,6 @@
 #include "model/card/card_model.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -10,11 +11,6 @@ namespace veyra {
 namespace {
 
 // Effect targets that need a unit chosen on the board.
-constexpr std::array<std::string_view, 8> kUnitTargets = {
-    "unit",        "enemy_unit",        "ally_unit",        "target_enemy",
-    "target_ally", "target_enemy_unit", "target_ally_unit", "equipped_unit",
-};
-
 constexpr const char* kSuitDiamonds = "\u2666";
 constexpr const char* kSuitClubs = "\u2663";
 constexpr const char* kSuitSpades = "\u2660";
@@ -79,13 +75,10 @@ const std::vector<std::string>& CardModel::effectiveBasicAttackManifests() const
 }
 
 bool CardModel::requiresUnitTarget() const {
-    for (const auto& e : effects) {
-        if (!e.target) continue;
-        for (std::string_view t : kUnitTargets) {
-            if (*e.target == t) return true;
-        }
-    }
-    return false;
+    return std::any_of(effects.begin(), effects.end(), [](const CardEffect& e) {
+        const TargetKind kind = e.kind();
+        return isChosenUnit(kind) || kind == TargetKind::equippedUnit;
+    });
 }
 
 std::optional<std::string> CardModel::targetingRequirement() const {

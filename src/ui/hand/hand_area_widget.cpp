@@ -339,6 +339,9 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
     const HandCardLook& c = look_.looks[static_cast<std::size_t>(index)];
     if (!card) return;
     const bool isMyTurn = look_.isMyTurn;
+    // Only a unit card offers Play here (spells and items are aimed from the
+    // hand's popup); it is pressable when the controller's answer says the
+    // card can be played now, not merely when its cost is within the Flow.
     const bool canPlay = card->isUnit() && isMyTurn && !c.isEquippedPossessed;
     const QPointer<HandAreaWidget> self(this);
     // The dialog answers after it closed; by then the hand may have moved on,
@@ -360,7 +363,7 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
         };
     }
     CardDetailDialog::show(this, card, c.canAfford, c.isEquippedPossessed, std::move(onDiscard), std::move(onPlay),
-                           isMyTurn, canPlay);
+                           isMyTurn, canPlay, c.isPlayable);
 }
 
 void HandAreaWidget::onCardHover(std::int64_t index, bool entered) {

@@ -1,8 +1,6 @@
 #include "ui/hand/hand_look.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 #include "base/numeric.h"
 #include "controller/debug_gameplay_state.h"
@@ -19,51 +17,29 @@ constexpr double kSelectedGlowOpacity = 0.7;
 constexpr double kGlowOpacity = 0.5;
 constexpr double kOffTurnOpacity = 0.6;
 
-bool isOneOf(std::string_view value, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), value) != names.end();
-}
-
 bool isPossessedItem(const CardModel& card) {
     return card.isItem() && card.itemConfig && card.itemConfig->possessed;
 }
 
 }  // namespace
 
-bool hasValidSpellTargets(const CardModel& card, const DebugGameplayState& state) {
-    const std::optional<std::string> target = card.targetingRequirement();
-    if (!target) return true;
-    const GameState* game = state.gameState ? state.gameState() : nullptr;
-    if (!game) return true;
-    const Player viewer = state.humanPlayer;
-    const auto enemyInSight = [&] {
-        for (const auto& unit : game->getPlayerUnits(opponentOf(viewer))) {
-            if (unit && game->isVisibleTo(unit->position, viewer)) return true;
-        }
-        return false;
-    };
-    const auto hasAlly = [&] { return !game->getPlayerUnits(viewer).empty(); };
-    if (isOneOf(*target, {"enemy_unit", "target_enemy", "target_enemy_unit"})) return enemyInSight();
-    if (isOneOf(*target, {"ally_unit", "target_ally", "target_ally_unit"})) return hasAlly();
-    if (isOneOf(*target, {"any_unit", "target_unit"})) return hasAlly() || enemyInSight();
-    return true;
-}
-
 QString emptyHandText(GamePhase phase) {
     return phase == GamePhase::setup ? handtext::kSetupEmpty : handtext::kEmpty;
 }
 
-HandCardLook handCardLook(const CardModel& card, std::int64_t index, const DebugGameplayState& state) {
+HandCardLook handCardLook(const CardPtr& cardPtr, std::int64_t index, const DebugGameplayState& state) {
     HandCardLook look;
     const GameState* game = state.gameState ? state.gameState() : nullptr;
     const PlayerState* player = state.humanPlayerState();
-    if (!game || !player) return look;
-    const bool isMyTurn = game->currentPlayer == state.humanPlayer;
-    const bool isMainPhase = game->phase == GamePhase::mainPhase;
+    if (!game || !player || !cardPtr) return look;
+    const CardModel& card = *cardPtr;
+    // The controller's answer, the one the popups, the dialog and the match
+    // itself go by.
+    const CardPlay play = state.handCardPlay(cardPtr);
     look.isSelected = state.selectedHandIndex == index;
-    look.canAfford = player->flow >= card.cost;
-    look.isEquippedPossessed = isPossessedItem(card) && game->isPossessedItemEquipped(card.id, state.humanPlayer);
-    look.isPlayable = look.canAfford && isMainPhase && isMyTurn && !look.isEquippedPossessed &&
-                      (!card.requiresUnitTarget() || hasValidSpellTargets(card, state));
+    look.canAfford = play.canAfford;
+    look.isEquippedPossessed = play.possessedInUse;
+    look.isPlayable = play.playable;
     if (look.isSelected) {
         look.glowColor = palette::yellow;
     } else if (look.isPlayable) {
@@ -92,7 +68,7 @@ HandLook handLook(const DebugGameplayState& state) {
     look.cards = player->hand;
     for (std::size_t i = 0; i < look.cards.size(); ++i) {
         const CardPtr& card = look.cards[i];
-        look.looks.push_back(card ? handCardLook(*card, static_cast<std::int64_t>(i), state) : HandCardLook{});
+        look.looks.push_back(handCardLook(card, static_cast<std::int64_t>(i), state));
     }
     return look;
 }

@@ -10,7 +10,8 @@
 #include "model/card/card_model.h"
 
 // The hand strip's decisions as plain values: what each card looks like,
-// how large the cards and arrows are, and which cards may be played now.
+// how large the cards and arrows are, and which cards may be played now (as
+// the controller answers it).
 namespace veyra {
 
 class DebugGameplayState;
@@ -22,13 +23,6 @@ inline constexpr const char* kEmpty = "No cards in hand";
 inline constexpr const char* kEquipped = "EQUIPPED";
 inline constexpr const char* kPossessedTooltip = "Possessed Item - Returns to hand when unequipped";
 }  // namespace handtext
-
-// Whether a card that aims at a unit has something to aim at now. Only the
-// first effect's target is read, with the human side as viewer: an enemy
-// target needs an opponent unit on a square the human sees, an ally target
-// one of the human's units, any unit either; every other target (none, "unit",
-// "equipped_unit", ...) passes. The hand and the card popup share it.
-bool hasValidSpellTargets(const CardModel& card, const DebugGameplayState& state);
 
 // The text an empty hand shows in this phase.
 QString emptyHandText(GamePhase phase);
@@ -51,7 +45,9 @@ struct HandCardLook {
 };
 
 // The card at hand index `index` of the human's hand, as the state stands.
-HandCardLook handCardLook(const CardModel& card, std::int64_t index, const DebugGameplayState& state);
+// Whether it can be played, and whether its full cost is within the Flow, are
+// the controller's answer for the card.
+HandCardLook handCardLook(const CardPtr& card, std::int64_t index, const DebugGameplayState& state);
 
 // The whole strip: whose turn it is, the phase, and one look per card.
 struct HandLook {

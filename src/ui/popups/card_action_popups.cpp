@@ -5,7 +5,6 @@
 
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
-#include "ui/hand/hand_look.h"
 #include "ui/kit/modal_layer.h"
 #include "ui/kit/palette.h"
 #include "ui/popups/selection_popup_builders.h"
@@ -63,21 +62,6 @@ std::uint32_t castColor(const CardModel& card) {
     return kSpellPurple;
 }
 
-// The human's units that may pay a tribute, counting only the champion and
-// structure exclusions of the cost's filter; the game manager applies the rest.
-std::int64_t eligibleTributes(const GameState& game, Player human, const CardModel& card) {
-    const std::optional<CastCostFilter>& filter = card.castCost ? card.castCost->filter : std::nullopt;
-    std::int64_t eligible = 0;
-    for (const auto& unit : game.getPlayerUnits(human)) {
-        if (!unit) continue;
-        if (filter && filter->excludeChampion && unit->category == UnitCategory::champion) continue;
-        if (filter && filter->excludeStructure && unit->card && unit->card->stats && unit->card->stats->isStructure)
-            continue;
-        ++eligible;
-    }
-    return eligible;
-}
-
 bool hasEmptySlot(const PlayerState& player) {
     for (const auto& slot : player.socketSlots) {
         if (!slot) return true;
@@ -97,10 +81,6 @@ QString popuptext::tributeShortage(std::int64_t needed, std::int64_t eligible) {
 
 QString popuptext::tributeHint(std::int64_t count) {
     return "Select " + QString::number(count) + " units to sacrifice";
-}
-
-bool SelectionPopupBuilders::hasValidSpellTargets(const CardModel& card) const {
-    return veyra::hasValidSpellTargets(card, state);
 }
 
 ModalLayer* SelectionPopupBuilders::showSocketSlotDialog(QWidget* context, const CardPtr& card,
@@ -139,26 +119,31 @@ PopupLook SelectionPopupBuilders::buildCardActionPopup(const CardPtr& cardPtr) c
     const CardModel& card = *cardPtr;
     const PlayerState& current = game->getCurrentPlayerState();
 
-    const bool alreadyEquipped = card.isItem() && card.itemConfig && card.itemConfig->possessed &&
-                                 game->isPossessedItemEquipped(card.id, state.humanPlayer);
+    // The controller's answer for the card: its full cost, whether it can be
+    // cast and why not.
+    const CardPlay play = state.handCardPlay(cardPtr);
+    const bool alreadyEquipped = play.possessedInUse;
     const bool castKind = card.isUnit() || card.type == kCardTypeSpell || card.isItem();
     const bool showCast = castKind && !alreadyEquipped;
     const bool continuous = card.socketConfig && !card.socketConfig->oneShot;
     const bool emptySlot = hasEmptySlot(current);
-    const std::int64_t cost =
-        card.isItem() ? (card.itemConfig ? card.itemConfig->equipCost : 0) + card.cost : card.cost;
-    const bool needsTarget = card.requiresUnitTarget();
-    const bool hasTargets = !needsTarget || hasValidSpellTargets(card);
-    const std::optional<QString> targetReason =
-        needsTarget && !hasTargets ? std::optional<QString>(popuptext::kNoVisibleTargets) : std::nullopt;
-    const bool tribute = card.requiresTribute();
-    const std::int64_t needed = card.castCost ? card.castCost->count : 0;
-    std::optional<QString> tributeReason;
-    if (tribute) {
-        const std::int64_t eligible = eligibleTributes(*game, state.humanPlayer, card);
-        if (eligible < needed) tributeReason = popuptext::tributeShortage(needed, eligible);
+    const std::int64_t cost = play.cost;
+    const bool tribute = play.needsTributes;
+    const std::int64_t needed = play.tributeCount;
+    // The button names the first of the reasons a person can act on: the
+    // units to give up, then something to aim at, then the Flow.
+    const auto candidates = static_cast<std::int64_t>(play.tributeCandidates.size());
+    std::optional<QString> reason;
+    if (tribute && candidates < needed) {
+        reason = popuptext::tributeShortage(needed, candidates);
+    } else if (play.block == PlayBlock::noTargets || (play.needsUnitTarget && play.targets.empty())) {
+        reason = popuptext::kNoVisibleTargets;
+    } else if (!play.canAfford) {
+        reason = popuptext::kNotEnoughFlow;
+    } else if (!play.playable) {
+        reason = qs(play.reason);
     }
-    const bool canCast = !tributeReason && current.flow >= cost && !alreadyEquipped && hasTargets;
+    const bool canCast = play.playable;
 
     std::vector<PopupElement> row;
     if (showCast) {
@@ -166,7 +151,7 @@ PopupLook SelectionPopupBuilders::buildCardActionPopup(const CardPtr& cardPtr) c
         if (canCast) color = tribute ? kTributeRed : castColor(card);
         std::optional<QString> tooltip;
         if (canCast && tribute) tooltip = popuptext::tributeHint(needed);
-        if (!canCast) tooltip = tributeReason ? tributeReason : targetReason ? targetReason : popuptext::kNotEnoughFlow;
+        if (!canCast) tooltip = reason;
         PopupCallback cast = [castCard = callbacks.onCastCard, dismiss = callbacks.onDismiss] {
             if (castCard) castCard();
             if (dismiss) dismiss();
@@ -217,7 +202,8 @@ PopupLook SelectionPopupBuilders::buildSocketedCardActionPopup() const {
     const PlayerState::SocketPtr& socketed = human->socketSlots[static_cast<std::size_t>(slot)];
     if (!socketed || !socketed->card) return {};
     const CardModel& card = *socketed->card;
-    const bool affordable = game->getCurrentPlayerState().flow >= card.cost;
+    const CardPlay play = state.socketCardPlay(slot);
+    const bool affordable = play.playable;
     const bool castKind = card.isUnit() || card.type == kCardTypeSpell || card.isItem();
     if (game->phase != GamePhase::mainPhase || socketed->isFaceUp || !castKind) return {};
 
@@ -227,11 +213,16 @@ PopupLook SelectionPopupBuilders::buildSocketedCardActionPopup() const {
     };
     PopupElement castButton = largeButton(castIcon(card), QString(popuptext::kCast),
                                           affordable ? castColor(card) : kDisabledGrey, affordable, std::move(cast),
-                                          affordable ? std::nullopt : std::optional<QString>(popuptext::kNotEnoughFlow),
+                                          affordable ? std::nullopt
+                                          : play.block == PlayBlock::notEnoughFlow
+                                              ? std::optional<QString>(popuptext::kNotEnoughFlow)
+                                          : play.block == PlayBlock::noTargets
+                                              ? std::optional<QString>(popuptext::kNoVisibleTargets)
+                                              : std::optional<QString>(qs(play.reason)),
                                           QStringLiteral("popupCast"));
     PopupElement close = largeButton(IconId::close, std::nullopt, kDisabledGrey, true, closeAction(), std::nullopt,
                                      QStringLiteral("popupClose"), true);
-    std::vector<PopupElement> row{costedButton(card.cost, std::move(castButton)), std::move(close)};
+    std::vector<PopupElement> row{costedButton(play.cost, std::move(castButton)), std::move(close)};
     return buildPopupCard({popupElement(RowElement{{popupElement(SocketBadgeElement{slot})}, 0, false}),
                            popupElement(SpacerElement{8}), popupElement(RowElement{std::move(row), kRowGap, false})},
                           qs(card.name), detail::dialogKarmaColor(card.karma), true);

@@ -115,7 +115,6 @@ public:
 
     // ---- cards: the selected hand card, the socketed card chosen for casting ----
     PopupLook buildCardActionPopup(const CardPtr& card) const;
-    bool hasValidSpellTargets(const CardModel& card) const;
     PopupLook buildSocketedCardActionPopup() const;
     // The slot dialog over the window of `context`, for the player state's
     // five slots. A chosen slot closes the dialog, then runs `onSlot` with

@@ -454,7 +454,8 @@ QWidget* CardDetailDialog::buildEffects(const CardModel& card) {
     return effects;
 }
 
-QWidget* CardDetailDialog::buildActions(bool canAfford, bool showDiscard, bool showPlay, ModalLayer* layer,
+QWidget* CardDetailDialog::buildActions(bool canAfford, bool playable, bool showDiscard, bool showPlay,
+                                        ModalLayer* layer,
                                         std::function<void()> onDiscard, std::function<void()> onPlay) {
     auto* actions = new QWidget;
     actions->setObjectName(QStringLiteral("cardDetailActions"));
@@ -482,7 +483,7 @@ QWidget* CardDetailDialog::buildActions(bool canAfford, bool showDiscard, bool s
         look.iconSize = 18;
         auto* play = new PaintedButton(canAfford ? kPlayText : kCantAffordText, look);
         play->setObjectName(QStringLiteral("cardDetailPlay"));
-        play->setEnabled(canAfford);
+        play->setEnabled(canAfford && playable);
         play->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         QObject::connect(play, &PaintedButton::clicked, layer, [layer, onPlay] {
             layer->dismiss();
@@ -497,7 +498,8 @@ QWidget* CardDetailDialog::buildActions(bool canAfford, bool showDiscard, bool s
 
 ModalLayer* CardDetailDialog::show(QWidget* context, const CardPtr& card, bool canAfford,
                                    bool isPossessedItemEquipped, std::function<void()> onDiscard,
-                                   std::function<void()> onPlay, bool showDiscardButton, bool showPlayButton) {
+                                   std::function<void()> onPlay, bool showDiscardButton, bool showPlayButton,
+                                   bool playable) {
     if (!context || !card) return nullptr;
     const CardModel& c = *card;
     const std::uint32_t karma = detail::dialogKarmaColor(c.karma);
@@ -602,7 +604,7 @@ ModalLayer* CardDetailDialog::show(QWidget* context, const CardPtr& card, bool c
             column->addWidget(padded(buildEffects(c), kSide, 0, kSide, 0));
             break;
         case S::actions:
-            actions = buildActions(canAfford, showDiscardButton, showPlayButton, layer, onDiscard, onPlay);
+            actions = buildActions(canAfford, playable, showDiscardButton, showPlayButton, layer, onDiscard, onPlay);
             break;
         }
     }

@@ -86,9 +86,11 @@ public:
     // Opens the dialog over the dimmed window of `context` and returns at
     // once; null for a null card. Between the header and the action row the
     // sections scroll when the box would be taller than kMaxHeight.
+    // Play is labelled by `canAfford` and pressable only when the card can
+    // also be played now (`playable`, the controller's answer).
     static ModalLayer* show(QWidget* context, const CardPtr& card, bool canAfford, bool isPossessedItemEquipped,
                             std::function<void()> onDiscard, std::function<void()> onPlay, bool showDiscardButton,
-                            bool showPlayButton);
+                            bool showPlayButton, bool playable = true);
 
 private:
     static QWidget* buildStatColumn(const QString& label, const QString& value, std::uint32_t color);
@@ -99,7 +101,7 @@ private:
     static QWidget* buildStatsBlock(const CardModel& card);
     static QWidget* buildHeader(const CardModel& card, std::uint32_t karma, ModalLayer* layer);
     static QWidget* buildEffects(const CardModel& card);
-    static QWidget* buildActions(bool canAfford, bool showDiscard, bool showPlay, ModalLayer* layer,
+    static QWidget* buildActions(bool canAfford, bool playable, bool showDiscard, bool showPlay, ModalLayer* layer,
                                  std::function<void()> onDiscard, std::function<void()> onPlay);
 };
 

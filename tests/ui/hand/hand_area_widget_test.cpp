@@ -74,27 +74,31 @@ TEST(HandAreaWidgetTest, CardsSitInsideThePaddingAndTheReserve) {
     EXPECT_EQ(first.size(), QSize(120, 170));
 }
 
-// Targets counts only for cards that aim at a unit by the card's own list
-// ("any_unit" and "target_unit" are not on it, so they never hold a card back).
-TEST(HandAreaWidgetTest, PlayabilityFollowsTheFirstTarget) {
+// A card aimed at one unit is playable when the controller's answer names a
+// target: every spelling of the enemy, ally and any-unit targets counts, and
+// an enemy only when the human sees it.
+TEST(HandAreaWidgetTest, PlayabilityFollowsTheControllersTargets) {
     struct Case {
         const char* name;
         std::optional<std::string> target;
         bool ally, visibleEnemy, hiddenEnemy;
-        bool valid, playable;
+        std::size_t targets;
+        bool playable;
     };
     const Case cases[] = {
-        {"no target", std::nullopt, false, false, false, true, true},
-        {"enemy, none", "enemy_unit", false, false, false, false, false},
-        {"enemy, only hidden", "target_enemy", false, false, true, false, false},
-        {"enemy, seen", "target_enemy_unit", false, true, false, true, true},
-        {"ally, none", "ally_unit", false, false, false, false, false},
-        {"ally, one", "target_ally", true, false, false, true, true},
-        {"ally, only an enemy", "target_ally_unit", false, true, false, false, false},
-        {"any, none", "any_unit", false, false, true, false, true},
-        {"any, ally", "target_unit", true, false, false, true, true},
-        {"any, seen enemy", "any_unit", false, true, false, true, true},
-        {"plain unit on an empty board", "unit", false, false, false, true, true},
+        {"no target", std::nullopt, false, false, false, 0, true},
+        {"enemy, none", "enemy_unit", false, false, false, 0, false},
+        {"enemy, only hidden", "target_enemy", false, false, true, 0, false},
+        {"enemy, seen", "target_enemy_unit", false, true, false, 1, true},
+        {"ally, none", "ally_unit", false, false, false, 0, false},
+        {"ally, one", "target_ally", true, false, false, 1, true},
+        {"ally, only an enemy", "target_ally_unit", false, true, false, 0, false},
+        {"any, only hidden", "any_unit", false, false, true, 0, false},
+        {"any, ally", "target_unit", true, false, false, 1, true},
+        {"any, seen enemy", "any_unit", false, true, false, 1, true},
+        {"any, both", "target_unit", true, true, true, 2, true},
+        {"plain unit on an empty board", "unit", false, false, false, 0, false},
+        {"a group aimed at by itself", "adjacent_enemies", false, false, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +110,7 @@ TEST(HandAreaWidgetTest, PlayabilityFollowsTheFirstTarget) {
         rig.f.setVisibleCells(Player::player1, {{7, 7}, {12, 3}});
         auto spell = rig.cardLike(cards::kSmite, [&](CardModel& made) { made.effects.front().target = c.target; });
         rig.setHandCards({spell});
-        EXPECT_EQ(hasValidSpellTargets(*spell, rig.f.selection()), c.valid);
+        EXPECT_EQ(rig.f.selection().handCardPlay(spell).targets.size(), c.targets);
         const HandCardLook& look = rig.hand->look().looks.at(0);
         EXPECT_EQ(look.isPlayable, c.playable);
         EXPECT_EQ(look.glowColor, c.playable ? std::optional(palette::greenAccent) : std::nullopt);
@@ -154,7 +158,10 @@ TEST(HandAreaWidgetTest, OnTheOpponentsTurnTheStripDimsAndATapOnlySelects) {
 
 TEST(HandAreaWidgetTest, PossessedItemsShowTheirTagOrBadge) {
     HandRig rig;
-    auto bearer = rig.f.placeUnit(cards::kSwordsman, Player::player1, {9, 5});
+    // A unit with an item slot, so the blade has a taker.
+    auto bearerCard = rig.cardLike(cards::kSwordsman, [](CardModel& made) { made.stats->itemSlots = 1; });
+    auto bearer = std::make_shared<UnitOnBoard>(bearerCard, "bearer", Player::player1, Position{9, 5});
+    rig.f.game().units.insert_or_assign(Position{9, 5}, bearer);
     rig.setHand({cards::kCursedBlade, cards::kLongsword});
     // Not yet carried: the sparkle badge with its tooltip.
     HandCardLook free = rig.hand->look().looks[0];

@@ -66,7 +66,20 @@ struct CardPopupStage {
     SelectionPopupBuilders builders() {
         return SelectionPopupBuilders(rig.state(), rig.f.c().gameManager(), calls.callbacks(), &rig.window);
     }
-    PopupLook popupFor(const CardPtr& card) { return builders().buildCardActionPopup(card); }
+    // The popup of a card chosen in the human's hand (put there when it is
+    // not yet).
+    PopupLook popupFor(const CardPtr& card) {
+        auto& hand = rig.f.game().playerState(Player::player1).hand;
+        if (std::find(hand.begin(), hand.end(), card) == hand.end()) hand.push_back(card);
+        return builders().buildCardActionPopup(card);
+    }
+    // A unit of the human's with one item slot, so an item has a taker.
+    UnitPtr placeItemTaker(Position cell) {
+        auto card = rig.cardLike(cards::kSwordsman, [](CardModel& made) { made.stats->itemSlots = 1; });
+        auto unit = std::make_shared<UnitOnBoard>(card, "taker", Player::player1, cell);
+        rig.f.game().units.insert_or_assign(cell, unit);
+        return unit;
+    }
     void fillSlot(std::int64_t slot, const CardPtr& card, bool faceUp = false) {
         rig.f.game().playerState(Player::player1).socketSlots[static_cast<std::size_t>(slot)] =
             std::make_shared<SocketedCard>("s" + std::to_string(slot), card, Player::player1, slot, 1, faceUp);
@@ -98,9 +111,11 @@ TEST(CardActionPopupTest, TheElementsFollowTheCardsKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CardPopupStage stage;
-        // A seen enemy, so that the spell has its target.
+        // A seen enemy, so that the spell has its target, and a unit that can
+        // take the item.
         stage.rig.f.placeUnit(cards::kSwordsman, Player::player2, {7, 7});
         stage.rig.f.setVisibleCells(Player::player1, {{7, 7}});
+        stage.placeItemTaker({9, 5});
         const PopupLook look = stage.popupFor(stage.rig.f.card(c.card));
         EXPECT_EQ(cardPopupTexts(look), c.texts);
         EXPECT_EQ(look.title, QString(c.card));
@@ -199,6 +214,7 @@ TEST(CardActionPopupTest, AnItemsBadgeChargesItsEquipCostToo) {
         made.cost = 2;
         made.itemConfig->equipCost = 3;
     });
+    stage.placeItemTaker({9, 5});
     EXPECT_EQ(cardPopupTexts(stage.popupFor(sword)).front(), "5 Flow");
     EXPECT_TRUE(cardPopupButton(stage.popupFor(sword), "CAST").enabled);
     stage.rig.f.setFlow(Player::player1, 4);
