@@ -36,7 +36,6 @@ struct HostFrame {
             f.selection().actionLog.log(static_cast<ActionCategory>(i % 13), "Line " + std::to_string(i),
                                         cards[i % 3], std::nullopt, i % 4 != 0);
         HostPanelCommands commands;
-        commands.debugAidsAllowed = true;
         commands.drawCard = [] {};
         commands.addFlow = [] {};
         body = std::make_unique<UnifiedGameScreenBody>(

@@ -26,11 +26,14 @@ GameModeConfig::GameModeConfig(bool player1Human, bool player2Human, AIPersonali
     }
 }
 
-GameModeConfig GameModeConfig::debugGameplay(AIPersonalityPtr personality, bool humanIsPlayer1) {
+GameModeConfig GameModeConfig::debugGameplay(AIPersonalityPtr personality, bool humanIsPlayer1,
+                                             std::optional<ChosenDeck> humanDeck) {
     AIPersonalityPtr player1 = humanIsPlayer1 ? nullptr : personality;
     AIPersonalityPtr player2 = humanIsPlayer1 ? personality : nullptr;
-    return GameModeConfig(humanIsPlayer1, !humanIsPlayer1, std::move(player1), std::move(player2), false, 1.0,
+    GameModeConfig config(humanIsPlayer1, !humanIsPlayer1, std::move(player1), std::move(player2), false, 1.0,
                           nullptr, true);
+    config.humanDeck_ = std::move(humanDeck);
+    return config;
 }
 
 GameModeConfig GameModeConfig::scenario(ScenarioPtr definition) {
@@ -47,7 +50,7 @@ GameModeConfig GameModeConfig::aiVsAi(AIPersonalityPtr player1, AIPersonalityPtr
 
 GameModeConfig debugGameplayConfigFor(const std::optional<GameModeSelection>& selection,
                                       const std::vector<AIPersonalityPtr>& enabledPersonalities,
-                                      RandomSource& random) {
+                                      RandomSource& random, std::optional<ChosenDeck> humanDeck) {
     AIPersonalityPtr personality;
     const std::optional<std::string> wantedId = selection ? selection->aiPersonalityId : std::nullopt;
     if (enabledPersonalities.empty()) {
@@ -68,7 +71,7 @@ GameModeConfig debugGameplayConfigFor(const std::optional<GameModeSelection>& se
     const PlayerSide side = selection ? selection->side : PlayerSide::random;
     bool humanIsPlayer1 = side == PlayerSide::sun;
     if (side == PlayerSide::random) humanIsPlayer1 = random.nextBool();
-    return GameModeConfig::debugGameplay(std::move(personality), humanIsPlayer1);
+    return GameModeConfig::debugGameplay(std::move(personality), humanIsPlayer1, std::move(humanDeck));
 }
 
 }  // namespace veyra

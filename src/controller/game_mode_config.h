@@ -6,11 +6,22 @@
 
 #include "ai/ai_personality.h"
 #include "controller/game_mode_selection.h"
+#include "model/card/card_model.h"
 #include "scenarios/scenario_definition.h"
 
 namespace veyra {
 
 class RandomSource;
+
+// A deck the user chose for their own side, dealt with its champion and
+// castle in place of the random ones. Checked against the deck rules before
+// it gets here.
+struct ChosenDeck {
+    std::string name;
+    CardPtr champion;
+    CardPtr castle;
+    std::vector<CardPtr> cards;
+};
 
 // What kind of match the controller runs: which sides the user plays, which
 // personalities play the others, whether the match is watched as a
@@ -19,8 +30,10 @@ class RandomSource;
 // changed afterwards.
 class GameModeConfig {
 public:
-    // The user plays one side against an AI with `personality`.
-    static GameModeConfig debugGameplay(AIPersonalityPtr personality, bool humanIsPlayer1);
+    // The user plays one side against an AI with `personality`, with the
+    // saved deck `humanDeck` when one is given (else a random one).
+    static GameModeConfig debugGameplay(AIPersonalityPtr personality, bool humanIsPlayer1,
+                                        std::optional<ChosenDeck> humanDeck = std::nullopt);
     // The user plays player 1 in a prepared position against an idle side.
     static GameModeConfig scenario(ScenarioPtr definition);
     // The story battle; the label is the screen's and is not kept.
@@ -39,6 +52,8 @@ public:
     double speed() const { return speed_; }
     const ScenarioPtr& scenarioDefinition() const { return scenarioDefinition_; }
     bool showPreBattleIntro() const { return showPreBattleIntro_; }
+    // The deck the human side plays; none: a random one.
+    const std::optional<ChosenDeck>& humanDeck() const { return humanDeck_; }
 
 private:
     GameModeConfig(bool player1Human, bool player2Human, AIPersonalityPtr player1Personality,
@@ -53,6 +68,7 @@ private:
     double speed_;
     ScenarioPtr scenarioDefinition_;
     bool showPreBattleIntro_;
+    std::optional<ChosenDeck> humanDeck_;
 };
 
 // The debug host's reading of a dialog selection (none: everything random).
@@ -60,9 +76,10 @@ private:
 // enabled one; with no id one drawn at random from the enabled ones; the
 // built-in default when none is enabled. The user plays player 1 for sun,
 // player 2 for moon, either with equal chance otherwise. The personality is
-// drawn before the side.
+// drawn before the side. `humanDeck` is the saved deck the selection named,
+// already read and checked by the host.
 GameModeConfig debugGameplayConfigFor(const std::optional<GameModeSelection>& selection,
                                       const std::vector<AIPersonalityPtr>& enabledPersonalities,
-                                      RandomSource& random);
+                                      RandomSource& random, std::optional<ChosenDeck> humanDeck = std::nullopt);
 
 }  // namespace veyra

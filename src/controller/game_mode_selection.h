@@ -15,8 +15,8 @@ const char* playerSideName(PlayerSide side);
 std::string toString(PlayerSide side);
 
 // The choices of the game-mode dialog, handed to the debug gameplay screen
-// through its route's argument. Every match is dealt random decks, so the deck
-// name is only carried and printed.
+// through its route's argument. The deck name is a saved deck's (none: a
+// random deck); the screen reads that deck and deals it to the user's side.
 struct GameModeSelection {
     std::optional<std::string> deckName{};
     std::optional<std::string> aiPersonalityId{};

@@ -102,9 +102,23 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
     std::string failure;
     try {
         const auto& cards = catalogue.all();
-        const MatchLeaders leaders = pickLeaders(cards, random_);
-        auto deck1 = buildDeck(cards, random_);
-        auto deck2 = buildDeck(cards, random_);
+        MatchLeaders leaders = pickLeaders(cards, random_);
+        // The human's saved deck, with its champion and castle, takes the
+        // place of that side's random one; the other side keeps its deal.
+        const std::optional<ChosenDeck>& chosen = config.humanDeck();
+        const bool chosenForPlayer1 = chosen && config.player1Human();
+        const bool chosenForPlayer2 = chosen && !config.player1Human() && config.player2Human();
+        auto deck1 = chosenForPlayer1 ? chosen->cards : buildDeck(cards, random_);
+        auto deck2 = chosenForPlayer2 ? chosen->cards : buildDeck(cards, random_);
+        if (chosenForPlayer1 || chosenForPlayer2) {
+            const char* side = chosenForPlayer1 ? "P1" : "P2";
+            (chosenForPlayer1 ? leaders.player1Champion : leaders.player2Champion) = chosen->champion;
+            (chosenForPlayer1 ? leaders.player1Castle : leaders.player2Castle) = chosen->castle;
+            Log::write(kComponent, std::string(side) + " plays the saved deck \"" + chosen->name + "\": " +
+                                       std::to_string(chosen->cards.size()) + " cards, champion " +
+                                       (chosen->champion ? chosen->champion->name : "none") + ", castle " +
+                                       (chosen->castle ? chosen->castle->name : "none"));
+        }
 
         statusMessage = kLoadingPersonalities;
         notifyListeners();

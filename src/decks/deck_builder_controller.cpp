@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
+#include "decks/saved_deck.h"
 #include "services/card_loader_service.h"
 #include "services/database_helper.h"
 
@@ -261,15 +262,7 @@ bool DeckBuilderController::loadDeck(const std::string& deckName) {
     try {
         const std::optional<Json> deck = database_->loadDeck(deckName);
         if (!deck) return false;
-        const JsonReader reader(*deck);
-        DeckDraftOptions options;
-        options.deckName = reader.requireString("deck_name");
-        // The champion is stored as "" when none was chosen.
-        options.selectedChampionId = reader.optString("king_card_id");
-        if (options.selectedChampionId && options.selectedChampionId->empty()) options.selectedChampionId.reset();
-        options.selectedCastleId = reader.optString("castle_card_id");
-        options.cardCounts = reader.getIntMap("card_counts");
-        loaded = std::make_unique<DeckDraft>(allCards_, std::move(options));
+        loaded = std::make_unique<DeckDraft>(draftFromStoredDeck(*deck, allCards_));
     } catch (...) {
         reportFailure("loading deck", describeError(std::current_exception()), true);
         return false;

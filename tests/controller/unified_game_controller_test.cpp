@@ -69,6 +69,38 @@ TEST(UnifiedGameControllerTest, InitializeOverOddCatalogues) {
     }
 }
 
+TEST(UnifiedGameControllerTest, AChosenDeckIsDealtToTheHumanSideWithItsChampionAndCastle) {
+    for (const bool humanIsPlayer1 : {true, false}) {
+        SCOPED_TRACE(humanIsPlayer1 ? "human on player 1" : "human on player 2");
+        CardCatalogue pool = smallCatalogue();
+        // A deck of 35 copies of one unit, led by the second hero.
+        ChosenDeck chosen{.name = "Play Test Deck",
+                          .champion = pool.find("card_hero1"),
+                          .castle = pool.find("card_keep"),
+                          .cards = std::vector<CardPtr>(35, pool.find("card_unit3"))};
+        ASSERT_NE(chosen.champion, nullptr);
+        ASSERT_NE(chosen.castle, nullptr);
+        ASSERT_NE(chosen.cards.front(), nullptr);
+        ControllerHarness h(GameModeConfig::debugGameplay(nullptr, humanIsPlayer1, chosen), 7, std::move(pool));
+        h.initialize();
+        ASSERT_EQ(h.c().errorMessage, std::nullopt);
+        const Player humanSide = humanIsPlayer1 ? Player::player1 : Player::player2;
+        const PlayerState& human = h.game().playerState(humanSide);
+        const PlayerState& ai = h.game().playerState(opponentOf(humanSide));
+        EXPECT_EQ(human.championCard, chosen.champion);
+        EXPECT_EQ(human.castleCard, chosen.castle);
+        std::vector<CardPtr> dealt = human.deck;
+        dealt.insert(dealt.end(), human.hand.begin(), human.hand.end());
+        EXPECT_EQ(dealt.size(), 35u);
+        for (const CardPtr& card : dealt) EXPECT_EQ(card, chosen.cards.front());
+        // The AI keeps a random deck of its own.
+        EXPECT_EQ(ai.deck.size() + ai.hand.size(), 60u);
+        EXPECT_TRUE(h.capture.contains(std::string("[UnifiedGameController] ") + (humanIsPlayer1 ? "P1" : "P2") +
+                                       " plays the saved deck \"Play Test Deck\": 35 cards, champion " +
+                                       chosen.champion->name + ", castle " + chosen.castle->name));
+    }
+}
+
 TEST(UnifiedGameControllerTest, SameSeedDealsTheSameMatch) {
     ControllerHarness a(humanOnPlayer1(), 11), b(humanOnPlayer1(), 11), c(humanOnPlayer1(), 12);
     a.initialize();

@@ -100,6 +100,10 @@ MatchAssets& MatchAssets::shared() {
     static MatchAssets* assets = [] {
         auto bundle = std::make_shared<DirectoryAssetBundle>();
         bundle->mount("assets/", VEYRA_ASSETS_DIR);
+        // It becomes the game's bundle for the rest of the run: a database
+        // opened later through it (a screen test after a headless one) needs
+        // the migrations as the compiled-in bundle has them.
+        bundle->mount("lib/data/migrations/", std::string(VEYRA_ASSETS_DIR) + "/../data/migrations");
         AssetBundle::setGame(bundle);
         auto* made = new MatchAssets();
         LogCapture quiet;

@@ -182,7 +182,9 @@ void DebugActionPanel::refresh() {
     if (debugSection_) {
         debugSection_->setVisible(s.showDebugSection);
         debugSection_->setState(c->state());
-        const bool aids = view.myTurn && commands_.debugAidsAllowed;
+        // The draw and flow aids act on the human's own turn, in every build
+        // that shows the section.
+        const bool aids = view.myTurn;
         debugSection_->setCallbacks(aids ? commands_.drawCard : nullptr, aids ? commands_.addFlow : nullptr);
         debugSection_->refresh();
     }

@@ -4,12 +4,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <stdexcept>
 
 #include "async/detach.h"
 #include "base/log.h"
 #include "controller/game_mode_config.h"
 #include "controller/unified_game_controller.h"
-#include "services/app_mode_config.h"
+#include "decks/saved_deck.h"
+#include "services/database_helper.h"
 #include "ui/hosts/host_pages.h"
 #include "ui/hosts/host_side_panel.h"
 #include "ui/kit/fonts.h"
@@ -32,6 +34,28 @@ constexpr std::uint32_t kTitleBarFill = palette::darkGrey;
 PlainLabel* pageLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
                       const char* name = nullptr) {
     return hostpage::label(text, size, weight, color, parent, name);
+}
+
+// The saved deck the selection names, read and checked against the match's
+// catalogue; none for a random deck. A deck that is gone or breaks the deck
+// rules cannot start the match: the failure names it and its reasons.
+std::optional<ChosenDeck> chosenDeckFor(const std::optional<GameModeSelection>& selection, DatabaseHelper& database,
+                                        const std::shared_ptr<const CardCatalogue>& catalogue) {
+    if (!selection || !selection->deckName) return std::nullopt;
+    const std::string& name = *selection->deckName;
+    const std::optional<Json> stored = database.loadDeck(name);
+    if (!stored) throw std::runtime_error("Deck \"" + name + "\" not found");
+    SavedDeckCheck check = checkSavedDeck(*stored, catalogue);
+    if (!check.deck) {
+        std::string reasons;
+        for (const std::string& problem : check.problems) reasons += (reasons.empty() ? "" : "; ") + problem;
+        throw std::runtime_error("Deck \"" + name + "\" cannot be played: " + reasons);
+    }
+    SavedDeckCards& deck = *check.deck;
+    return ChosenDeck{.name = std::move(deck.name),
+                      .champion = std::move(deck.champion),
+                      .castle = std::move(deck.castle),
+                      .cards = std::move(deck.cards)};
 }
 
 PaintedButton* pageButton(const QString& text, std::optional<IconId> icon, std::uint32_t fill, const char* name,
@@ -183,7 +207,9 @@ QCoro::Task<> DebugGameplayScreen::runStart(LifetimeToken token) {
         AIPersonalityManager& personalities = host_.services().personalities();
         co_await personalities.loadAll();
         token.check();
-        GameModeConfig config = debugGameplayConfigFor(selection_, personalities.enabled(), host_.random());
+        std::optional<ChosenDeck> deck = chosenDeckFor(selection_, host_.services().databaseHelper(), catalogue);
+        GameModeConfig config =
+            debugGameplayConfigFor(selection_, personalities.enabled(), host_.random(), std::move(deck));
         const Player human = config.player1Human() ? Player::player1 : Player::player2;
         const AIPersonalityPtr& opponent =
             human == Player::player1 ? config.player2Personality() : config.player1Personality();
@@ -265,7 +291,6 @@ HostPanelCommands DebugGameplayScreen::panelCommands() {
     // These leave the match page that asked for them: after the click.
     commands.newGame = [this] { host_.queue([this] { newGame(); }); };
     commands.back = [this] { host_.queue([this] { host_.goBack(); }); };
-    commands.debugAidsAllowed = AppModeConfig::showDebugSection();
     return commands;
 }
 

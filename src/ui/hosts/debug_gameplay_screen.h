@@ -28,7 +28,9 @@ class UnifiedGameScreenBody;
 
 // The page of a match of the person at the machine against an AI: it loads
 // the cards and the personalities, picks the opponent and the side from the
-// game-mode selection (at random where it leaves them open), starts the match
+// game-mode selection (at random where it leaves them open), deals the user
+// the saved deck it names (a deck that breaks the deck rules fails the start
+// with its reasons), starts the match
 // and shows one of four pages: loading, error, the match (the gameplay body
 // with the debug side panel) or game over.
 //

@@ -11,6 +11,8 @@
 #include "ai/ai_personality_manager.h"
 #include "async/detach.h"
 #include "base/log.h"
+#include "decks/saved_deck.h"
+#include "services/card_loader_service.h"
 #include "services/database_helper.h"
 #include "services/ui_settings.h"
 #include "ui/hosts/game_mode_dialog_parts.h"
@@ -110,6 +112,11 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     deckCombo_->setPlaceholderText(text(kSelectDeck));
     customDeckTile_->setTrailing(deckCombo_);
     deck->addWidget(customDeckTile_);
+    deckProblem_ = new PlainLabel({}, body_);
+    deckProblem_->setObjectName("deckProblem");
+    deckProblem_->setTextColor(palette::orange);
+    deckProblem_->setWordWrap(true);
+    deck->addWidget(deckProblem_);
 
     QVBoxLayout* opponent = buildSection(text(kAIOpponent));
     randomOpponentTile_ = buildCompactRadioTile(text(kRandomOpponent), "randomOpponentTile", body_);
@@ -167,6 +174,7 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
         useRandomDeck_ = true;
         selectedDeckId_.reset();
         selectedDeckName_.reset();
+        deckProblems_.clear();
         refresh();
     });
     connect(customDeckTile_, &RadioTile::chosen, this, [this] {
@@ -311,7 +319,23 @@ void GameModeDialog::chooseDeck(int index) {
     if (row == decks_.end()) return;
     selectedDeckId_ = id;
     selectedDeckName_ = row->name;
+    deckProblems_ = problemsOfDeck(id);
     refresh();
+}
+
+std::vector<std::string> GameModeDialog::problemsOfDeck(std::int64_t deckId) {
+    try {
+        if (!catalogue_) {
+            CardLoaderService cards(services_.databaseHelper(), services_.cardVersionStore);
+            catalogue_ = std::make_shared<const CardCatalogue>(cards.catalogue());
+        }
+        const std::optional<Json> stored = services_.databaseHelper().loadDeckById(deckId);
+        if (!stored) return {kDeckNotFound};
+        return checkSavedDeck(*stored, catalogue_).problems;
+    } catch (const std::exception& e) {
+        Log::print(std::string(kFailedToReadDeck) + e.what());
+        return {kDeckUnreadable};
+    }
 }
 
 void GameModeDialog::choosePersonality(int index) {
@@ -336,8 +360,12 @@ GameModeSelection GameModeDialog::selection() const {
     return out;
 }
 
+bool GameModeDialog::canStart() const {
+    return useRandomDeck_ || (selectedDeckId_.has_value() && deckProblems_.empty());
+}
+
 void GameModeDialog::onStartGame() {
-    if (!useRandomDeck_ && !selectedDeckId_) return;
+    if (!canStart()) return;
     Q_EMIT started(selection());
 }
 
@@ -429,6 +457,11 @@ void GameModeDialog::refresh() {
     customDeckTile_->setSubtitle(z.showSubtitles && noDecks ? text(kNoSavedDecks) : QString());
     deckCombo_->setVisible(!useRandomDeck_);
     if (!selectedDeckId_) deckCombo_->setCurrentIndex(-1);
+    QStringList problems;
+    for (const std::string& problem : deckProblems_) problems << QString::fromStdString(problem);
+    deckProblem_->setText(problems.join('\n'));
+    deckProblem_->setFont(kitFont(KitFamily::sans, z.subtitleFont, fontWeight::medium));
+    deckProblem_->setVisible(!useRandomDeck_ && !deckProblems_.empty());
 
     randomOpponentTile_->setChosen(useRandomAI_);
     randomOpponentTile_->setSubtitle(z.showSubtitles ? text(kRandomOpponentSubtitle) : QString());
@@ -443,9 +476,9 @@ void GameModeDialog::refresh() {
 
     for (int i = 0; i < 3; ++i) sideChips_[i]->setLook(sideChipLook(theme_, kChipSides[i], selectedSide_ == kChipSides[i]), z);
 
-    const bool canStart = useRandomDeck_ || selectedDeckId_.has_value();
-    startButton_->setEnabled(canStart);
-    ButtonLook start{.fill = startButtonFill(theme_, canStart),
+    const bool startable = canStart();
+    startButton_->setEnabled(startable);
+    ButtonLook start{.fill = startButtonFill(theme_, startable),
                      .textColor = palette::white,
                      .fontPixelSize = z.buttonFont,
                      .fontWeight = fontWeight::bold,

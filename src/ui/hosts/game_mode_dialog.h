@@ -11,6 +11,7 @@
 #include "async/match_lifetime.h"
 #include "async/one_shot.h"
 #include "controller/game_mode_selection.h"
+#include "model/card/card_catalogue.h"
 #include "ui/hosts/game_mode_dialog_look.h"
 #include "ui/hosts/match_host.h"
 #include "ui/kit/fullscreen_aware.h"
@@ -31,8 +32,10 @@ class SideChip;
 class UISettings;
 
 // The set-up step in front of a match against the AI: a deck, an opponent and
-// a side, answered as a GameModeSelection. It reads the saved decks and the
-// enabled personalities of the host services and writes nothing.
+// a side, answered as a GameModeSelection. It reads the saved decks, the
+// stored cards and the enabled personalities of the host services and writes
+// nothing. A picked deck that breaks the deck rules keeps START GAME
+// disabled, its reasons shown under the deck.
 //
 // It is the box of a kit ModalLayer over the opener's window: no nested event
 // loop. A click outside leaves it open; Escape and "Cancel" answer none,
@@ -72,6 +75,11 @@ public:
     const std::vector<AIPersonalityPtr>& personalities() const { return personalities_; }
     // The selection START GAME would answer now.
     GameModeSelection selection() const;
+    // Why the picked saved deck cannot be played (the deck rules' errors);
+    // empty for a playable deck or none picked.
+    const std::vector<std::string>& deckProblems() const { return deckProblems_; }
+    // START GAME's state: the random deck, or a picked deck without problems.
+    bool canStart() const;
 
 Q_SIGNALS:
     void started(const veyra::GameModeSelection& selection);
@@ -89,6 +97,7 @@ private:
     void chooseDeck(int index);
     void choosePersonality(int index);
     void fillDeckCombo();
+    std::vector<std::string> problemsOfDeck(std::int64_t deckId);
     void fillOpponentCombo();
     void refreshPreview();
     void applySizing();
@@ -107,6 +116,9 @@ private:
     std::vector<DeckChoice> decks_;
     std::optional<std::int64_t> selectedDeckId_;
     std::optional<std::string> selectedDeckName_;
+    std::vector<std::string> deckProblems_;
+    // The cards a picked deck is checked against, read on the first pick.
+    std::shared_ptr<const CardCatalogue> catalogue_;
     bool isLoadingDecks_ = true;
     bool useRandomAI_ = true;
     std::vector<AIPersonalityPtr> personalities_;
@@ -129,6 +141,7 @@ private:
     RadioTile* randomDeckTile_ = nullptr;
     RadioTile* customDeckTile_ = nullptr;
     ChoiceCombo* deckCombo_ = nullptr;
+    PlainLabel* deckProblem_ = nullptr;
     RadioTile* randomOpponentTile_ = nullptr;
     RadioTile* chooseOpponentTile_ = nullptr;
     ChoiceCombo* opponentCombo_ = nullptr;

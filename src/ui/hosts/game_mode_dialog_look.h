@@ -48,6 +48,10 @@ inline constexpr const char* kHollowStar = "☆";
 // Console lines.
 inline constexpr const char* kFailedToLoadDecks = "[GameModeDialog] Failed to load decks: ";
 inline constexpr const char* kSkippedDeckRow = "[GameModeDialog] Deck row left out: ";
+inline constexpr const char* kFailedToReadDeck = "[GameModeDialog] Failed to read deck: ";
+// Why a picked deck cannot be played besides the deck rules' own reasons.
+inline constexpr const char* kDeckNotFound = "Deck not found";
+inline constexpr const char* kDeckUnreadable = "Deck could not be read";
 }  // namespace gameModeText
 
 // The header and colours of one of the dialog's two faces.

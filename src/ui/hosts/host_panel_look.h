@@ -24,9 +24,6 @@ struct HostPanelCommands {
     // "New Game" of the debug panel, "Restart" of the scenario panel.
     std::function<void()> newGame;
     std::function<void()> back;
-    // Debug builds pass the draw and flow aids on the human's turn; other
-    // builds leave the section's buttons disabled.
-    bool debugAidsAllowed = false;
 };
 
 // Where the side panel reads its match: the host's controller while it runs,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -27,6 +28,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/hosts/match_host.h"
+#include "ui/hosts/tribute_selection_panel.h"
 #include "ui/screen_lifetime.h"
 #include "ui/story/background_layer.h"
 #include "ui/story/character_layer.h"
@@ -434,6 +436,8 @@ void StoryGameplayScreen::releaseBattle() {
     host_->stop(body_);
     body_ = nullptr;
     battlePanel_ = nullptr;
+    battleSide_ = nullptr;
+    tributePanel_ = nullptr;
     battleCharacters_ = nullptr;
     battleOverlay_ = nullptr;
 }
@@ -618,6 +622,10 @@ void StoryGameplayScreen::refreshStage() {
         buildDebugInfo(storyController_->playbackState(), inBattle_, currentBackground_, visibleCharacters_.size());
     storyDebug_->setLines(lines);
     battleDebug_->setLines(lines);
+    // A developer's aid: in other builds it would lie over the opponent's
+    // card and the battle banners.
+    storyDebug_->setVisible(AppModeConfig::showDebugSection());
+    battleDebug_->setVisible(AppModeConfig::showDebugSection());
     placeLayers();
 }
 
@@ -630,6 +638,7 @@ void StoryGameplayScreen::ensureBattleView() {
         battleView_);
     body_->setObjectName("storyBattleBody");
     connect(body_, &UnifiedGameScreenBody::rebuilt, this, &StoryGameplayScreen::refreshBattlePanel);
+    connect(body_, &UnifiedGameScreenBody::rebuilt, this, &StoryGameplayScreen::refreshTributePanel);
     battleCharacters_ = new CharacterLayer({}, std::nullopt, clock, pacer, battleView_);
     battleOverlay_ = new DialogueOverlay(*storyController_, false, clock, pacer, battleView_);
     for (QWidget* layer : std::initializer_list<QWidget*>{body_, battleCharacters_, battleOverlay_}) {
@@ -641,7 +650,22 @@ void StoryGameplayScreen::ensureBattleView() {
 }
 
 QWidget* StoryGameplayScreen::buildBattleActionPanel(QWidget* parent) {
-    battlePanel_ = new StoryBattlePanel(parent);
+    // The battle panel, or the tribute panel while a tribute summon waits
+    // for its units: without its "Summon" such a card could not be played.
+    battleSide_ = new QStackedWidget(parent);
+    battleSide_->setObjectName("storyBattleSide");
+    HostPanelCommands tribute;
+    tribute.confirmTribute = [this] {
+        if (UnifiedGameController* match = host_->controller(); match && !closed_) match->confirmTributeSelection();
+    };
+    tribute.cancelTribute = [this] {
+        if (UnifiedGameController* match = host_->controller(); match && !closed_) match->cancelTributeSelection();
+    };
+    tributePanel_ = new TributeSelectionPanel(TributeSelectionPanel::Form::debug,
+                                              [this] { return host_->controller(); }, tribute, battleSide_);
+    battlePanel_ = new StoryBattlePanel(battleSide_);
+    battleSide_->addWidget(battlePanel_);
+    battleSide_->addWidget(tributePanel_);
     connect(battlePanel_, &StoryBattlePanel::endTurnClicked, this, [this] {
         if (UnifiedGameController* match = host_->controller(); match && !closed_) match->endTurn();
     });
@@ -649,7 +673,16 @@ QWidget* StoryGameplayScreen::buildBattleActionPanel(QWidget* parent) {
     connect(battlePanel_, &StoryBattlePanel::loseClicked, this, [this] { completeBattle(false); });
     connect(battlePanel_, &StoryBattlePanel::exitClicked, this, [this] { showExitConfirmation(); });
     refreshBattlePanel();
-    return battlePanel_;
+    refreshTributePanel();
+    return battleSide_;
+}
+
+void StoryGameplayScreen::refreshTributePanel() {
+    if (!battleSide_) return;
+    UnifiedGameController* match = host_->controller();
+    const bool choosing = match && match->state().tributeCard;
+    if (choosing) tributePanel_->refresh();
+    battleSide_->setCurrentWidget(choosing ? static_cast<QWidget*>(tributePanel_) : battlePanel_);
 }
 
 void StoryGameplayScreen::refreshBattlePanel() {

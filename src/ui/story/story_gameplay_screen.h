@@ -22,6 +22,8 @@
 #include "ui/story/character_display.h"
 #include "ui/story/story_services.h"
 
+class QStackedWidget;
+
 namespace veyra {
 
 class BackgroundLayer;
@@ -37,6 +39,7 @@ class StoryController;
 class StoryDebugPanel;
 class StoryGameBridge;
 class StoryProgressService;
+class TributeSelectionPanel;
 class UnifiedGameController;
 class UnifiedGameScreenBody;
 
@@ -108,7 +111,10 @@ public:
     QWidget* currentView() const;
     UnifiedGameScreenBody* battleBody() const { return body_; }
     StoryBattlePanel* battlePanel() const { return battlePanel_; }
-    // The debug panel of the view on show (the story or the battle view).
+    // Takes the battle panel's place while a tribute summon waits for its units.
+    TributeSelectionPanel* tributePanel() const { return tributePanel_; }
+    // The debug panel of the view on show (the story or the battle view); it
+    // shows in debug builds only.
     StoryDebugPanel* debugPanel() const;
     BackgroundLayer* backgroundLayer() const { return background_; }
     CharacterLayer* characterLayer() const { return characters_; }
@@ -147,6 +153,7 @@ private:
     void leave();
     QWidget* buildBattleActionPanel(QWidget* parent);
     void refreshBattlePanel();
+    void refreshTributePanel();
     void refreshStage();
     void ensureBattleView();
     void placeLayers();
@@ -206,6 +213,8 @@ private:
     CharacterLayer* battleCharacters_ = nullptr;
     DialogueOverlay* battleOverlay_ = nullptr;
     StoryBattlePanel* battlePanel_ = nullptr;
+    QStackedWidget* battleSide_ = nullptr;
+    TributeSelectionPanel* tributePanel_ = nullptr;
     QWidget* battleErrorView_ = nullptr;
     PlainLabel* battleErrorText_ = nullptr;
 };

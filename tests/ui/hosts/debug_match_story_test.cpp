@@ -30,6 +30,9 @@
 #include "services/localization.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
+#include "base/ordered.h"
+#include "services/card_loader_service.h"
+#include "ui/announcements/pre_battle_overlay.h"
 #include "ui/board/board_cells.h"
 #include "ui/board/game_board_widget.h"
 #include "ui/hosts/debug_gameplay_screen.h"
@@ -39,6 +42,7 @@
 #include "ui/navigator.h"
 #include "ui/screen/unified_game_screen_body.h"
 #include "ui/screen_services.h"
+#include "ui/side_panel/debug_section.h"
 #include "ui/title/main_menu_screen.h"
 
 namespace veyra {
@@ -285,6 +289,19 @@ struct DebugFamilyRig {
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
         HostFixture::settle();
     }
+    void pick(const char* comboName, const QString& text) {
+        auto* combo = find<QComboBox>(comboName);
+        ASSERT_NE(combo, nullptr);
+        const int row = combo->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        QTest::mouseClick(combo, Qt::LeftButton);
+        HostFixture::settle();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        HostFixture::settle();
+    }
     void pickFirst(const char* comboName) {
         auto* combo = find<QComboBox>(comboName);
         ASSERT_NE(combo, nullptr);
@@ -344,6 +361,166 @@ TEST(DebugFamilyStory, FromTheMenuThroughTheDialogIntoTheBattlePhaseAndBack) {
     ScreenFixture::click(ScreenFixture::findByName(screen->sidePanel(), "backButton"));
     t.advance(1000ms);
     EXPECT_NE(qobject_cast<MainMenuScreen*>(t.navigator->currentWidget()), nullptr);
+}
+
+// Shipped minor arcana units a saved deck is made of, four copies each.
+OrderedMap<std::string, std::int64_t> shippedUnitCounts(int cards, std::int64_t total) {
+    const char* ids[] = {"unit_black_001", "unit_black_002", "unit_black_003", "unit_black_004", "unit_black_005",
+                         "unit_black_006", "unit_black_007", "unit_black_008", "unit_black_009", "unit_black_010",
+                         "unit_black_021", "unit_black_022", "unit_black_023", "unit_black_024", "unit_black_025",
+                         "unit_black_026"};
+    OrderedMap<std::string, std::int64_t> counts;
+    for (int i = 0; i < cards && total > 0; ++i) {
+        const std::int64_t copies = std::min<std::int64_t>(4, total);
+        counts.insert_or_assign(ids[i], copies);
+        total -= copies;
+    }
+    return counts;
+}
+
+TEST(DebugFamilyStory, TheSavedDeckChosenInTheDialogIsDealtWithItsChampionAndCastle) {
+    DebugFamilyRig t;
+    // The game's start has stored the cards; the player saved two decks.
+    CardLoaderService(t.database, &t.cardVersions).loadAllCards();
+    t.database.saveDeck(shippedUnitCounts(16, 64), std::string("castle_jack_hearts"), "Play Test Deck",
+                        "hero_king_hearts", {});
+    t.database.saveDeck(shippedUnitCounts(9, 35), std::string("castle_jack_hearts"), "Too Small", "hero_king_hearts",
+                        {});
+    const char* grabs = std::getenv("SAVED_DECK_GRABS");
+
+    t.click(MainMenuScreen::kDebugGameplayButton);
+    auto* dialog = t.find<GameModeDialog>("gameModeDialog");
+    ASSERT_NE(dialog, nullptr);
+    HostFixture::settle();
+    t.click("customDeckTile");
+    t.pick("deckCombo", "Too Small");
+    auto* start = t.find("startGameButton");
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(debugStoryText(dialog, "deckProblem"), "Deck needs at least 60 cards (currently 35)");
+    if (grabs) t.window.grab().save(QString("%1/saved_deck_dialog_invalid_1280x720.png").arg(grabs));
+    t.click("startGameButton");  // disabled: nothing happens
+    EXPECT_EQ(t.debugPushes, 0);
+    t.pick("deckCombo", "Play Test Deck");
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(t.find("deckProblem")->isVisible());
+    if (grabs) t.window.grab().save(QString("%1/saved_deck_dialog_valid_1280x720.png").arg(grabs));
+    t.click("sideChipSun");
+    t.click("startGameButton");
+    HostFixture::settle();
+
+    auto* screen = qobject_cast<DebugGameplayScreen*>(t.navigator->currentWidget());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->selection().has_value());
+    EXPECT_EQ(screen->selection()->deckName, "Play Test Deck");
+
+    // The intro shows the saved deck's champion, castle and size on the
+    // player's (left) panel.
+    PreBattleOverlay* intro = nullptr;
+    ASSERT_TRUE(playDebugMatchUntil(t.pacer, screen, [&] {
+        intro = screen->findChild<PreBattleOverlay*>(PreBattleOverlay::kObjectName);
+        return intro && intro->isVisible() && intro->opacity() >= 1.0;
+    }, 10s));
+    const PreBattleSideLook& mine = intro->sideLook(true);
+    ASSERT_EQ(mine.cards.size(), 2u);
+    EXPECT_EQ(mine.cards[0].label, "CHAMPION");
+    EXPECT_EQ(mine.cards[0].name, "King of Hearts");
+    EXPECT_EQ(mine.cards[1].label, "CASTLE");
+    EXPECT_EQ(mine.cards[1].name, "Tidewatch Keep");
+    EXPECT_EQ(mine.deckText, "Deck: 64 cards");
+    if (grabs) {
+        t.window.grab().save(QString("%1/saved_deck_intro_1280x720.png").arg(grabs));
+        t.window.resize(1920, 1080);
+        t.navigator->setGeometry(t.window.rect());
+        HostFixture::settle();
+        t.window.grab().save(QString("%1/saved_deck_intro_1920x1080.png").arg(grabs));
+        t.window.resize(1280, 720);
+        t.navigator->setGeometry(t.window.rect());
+        HostFixture::settle();
+    }
+
+    // The match holds the saved deck on the player's side; the AI's is random.
+    const GameState& game = *screen->controller()->gameManager().gameState();
+    const PlayerState& player = *game.player1;
+    EXPECT_EQ(player.championCard->id, "hero_king_hearts");
+    ASSERT_NE(player.castleCard, nullptr);
+    EXPECT_EQ(player.castleCard->id, "castle_jack_hearts");
+    std::vector<CardPtr> dealt = player.deck;
+    dealt.insert(dealt.end(), player.hand.begin(), player.hand.end());
+    const OrderedMap<std::string, std::int64_t> saved = shippedUnitCounts(16, 64);
+    ASSERT_EQ(dealt.size(), 64u);
+    for (const CardPtr& card : dealt) EXPECT_TRUE(saved.contains(card->id)) << card->id;
+    EXPECT_GE(game.player2->deck.size() + game.player2->hand.size(), 60u);
+}
+
+TEST(DebugHostTest, ASelectionNamingADeckThatBreaksTheRulesFailsTheStartWithItsReasons) {
+    struct Case {
+        const char* name;
+        std::int64_t cards;
+        std::optional<std::string> champion;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"too small", 35, fixturecards::kChampion, "Deck needs at least 60 cards (currently 35)"},
+        {"missing champion", 60, std::nullopt, "You must select a starting Hero (Champion) for your deck"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostFixture f;
+        LogCapture quiet;
+        f.allowManySwordsmen();
+        f.loadCards();
+        f.saveSwordsmanDeck("Play Test Deck", c.cards, c.champion);
+        DebugGameplayScreen screen(f.services,
+                                   GameModeSelection{std::string("Play Test Deck"), std::nullopt, std::nullopt,
+                                                     PlayerSide::sun});
+        screen.resize(1280, 720);
+        screen.show();
+        ASSERT_TRUE(playDebugMatchUntil(f.pacer, &screen, [&] { return screen.page() == HostPage::error; }, 5s));
+        EXPECT_EQ(screen.controller(), nullptr);
+        const QString shown = debugStoryText(&screen, "errorText");
+        EXPECT_TRUE(shown.contains(QString::fromStdString("Deck \"Play Test Deck\" cannot be played: " + c.reason)))
+            << shown.toStdString();
+    }
+}
+
+TEST(DebugHostTest, TheDebugSectionsAidsActOnThePlayersOwnMainPhaseInEveryBuild) {
+    for (const AppMode mode : {AppMode::debug, AppMode::demo}) {
+        SCOPED_TRACE(mode == AppMode::demo ? "demo" : "debug");
+        const AppMode saved = AppModeConfig::current();
+        AppModeConfig::setCurrent(mode);
+        {
+            HostFixture f;
+            LogCapture quiet;
+            DebugGameplayScreen screen(f.services,
+                                       GameModeSelection{std::nullopt, std::nullopt, std::nullopt, PlayerSide::sun});
+            screen.resize(1280, 720);
+            screen.show();
+            ASSERT_TRUE(playDebugMatchUntil(f.pacer, &screen, [&] {
+                UnifiedGameController* c = screen.controller();
+                const GameState* game = c ? c->gameManager().gameState().get() : nullptr;
+                return game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player1 &&
+                       c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->announcedPhase;
+            }));
+            auto* debug = screen.sidePanel()->findChild<DebugSectionWidget*>();
+            ASSERT_NE(debug, nullptr);
+            ASSERT_TRUE(debug->isVisible());
+            PlayerState& human = *screen.controller()->gameManager().gameState()->player1;
+            const std::size_t hand = human.hand.size();
+            const std::int64_t flow = human.flow;
+            EXPECT_TRUE(debug->drawButton()->isEnabled());
+            EXPECT_TRUE(debug->addFlowButton()->isEnabled());
+            ScreenFixture::click(debug->drawButton());
+            HostFixture::settle();
+            EXPECT_EQ(human.hand.size(), hand + 1);
+            // The panel was rebuilt; its section is found again.
+            debug = screen.sidePanel()->findChild<DebugSectionWidget*>();
+            ScreenFixture::click(debug->addFlowButton());
+            HostFixture::settle();
+            EXPECT_EQ(human.flow, flow + 1);
+        }
+        HostFixture::settle();
+        AppModeConfig::setCurrent(saved);
+    }
 }
 
 TEST(DebugFamilyStory, CancellingTheDialogPushesNothing) {

@@ -32,11 +32,10 @@ namespace {
 
 using test_support::HostFixture;
 
-// A deck of `cards` copies of one card, saved under `name`.
+// A deck of `cards` Swordsmen with the fixture's champion and castle, saved
+// under `name`: it keeps the deck rules from 60 cards on.
 void modeDialogSaveDeck(HostFixture& f, const std::string& name, std::int64_t cards) {
-    OrderedMap<std::string, std::int64_t> counts;
-    counts.insert_or_assign("c_swordsman", cards);
-    f.database->saveDeck(counts, std::nullopt, name, "c_king", {});
+    f.saveSwordsmanDeck(name, cards);
 }
 
 // The dialog opened over a plain page of a window, as the main menu opens it,
@@ -51,6 +50,9 @@ struct ModeDialogRig {
 
     explicit ModeDialogRig(QSize size = {1280, 720}, const std::vector<std::pair<std::string, int>>& decks = {},
                            bool isDemo = false, std::function<void(HostFixture&)> before = {}) {
+        // The stored cards the picked decks are checked against.
+        f.allowManySwordsmen();
+        f.loadCards();
         for (const auto& [name, cards] : decks) modeDialogSaveDeck(f, name, cards);
         if (before) before(f);
         window.resize(size);
@@ -92,6 +94,11 @@ struct ModeDialogRig {
         settle();
     }
     bool startEnabled() const { return find("startGameButton")->isEnabled(); }
+    // The reasons shown under the deck, or "(hidden)".
+    QString deckProblem() const {
+        auto* label = find<PlainLabel>("deckProblem");
+        return label && label->isVisible() ? label->text() : QString("(hidden)");
+    }
     QString subtitle(const char* tile) const {
         auto* label = find(tile)->findChild<PlainLabel*>("tileSubtitle");
         return label->isVisibleTo(find(tile)) ? label->text() : QString("(hidden)");
@@ -128,9 +135,15 @@ TEST(GameModeDialogTest, CustomDeckOpensWithTheLoadAndStartFollowsThePickedDeck)
     EXPECT_EQ(decks->placeholderText(), "Select deck...");
     EXPECT_EQ(decks->currentIndex(), -1);
     EXPECT_FALSE(t.startEnabled());
+    EXPECT_EQ(t.deckProblem(), "(hidden)");
+    // Beta breaks the deck rules: START GAME stays disabled, the reason shows.
     t.pick("deckCombo", "Beta");
+    EXPECT_FALSE(t.startEnabled());
+    EXPECT_EQ(t.deckProblem(), "Deck needs at least 60 cards (currently 40)");
+    t.pick("deckCombo", "Alpha");
     EXPECT_TRUE(t.startEnabled());
-    EXPECT_EQ(t.dialog->selection().deckName, "Beta");
+    EXPECT_EQ(t.deckProblem(), "(hidden)");
+    EXPECT_EQ(t.dialog->selection().deckName, "Alpha");
 
     // Back to the random deck: the pick is forgotten.
     t.click("randomDeckTile");
@@ -157,8 +170,8 @@ TEST(GameModeDialogTest, StartGameAnswersTheChosenDeckOpponentAndSide) {
          "GameModeSelection(deck: Alpha, ai: random, side: sun)", std::nullopt},
         {"chosen opponent, moon", std::nullopt, 1, "sideChipMoon",
          "GameModeSelection(deck: random, ai: Magician, side: moon)", HostFixture::kFirstPersonality},
-        {"opponent not picked", QString("Beta"), 0, "sideChipSun",
-         "GameModeSelection(deck: Beta, ai: random, side: sun)", std::nullopt},
+        {"opponent not picked", QString("Alpha"), 0, "sideChipSun",
+         "GameModeSelection(deck: Alpha, ai: random, side: sun)", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +198,48 @@ TEST(GameModeDialogTest, StartGameAnswersTheChosenDeckOpponentAndSide) {
         EXPECT_EQ(answer->aiName.has_value(), c.opponent == 1);
         t.settle();
         EXPECT_EQ(t.dialog, nullptr);  // deleted once it answered
+    }
+}
+
+TEST(GameModeDialogTest, ADeckThatBreaksTheDeckRulesCannotStartAndShowsWhy) {
+    struct Case {
+        const char* name;
+        std::int64_t cards;
+        std::optional<std::string> champion;
+        QString problem;  // "(hidden)": playable
+    };
+    const Case cases[] = {
+        {"valid", 60, fixturecards::kChampion, "(hidden)"},
+        {"valid, the other champion", 64, fixturecards::kRivalChampion, "(hidden)"},
+        {"too small", 35, fixturecards::kChampion, "Deck needs at least 60 cards (currently 35)"},
+        {"missing champion", 60, std::nullopt, "You must select a starting Hero (Champion) for your deck"},
+        {"too small and no champion", 35, std::nullopt,
+         "Deck needs at least 60 cards (currently 35)\nYou must select a starting Hero (Champion) for your deck"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeDialogRig t({1280, 720}, {}, false,
+                        [&c](HostFixture& f) { f.saveSwordsmanDeck("Play Test Deck", c.cards, c.champion); });
+        t.settle();
+        t.click("customDeckTile");
+        t.pick("deckCombo", "Play Test Deck");
+        const bool playable = c.problem == "(hidden)";
+        EXPECT_EQ(t.deckProblem(), c.problem);
+        EXPECT_EQ(t.startEnabled(), playable);
+        EXPECT_EQ(t.dialog->canStart(), playable);
+        t.click("startGameButton");
+        if (!playable) {
+            // Pressed while disabled: the dialog stays and answers nothing.
+            ASSERT_NE(t.dialog, nullptr);
+            // The random deck needs no rules: START GAME again, no reason.
+            t.click("randomDeckTile");
+            EXPECT_EQ(t.deckProblem(), "(hidden)");
+            EXPECT_TRUE(t.startEnabled());
+            t.click("startGameButton");
+        }
+        const GameModeDialog::Answer answer = t.answer();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->deckName, playable ? std::optional<std::string>("Play Test Deck") : std::nullopt);
     }
 }
 
@@ -515,17 +570,19 @@ TEST(GameModeDialogTest, GrabsTheDialogAtItsSizes) {
     if (!out) GTEST_SKIP() << "set MODE_DIALOG_GRABS to a folder to write the pictures";
     for (QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(800, 480), QSize(640, 380)}) {
         for (bool demo : {false, true}) {
-            ModeDialogRig t(size, {{"A deck with a rather long name for its row", 60}, {"Short", 59}}, demo);
-            t.settle();
-            t.click("customDeckTile");
-            t.pick("deckCombo", "A deck with a rather long name for its row");
-            t.click("chooseOpponentTile");
-            t.pick("opponentCombo", t.find<QComboBox>("opponentCombo")->itemText(0));
-            t.click("sideChipMoon");
-            t.window.grab().save(QString("%1/mode_dialog_%2_%3x%4.png")
-                                     .arg(out, demo ? "demo" : "debug")
-                                     .arg(size.width())
-                                     .arg(size.height()));
+            for (const char* deck : {"A deck with a rather long name for its row", "Short"}) {
+                ModeDialogRig t(size, {{"A deck with a rather long name for its row", 60}, {"Short", 59}}, demo);
+                t.settle();
+                t.click("customDeckTile");
+                t.pick("deckCombo", deck);
+                t.click("chooseOpponentTile");
+                t.pick("opponentCombo", t.find<QComboBox>("opponentCombo")->itemText(0));
+                t.click("sideChipMoon");
+                t.window.grab().save(QString("%1/mode_dialog_%2_%3_%4x%5.png")
+                                         .arg(out, demo ? "demo" : "debug", deck[0] == 'S' ? "invalid" : "valid")
+                                         .arg(size.width())
+                                         .arg(size.height()));
+            }
         }
     }
 }

@@ -25,6 +25,7 @@
 #include "base/log.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
+#include "services/card_loader_service.h"
 #include "services/database_helper.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
@@ -150,6 +151,34 @@ public:
             }
             if (!found) throw std::invalid_argument("no shipped card file for " + id);
         }
+    }
+    // Lets a deck hold up to 100 Swordsmen, so that a deck of the fixture's
+    // cards can keep the deck rules. Before the cards are loaded.
+    void allowManySwordsmen() {
+        const CardCatalogue cards = fixturecards::fixtureCatalogue();
+        for (const CardPtr& card : cards.all()) {
+            if (card->name != fixturecards::kSwordsman) continue;
+            CardModel many = *card;
+            many.isMajorArcana = false;
+            many.deckLimit = 100;
+            writeCard(many);
+        }
+    }
+    // Copies the bundle's cards into the database, as the game's start does.
+    void loadCards() { CardLoaderService(*database, cardVersions.get()).loadAllCards(); }
+    // Saves a deck of `swordsmen` Swordsmen from the Old Keep under `name`, led
+    // by the champion of that name (none: no champion).
+    void saveSwordsmanDeck(const std::string& name, std::int64_t swordsmen,
+                           const std::optional<std::string>& championName = std::string(fixturecards::kChampion)) {
+        const CardCatalogue cards = fixturecards::fixtureCatalogue();
+        const auto idOf = [&cards](const std::string& cardName) {
+            for (const CardPtr& card : cards.all())
+                if (card->name == cardName) return card->id;
+            throw std::invalid_argument("no fixture card " + cardName);
+        };
+        OrderedMap<std::string, std::int64_t> counts;
+        counts.insert_or_assign(idOf(fixturecards::kSwordsman), swordsmen);
+        database->saveDeck(counts, idOf(fixturecards::kCastle), name, championName ? idOf(*championName) : "", {});
     }
     void writeAsset(const std::string& path, const std::string& text) {
         const std::filesystem::path file = std::filesystem::path(root_) / path;

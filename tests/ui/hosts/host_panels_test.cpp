@@ -27,8 +27,7 @@ struct PanelRig {
     HostPanelCommands commands;
     std::unique_ptr<HostSidePanel> panel;
 
-    explicit PanelRig(HostSidePanel::Kind kind = HostSidePanel::Kind::debug, QSize size = {240, 700},
-                      bool debugAids = true) {
+    explicit PanelRig(HostSidePanel::Kind kind = HostSidePanel::Kind::debug, QSize size = {240, 700}) {
         commands.endTurn = [this] { ++endTurns; };
         commands.drawCard = [this] { ++draws; };
         commands.addFlow = [this] { ++flows; };
@@ -36,7 +35,6 @@ struct PanelRig {
         commands.cancelTribute = [this] { f.c().cancelTributeSelection(); };
         commands.newGame = [this] { ++newGames; };
         commands.back = [this] { ++backs; };
-        commands.debugAidsAllowed = debugAids;
         // My main phase on a sun turn unless a test says otherwise.
         f.setPhase(GamePhase::mainPhase);
         f.setCurrentPlayer(Player::player1);
@@ -152,17 +150,15 @@ TEST(HostPanelsTest, EndTurnOnlyInMyMainPhaseAndTheUnitBoxOnlyForMyUnit) {
     EXPECT_EQ(t.text("battleUnitHint"), "Select action from popup");
 }
 
-TEST(HostPanelsTest, DebugAidsOnlyOnMyTurnInADebugBuild) {
+TEST(HostPanelsTest, DebugAidsOnlyOnMyTurn) {
     struct Case {
         const char* name;
         Player current;
-        bool debugBuild;
         bool enabled;
     };
-    for (const Case& c : {Case{"my turn", Player::player1, true, true}, Case{"their turn", Player::player2, true, false},
-                          Case{"demo build", Player::player1, false, false}}) {
+    for (const Case& c : {Case{"my turn", Player::player1, true}, Case{"their turn", Player::player2, false}}) {
         SCOPED_TRACE(c.name);
-        PanelRig t(HostSidePanel::Kind::debug, {240, 700}, c.debugBuild);
+        PanelRig t(HostSidePanel::Kind::debug, {240, 700});
         t.f.setCurrentPlayer(c.current);
         t.refresh();
         PaintedButton* draw = t.section()->drawButton();

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
+
 #include "story_screen_fixture.h"
+#include "ui/board/board_cells.h"
+#include "ui/board/game_board_widget.h"
+#include "ui/hosts/tribute_selection_panel.h"
+#include "ui/popups/selection_action_popup.h"
 #include "ui/kit/painted_button.h"
 #include "ui/kit/palette.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/transient_notice.h"
 #include "ui/screen/unified_game_screen_body.h"
+#include "ui/screen/body_look.h"
 
 namespace veyra::storyscreen {
 namespace {
@@ -62,6 +70,52 @@ protected:
         page->gameController()->gameManager().turnManager().onTurnStart(side);
         page->gameController()->gameManager().turnManager().onPlayerTurnStart(side);
         settle();
+    }
+
+    // Plays the battle as its player would until their first main phase is
+    // open: keeps the hand and takes the first square each set-up step offers.
+    bool reachPlayersMainPhase() {
+        for (int frame = 0; frame < 4000; ++frame) {
+            UnifiedGameController* match = page->gameController();
+            GameState* state = match ? match->gameManager().gameState().get() : nullptr;
+            if (state && state->phase == GamePhase::mainPhase && state->currentPlayer == Player::player1 &&
+                match->gameManager().turnManager().waitingForMainPhaseEnd() && !match->announcedPhase)
+                return true;
+            if (state && match->gameManager().isInMulliganPhase()) {
+                for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+                    if (button->isVisible() && button->text() == "KEEP HAND") ScreenFixture::click(button);
+            } else if (state && state->phase == GamePhase::setup && page->battleBody()) {
+                GameBoardWidget* board = page->battleBody()->board();
+                bool tapped = false;
+                for (std::int64_t r = 0; r < 15 && !tapped; ++r)
+                    for (std::int64_t c = 0; c < 15 && !tapped; ++c)
+                        if (board->cellAtPosition({r, c}).highlight == CellHighlight::placement) {
+                            ScreenFixture::clickCell(board, {r, c});
+                            tapped = true;
+                        }
+            }
+            pacer.advance(std::chrono::milliseconds(16));
+            settle();
+        }
+        return false;
+    }
+    // Puts one of the player's units of `cardName` on the first free plain
+    // cell of row `row`.
+    UnitPtr placePlayersUnit(const std::string& cardName, std::int64_t row) {
+        const CardCatalogue cards = fixturecards::fixtureCatalogue();
+        CardPtr card;
+        for (const CardPtr& candidate : cards.all())
+            if (candidate->name == cardName) card = candidate;
+        for (std::int64_t c = 0; c < 15; ++c) {
+            const Position cell(row, c);
+            if (game().units.contains(cell)) continue;
+            const auto tile = game().tiles.find(cell);
+            if (tile != game().tiles.end() && tile->second.type != TileType::grass) continue;
+            auto unit = std::make_shared<UnitOnBoard>(card, "tribute_" + std::to_string(c), Player::player1, cell,
+                                                      UnitOptions{});
+            if (game().placeUnit(unit, cell)) return unit;
+        }
+        return nullptr;
     }
 
     int episodes_ = 0;
@@ -284,6 +338,113 @@ TEST_F(StoryBattleScreenTest, ABattleReachedWhileTheLastWindsDownStartsAfterIt) 
     EXPECT_EQ(resultsHandedOn(), 2);
     EXPECT_NE(find("completionDialog"), nullptr);
     EXPECT_EQ(find<PlainLabel>("completionDialogTitle")->text(), "Episode Ended");
+}
+
+TEST_F(StoryBattleScreenTest, ATributeCardIsPlayedThroughTheTributePanel) {
+    openBattle(R"({"opponent": "eris"})");
+    ASSERT_TRUE(reachPlayersMainPhase());
+    UnifiedGameController& match = *page->gameController();
+    PlayerState& player = game().playerState(Player::player1);
+    const UnitPtr first = placePlayersUnit(fixturecards::kSwordsman, 10);
+    const UnitPtr second = placePlayersUnit(fixturecards::kTriBlade, 10);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    game().calculateVision(Player::player1);
+    const CardCatalogue cards = fixturecards::fixtureCatalogue();
+    for (const CardPtr& card : cards.all())
+        if (card->name == fixturecards::kColossus) player.hand = {card};
+    player.flow = 10;
+    match.notifyListeners();
+    settle();
+
+    // The Colossus from the hand: its popup offers the tribute.
+    UnifiedGameScreenBody* body = page->battleBody();
+    QWidget* handCard = nullptr;
+    for (QWidget* found : body->findChildren<QWidget*>("handCard_0"))
+        if (found->isVisible()) handCard = found;
+    click(handCard);
+    auto* popups = qobject_cast<SelectionPopupLayer*>(body->layerWidget(BodyLayer::selectionPopup));
+    ASSERT_NE(popups, nullptr);
+    ASSERT_NE(popups->popup(), nullptr);
+    click(ScreenFixture::findByText(popups->popup(), "TRIBUTE"));
+
+    // The tribute panel takes the battle panel's place.
+    TributeSelectionPanel* tribute = page->tributePanel();
+    ASSERT_NE(tribute, nullptr);
+    ASSERT_TRUE(tribute->isVisible());
+    EXPECT_FALSE(page->battlePanel()->isVisible());
+    EXPECT_EQ(tribute->findChild<QWidget*>("tributeCardName")->property("text").toString(), "Colossus");
+    auto* summon = tribute->findChild<QAbstractButton*>("tributeSummonButton");
+    ASSERT_NE(summon, nullptr);
+    EXPECT_FALSE(summon->isEnabled());
+
+    // Both units picked on the board, then "Summon".
+    ScreenFixture::clickCell(body->board(), first->position);
+    settle();
+    ScreenFixture::clickCell(body->board(), second->position);
+    settle();
+    EXPECT_EQ(match.state().selectedTributes.size(), 2u);
+    EXPECT_TRUE(summon->isEnabled());
+    if (const char* grabs = std::getenv("STORY_TRIBUTE_GRABS"))
+        navigator->window()->grab().save(QString("%1/story_tribute_1280x720.png").arg(grabs));
+    click(summon);
+    EXPECT_EQ(match.state().tributeCard, nullptr);
+    EXPECT_TRUE(page->battlePanel()->isVisible());
+    EXPECT_FALSE(tribute->isVisible());
+
+    // The summon plays out: the tributes leave the board and the Colossus
+    // waits for its square, which the player taps.
+    for (int frame = 0; frame < 600 && !match.pendingPlacementCard(); ++frame) advance(std::chrono::milliseconds(16));
+    ASSERT_NE(match.pendingPlacementCard(), nullptr);
+    EXPECT_EQ(match.pendingPlacementCard()->name, fixturecards::kColossus);
+    EXPECT_TRUE(player.hand.empty());
+    EXPECT_FALSE(game().units.contains(first->position));
+    EXPECT_FALSE(game().units.contains(second->position));
+    std::optional<Position> square;
+    for (std::int64_t r = 0; r < 15 && !square; ++r)
+        for (std::int64_t c = 0; c < 15 && !square; ++c)
+            if (body->board()->cellAtPosition({r, c}).highlight == CellHighlight::placement) square = Position(r, c);
+    ASSERT_TRUE(square.has_value());
+    ScreenFixture::clickCell(body->board(), *square);
+    advance(std::chrono::milliseconds(500));
+    const auto placed = game().units.find(*square);
+    ASSERT_NE(placed, game().units.end());
+    EXPECT_EQ(placed->second->card->name, fixturecards::kColossus);
+    EXPECT_EQ(placed->second->owner, Player::player1);
+}
+
+TEST_F(StoryBattleScreenTest, CancelOnTheTributePanelGivesTheBattlePanelBack) {
+    openBattle(R"({"opponent": "eris"})");
+    ASSERT_TRUE(reachPlayersMainPhase());
+    UnifiedGameController& match = *page->gameController();
+    const UnitPtr first = placePlayersUnit(fixturecards::kSwordsman, 10);
+    ASSERT_NE(first, nullptr);
+    const CardCatalogue cards = fixturecards::fixtureCatalogue();
+    for (const CardPtr& card : cards.all())
+        if (card->name == fixturecards::kColossus) match.state().startTributeSelection(card, {first}, 2);
+    settle();
+    ASSERT_TRUE(page->tributePanel()->isVisible());
+    click(page->tributePanel()->findChild<QWidget*>("tributeCancelButton"));
+    EXPECT_EQ(match.state().tributeCard, nullptr);
+    EXPECT_TRUE(page->battlePanel()->isVisible());
+}
+
+TEST_F(StoryBattleScreenTest, TheDebugPanelShowsOnlyInDebugBuilds) {
+    for (const auto& [mode, shown] : std::vector<std::pair<AppMode, bool>>{
+             {AppMode::debug, true}, {AppMode::demo, false}, {AppMode::release, false}}) {
+        SCOPED_TRACE(appModeText(mode));
+        AppModeScope scope(mode);
+        openBattle(R"({"opponent": "eris"})");
+        ASSERT_EQ(page->debugPanel()->objectName(), "battleDebugPanel");
+        EXPECT_EQ(page->debugPanel()->isVisible(), shown);
+        // And over the story once the battle is over.
+        endMatchBy(Player::player2);
+        EXPECT_EQ(afterBattle(), "Victory beat.");
+        ASSERT_EQ(page->debugPanel()->objectName(), "storyDebugPanel");
+        EXPECT_EQ(page->debugPanel()->isVisible(), shown);
+        navigator->pop();
+        settle();
+    }
 }
 
 }  // namespace
