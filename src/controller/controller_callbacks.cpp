@@ -19,13 +19,21 @@ QCoro::Task<> endOfTurn(ChainController& chain, Player player) {
 // Starts a battle phase over a scenario's prepared order after a short delay;
 // the match generation ends it early.
 QCoro::Task<> startScenarioBattle(TurnManager& turns, const Pacer& pacer, LifetimeToken token) {
-    co_await pacer.sleep(UnifiedGameController::kScenarioBattleStartDelay, token);
+    co_await pacer.sleep(UnifiedGameController::kScenarioStartDelay, token);
     co_await turns.processBattlePhaseOnly();
     // The battle phase alone would leave the match standing in it for good,
     // its last unit named as acting and nothing left to wait on: the match
     // goes on to the next cycle as any other does.
     if (!token.isAlive()) co_return;
     co_await turns.processTurnAfterBattlePhase();
+}
+
+// A scenario set up in a main phase: after the same short delay the loop
+// picks up in that main phase, so the match moves on once it ends (END TURN
+// for the person, the AI's main phase otherwise) as any match does.
+QCoro::Task<> startScenarioMainPhase(TurnManager& turns, const Pacer& pacer, LifetimeToken token) {
+    co_await pacer.sleep(UnifiedGameController::kScenarioStartDelay, token);
+    co_await turns.processTurnFromMainPhase();
 }
 
 }  // namespace
@@ -112,6 +120,11 @@ QCoro::Task<> UnifiedGameController::applyScenario(ScenarioPtr scenario, const C
         gm.turnManager().initializeBattlePhase();
         const LifetimeToken token = gm.lifetimeToken();
         detach(startScenarioBattle(gm.turnManager(), pacer_, token), kComponent, token);
+    } else if (scenario->startPhase == GamePhase::mainPhase) {
+        // Without a running loop nothing would ever end this main phase.
+        turnProcessingStarted = true;
+        const LifetimeToken token = gm.lifetimeToken();
+        detach(startScenarioMainPhase(gm.turnManager(), pacer_, token), kComponent, token);
     }
     co_return;
 }

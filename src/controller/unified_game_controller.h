@@ -87,7 +87,7 @@ public:
     static constexpr std::chrono::milliseconds kPreBattleIntroTime{6800};
     static constexpr std::chrono::milliseconds kDrawNotificationTime{2100};
     static constexpr std::chrono::milliseconds kScenarioAIPassDelay{100};
-    static constexpr std::chrono::milliseconds kScenarioBattleStartDelay{100};
+    static constexpr std::chrono::milliseconds kScenarioStartDelay{100};
 
     explicit UnifiedGameController(GameModeConfig config, ControllerServices services = {});
     ~UnifiedGameController() override;

@@ -195,17 +195,25 @@ QCoro::Task<> TurnManager::runPhaseResponseWindow(PhaseResponsePoint point, Life
 
 // ---- the loop ----
 
-QCoro::Task<> TurnManager::processTurn() { co_await runLoop(false); }
+QCoro::Task<> TurnManager::processTurn() { co_await runLoop(LoopEntry::cycleStart); }
 
-QCoro::Task<> TurnManager::processTurnAfterBattlePhase() { co_await runLoop(true); }
+QCoro::Task<> TurnManager::processTurnAfterBattlePhase() { co_await runLoop(LoopEntry::cycleClose); }
 
-QCoro::Task<> TurnManager::runLoop(bool afterBattlePhase) {
+QCoro::Task<> TurnManager::processTurnFromMainPhase() {
+    if (gameState_ && gameState_->phase != GamePhase::mainPhase) co_return;
+    co_await runLoop(LoopEntry::mainPhase);
+}
+
+QCoro::Task<> TurnManager::runLoop(LoopEntry entry) {
     if (!gameState_ || isProcessing_ || gameState_->phase == GamePhase::gameOver) co_return;
     const LifetimeToken token = lifetime_.token();
     isProcessing_ = true;
+    // Joining a cycle already under way: its shift, if it had one, lies
+    // behind it, so only a change of side in a later cycle is announced.
+    if (entry != LoopEntry::cycleStart) lastSunPhase_ = gameState_->isSunPhase();
     try {
-        if (afterBattlePhase) co_await closeCycle(token);
-        if (!isGameOverPhase()) co_await runCycles(token);
+        if (entry == LoopEntry::cycleClose) co_await closeCycle(token);
+        if (!isGameOverPhase()) co_await runCycles(token, entry == LoopEntry::mainPhase);
     } catch (const GameReset&) {
         // The generation ended in a pause or a wait: the same stop as a
         // failed wait, reported with the same text.
@@ -220,7 +228,7 @@ QCoro::Task<> TurnManager::runLoop(bool afterBattlePhase) {
     if (token.isAlive()) isProcessing_ = false;
 }
 
-QCoro::Task<> TurnManager::runCycles(LifetimeToken token) {
+QCoro::Task<> TurnManager::runCycles(LifetimeToken token, bool fromMainPhase) {
     while (gameState_ && gameState_->phase != GamePhase::gameOver && isProcessing_) {
         // Held for the cycle, so that a state swapped in meanwhile is never
         // freed under it.
@@ -232,15 +240,21 @@ QCoro::Task<> TurnManager::runCycles(LifetimeToken token) {
         const Player first = sun ? Player::player1 : Player::player2;
         const Player second = opponentOf(first);
 
-        state->currentPlayer = first;
-        log(std::string("=== ") + (sun ? "SOLAR" : "LUNAR") + " TURN: " + playerName(first) + " (goes first in " +
-            (sun ? "Sun" : "Moon") + " Phase) ===");
-        co_await processPlayerTurnPhases(first, token);
-        if (isGameOverPhase()) break;
+        // Picked up in the second player's main phase, the cycle's first turn
+        // lies behind it.
+        if (!fromMainPhase || state->currentPlayer == first) {
+            state->currentPlayer = first;
+            log(std::string("=== ") + (sun ? "SOLAR" : "LUNAR") + " TURN: " + playerName(first) +
+                " (goes first in " + (sun ? "Sun" : "Moon") + " Phase) ===");
+            co_await processPlayerTurnPhases(first, token, fromMainPhase);
+            fromMainPhase = false;
+            if (isGameOverPhase()) break;
+        }
 
         state->currentPlayer = second;
         log(std::string("=== ") + (sun ? "LUNAR" : "SOLAR") + " TURN: " + playerName(second) + " ===");
-        co_await processPlayerTurnPhases(second, token);
+        co_await processPlayerTurnPhases(second, token, fromMainPhase);
+        fromMainPhase = false;
         if (isGameOverPhase()) break;
 
         co_await processPreCombatPhase(token);
@@ -307,12 +321,24 @@ QCoro::Task<> TurnManager::announce(GamePhase phase, LifetimeToken token) {
     token.check();
 }
 
-QCoro::Task<> TurnManager::processPlayerTurnPhases(Player player, LifetimeToken token) {
+QCoro::Task<> TurnManager::processPlayerTurnPhases(Player player, LifetimeToken token, bool fromMainPhase) {
     // A host that reset the match from a log line is heard before any change.
     token.check();
     const auto state = gameState_;
     if (!state) co_return;
     state->currentPlayer = player;
+    if (!fromMainPhase) {
+        co_await openPlayerTurn(player, token);
+        if (isGameOverPhase()) co_return;
+    }
+    co_await processMainPhase(token, fromMainPhase);
+    if (isGameOverPhase()) co_return;
+    co_await processEndPhase(token);
+}
+
+QCoro::Task<> TurnManager::openPlayerTurn(Player player, LifetimeToken token) {
+    const auto state = gameState_;
+    if (!state) co_return;
     if (onTurnStart) {
         onTurnStart(player);
         token.check();
@@ -343,10 +369,6 @@ QCoro::Task<> TurnManager::processPlayerTurnPhases(Player player, LifetimeToken 
     co_await processDrawPhase(token);
     if (isGameOverPhase()) co_return;
     co_await processStandbyPhase(token);
-    if (isGameOverPhase()) co_return;
-    co_await processMainPhase(token);
-    if (isGameOverPhase()) co_return;
-    co_await processEndPhase(token);
 }
 
 QCoro::Task<bool> TurnManager::enterPhase(GameState& state, GamePhase phase, LifetimeToken token) {
@@ -416,12 +438,20 @@ QCoro::Task<> TurnManager::processStandbyPhase(LifetimeToken token) {
     co_await signal->wait(token);
 }
 
-QCoro::Task<> TurnManager::processMainPhase(LifetimeToken token) {
+QCoro::Task<> TurnManager::processMainPhase(LifetimeToken token, bool resumed) {
     const auto state = gameState_;
     if (!state) co_return;
-    const bool ai = co_await enterPhase(*state, GamePhase::mainPhase, token);
-    co_await runPhaseResponseWindow(PhaseResponsePoint::mainPhaseStart, token);
-    if (isGameOverPhase()) co_return;
+    bool ai = false;
+    if (resumed) {
+        // The match already stands in this main phase: its entry, banner and
+        // opening window lie behind it.
+        ai = currentPlayerIsAI(token);
+        print("_processMainPhase (resumed): currentPlayer=" + toString(state->currentPlayer) + ", isAI=" + boolText(ai));
+    } else {
+        ai = co_await enterPhase(*state, GamePhase::mainPhase, token);
+        co_await runPhaseResponseWindow(PhaseResponsePoint::mainPhaseStart, token);
+        if (isGameOverPhase()) co_return;
+    }
     if (ai) {
         print("Calling onAIMainPhase...");
         if (onAIMainPhase) {

@@ -148,6 +148,13 @@ public:
     // through the post-combat phase into the next cycle and the loop. Returns
     // at once without a state, after game over or beside a running loop.
     QCoro::Task<> processTurnAfterBattlePhase();
+    // Scenario mode, for a match set up in the current player's main phase:
+    // the loop picks up inside that main phase (no new entry, banner or
+    // opening window), then plays on as any match does: that turn's end
+    // phase, the other player's turn when the cycle still owes it, the
+    // battle and the next cycles. Returns at once without a state, outside a
+    // main phase or beside a running loop.
+    QCoro::Task<> processTurnFromMainPhase();
     // The order of a battle phase: living non-buildings of player 1, then of
     // player 2, by own speed and attack (bonuses ignored), then card name;
     // equal units keep that collected order.
@@ -167,21 +174,30 @@ public:
 private:
     using Signal = std::shared_ptr<OneShot<>>;
 
-    QCoro::Task<> runCycles(LifetimeToken token);
-    // The one loop of this generation, from the next cycle or, after a
-    // battle phase run alone, from that cycle's close; a reset or a state
-    // error ends it with its console line.
-    QCoro::Task<> runLoop(bool afterBattlePhase);
+    // Where a run of the loop joins the match.
+    enum class LoopEntry { cycleStart, mainPhase, cycleClose };
+    // Cycles until the match is over or the loop stops; with
+    // fromMainPhase the first cycle picks up in the current player's main
+    // phase.
+    QCoro::Task<> runCycles(LifetimeToken token, bool fromMainPhase);
+    // The one loop of this generation, from the next cycle, from the current
+    // player's main phase, or, after a battle phase run alone, from that
+    // cycle's close; a reset or a state error ends it with its console line.
+    QCoro::Task<> runLoop(LoopEntry entry);
     // Closes the cycle after its battle phase: post-combat phase, next cycle.
     QCoro::Task<> closeCycle(LifetimeToken token);
     void humanWaitChanged() const;
     QCoro::Task<> checkForVeyraShift(LifetimeToken token);
-    QCoro::Task<> processPlayerTurnPhases(Player player, LifetimeToken token);
+    // A player's turn; with fromMainPhase, only its main and end phases.
+    QCoro::Task<> processPlayerTurnPhases(Player player, LifetimeToken token, bool fromMainPhase = false);
+    // The turn's upkeep, draw phase and standby phase.
+    QCoro::Task<> openPlayerTurn(Player player, LifetimeToken token);
     // Sets the phase and announces it; answers whether the player is AI.
     QCoro::Task<bool> enterPhase(GameState& state, GamePhase phase, LifetimeToken token);
     QCoro::Task<> processDrawPhase(LifetimeToken token);
     QCoro::Task<> processStandbyPhase(LifetimeToken token);
-    QCoro::Task<> processMainPhase(LifetimeToken token);
+    // With resumed, the match already stands in this main phase.
+    QCoro::Task<> processMainPhase(LifetimeToken token, bool resumed = false);
     QCoro::Task<> processEndPhase(LifetimeToken token);
     QCoro::Task<> runPhaseResponseWindow(PhaseResponsePoint point, LifetimeToken token);
 

@@ -185,6 +185,52 @@ TEST(ControllerScenarioTest, AfterItsBattlePhaseTheScenarioPlaysOnIntoTheNextCyc
     EXPECT_EQ(h.game().turnNumber, 5);
 }
 
+// A scenario set up in the person's main phase used to stand still there for
+// good: nothing ran the loop, so END TURN ended nothing. The loop now picks up
+// in that main phase: END TURN leads through the AI's turn (its AI off, it
+// passes) into the battle phase, and on into the next cycle.
+TEST(ControllerScenarioTest, AScenarioStartingInTheMainPhasePlaysOnAfterEndTurn) {
+    BattleScenario scenario(false);
+    scenario.definition->startPhase = GamePhase::mainPhase;
+    scenario.definition->turnNumber = 1;
+    ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
+    h.initialize();
+    ASSERT_EQ(h.c().errorMessage, std::nullopt);
+    EXPECT_EQ(h.game().phase, GamePhase::mainPhase);
+    EXPECT_EQ(h.game().currentPlayer, Player::player1);
+    EXPECT_EQ(h.c().humanWait(), HumanWait::none);
+    h.advance(99ms);
+    EXPECT_EQ(h.c().humanWait(), HumanWait::none);
+    h.advance(1ms);
+    // The person is already in this main phase: no banner, END TURN ends it.
+    EXPECT_EQ(h.c().humanWait(), HumanWait::mainPhase);
+    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    EXPECT_TRUE(h.c().turnProcessingStarted);
+    const std::size_t aiHand = h.game().playerState(Player::player2).hand.size();
+    const std::size_t humanHand = h.game().playerState(Player::player1).hand.size();
+
+    h.c().endTurn();
+    h.advance(16ms);
+    EXPECT_NE(h.c().humanWait(), HumanWait::mainPhase);
+    for (int i = 0; i < 600 && h.c().humanWait() != HumanWait::battleTurn; ++i) h.advance(100ms);
+    ASSERT_EQ(h.c().humanWait(), HumanWait::battleTurn) << toString(h.game().phase);
+    const UnitPtr knight = unitAt(h.game(), {10, 7});
+    EXPECT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.game().phase, GamePhase::battlePhase);
+    EXPECT_EQ(h.game().turnNumber, 1);
+    // The AI side had its turn of this cycle (it drew); the person did not
+    // draw again.
+    EXPECT_EQ(h.game().playerState(Player::player2).hand.size(), aiHand + 1);
+    EXPECT_EQ(h.game().playerState(Player::player1).hand.size(), humanHand);
+
+    h.c().onWaitBattleAction();
+    for (int i = 0; i < 600 && h.c().humanWait() != HumanWait::mainPhase; ++i) h.advance(100ms);
+    ASSERT_EQ(h.c().humanWait(), HumanWait::mainPhase) << toString(h.game().phase);
+    EXPECT_EQ(h.game().turnNumber, 2);
+    EXPECT_EQ(h.game().currentPlayer, Player::player1);
+    EXPECT_EQ(h.game().playerState(Player::player1).hand.size(), humanHand + 1);
+}
+
 TEST(ControllerScenarioTest, DisposeDuringAHumanBattleWaitAndAMoveStopsEverything) {
     BattleScenario scenario(false);
     ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);

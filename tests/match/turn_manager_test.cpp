@@ -561,6 +561,109 @@ TEST(WaitTest, AfterABattlePhaseRunAloneTheLoopClosesTheCycleAndGoesOn) {
     EXPECT_FALSE(h.turns.isProcessing());
 }
 
+// Scenario mode: a match set up in a main phase picks the loop up inside that
+// main phase. Ending it plays on as any match does: the end phase, the other
+// side's turn when the cycle still owes it, the battle and the next cycle, up
+// to the person's next main phase. Player 2 is an AI here.
+TEST(WaitTest, ALoopPickedUpInAMainPhasePlaysOnIntoTheNextCycle) {
+    using P = GamePhase;
+    struct Case {
+        const char* label;
+        std::int64_t turn;
+        Player current;
+        std::vector<GamePhase> phases;
+        std::vector<std::string> headings;
+        std::size_t player1Draws;
+        std::size_t player2Draws;
+    };
+    const std::vector<Case> cases{
+        {"sun cycle, player 1 first",
+         1,
+         Player::player1,
+         {P::endPhase, P::drawPhase, P::standbyPhase, P::mainPhase, P::endPhase, P::preCombatPhase, P::battlePhase,
+          P::postCombatPhase, P::drawPhase, P::standbyPhase, P::mainPhase},
+         {"=== SOLAR TURN: P1 (goes first in Sun Phase) ===", "=== LUNAR TURN: P2 ===",
+          "=== Veyra Cycle 1 Complete ===", "=== SOLAR TURN: P1 (goes first in Sun Phase) ==="},
+         1,
+         1},
+        {"moon cycle, player 1 second",
+         4,
+         Player::player1,
+         {P::endPhase, P::preCombatPhase, P::battlePhase, P::postCombatPhase, P::drawPhase, P::standbyPhase,
+          P::mainPhase, P::endPhase, P::drawPhase, P::standbyPhase, P::mainPhase},
+         {"=== SOLAR TURN: P1 ===", "=== Veyra Cycle 4 Complete ===",
+          "=== LUNAR TURN: P2 (goes first in Moon Phase) ===", "=== SOLAR TURN: P1 ==="},
+         1,
+         1},
+        {"sun cycle, the AI's main phase, second",
+         1,
+         Player::player2,
+         {P::endPhase, P::preCombatPhase, P::battlePhase, P::postCombatPhase, P::drawPhase, P::standbyPhase,
+          P::mainPhase},
+         {"=== LUNAR TURN: P2 ===", "=== Veyra Cycle 1 Complete ===",
+          "=== SOLAR TURN: P1 (goes first in Sun Phase) ==="},
+         1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LoopHarness h;
+        h.state().turnNumber = c.turn;
+        h.state().currentPlayer = c.current;
+        int aiMainPhases = 0;
+        h.turns.isCurrentPlayerAI = [&h] { return h.state().currentPlayer == Player::player2; };
+        h.turns.isPlayerAI = [](Player p) { return p == Player::player2; };
+        h.turns.onAIMainPhase = [&] {
+            ++aiMainPhases;
+            return noWork();
+        };
+        const std::size_t hand1 = h.match.side(Player::player1).hand.size();
+        const std::size_t hand2 = h.match.side(Player::player2).hand.size();
+
+        // Outside a main phase it refuses.
+        h.state().phase = GamePhase::drawPhase;
+        auto refused = h.turns.processTurnFromMainPhase();
+        EXPECT_TRUE(refused.isReady());
+        EXPECT_FALSE(h.turns.isProcessing());
+        h.state().phase = GamePhase::mainPhase;
+
+        auto loop = h.turns.processTurnFromMainPhase();
+        drain();
+        ASSERT_TRUE(h.turns.isProcessing());
+        // Beside a running loop it refuses too.
+        auto beside = h.turns.processTurnFromMainPhase();
+        EXPECT_TRUE(beside.isReady());
+        if (c.current == Player::player1) {
+            // No new entry into the main phase it stands in: it waits on END TURN.
+            EXPECT_TRUE(h.phases.empty());
+            EXPECT_TRUE(h.turns.waitingForMainPhaseEnd());
+            h.advance(5s);
+            EXPECT_TRUE(h.turns.waitingForMainPhaseEnd());
+            EXPECT_TRUE(h.phases.empty());
+            EXPECT_EQ(aiMainPhases, 0);
+            h.turns.endMainPhase();
+        }
+        for (int i = 0; i < 200 && !(h.turns.waitingForMainPhaseEnd() && h.state().turnNumber == c.turn + 1); ++i)
+            h.advance(100ms);
+        ASSERT_TRUE(h.turns.waitingForMainPhaseEnd());
+        EXPECT_EQ(h.state().turnNumber, c.turn + 1);
+        EXPECT_EQ(h.state().currentPlayer, Player::player1);
+        EXPECT_EQ(h.phases, c.phases);
+        std::vector<std::string> headings;
+        for (const auto& line : h.lines)
+            if (isHeading(line)) headings.push_back(line);
+        // The cycle's side stays the same: no shift is announced.
+        EXPECT_EQ(headings, c.headings);
+        EXPECT_EQ(aiMainPhases, 1);
+        // The main phase picked up draws nothing; every later turn draws one.
+        EXPECT_EQ(h.match.side(Player::player1).hand.size(), hand1 + c.player1Draws);
+        EXPECT_EQ(h.match.side(Player::player2).hand.size(), hand2 + c.player2Draws);
+        h.turns.reset();
+        drain();
+        EXPECT_TRUE(loop.isReady());
+    }
+}
+
 TEST(WaitTest, GameOverFromOutsideReleasesTheHumanMainPhase) {
     LoopHarness h;
     auto loop = h.turns.processTurn();

@@ -183,9 +183,9 @@ void clickAt(QWidget* widget, QPoint point) {
 }
 
 // The waits of the match loop that only the human can end.
-// freePlay: a main phase of the person's with no loop running (a scenario
-// that starts in its main phase plays that one phase), where only the
-// person's own plays change the match.
+// freePlay: a main phase of the person's with no loop running. A scenario
+// that starts in its main phase stands so only until its loop picks up (a
+// tenth of a second); for longer nothing could ever end that phase.
 enum class PersonWait { none, mulligan, setup, mainPhase, battleTurn, standby, priority, freePlay };
 
 const char* waitName(PersonWait wait) {
@@ -619,7 +619,7 @@ private:
             case PersonWait::priority:
                 return anyControl([](QWidget* w) { return isPassControl(w); });
             case PersonWait::freePlay:
-                return true;
+                return false;
         }
         return false;
     }

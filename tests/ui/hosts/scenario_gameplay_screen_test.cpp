@@ -213,6 +213,55 @@ TEST(ScenarioHostTest, AnAttackInABattleScenarioPlaysOnIntoTheNextCycle) {
     EXPECT_EQ(t.screen->page(), HostPage::match);
 }
 
+// A scenario that starts in the person's main phase used to stand still: no
+// END TURN, no AI turn, no battle. The scenario panel now offers END TURN
+// from the start; it leads through the AI's turn (its AI off) into the
+// battle phase, whose WAIT ends the hero's turn, and on to turn 2.
+TEST(ScenarioHostTest, AMainPhaseScenarioPlaysOnAfterEndTurnIntoTheBattleAndTurnTwo) {
+    ScenarioScreenRig t(kEquipScenario);
+    t.settle();
+    ASSERT_EQ(t.screen->page(), HostPage::match);
+    const UnitPtr hero = t.unitAt({10, 7});
+    ASSERT_NE(hero, nullptr);
+    GameBoardWidget* board = t.screen->body()->board();
+    const std::size_t aiHand = t.game().playerState(Player::player2).hand.size();
+
+    ASSERT_TRUE(t.playUntil([&] { return t.shownByName("endTurnButton") != nullptr; }, 1s));
+    EXPECT_EQ(t.c().humanWait(), HumanWait::mainPhase);
+    EXPECT_EQ(t.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(t.game().phase, GamePhase::mainPhase);
+    QWidget* endTurn = t.shownByName("endTurnButton");
+    EXPECT_EQ(endTurn->property("text").toString(), "END TURN");
+    ScreenFixture::click(endTurn);
+    t.f.advance(16ms);
+    EXPECT_EQ(t.shownByName("endTurnButton"), nullptr);
+
+    // The AI's turn: it draws, and with its AI off does nothing else.
+    ASSERT_TRUE(t.playUntil([&] { return t.game().currentPlayer == Player::player2; }, 5s))
+        << "phase " << toString(t.game().phase);
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == hero && !t.c().announcedPhase; }, 30s))
+        << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
+    EXPECT_EQ(t.game().playerState(Player::player2).hand.size(), aiHand + 1);
+    EXPECT_EQ(t.game().phase, GamePhase::battlePhase);
+    EXPECT_EQ(t.game().turnNumber, 1);
+    EXPECT_NE(t.screen->body()->layerWidget(BodyLayer::battlePhaseBanner), nullptr);
+    EXPECT_EQ(t.c().humanWait(), HumanWait::battleTurn);
+
+    // The hero waits out its battle turn; the cycle closes and turn 2 reaches
+    // the person's main phase, END TURN on show again.
+    ScreenFixture::clickCell(board, hero->position);
+    ASSERT_TRUE(t.playUntil([&] { return t.shownButton("WAIT") != nullptr; }, 1s));
+    ScreenFixture::click(t.shownButton("WAIT"));
+    ASSERT_TRUE(t.playUntil(
+        [&] { return t.shownByName("endTurnButton") != nullptr && !t.c().announcedPhase; }, 30s))
+        << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
+    EXPECT_EQ(t.game().turnNumber, 2);
+    EXPECT_EQ(t.game().phase, GamePhase::mainPhase);
+    EXPECT_EQ(t.game().currentPlayer, Player::player1);
+    EXPECT_EQ(t.screen->body()->layerWidget(BodyLayer::battlePhaseBanner), nullptr);
+    EXPECT_EQ(t.screen->page(), HostPage::match);
+}
+
 TEST(ScenarioHostTest, RestartMidMatchShowsLoadingThenTheFirstPositionAgain) {
     ScenarioScreenRig t(kEquipScenario);
     t.settle();
