@@ -26,10 +26,10 @@
 #include "feedback/vfx_controller.h"
 #include "feedback/vfx_database.h"
 #include "model/unit/unit_on_board.h"
-#include "ui/feedback/hitsplat_views.h"
-#include "ui/feedback/socket_notification_overlay.h"
-#include "ui/feedback/unit_overlay_renderer.h"
-#include "ui/feedback/vfx_renderer.h"
+#include "ui/match_screen/feedback/hitsplat_views.h"
+#include "ui/match_screen/feedback/socket_notification_overlay.h"
+#include "ui/match_screen/feedback/unit_overlay_renderer.h"
+#include "ui/match_screen/feedback/vfx_renderer.h"
 #include "vfx_bench_load.h"
 
 namespace veyra {

@@ -16,9 +16,9 @@
 #include "model/match/player_state.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
-#include "ui/hand/hand_area_widget.h"
-#include "ui/popups/selection_action_popup.h"
-#include "ui/screen/unified_game_screen_body.h"
+#include "ui/match_screen/hand/hand_area_widget.h"
+#include "ui/match_screen/popups/selection_action_popup.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
 
 namespace veyra {
 namespace {

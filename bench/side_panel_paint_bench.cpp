@@ -12,7 +12,7 @@
 #include "controller/debug_gameplay_state.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
-#include "ui/side_panel/inline_action_log.h"
+#include "ui/match_screen/side_panel/inline_action_log.h"
 
 namespace veyra {
 namespace {

@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <chrono>
 
-#include "ui/title/star_field.h"
-#include "ui/title/title_look.h"
+#include "ui/screens/title/star_field.h"
+#include "ui/screens/title/title_look.h"
 
 namespace veyra {
 namespace {

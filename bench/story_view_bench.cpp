@@ -20,10 +20,10 @@
 #include "services/asset_bundle.h"
 #include "story/story_script.h"
 #include "story/story_state.h"
-#include "ui/story/background_layer.h"
-#include "ui/story/character_layer.h"
-#include "ui/story/dialogue_box.h"
-#include "ui/story/dialogue_overlay.h"
+#include "ui/screens/story/background_layer.h"
+#include "ui/screens/story/character_layer.h"
+#include "ui/screens/story/dialogue_box.h"
+#include "ui/screens/story/dialogue_overlay.h"
 
 namespace veyra {
 namespace {

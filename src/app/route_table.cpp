@@ -4,16 +4,16 @@
 #include <optional>
 #include <utility>
 
-#include "ui/hosts/ai_vs_ai_unified_screen.h"
-#include "ui/hosts/debug_gameplay_screen.h"
-#include "ui/decks/deck_builder_screen.h"
-#include "ui/hosts/gameplay_screen.h"
-#include "ui/title/main_menu_screen.h"
-#include "ui/settings/online_mode_screen.h"
-#include "ui/hosts/scenario_test_screen.h"
-#include "ui/settings/settings_screen.h"
-#include "ui/title/splash_screen.h"
-#include "ui/story/story_mode_screen.h"
+#include "ui/screens/hosts/ai_vs_ai_unified_screen.h"
+#include "ui/screens/hosts/debug_gameplay_screen.h"
+#include "ui/screens/decks/deck_builder_screen.h"
+#include "ui/screens/hosts/gameplay_screen.h"
+#include "ui/screens/title/main_menu_screen.h"
+#include "ui/screens/settings/online_mode_screen.h"
+#include "ui/screens/scenario_browser/scenario_test_screen.h"
+#include "ui/screens/settings/settings_screen.h"
+#include "ui/screens/title/splash_screen.h"
+#include "ui/screens/story/story_mode_screen.h"
 
 namespace veyra {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/cosmic_fade_page_route.h"
 
-#include "ui/kit/tween.h"
+#include "ui/kit/motion/tween.h"
 
 namespace veyra {
 

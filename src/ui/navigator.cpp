@@ -9,8 +9,8 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "ui/cosmic_fade_page_route.h"
-#include "ui/kit/frame_ticker.h"
-#include "ui/kit/timeline.h"
+#include "ui/kit/motion/frame_ticker.h"
+#include "ui/kit/motion/timeline.h"
 #include "ui/screen_lifetime.h"
 
 namespace veyra {

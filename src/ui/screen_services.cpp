@@ -3,7 +3,7 @@
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "services/ui_settings.h"
-#include "ui/hosts/game_mode_dialog.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
 
 namespace veyra {
 

@@ -18,10 +18,10 @@
 #include "services/fake_console.h"
 #include "services/management_log_client.h"
 #include "services/ui_settings.h"
-#include "ui/hosts/debug_gameplay_screen.h"
-#include "ui/hosts/gameplay_screen.h"
+#include "ui/screens/hosts/debug_gameplay_screen.h"
+#include "ui/screens/hosts/gameplay_screen.h"
 #include "ui/navigator.h"
-#include "ui/title/splash_screen.h"
+#include "ui/screens/title/splash_screen.h"
 
 namespace veyra {
 namespace {

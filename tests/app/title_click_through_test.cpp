@@ -21,12 +21,12 @@
 #include "services/directory_asset_bundle.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
-#include "ui/kit/go_back.h"
-#include "ui/kit/toggle_switch.h"
+#include "ui/kit/layers/go_back.h"
+#include "ui/kit/widgets/toggle_switch.h"
 #include "ui/navigator.h"
-#include "ui/settings/settings_screen.h"
-#include "ui/title/main_menu_screen.h"
-#include "ui/title/splash_screen.h"
+#include "ui/screens/settings/settings_screen.h"
+#include "ui/screens/title/main_menu_screen.h"
+#include "ui/screens/title/splash_screen.h"
 
 namespace veyra {
 namespace {

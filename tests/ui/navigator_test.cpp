@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "base/log.h"
-#include "ui/kit/go_back.h"
+#include "ui/kit/layers/go_back.h"
 #include "ui/navigator.h"
 #include "ui/placeholder_screen.h"
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/kit/go_back.h"
+#include "ui/kit/layers/go_back.h"
 
 namespace veyra {
 

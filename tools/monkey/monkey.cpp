@@ -61,15 +61,15 @@
 #include "services/ui_settings.h"
 #include "story/story_loader_service.h"
 #include "story/story_progress_service.h"
-#include "ui/board/board_cells.h"
-#include "ui/board/game_board_widget.h"
-#include "ui/hosts/debug_gameplay_screen.h"
-#include "ui/hosts/game_mode_dialog.h"
-#include "ui/hosts/match_host.h"
-#include "ui/hosts/scenario_gameplay_screen.h"
+#include "ui/match_screen/board/board_cells.h"
+#include "ui/match_screen/board/game_board_widget.h"
+#include "ui/screens/hosts/debug_gameplay_screen.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
+#include "ui/screens/hosts/match_host.h"
+#include "ui/screens/hosts/scenario_gameplay_screen.h"
 #include "ui/screen_services.h"
-#include "ui/story/story_gameplay_screen.h"
-#include "ui/story/story_services.h"
+#include "ui/screens/story/story_gameplay_screen.h"
+#include "ui/screens/story/story_services.h"
 
 namespace veyra::monkey {
 

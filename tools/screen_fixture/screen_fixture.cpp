@@ -11,7 +11,7 @@
 #include "base/log.h"
 #include "feedback/vfx_database.h"
 #include "services/asset_bundle.h"
-#include "ui/board/game_board_widget.h"
+#include "ui/match_screen/board/game_board_widget.h"
 #include "model/board/board_layout.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"

@@ -9,11 +9,11 @@
 #include "headless_match/headless_match.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
-#include "ui/kit/painted_button.h"
-#include "ui/screen/unified_game_screen_body.h"
-#include "ui/side_panel/debug_section.h"
-#include "ui/side_panel/inline_action_log.h"
-#include "ui/side_panel/spectator_vision_toggle.h"
+#include "ui/kit/widgets/painted_button.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
+#include "ui/match_screen/side_panel/debug_section.h"
+#include "ui/match_screen/side_panel/inline_action_log.h"
+#include "ui/match_screen/side_panel/spectator_vision_toggle.h"
 
 namespace veyra {
 namespace {

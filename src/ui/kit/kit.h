@@ -44,27 +44,27 @@
 //   faster) that scales announcements; the game mode's speed is a rate by
 //   which the match controller divides its own fallback waits.
 
-#include "ui/kit/animated_value.h"        // IWYU pragma: export
-#include "ui/kit/announcement_overlay.h"  // IWYU pragma: export
-#include "ui/kit/box_painter.h"           // IWYU pragma: export
-#include "ui/kit/fonts.h"                 // IWYU pragma: export
-#include "ui/kit/frame_ticker.h"          // IWYU pragma: export
-#include "ui/kit/icon_box.h"              // IWYU pragma: export
-#include "ui/kit/icons.h"                 // IWYU pragma: export
-#include "ui/kit/palette.h"               // IWYU pragma: export
-#include "ui/kit/plain_label.h"           // IWYU pragma: export
-#include "ui/kit/text_painter.h"          // IWYU pragma: export
-#include "ui/kit/timeline.h"              // IWYU pragma: export
-#include "ui/kit/tween.h"                 // IWYU pragma: export
+#include "ui/kit/motion/animated_value.h"        // IWYU pragma: export
+#include "ui/kit/layers/announcement_overlay.h"  // IWYU pragma: export
+#include "ui/kit/paint/box_painter.h"           // IWYU pragma: export
+#include "ui/kit/paint/fonts.h"                 // IWYU pragma: export
+#include "ui/kit/motion/frame_ticker.h"          // IWYU pragma: export
+#include "ui/kit/widgets/icon_box.h"              // IWYU pragma: export
+#include "ui/kit/paint/icons.h"                 // IWYU pragma: export
+#include "ui/kit/paint/palette.h"               // IWYU pragma: export
+#include "ui/kit/widgets/plain_label.h"           // IWYU pragma: export
+#include "ui/kit/paint/text_painter.h"          // IWYU pragma: export
+#include "ui/kit/motion/timeline.h"              // IWYU pragma: export
+#include "ui/kit/motion/tween.h"                 // IWYU pragma: export
 
-#include "ui/kit/app_bar.h"           // IWYU pragma: export
-#include "ui/kit/bottom_sheet.h"      // IWYU pragma: export
-#include "ui/kit/flow_layout.h"       // IWYU pragma: export
-#include "ui/kit/fullscreen_aware.h"  // IWYU pragma: export
-#include "ui/kit/long_press.h"        // IWYU pragma: export
-#include "ui/kit/modal_layer.h"       // IWYU pragma: export
-#include "ui/kit/painted_box.h"       // IWYU pragma: export
-#include "ui/kit/painted_button.h"    // IWYU pragma: export
-#include "ui/kit/progress_ring.h"     // IWYU pragma: export
-#include "ui/kit/toggle_switch.h"     // IWYU pragma: export
-#include "ui/kit/transient_notice.h"  // IWYU pragma: export
+#include "ui/kit/layers/app_bar.h"           // IWYU pragma: export
+#include "ui/kit/layers/bottom_sheet.h"      // IWYU pragma: export
+#include "ui/kit/widgets/flow_layout.h"       // IWYU pragma: export
+#include "ui/kit/layers/fullscreen_aware.h"  // IWYU pragma: export
+#include "ui/kit/widgets/long_press.h"        // IWYU pragma: export
+#include "ui/kit/layers/modal_layer.h"       // IWYU pragma: export
+#include "ui/kit/widgets/painted_box.h"       // IWYU pragma: export
+#include "ui/kit/widgets/painted_button.h"    // IWYU pragma: export
+#include "ui/kit/widgets/progress_ring.h"     // IWYU pragma: export
+#include "ui/kit/widgets/toggle_switch.h"     // IWYU pragma: export
+#include "ui/kit/layers/transient_notice.h"  // IWYU pragma: export

@@ -12,7 +12,7 @@
 
 #include "services/app_mode_config.h"
 #include "services/asset_bundle.h"
-#include "ui/kit/lru_cache.h"
+#include "ui/kit/paint/lru_cache.h"
 
 namespace veyra {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "base/ordered.h"
 #include "model/card/card_model.h"
-#include "ui/kit/icons.h"
+#include "ui/kit/paint/icons.h"
 
 class QWidget;
 class QVBoxLayout;

@@ -10,11 +10,11 @@
 #include <tuple>
 #include <utility>
 
-#include "ui/kit/box_painter.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/lru_cache.h"
-#include "ui/kit/palette.h"
-#include "ui/kit/text_painter.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/lru_cache.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/info_panel_utils.h"
 #include "ui/views/temp_art_overlay.h"

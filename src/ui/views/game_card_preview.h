@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "model/card/card_model.h"
-#include "ui/kit/icons.h"
+#include "ui/kit/paint/icons.h"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/kit/icons.h"
+#include "ui/kit/paint/icons.h"
 
 // How the views show a damage type: its name, icon and colour. Ids are
 // compared exactly (letter case matters); any other id gets a fallback.

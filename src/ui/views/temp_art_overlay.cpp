@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/kit/box_painter.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/text_painter.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/views/view_styles.h"
 
 namespace veyra {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 
 class QPainter;
 

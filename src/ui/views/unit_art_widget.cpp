@@ -12,11 +12,11 @@
 #include <tuple>
 #include <utility>
 
-#include "ui/kit/box_painter.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/icons.h"
-#include "ui/kit/lru_cache.h"
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/icons.h"
+#include "ui/kit/paint/lru_cache.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/view_styles.h"
 

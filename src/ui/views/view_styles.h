@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/kit/box_painter.h"
-#include "ui/kit/painted_button.h"
-#include "ui/kit/palette.h"
-#include "ui/kit/text_painter.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/widgets/painted_button.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/text_painter.h"
 
 // Short forms of the kit's box and text styles for the pictures in this room.
 namespace veyra::views {

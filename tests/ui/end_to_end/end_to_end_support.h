@@ -19,13 +19,13 @@
 #include "model/match/player_state.h"
 #include "screen_fixture/screen_fixture.h"
 #include "screen_fixture/test_match_host.h"
-#include "ui/board/board_cells.h"
-#include "ui/board/game_board_widget.h"
-#include "ui/announcements/phase_announcement_overlay.h"
-#include "ui/kit/modal_layer.h"
-#include "ui/kit/transient_notice.h"
-#include "ui/popups/selection_action_popup.h"
-#include "ui/screen/unified_game_screen_body.h"
+#include "ui/match_screen/board/board_cells.h"
+#include "ui/match_screen/board/game_board_widget.h"
+#include "ui/match_screen/announcements/phase_announcement_overlay.h"
+#include "ui/kit/layers/modal_layer.h"
+#include "ui/kit/layers/transient_notice.h"
+#include "ui/match_screen/popups/selection_action_popup.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
 
 namespace veyra::end_to_end {
 

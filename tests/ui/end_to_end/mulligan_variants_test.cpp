@@ -3,7 +3,7 @@
 // side. (The mulligan with flow on player 1 is played in stories 1 to 9.)
 #include <gtest/gtest.h>
 
-#include "ui/banners/mulligan_banner.h"
+#include "ui/match_screen/banners/mulligan_banner.h"
 #include "ui/end_to_end/end_to_end_support.h"
 
 namespace veyra::end_to_end {

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "headless_match/headless_match.h"
-#include "ui/banners/pass_control.h"
+#include "ui/match_screen/banners/pass_control.h"
 #include "ui/end_to_end/end_to_end_support.h"
-#include "ui/kit/painted_button.h"
+#include "ui/kit/widgets/painted_button.h"
 
 namespace veyra::end_to_end {
 namespace {

@@ -10,7 +10,7 @@
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "ui/cosmic_fade_page_route.h"
-#include "ui/kit/tween.h"
+#include "ui/kit/motion/tween.h"
 #include "ui/navigator.h"
 #include "ui/screen_lifetime.h"
 

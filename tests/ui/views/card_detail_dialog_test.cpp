@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "ui/kit/modal_layer.h"
-#include "ui/kit/palette.h"
+#include "ui/kit/layers/modal_layer.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/card_detail_dialog.h"
 #include "views_test_support.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../paint_test_support.h"
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/game_card_preview.h"
 #include "views_test_support.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "../paint_test_support.h"
-#include "ui/kit/fonts.h"
+#include "ui/kit/paint/fonts.h"
 #include "ui/views/temp_art_overlay.h"
 
 namespace veyra {

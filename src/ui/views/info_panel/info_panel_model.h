@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/unit/unit_on_board.h"
-#include "ui/kit/icons.h"
+#include "ui/kit/paint/icons.h"
 
 // The detail panel's content model: what each section shows, as plain look
 // values (texts, ARGB colours, icons) worked out by pure functions. The model

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 
 namespace veyra {
 

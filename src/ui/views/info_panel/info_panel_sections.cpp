@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel_utils.h"
 
 namespace veyra {

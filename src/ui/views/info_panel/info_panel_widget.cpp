@@ -5,7 +5,7 @@
 #include <QScrollBar>
 
 #include "controller/unified_game_controller.h"
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel/info_panel_widgets.h"
 
 namespace veyra {

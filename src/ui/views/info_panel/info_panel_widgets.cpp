@@ -11,9 +11,9 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/kit/flow_layout.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/palette.h"
+#include "ui/kit/widgets/flow_layout.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/info_panel/info_panel_content.h"
 #include "ui/views/info_panel/info_panel_sections.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "ui/kit/box_painter.h"
-#include "ui/kit/icons.h"
-#include "ui/kit/plain_label.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/plain_label.h"
 #include "ui/views/info_panel/info_panel_model.h"
 #include "ui/views/info_panel/info_panel_scaling.h"
 

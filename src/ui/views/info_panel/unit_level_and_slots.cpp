@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/numeric.h"
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel_utils.h"
 #include "ui/views/zodiac_utils.h"
 

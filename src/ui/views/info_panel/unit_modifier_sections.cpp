@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel/info_panel_sections.h"
 #include "ui/views/info_panel_utils.h"
 #include "rules/aura_system.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "services/asset_bundle.h"
-#include "ui/kit/lru_cache.h"
+#include "ui/kit/paint/lru_cache.h"
 #include "ui/views/art_image_cache.h"
 
 namespace veyra {

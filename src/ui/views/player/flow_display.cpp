@@ -7,13 +7,13 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "ui/kit/box_painter.h"
-#include "ui/kit/flow_layout.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/icons.h"
-#include "ui/kit/palette.h"
-#include "ui/kit/picture_cache.h"
-#include "ui/kit/text_painter.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/widgets/flow_layout.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/icons.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/picture_cache.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/views/player/side_palette.h"
 #include "ui/views/view_styles.h"
 

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "model/unit/unit_on_board.h"
-#include "ui/kit/box_painter.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/palette.h"
-#include "ui/kit/text_painter.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/views/player/player_portrait.h"
 #include "ui/views/view_styles.h"
 

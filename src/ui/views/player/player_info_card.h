@@ -11,7 +11,7 @@
 
 #include "ai/ai_personality.h"
 #include "model/match/player_state.h"
-#include "ui/kit/icons.h"
+#include "ui/kit/paint/icons.h"
 
 class QPainter;
 

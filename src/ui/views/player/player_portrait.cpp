@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/kit/box_painter.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/icons.h"
-#include "ui/kit/palette.h"
-#include "ui/kit/text_painter.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/icons.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/player/ai_character_portrait_file_io.h"
 #include "ui/views/player/side_palette.h"

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/kit/box_painter.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/modal_layer.h"
-#include "ui/kit/painted_button.h"
-#include "ui/kit/palette.h"
-#include "ui/kit/plain_label.h"
-#include "ui/kit/text_painter.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/layers/modal_layer.h"
+#include "ui/kit/widgets/painted_button.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/widgets/plain_label.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/views/game_card_preview.h"
 #include "ui/views/view_styles.h"
 

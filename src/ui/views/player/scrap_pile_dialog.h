@@ -9,7 +9,7 @@
 
 #include "model/card/card_model.h"
 #include "model/match/player_state.h"
-#include "ui/kit/icons.h"
+#include "ui/kit/paint/icons.h"
 
 class QWidget;
 

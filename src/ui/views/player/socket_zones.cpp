@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "ui/kit/fonts.h"
-#include "ui/kit/palette.h"
-#include "ui/kit/text_painter.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/player/side_palette.h"
 #include "ui/views/view_styles.h"

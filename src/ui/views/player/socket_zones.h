@@ -15,8 +15,8 @@
 
 #include "model/board/board_enums.h"
 #include "model/match/player_state.h"
-#include "ui/kit/box_painter.h"
-#include "ui/kit/icons.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/icons.h"
 
 class QPainter;
 

@@ -5,7 +5,7 @@
 #include "model/match/player_state.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel/info_panel_content.h"
 #include "ui/views/info_panel/info_panel_sections.h"
 #include "ui/views/info_panel/info_panel_test_support.h"

@@ -5,8 +5,8 @@
 #include "model/board/tile.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
-#include "ui/board/game_board_widget.h"
-#include "ui/screen/unified_game_screen_body.h"
+#include "ui/match_screen/board/game_board_widget.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
 #include "ui/views/info_panel/info_panel_widgets.h"
 

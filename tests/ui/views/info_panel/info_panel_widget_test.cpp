@@ -8,7 +8,7 @@
 #include "model/match/player_state.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel/info_panel_widget.h"
 #include "ui/views/info_panel/info_panel_widgets.h"
 #include "ui/views/temp_art_overlay.h"

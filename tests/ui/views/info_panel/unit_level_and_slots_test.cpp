@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel/unit_level_and_slots.h"
 #include "ui/views/views_test_support.h"
 

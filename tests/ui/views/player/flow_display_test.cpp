@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "../../paint_test_support.h"
 #include "player_test_support.h"
 #include "ui/views/player/flow_display.h"

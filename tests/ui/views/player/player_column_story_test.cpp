@@ -6,13 +6,13 @@
 #include <QListView>
 #include <memory>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "../../paint_test_support.h"
 #include "player_test_support.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
 #include "ui/views/card_detail_dialog.h"
-#include "ui/screen/unified_game_screen_body.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
 #include "ui/views/player/player_info_card.h"
 #include "ui/views/player/socket_zones.h"
 #include "ui/views/player/player_portrait.h"

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/views/player/side_palette.h"
 #include "../../paint_test_support.h"
 #include "player_test_support.h"

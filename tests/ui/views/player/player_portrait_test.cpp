@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "ui/kit/palette.h"
+#include "ui/kit/paint/palette.h"
 #include "../../paint_test_support.h"
 #include "../views_test_support.h"
 #include "player_test_support.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "player_test_support.h"
-#include "ui/kit/modal_layer.h"
+#include "ui/kit/layers/modal_layer.h"
 #include "ui/views/player/scrap_pile_dialog.h"
 
 namespace veyra {

@@ -1,0 +1,631 @@
+#include "ui/kit/paint/box_painter.h"
+
+#include <QHash>
+#include <QLinearGradient>
+#include <QPen>
+#include <QRadialGradient>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/numeric.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/picture_cache.h"
+
+namespace veyra {
+
+double CornerRadii::largest() const { return std::max({topLeft, topRight, bottomRight, bottomLeft, 0.0}); }
+
+QBrush linearFill(QPointF from, QPointF to, const QGradientStops& stops) {
+    QLinearGradient gradient(from, to);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setStops(stops);
+    return QBrush(gradient);
+}
+
+QBrush radialFill(QPointF centre, double radius, const QGradientStops& stops) {
+    QRadialGradient gradient(centre, radius);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setStops(stops);
+    return QBrush(gradient);
+}
+
+QPainterPath roundedBoxPath(const QRectF& rect, const CornerRadii& radii) {
+    QPainterPath path;
+    if (rect.isEmpty()) return path;
+    const double limit = std::min(rect.width(), rect.height()) / 2.0;
+    auto held = [limit](double r) { return clampSafe(std::isnan(r) ? 0.0 : r, 0.0, limit); };
+    const double tl = held(radii.topLeft);
+    const double tr = held(radii.topRight);
+    const double br = held(radii.bottomRight);
+    const double bl = held(radii.bottomLeft);
+    // Clockwise from the end of the top-left corner; an arc of radius 0 is a
+    // sharp corner.
+    path.moveTo(rect.left() + tl, rect.top());
+    path.lineTo(rect.right() - tr, rect.top());
+    path.arcTo(QRectF(rect.right() - 2 * tr, rect.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(rect.right(), rect.bottom() - br);
+    path.arcTo(QRectF(rect.right() - 2 * br, rect.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(rect.left() + bl, rect.bottom());
+    path.arcTo(QRectF(rect.left(), rect.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(rect.left(), rect.top() + tl);
+    path.arcTo(QRectF(rect.left(), rect.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+namespace {
+
+// The fill and the border, drawn straight onto the painter.
+void drawBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (style.fill.style() != Qt::NoBrush) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(style.fill);
+        painter.drawPath(roundedBoxPath(rect, style.radii));
+    }
+    const double w = std::min(style.borderWidth, std::min(rect.width(), rect.height()) / 2.0);
+    if (w > 0 && (style.borderColor >> 24) != 0) {
+        // The pen is centred on its line: stroking a path inset by half the
+        // width keeps the whole border inside the box.
+        const double h = w / 2.0;
+        const CornerRadii& r = style.radii;
+        const CornerRadii inset{std::max(0.0, r.topLeft - h), std::max(0.0, r.topRight - h),
+                                std::max(0.0, r.bottomRight - h), std::max(0.0, r.bottomLeft - h)};
+        painter.setPen(QPen(argbColor(style.borderColor), w));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(roundedBoxPath(rect.adjusted(h, h, -h, -h), inset));
+    }
+    painter.restore();
+}
+
+// Appends what a fill draws to `key`; false for a brush the cache does not
+// describe (a texture, a transformed or conical gradient, one laid on the
+// painter's coordinates), drawn directly.
+bool appendBrush(QByteArray& key, const QBrush& brush) {
+    auto put = [&key](const auto& value) { appendKey(key, value); };
+    put(static_cast<int>(brush.style()));
+    if (brush.style() == Qt::NoBrush) return true;
+    if (brush.style() == Qt::SolidPattern) {
+        put(brush.color().rgba64());
+        return true;
+    }
+    const QGradient* gradient = brush.gradient();
+    // Only gradients laid on the box itself look the same wherever it lies.
+    if (!gradient || !brush.transform().isIdentity() ||
+        (gradient->coordinateMode() != QGradient::ObjectMode &&
+         gradient->coordinateMode() != QGradient::ObjectBoundingMode))
+        return false;
+    put(static_cast<int>(gradient->coordinateMode()));
+    put(static_cast<int>(gradient->spread()));
+    put(static_cast<int>(gradient->interpolationMode()));
+    if (gradient->type() == QGradient::LinearGradient) {
+        const auto* linear = static_cast<const QLinearGradient*>(gradient);
+        put(linear->start());
+        put(linear->finalStop());
+    } else if (gradient->type() == QGradient::RadialGradient) {
+        const auto* radial = static_cast<const QRadialGradient*>(gradient);
+        put(radial->center());
+        put(radial->centerRadius());
+        put(radial->focalPoint());
+        put(radial->focalRadius());
+    } else {
+        return false;
+    }
+    for (const QGradientStop& stop : gradient->stops()) {
+        put(stop.first);
+        put(stop.second.rgba64());
+    }
+    return true;
+}
+
+// Box bodies drawn once per look, size and place within a pixel; a panel
+// repaints its boxes on every frame of an animation around it, and filling
+// and stroking antialiased rounded paths is far dearer than copying the
+// result.
+PictureCache& boxBodies() {
+    static PictureCache cache(16 * 1024 * 1024);
+    return cache;
+}
+
+// The box body from its picture; false when it must be drawn directly.
+bool drawCachedBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
+    const std::optional<PixelPlace> place = pixelPlace(painter, rect.topLeft());
+    if (!place) return false;
+    const QSize size(static_cast<int>(std::ceil(place->within.x() + rect.width())),
+                     static_cast<int>(std::ceil(place->within.y() + rect.height())));
+    PictureCache& cache = boxBodies();
+    if (size.isEmpty() || !cache.keeps(size)) return false;
+
+    QByteArray key;
+    key.reserve(160);
+    appendKey(key, place->within);
+    appendKey(key, rect.size());
+    appendKey(key, style.borderWidth);
+    appendKey(key, style.borderColor);
+    appendKey(key, style.radii);
+    if (!appendBrush(key, style.fill)) return false;
+
+    const QImage* picture = cache.find(key);
+    if (!picture) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            drawBoxBody(p, QRectF(place->within, rect.size()), style);
+        }
+        picture = &cache.insert(key, std::move(image));
+    }
+    drawAtPixel(painter, place->whole, *picture);
+    return true;
+}
+
+}  // namespace
+
+void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
+    if (rect.isEmpty()) return;
+    const double largest = style.radii.largest();
+    for (const BoxShadow& shadow : style.shadows) {
+        const double s = shadow.spread;
+        const QRectF shape = rect.adjusted(-s, -s, s, s).translated(shadow.offset);
+        blur::drawRoundedRect(painter, shape, largest, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
+    }
+    const bool hasBorder = style.borderWidth > 0 && (style.borderColor >> 24) != 0;
+    if (style.fill.style() == Qt::NoBrush && !hasBorder) return;
+    if (!drawCachedBoxBody(painter, rect, style)) drawBoxBody(painter, rect, style);
+}
+
+std::size_t cachedBoxBodyCount() { return boxBodies().size(); }
+
+double sigmaForBlurRadius(double blurRadius) { return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0.0; }
+
+namespace blur {
+namespace {
+
+// Sprites are dropped all at once when they pass this many bytes; the next
+// frames make the few they need again.
+constexpr qsizetype kMaxSpriteBytes = 48 * 1024 * 1024;
+
+double quantize(double value) { return std::round(value * 2.0) / 2.0; }
+
+// How far a blur reaches beyond its shape, in sigmas: past 2.5 sigma a
+// Gaussian edge keeps under 1 % of its strength, below one step of 8-bit alpha
+// for the soft glows drawn here, and every pixel less is one less to blend.
+constexpr double kBlurReach = 2.5;
+
+// Blurs the alpha of an Alpha8 image in place with a separable Gaussian.
+void gaussianBlur(QImage& alpha, double sigma) {
+    if (sigma <= 0) return;
+    const int reach = static_cast<int>(std::ceil(3.0 * sigma));
+    std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
+    float sum = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        const float k = static_cast<float>(std::exp(-(i * i) / (2.0 * sigma * sigma)));
+        kernel[static_cast<std::size_t>(i + reach)] = k;
+        sum += k;
+    }
+    for (float& k : kernel) k /= sum;
+    const int w = alpha.width();
+    const int h = alpha.height();
+    std::vector<float> src(static_cast<std::size_t>(w * h));
+    std::vector<float> tmp(src.size());
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = alpha.constScanLine(y);
+        for (int x = 0; x < w; ++x) src[static_cast<std::size_t>(y * w + x)] = line[x];
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float acc = 0;
+            for (int i = -reach; i <= reach; ++i) {
+                const int xx = x + i;
+                if (xx >= 0 && xx < w) acc += src[static_cast<std::size_t>(y * w + xx)] * kernel[static_cast<std::size_t>(i + reach)];
+            }
+            tmp[static_cast<std::size_t>(y * w + x)] = acc;
+        }
+    for (int y = 0; y < h; ++y) {
+        uchar* line = alpha.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            float acc = 0;
+            for (int i = -reach; i <= reach; ++i) {
+                const int yy = y + i;
+                if (yy >= 0 && yy < h) acc += tmp[static_cast<std::size_t>(yy * w + x)] * kernel[static_cast<std::size_t>(i + reach)];
+            }
+            line[x] = static_cast<uchar>(std::clamp(std::lround(acc), 0L, 255L));
+        }
+    }
+}
+
+// An opaque-colour sprite from a mask: the colour premultiplied by the mask.
+QImage tint(const QImage& mask, QRgb rgb) {
+    QImage out(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* m = mask.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const int a = m[x];
+            line[x] = qRgba(qRed(rgb) * a / 255, qGreen(rgb) * a / 255, qBlue(rgb) * a / 255, a);
+        }
+    }
+    return out;
+}
+
+// A binary cache key: the values' bytes one after another, kept on the stack
+// so that a lookup that hits allocates nothing.
+class Key {
+public:
+    explicit Key(char kind) { bytes_.append(kind); }
+    template <class T>
+    Key& operator<<(const T& value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof(T));
+        return *this;
+    }
+    Key& operator<<(const QString& text) {
+        bytes_.append(reinterpret_cast<const char*>(text.constData()), text.size() * 2);
+        bytes_.append('\0');
+        return *this;
+    }
+    // A view of the bytes, valid while the key lives.
+    QByteArray view() const { return QByteArray::fromRawData(bytes_.constData(), bytes_.size()); }
+    QByteArray copy() const { return QByteArray(bytes_.constData(), bytes_.size()); }
+
+private:
+    QVarLengthArray<char, 256> bytes_;
+};
+
+// The sprites under their binary keys; a lookup views the key's bytes in
+// place, so a hit allocates nothing.
+struct SpriteCache {
+    PictureCache pictures{kMaxSpriteBytes};
+
+    const QImage* find(const Key& key) const { return pictures.find(key.view()); }
+    const QImage& insert(const Key& key, QImage image) { return pictures.insert(key.copy(), std::move(image)); }
+};
+
+SpriteCache& cache() {
+    static SpriteCache instance;
+    return instance;
+}
+
+// The cached sprite under `key`, made by drawing into a mask of `size` with
+// `draw`, blurring it with `sigma` and tinting it with `rgb`.
+const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::function<void(QPainter&)>& draw) {
+    key << static_cast<quint32>(rgb & 0xFFFFFFu);
+    if (const QImage* found = cache().find(key)) return *found;
+    QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        draw(p);
+    }
+    gaussianBlur(mask, sigma);
+    return cache().insert(key, tint(mask, rgb));
+}
+
+// `image` with every channel scaled by level / 255: the picture at that
+// opacity, ready to be laid down plainly.
+QImage fadedCopy(const QImage& source, int level) {
+    QImage image = source.copy();
+    image.setOffset(source.offset());
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            auto scaled = [level](int c) { return (c * level + 127) / 255; };
+            line[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
+        }
+    }
+    return image;
+}
+
+// `image` cut down to the rows and columns that hold anything, with its
+// place in the original as its offset, which blit() adds: a picture made
+// with room to spare (blur tails that fade out, text of unknown width, a
+// strength that rounds its faint edge away) is often transparent at its
+// edges, and every transparent pixel still costs a blend on every frame.
+QImage trimmed(const QImage& image) {
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(line[first]) == 0) ++first;
+        if (first == image.width()) continue;
+        int last = image.width() - 1;
+        while (qAlpha(line[last]) == 0) --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        // Nothing drawn: one clear pixel stands for it.
+        QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        return clear;
+    }
+    if (top == 0 && left == 0 && bottom == image.height() - 1 && right == image.width() - 1) return image;
+    QImage out = image.copy(QRect(left, top, right - left + 1, bottom - top + 1));
+    out.setOffset(image.offset() + QPoint(left, top));
+    return out;
+}
+
+// A sprite drawn at an opacity is kept once per strength (to 1/255) with the
+// opacity in its pixels, and laid down plainly:
+// - small sprites (particles, glows, badges' parts) are drawn by the hundred,
+//   mostly at an opacity, which the raster engine blends pixel by pixel at
+//   about twice the cost of a plain blend. Making a copy costs less than one
+//   blend at an opacity, so even a sprite that fades on every frame gains;
+// - under any other composition than source-over (additive glows), at every
+//   size: the engine's opacity there mixes the saturated result back with
+//   what was there, so a faint glow over a bright spot came out dimmer than
+//   the same glow drawn directly; with the strength in the pixels it is the
+//   one drawing gives, and the blend is the cheaper one too.
+// A sprite has 254 strengths at most.
+constexpr qsizetype kFadedSpriteMaxPixels = 32 * 32;
+
+// The faded copies, apart from the sprites: a sprite's copies are keyed by
+// its image, and emptying either cache on its own leaves no copy pointing at
+// a picture that is gone, only copies nobody asks for any more.
+PictureCache& fadedSprites() {
+    static PictureCache cache(8 * 1024 * 1024);
+    return cache;
+}
+
+// The copy of the small `image` at `level` (1..254).
+const QImage& fadedSprite(const QImage& image, int level) {
+    Key key('o');
+    key << image.cacheKey() << level;
+    if (const QImage* found = fadedSprites().find(key.view())) return *found;
+    return fadedSprites().insert(key.copy(), fadedCopy(image, level));
+}
+
+// A sprite ready to be laid down at an opacity: the picture to draw (none
+// when nothing shows) and the opacity left to apply while drawing it.
+struct Prepared {
+    const QImage* image = nullptr;
+    double opacity = 1;
+};
+
+// What laying `source` down at `opacity` takes. The picture stays valid
+// until the next sprite is made.
+Prepared prepare(const QPainter& painter, const QImage& source, double opacity) {
+    if (!(opacity > 0)) return {};
+    if (opacity < 1 && (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+                        qsizetype(source.width()) * source.height() <= kFadedSpriteMaxPixels)) {
+        const int level = static_cast<int>(std::lround(255 * opacity));
+        if (level == 0) return {};
+        return {level < 255 ? &fadedSprite(source, level) : &source, 1.0};
+    }
+    return {&source, std::min(1.0, opacity)};
+}
+
+// Draws a prepared sprite unscaled with the top-left corner of the picture
+// it was cut from at `topLeft`: an unscaled image at a whole pixel takes the
+// raster engine's fast blend.
+void lay(QPainter& painter, QPointF topLeft, const Prepared& sprite) {
+    if (!sprite.image) return;
+    const QImage& image = *sprite.image;
+    const QPointF at = QPointF(std::round(topLeft.x()), std::round(topLeft.y())) + QPointF(image.offset());
+    // Source-over is the engine's own fast path; any other composition (the
+    // additive glows) takes its general one, kept on this thread.
+    auto draw = [&] {
+        if (painter.compositionMode() == QPainter::CompositionMode_SourceOver) painter.drawImage(at, image);
+        else drawImageInBands(painter, at, image);
+    };
+    if (sprite.opacity >= 1) {
+        draw();
+        return;
+    }
+    const double old = painter.opacity();
+    painter.setOpacity(old * sprite.opacity);
+    draw();
+    painter.setOpacity(old);
+}
+
+// Draws `source` with the top-left corner of the picture it was cut from at
+// `topLeft`, at `opacity`.
+void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opacity) {
+    lay(painter, topLeft, prepare(painter, source, opacity));
+}
+
+}  // namespace
+
+void drawDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color) {
+    if (!(radius > 0) || color.alpha() == 0) return;
+    const double rq = std::max(0.5, quantize(radius));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
+    const double half = rq + pad;
+    const int side = static_cast<int>(std::ceil(2 * half));
+    const QImage& image = sprite(Key('d') << rq << sq, QSize(side, side), sq, color.rgb(),
+                                 [&](QPainter& p) {
+                                     p.setPen(Qt::NoPen);
+                                     p.setBrush(Qt::white);
+                                     p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+                                 });
+    blit(painter, centre - QPointF(side / 2.0, side / 2.0), image, color.alphaF());
+}
+
+void drawRing(QPainter& painter, QPointF centre, double radius, double width, double sigma, const QColor& color) {
+    if (!(radius > 0) || !(width > 0) || color.alpha() == 0) return;
+    const double rq = std::max(0.5, quantize(radius));
+    const double wq = std::max(0.5, quantize(width));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(kBlurReach * sq) + wq + 1.0;
+    const double half = rq + pad;
+    const int side = static_cast<int>(std::ceil(2 * half));
+    const QImage& image = sprite(Key('r') << rq << wq << sq, QSize(side, side), sq,
+                                 color.rgb(), [&](QPainter& p) {
+                                     p.setPen(QPen(Qt::white, wq));
+                                     p.setBrush(Qt::NoBrush);
+                                     p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+                                 });
+    blit(painter, centre - QPointF(side / 2.0, side / 2.0), image, color.alphaF());
+}
+
+void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color) {
+    if (rect.width() <= 0 || rect.height() <= 0 || color.alpha() == 0) return;
+    const double wq = std::max(0.5, quantize(rect.width()));
+    const double hq = std::max(0.5, quantize(rect.height()));
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
+    const QSize size(static_cast<int>(std::ceil(wq + 2 * pad)), static_cast<int>(std::ceil(hq + 2 * pad)));
+    const QImage& image =
+        sprite(Key('q') << wq << hq << cornerRadius << sq, size, sq, color.rgb(),
+               [&](QPainter& p) {
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(Qt::white);
+                   p.drawRoundedRect(QRectF(pad, pad, wq, hq), cornerRadius, cornerRadius);
+               });
+    blit(painter, rect.center() - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
+}
+
+void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font, double sigma,
+              const QColor& color) {
+    if (text.isEmpty() || color.alpha() == 0) return;
+    const double sq = quantize(std::max(0.0, sigma));
+    const double pad = std::ceil(kBlurReach * sq) + 1.0;
+    const double wq = std::ceil(rect.width());
+    const double hq = std::ceil(rect.height());
+    const QSize size(static_cast<int>(wq + 2 * pad), static_cast<int>(hq + 2 * pad));
+    const QImage& image = sprite(
+        Key('t') << text << font.key() << flags << wq << hq << sq, size, sq,
+        color.rgb(), [&](QPainter& p) {
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(pad, pad, wq, hq), flags, text);
+        });
+    blit(painter, QPointF(rect.x() - pad, rect.y() - pad), image, color.alphaF());
+}
+
+}  // namespace blur
+
+namespace sprite {
+
+namespace {
+
+const QImage& cachedPicture(const QByteArray& name, QSize size, const std::function<void(QPainter&)>& draw) {
+    blur::Key key('p');
+    key << QString::fromLatin1(name);
+    if (const QImage* image = blur::cache().find(key)) return *image;
+    QImage made(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    made.fill(Qt::transparent);
+    {
+        QPainter p(&made);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(size.width() / 2.0, size.height() / 2.0);
+        draw(p);
+    }
+    return blur::cache().insert(key, blur::trimmed(made));
+}
+
+}  // namespace
+
+void drawCachedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                       const std::function<void(QPainter&)>& draw, double opacity) {
+    if (!(opacity > 0)) return;
+    const QImage& image = cachedPicture(name, size, draw);
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), image, std::min(1.0, opacity));
+}
+
+void drawCachedFadedPicture(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                            const std::function<void(QPainter&)>& draw, double opacity) {
+    const int level = static_cast<int>(std::lround(255 * std::clamp(std::isnan(opacity) ? 0.0 : opacity, 0.0, 1.0)));
+    if (level == 0) return;
+    if (level == 255) {
+        drawCachedPicture(painter, centre, name, size, draw, 1.0);
+        return;
+    }
+    blur::Key key('f');
+    key << level << QString::fromLatin1(name);
+    const QImage* faded = blur::cache().find(key);
+    if (!faded) {
+        // Made from the full-strength picture, which is kept too (it is the
+        // one the next strength is made from); a copy, as inserting may empty
+        // the cache that holds it.
+        QImage image = blur::trimmed(blur::fadedCopy(cachedPicture(name, size, draw), level));
+        faded = &blur::cache().insert(key, std::move(image));
+    }
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), *faded, 1.0);
+}
+
+void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, QSize size,
+                     const std::function<void(QPainter&)>& draw, const QColor& color) {
+    if (color.alpha() == 0) return;
+    blur::Key key('s');
+    key << name.size();
+    const QImage& image = blur::sprite(std::move(key) << QString::fromLatin1(name), size, 0, color.rgb(),
+                                       [&](QPainter& p) {
+                                           p.translate(size.width() / 2.0, size.height() / 2.0);
+                                           draw(p);
+                                       });
+    blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
+}
+
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::span<const QGradientStop> stops) {
+    drawGradientDiscs(painter, std::span<const QPointF>(&centre, 1), radius, stops);
+}
+
+void drawGradientDiscs(QPainter& painter, std::span<const QPointF> centres, double radius,
+                       std::span<const QGradientStop> stops) {
+    if (!(radius > 0) || stops.empty() || centres.empty()) return;
+    // Stops are cached at full strength and drawn at the strongest stop's
+    // alpha, so a disc that only fades reuses one sprite.
+    int strongest = 0;
+    for (const auto& stop : stops) strongest = std::max(strongest, stop.second.alpha());
+    if (strongest == 0) return;
+    const double rq = std::max(0.5, blur::quantize(radius));
+    const int side = static_cast<int>(std::ceil(2 * rq)) + 2;
+    blur::Key key('g');
+    key << rq;
+    for (const auto& stop : stops) {
+        const QRgb rgba = stop.second.rgba();
+        const auto alpha = static_cast<unsigned>(std::lround(qAlpha(rgba) * 255.0 / strongest));
+        key << stop.first << static_cast<quint32>((rgba & 0xFFFFFFu) | (alpha << 24));
+    }
+    const QImage* image = blur::cache().find(key);
+    if (!image) {
+        QImage made(side, side, QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        {
+            QPainter p(&made);
+            p.setRenderHint(QPainter::Antialiasing);
+            QRadialGradient gradient(QPointF(side / 2.0, side / 2.0), rq);
+            for (const auto& stop : stops) {
+                QColor color = stop.second;
+                color.setAlpha(static_cast<int>(std::lround(stop.second.alpha() * 255.0 / strongest)));
+                gradient.setColorAt(stop.first, color);
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(gradient);
+            p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+        }
+        image = &blur::cache().insert(key, std::move(made));
+    }
+    const blur::Prepared sprite = blur::prepare(painter, *image, strongest / 255.0);
+    for (const QPointF& centre : centres) blur::lay(painter, centre - QPointF(side / 2.0, side / 2.0), sprite);
+}
+
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, std::initializer_list<QGradientStop> stops) {
+    drawGradientDisc(painter, centre, radius, std::span<const QGradientStop>(stops.begin(), stops.size()));
+}
+
+void drawGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradientStops& stops) {
+    drawGradientDisc(painter, centre, radius, std::span<const QGradientStop>(stops.constData(), stops.size()));
+}
+
+void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& color) {
+    drawGradientDisc(painter, centre, radius, {{0.0, color}, {1.0, color}});
+}
+
+}  // namespace sprite
+
+std::size_t cachedSpriteCount() { return blur::cache().pictures.size(); }
+
+}  // namespace veyra

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/kit/paint/icons.h"
+
+namespace veyra {
+
+// One kit icon at a fixed size in one colour, as a widget for layouts.
+class IconBox : public QWidget {
+public:
+    IconBox(IconId icon, std::uint32_t color, int size, QWidget* parent = nullptr);
+
+    IconId icon() const { return icon_; }
+    std::uint32_t color() const { return color_; }
+    void setIcon(IconId icon, std::uint32_t color);
+    void setIconSize(int size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    IconId icon_;
+    std::uint32_t color_;
+};
+
+}  // namespace veyra

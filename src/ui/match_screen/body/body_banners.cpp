@@ -1,0 +1,228 @@
+// The body's banners (layers 2 to 7), the cycle shift overlay (layer 9) and
+// the card activation overlay (layer 12). Each maker re-checks its input and
+// makes nothing without it; each banner re-reads the match on every rebuild
+// and stands only where it is drawn.
+#include <QPointer>
+#include <algorithm>
+
+#include "controller/debug_gameplay_state.h"
+#include "controller/unified_game_controller.h"
+#include "model/match/game_state.h"
+#include "services/animation_config.h"
+#include "services/ui_settings.h"
+#include "ui/match_screen/announcements/card_activation_announcement.h"
+#include "ui/match_screen/banners/battle_phase_banner.h"
+#include "ui/match_screen/banners/centered_phase_banner.h"
+#include "ui/match_screen/banners/mulligan_banner.h"
+#include "ui/match_screen/banners/pass_control.h"
+#include "ui/match_screen/banners/targeting_banner.h"
+#include "ui/match_screen/banners/veyra_shift_overlay.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
+
+namespace veyra {
+
+namespace {
+
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString cardName(const CardPtr& card) { return card ? fromUtf8(card->name) : QString(); }
+
+// A banner that re-reads the match on every rebuild and stands where
+// `place` puts it.
+template <class Banner>
+HostedView bannerView(Banner* banner, std::function<void(Banner&)> update,
+                      std::function<QRect(const QRect&)> place = {}) {
+    const QPointer<Banner> guarded(banner);
+    auto refresh = [guarded, update, place] {
+        if (!guarded) return;
+        update(*guarded);
+        if (place && guarded->parentWidget()) guarded->setGeometry(place(guarded->parentWidget()->rect()));
+    };
+    refresh();
+    return {banner, refresh, {}, place};
+}
+
+}  // namespace
+
+// ---- the centred instruction boxes ----
+
+HostedView UnifiedGameScreenBody::buildSetupBanner(QWidget* parent) {
+    if (!controller()) return {};
+    auto* banner = new CenteredPhaseBanner(parent);
+    banner->setObjectName(QStringLiteral("setupBanner"));
+    return bannerView<CenteredPhaseBanner>(banner, [this](CenteredPhaseBanner& view) {
+        if (UnifiedGameController* c = controller()) view.setLook(setupBannerLook(c->gameManager().setupSubPhase()));
+    });
+}
+
+HostedView UnifiedGameScreenBody::buildPendingPlacementBanner(QWidget* parent) {
+    UnifiedGameController* c = controller();
+    if (!c || !c->pendingPlacementCard()) return {};
+    auto* banner = new CenteredPhaseBanner(parent);
+    banner->setObjectName(QStringLiteral("pendingPlacementBanner"));
+    return bannerView<CenteredPhaseBanner>(banner, [this](CenteredPhaseBanner& view) {
+        UnifiedGameController* match = controller();
+        if (match && match->pendingPlacementCard())
+            view.setLook(pendingPlacementBannerLook(cardName(match->pendingPlacementCard())));
+    });
+}
+
+// ---- the battle phase banner ----
+
+HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
+    UnifiedGameController* c = controller();
+    if (!c || !c->currentBattleUnit) return {};
+    auto* banner = new BattlePhaseBanner(parent);
+    const auto update = [this](BattlePhaseBanner& view) {
+        UnifiedGameController* match = controller();
+        if (!match || !match->currentBattleUnit) return;
+        const UnitOnBoard& unit = *match->currentBattleUnit;
+        GameManager& manager = match->gameManager();
+        const std::optional<std::int64_t> speed =
+            unit.card && unit.card->stats ? unit.card->stats->speed : std::nullopt;
+        view.setLook(battlePhaseBannerLook(manager.currentBattleIndex(),
+                                           static_cast<std::int64_t>(manager.battleOrder().size()),
+                                           cardName(unit.card),
+                                           fromUtf8(manager.gameState()->playerState(unit.owner).name), speed,
+                                           unit.owner));
+    };
+    const QPointer<BattlePhaseBanner> guarded(banner);
+    const auto place = [this, guarded](const QRect& body) {
+        UnifiedGameController* match = controller();
+        if (!guarded || !match || !match->currentBattleUnit) return QRect();
+        return battlePhaseBannerRect(body.size(), guarded->sizeHint(), match->currentBattleUnit->position,
+                                     effectiveActionPanelWidth(), settings_.handAreaFlex(), settings_.gameAreaFlex(),
+                                     settingsButtonRect());
+    };
+    return bannerView<BattlePhaseBanner>(banner, update, place);
+}
+
+// ---- the mulligan box ----
+
+HostedView UnifiedGameScreenBody::buildMulliganBanner(QWidget* parent) {
+    if (!state() || !state()->humanPlayerState()) return {};
+    auto* banner = new MulliganBanner(parent);
+    const auto update = [this](MulliganBanner& view) {
+        DebugGameplayState* selection = state();
+        const PlayerState* human = selection ? selection->humanPlayerState() : nullptr;
+        if (!human) return;
+        view.setInputs(mulliganBannerLook(size(), human->hasUsedMulligan, human->flow),
+                       controllerCall(&UnifiedGameController::endMulliganPhase),
+                       controllerCall(&UnifiedGameController::doMulligan));
+    };
+    const QPointer<MulliganBanner> guarded(banner);
+    const auto place = [guarded](const QRect& body) { return guarded ? guarded->placement(body) : QRect(); };
+    return bannerView<MulliganBanner>(banner, update, place);
+}
+
+// ---- the targeting bars ----
+
+HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget* parent) {
+    if (!state() || !state()->spellTargetingCard) return {};
+    auto* banner = new TargetingBanner(TargetingKind::spell, parent);
+    const auto update = [this](TargetingBanner& view) {
+        DebugGameplayState* selection = state();
+        if (!selection || !selection->spellTargetingCard) return;
+        view.setInputs(cardName(selection->spellTargetingCard),
+                       static_cast<std::int64_t>(selection->validSpellTargets.size()), width(),
+                       [guarded = QPointer<UnifiedGameController>(controller_)] {
+                           if (guarded && !guarded->isDisposed()) guarded->state().cancelSpellTargeting();
+                       });
+    };
+    const QPointer<TargetingBanner> guarded(banner);
+    const auto place = [this, guarded](const QRect& body) {
+        if (!guarded) return QRect();
+        return QRect(0, 0, body.width() - effectiveActionPanelWidth(), guarded->look().height);
+    };
+    return bannerView<TargetingBanner>(banner, update, place);
+}
+
+HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget* parent) {
+    if (!state() || !state()->battleAbilityUnit) return {};
+    auto* banner = new TargetingBanner(TargetingKind::battleAbility, parent);
+    const auto update = [this](TargetingBanner& view) {
+        DebugGameplayState* selection = state();
+        if (!selection || !selection->battleAbilityUnit) return;
+        const std::size_t count = selection->isBattleAbilityUnitTargeting
+                                      ? selection->validBattleAbilityTargets.size()
+                                      : selection->validBattleAbilityPositions.size();
+        view.setInputs(cardName(selection->battleAbilityUnit->card), static_cast<std::int64_t>(count), width(),
+                       [guarded = QPointer<UnifiedGameController>(controller_)] {
+                           if (guarded && !guarded->isDisposed()) guarded->state().cancelBattleAbilityTargeting();
+                       });
+    };
+    const QPointer<TargetingBanner> guarded(banner);
+    const auto place = [this, guarded](const QRect& body) {
+        if (!guarded) return QRect();
+        return QRect(0, 0, body.width() - effectiveActionPanelWidth(), guarded->look().height);
+    };
+    return bannerView<TargetingBanner>(banner, update, place);
+}
+
+// ---- the way forward from a wait on a pass ----
+
+QRect UnifiedGameScreenBody::passControlRect() const {
+    const FramedRegion* hand = region(BodyRegion::hand);
+    if (!hand) return {};
+    const QRect inside = hand->geometry().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
+    const int width = passControlWidth(inside.width());
+    return QRect(inside.right() + 1 - kPassControlMargin - width, inside.top() + kPassControlMargin, width,
+                 std::max(0, inside.height() - 2 * kPassControlMargin));
+}
+
+HostedView UnifiedGameScreenBody::buildPassControl(QWidget* parent) {
+    UnifiedGameController* c = controller();
+    if (!c || !c->canPass()) return {};
+    auto* control = new PassControl(parent);
+    const auto update = [this](PassControl& view) {
+        UnifiedGameController* match = controller();
+        if (!match || !match->canPass()) return;
+        view.setInputs(passControlLook(match->humanWait()), controllerCall(&UnifiedGameController::pass));
+    };
+    return bannerView<PassControl>(control, update, [this](const QRect&) { return passControlRect(); });
+}
+
+// ---- the cycle shift ----
+
+HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget* parent) {
+    UnifiedGameController* c = controller();
+    if (!c || !c->announcedShift) return {};
+    auto* overlay =
+        new VeyraShiftOverlay(*c->announcedShift, c->gameManager().gameState()->turnNumber, clock_, pacer_, parent);
+    const QPointer<VeyraShiftOverlay> guarded(overlay);
+    return {overlay, [this, guarded] {
+                UnifiedGameController* match = controller();
+                if (guarded && match) guarded->setTurnNumber(match->gameManager().gameState()->turnNumber);
+            },
+            {}};
+}
+
+// ---- the card activation ----
+
+std::optional<ActivationOverlayInputs> UnifiedGameScreenBody::activationOverlayInputs() const {
+    UnifiedGameController* c = controller();
+    if (!c || !c->activeActivation) return std::nullopt;
+    // Judged for the side whose sight the board shows; a spectator's
+    // "show all" sees every target.
+    std::optional<CardActivationDisplayInfo> info =
+        c->gameManager().getActivationDisplayInfo(c->state().visionPlayer());
+    if (!info) return std::nullopt;
+    return ActivationOverlayInputs{std::move(*info), c->gameManager().getPlayerName(c->activeActivation->player),
+                                   AnimationConfig::instance().activationDisplayDuration()};
+}
+
+HostedView UnifiedGameScreenBody::buildActivationOverlay(QWidget* parent) {
+    const std::optional<ActivationOverlayInputs> inputs = activationOverlayInputs();
+    if (!inputs) return {};
+    // The controller ends the activation itself: the overlay's end asks nothing of it.
+    auto* overlay = new CardActivationAnnouncement(inputs->displayInfo, fromUtf8(inputs->playerName),
+                                                   inputs->duration, [] {}, clock_, pacer_, parent);
+    const QPointer<CardActivationAnnouncement> guarded(overlay);
+    return {overlay, [this, guarded] {
+                if (!guarded) return;
+                if (const std::optional<ActivationOverlayInputs> next = activationOverlayInputs())
+                    guarded->setInputs(next->displayInfo, fromUtf8(next->playerName));
+            },
+            {}};
+}
+
+}  // namespace veyra

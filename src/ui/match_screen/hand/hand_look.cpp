@@ -1,0 +1,89 @@
+#include "ui/match_screen/hand/hand_look.h"
+
+#include <algorithm>
+
+#include "base/numeric.h"
+#include "controller/debug_gameplay_state.h"
+#include "model/match/game_state.h"
+#include "model/match/player_state.h"
+#include "ui/kit/paint/palette.h"
+
+namespace veyra {
+
+namespace {
+
+constexpr std::uint32_t kEquippedBackground = palette::atPercent(0xFFB71C1C, 70);
+constexpr double kSelectedGlowOpacity = 0.7;
+constexpr double kGlowOpacity = 0.5;
+constexpr double kOffTurnOpacity = 0.6;
+
+bool isPossessedItem(const CardModel& card) {
+    return card.isItem() && card.itemConfig && card.itemConfig->possessed;
+}
+
+}  // namespace
+
+QString emptyHandText(GamePhase phase) {
+    return phase == GamePhase::setup ? handtext::kSetupEmpty : handtext::kEmpty;
+}
+
+HandCardLook handCardLook(const CardPtr& cardPtr, std::int64_t index, const DebugGameplayState& state) {
+    HandCardLook look;
+    const GameState* game = state.gameState ? state.gameState() : nullptr;
+    const PlayerState* player = state.humanPlayerState();
+    if (!game || !player || !cardPtr) return look;
+    const CardModel& card = *cardPtr;
+    // The controller's answer, the one the popups, the dialog and the match
+    // itself go by.
+    const CardPlay play = state.handCardPlay(cardPtr);
+    look.isSelected = state.selectedHandIndex == index;
+    look.canAfford = play.canAfford;
+    look.isEquippedPossessed = play.possessedInUse;
+    look.isPlayable = play.playable;
+    if (look.isSelected) {
+        look.glowColor = palette::yellow;
+    } else if (look.isPlayable) {
+        look.glowColor = palette::greenAccent;
+    }
+    look.glowOpacity = look.isSelected ? kSelectedGlowOpacity : kGlowOpacity;
+    look.isDimmed = !look.canAfford || look.isEquippedPossessed;
+    if (look.isEquippedPossessed) look.backgroundColor = kEquippedBackground;
+    if (look.isEquippedPossessed) {
+        look.mark = HandCardMark::equippedTag;
+    } else if (isPossessedItem(card)) {
+        look.mark = HandCardMark::possessedBadge;
+    }
+    return look;
+}
+
+HandLook handLook(const DebugGameplayState& state) {
+    HandLook look;
+    const GameState* game = state.gameState ? state.gameState() : nullptr;
+    const PlayerState* player = state.humanPlayerState();
+    if (!game || !player) return look;
+    look.isMyTurn = game->currentPlayer == state.humanPlayer;
+    look.isMainPhase = game->phase == GamePhase::mainPhase;
+    look.phase = game->phase;
+    look.opacity = look.isMyTurn ? 1.0 : kOffTurnOpacity;
+    look.cards = player->hand;
+    for (std::size_t i = 0; i < look.cards.size(); ++i) {
+        const CardPtr& card = look.cards[i];
+        look.looks.push_back(handCardLook(card, static_cast<std::int64_t>(i), state));
+    }
+    return look;
+}
+
+HandGeometry handGeometry(double innerWidth, double innerHeight) {
+    HandGeometry g;
+    g.cardWidth = clampSafe(innerHeight * 0.71 * 1.2, 40.0, 120.0);
+    g.cardHeight = clampSafe(innerHeight, 55.0, 170.0);
+    g.arrowReserve = innerWidth >= 300 ? 32 : 20;
+    g.rowInset = g.arrowReserve + 4;
+    g.compactArrows = innerHeight < 80;
+    g.arrowStripWidth = g.compactArrows ? 22 : 32;
+    g.arrowButton = g.compactArrows ? QSizeF(18, 30) : QSizeF(28, 48);
+    g.chevronSize = g.compactArrows ? 16 : 24;
+    return g;
+}
+
+}  // namespace veyra

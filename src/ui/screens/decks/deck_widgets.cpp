@@ -1,0 +1,80 @@
+#include "ui/screens/decks/deck_widgets.h"
+
+#include <QPainter>
+
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/widgets/plain_label.h"
+
+namespace veyra {
+
+QString cssColor(std::uint32_t argb) {
+    const QColor c = argbColor(argb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QString deckScrollBarStyle() {
+    return QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+                          "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px;"
+                          " margin: 0 2px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(cssColor(0xFF5A5A5A));
+}
+
+DeckComboBox::DeckComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void DeckComboBox::setArrowColor(std::uint32_t argb) {
+    arrowColor_ = argb;
+    update();
+}
+
+void DeckComboBox::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    constexpr double kArrow = 12;
+    paintIcon(painter, IconId::arrowDown, QRectF(width() - 8 - kArrow, (height() - kArrow) / 2, kArrow, kArrow),
+              argbColor(arrowColor_));
+}
+
+QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius) {
+    return QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: %4px;"
+                          " padding: 4px 24px 4px 12px; color: %3; min-height: 22px; }"
+                          "QComboBox::drop-down { background: transparent; border: none; width: 20px; }"
+                          "QComboBox QAbstractItemView { background: %5; color: %6; border: 1px solid %2;"
+                          " selection-background-color: %7; }")
+        .arg(cssColor(fill), cssColor(border), cssColor(text))
+        .arg(radius)
+        .arg(cssColor(0xFF1E1E1E), cssColor(0xFFE0E0E0), cssColor(palette::blueDark));
+}
+
+ButtonLook iconButtonLook(IconId icon, std::uint32_t color, double iconSize) {
+    ButtonLook look;
+    look.fill = palette::transparent;
+    look.textColor = color;
+    look.icon = icon;
+    look.iconSize = iconSize;
+    look.padding = QMargins(6, 6, 6, 6);
+    look.radius = iconSize / 2 + 6;
+    return look;
+}
+
+void keepIconButtonTextWhole(QWidget* button) { button->setMinimumWidth(button->sizeHint().width() + 4); }
+
+void setTagLook(PlainLabel* tag, const TagLook& look) {
+    tag->setFont(kitFont(KitFamily::sans, look.fontPixelSize, look.bold ? fontWeight::bold : fontWeight::regular));
+    tag->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: %3px;"
+                                      " padding: 2px 6px; color: %4; }")
+                           .arg(cssColor(look.fill), cssColor(look.border))
+                           .arg(look.radius)
+                           .arg(cssColor(look.textColor)));
+}
+
+PlainLabel* makeTag(const QString& text, const TagLook& look, QWidget* parent) {
+    auto* tag = new PlainLabel(text, parent);
+    setTagLook(tag, look);
+    return tag;
+}
+
+}  // namespace veyra

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/kit/widgets/icon_box.h"
+#include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/painted_button.h"
+
+// Small pieces the deck builder's views share.
+namespace veyra {
+
+class PlainLabel;
+
+// A label on a rounded tag: `fill` behind, `border` around (transparent for
+// none), the text in `textColor`.
+struct TagLook {
+    std::uint32_t fill;
+    std::uint32_t border;
+    std::uint32_t textColor;
+    double fontPixelSize = 11;
+    bool bold = true;
+    int radius = 4;
+};
+PlainLabel* makeTag(const QString& text, const TagLook& look, QWidget* parent);
+void setTagLook(PlainLabel* tag, const TagLook& look);
+
+// "rgba(r,g,b,a)" for style sheets.
+QString cssColor(std::uint32_t argb);
+
+// Thin dark scroll bars for the deck builder's scrolling areas.
+QString deckScrollBarStyle();
+// A drop-down of the deck builder: styled by deckComboStyle, with a small
+// down arrow painted at its right end in `arrowColor`.
+class DeckComboBox : public QComboBox {
+public:
+    explicit DeckComboBox(QWidget* parent = nullptr);
+    void setArrowColor(std::uint32_t argb);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::uint32_t arrowColor_ = 0xFFE0E0E0;
+};
+
+// A drop-down's style sheet: `fill`, `border` and `text` colours, `radius`.
+QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius);
+
+// The look of a round icon-only button on no fill.
+ButtonLook iconButtonLook(IconId icon, std::uint32_t color, double iconSize);
+
+// A painted button with an icon measures its text a fraction narrower than
+// the line breaker does; a few pixels of room keep its text whole.
+void keepIconButtonTextWhole(QWidget* button);
+
+// A std::string_view constant as a QString.
+inline QString deckText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace veyra

@@ -1,0 +1,497 @@
+#include "ui/screens/hosts/ai_vs_ai_unified_screen.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "ai/ai_personality_manager.h"
+#include "async/async_errors.h"
+#include "async/detach.h"
+#include "base/log.h"
+#include "base/stack_trace.h"
+#include "controller/game_mode_config.h"
+#include "controller/unified_game_controller.h"
+#include "match/game_manager.h"
+#include "model/match/game_state.h"
+#include "model/match/player_state.h"
+#include "ui/screens/decks/deck_widgets.h"
+#include "ui/screens/hosts/ai_control_panel.h"
+#include "ui/screens/hosts/host_pages.h"
+#include "ui/screens/hosts/personality_selector.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/widgets/painted_box.h"
+#include "ui/kit/widgets/painted_button.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/widgets/plain_label.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
+#include "ui/screens/settings/layout_controls.h"
+
+namespace veyra {
+
+namespace {
+
+constexpr std::uint32_t kTitleFill = palette::darkGrey;
+constexpr std::uint32_t kPlayer1Color = palette::player1;
+constexpr std::uint32_t kPlayer2Color = palette::player2;
+constexpr std::uint32_t kSpeedColor = palette::purpleAccent;
+constexpr std::uint32_t kStartGreen = palette::green;
+constexpr std::uint32_t kResultPurple = palette::purple;
+
+QString utf8(const char* text) { return QString::fromUtf8(text); }
+
+AIPersonalityPtr firstWithId(const std::vector<AIPersonalityPtr>& personalities, const char* id) {
+    for (const AIPersonalityPtr& personality : personalities) {
+        if (personality && personality->id == id) return personality;
+    }
+    return personalities.empty() ? nullptr : personalities.front();
+}
+
+}  // namespace
+
+AIvsAIPage chooseAIvsAIPage(bool personalitiesLoading, bool setup, const HostPageInputs& match) {
+    if (personalitiesLoading) return AIvsAIPage::loading;
+    if (setup) return AIvsAIPage::setup;
+    switch (chooseHostPage(match)) {
+        case HostPage::loading:
+            return AIvsAIPage::loading;
+        case HostPage::error:
+            return AIvsAIPage::error;
+        case HostPage::gameOver:
+            return AIvsAIPage::gameOver;
+        case HostPage::match:
+            break;
+    }
+    return AIvsAIPage::match;
+}
+
+AIvsAIChoices defaultAIvsAIChoices(const std::vector<AIPersonalityPtr>& personalities) {
+    return {firstWithId(personalities, AIvsAIUnifiedScreen::kPlayer1Default),
+            firstWithId(personalities, AIvsAIUnifiedScreen::kPlayer2Default)};
+}
+
+QCoro::Task<std::vector<AIPersonalityPtr>> AIvsAIUnifiedScreen::loadEnabledPersonalities(
+    AIPersonalityManager& manager) {
+    co_await manager.loadAll();
+    co_return manager.enabled();
+}
+
+std::optional<std::string> AIvsAIUnifiedScreen::placePlayer1Pieces(GameManager& manager) {
+    if (auto refusal = manager.placeKingDuringSetup()) return refusal;
+    return manager.placeCastleDuringSetup(kPlayer1CastleCell);
+}
+
+AIvsAIUnifiedScreen::AIvsAIUnifiedScreen(const ScreenServices& services, QWidget* parent)
+    : AIvsAIUnifiedScreen(services, Steps{}, parent) {}
+
+AIvsAIUnifiedScreen::AIvsAIUnifiedScreen(const ScreenServices& services, Steps steps, QWidget* parent)
+    : QWidget(parent), services_(services), steps_(std::move(steps)), host_(this) {
+    if (!steps_.loadPersonalities) {
+        AIPersonalityManager* manager = &host_.services().personalities();
+        steps_.loadPersonalities = [manager] { return loadEnabledPersonalities(*manager); };
+    }
+    if (!steps_.placePlayer1) steps_.placePlayer1 = placePlayer1Pieces;
+    connectFullscreenAware(this, services_.settings, [this] { refresh(); });
+    setObjectName("aiVsAiScreen");
+    hostpage::setGround(this);
+    buildPages();
+    detach(runLoadPersonalities(host_.token()), kComponent, host_.token());
+}
+
+AIvsAIUnifiedScreen::~AIvsAIUnifiedScreen() {
+    disconnectFullscreenAware();
+    host_.stop(body_);
+}
+
+// ---- the pages ----
+
+void AIvsAIUnifiedScreen::buildPages() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QStackedWidget(this);
+    column->addWidget(pages_);
+
+    const hostpage::LoadingPage loading = hostpage::loadingPage(utf8(kTitle), pages_);
+    loadingPage_ = loading.page;
+    statusText_ = loading.status;
+    pages_->addWidget(loadingPage_);
+
+    setupPage_ = buildSetupPage();
+    pages_->addWidget(setupPage_);
+
+    const hostpage::ErrorPage error = hostpage::errorPage(utf8(kErrorTitle), utf8(kRetry), utf8(kBackToMenu), pages_);
+    errorPage_ = error.page;
+    errorText_ = error.text;
+    pages_->addWidget(errorPage_);
+    connect(error.retry, &QAbstractButton::clicked, this, [this] { startGame(); });
+    connect(error.back, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+
+    gameOverPage_ = buildGameOverPage();
+    pages_->addWidget(gameOverPage_);
+
+    matchPage_ = new QWidget(pages_);
+    matchPage_->setObjectName("matchPage");
+    auto* match = new QVBoxLayout(matchPage_);
+    match->setContentsMargins(0, 0, 0, 0);
+    pages_->addWidget(matchPage_);
+}
+
+QWidget* AIvsAIUnifiedScreen::buildSetupPage() {
+    auto* page = new QWidget(pages_);
+    page->setObjectName("setupPage");
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(hostpage::titleBar(utf8(kSetupTitle), kTitleFill, page));
+
+    // A centred column at most 600 wide that scrolls when the window is low.
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName("setupScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setStyleSheet(deckScrollBarStyle());
+    outer->addWidget(scroll, 1);
+    auto* content = new QWidget(scroll);
+    content->setObjectName("setupContent");
+    scroll->setWidget(content);
+    // The page's ground shows through (setWidget turns the fill on).
+    content->setAutoFillBackground(false);
+    auto* centring = new QHBoxLayout(content);
+    centring->setContentsMargins(24, 24, 24, 24);
+    auto* columnWidget = new QWidget(content);
+    columnWidget->setObjectName("setupColumn");
+    columnWidget->setMaximumWidth(kSetupMaxWidth);
+    columnWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The column takes the room up to its limit; the sides share the rest.
+    centring->addStretch(1);
+    centring->addWidget(columnWidget, 1000);
+    centring->addStretch(1);
+    auto* column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto* banner = new QHBoxLayout;
+    banner->setSpacing(12);
+    banner->addStretch(1);
+    banner->addWidget(hostpage::label(utf8(kRobot), 32, fontWeight::regular, palette::white, columnWidget, "bannerLeft"));
+    banner->addWidget(hostpage::label(utf8(kBanner), 28, fontWeight::bold, palette::white, columnWidget, "bannerTitle"));
+    banner->addWidget(hostpage::label(utf8(kRobot), 32, fontWeight::regular, palette::white, columnWidget, "bannerRight"));
+    banner->addStretch(1);
+    column->addLayout(banner);
+
+    player1Selector_ = new PersonalitySelector(utf8(kPlayer1Label), kPlayer1Color, columnWidget);
+    player1Selector_->setObjectName("player1Selector");
+    player1Selector_->onChosen = [this](const AIPersonalityPtr& chosen) {
+        player1_ = chosen;
+        refresh();
+    };
+    column->addWidget(player1Selector_);
+    column->addWidget(hostpage::label(utf8(kVersus), 24, fontWeight::bold, palette::grey, columnWidget, "versusText"));
+    player2Selector_ = new PersonalitySelector(utf8(kPlayer2Label), kPlayer2Color, columnWidget);
+    player2Selector_->setObjectName("player2Selector");
+    player2Selector_->onChosen = [this](const AIPersonalityPtr& chosen) {
+        player2_ = chosen;
+        refresh();
+    };
+    column->addWidget(player2Selector_);
+    column->addWidget(buildSpeedControl(columnWidget));
+
+    ButtonLook startLook;
+    startLook.fill = kStartGreen;
+    startLook.icon = IconId::play;
+    startLook.iconSize = 28;
+    startLook.fontPixelSize = 20;
+    startLook.fontWeight = fontWeight::bold;
+    startLook.radius = 12;
+    startLook.padding = QMargins(32, 16, 32, 16);
+    startBattle_ = new PaintedButton(utf8(kStartBattle), startLook, columnWidget);
+    startBattle_->setObjectName("startBattleButton");
+    connect(startBattle_, &QAbstractButton::clicked, this, [this] { startGame(); });
+    column->addSpacing(8);
+    column->addWidget(startBattle_);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* AIvsAIUnifiedScreen::buildSpeedControl(QWidget* parent) {
+    auto* box = new PaintedBox(palette::atPercent(kSpeedColor, 10), palette::atPercent(kSpeedColor, 40), 1, 12, parent);
+    box->setObjectName("speedControl");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    auto* heading = hostpage::label(utf8(kGameSpeed), 16, fontWeight::bold, palette::white, box, "gameSpeedHeading");
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(heading);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(hostpage::label(utf8(kSlowestLabel), 12, fontWeight::regular, palette::grey, box, "slowestLabel"));
+    auto* slider = new JumpSlider(box);
+    gameSpeedSlider_ = slider;
+    slider->setObjectName("gameSpeedSlider");
+    slider->setRange(0, aipanel::kSpeedPositions);
+    slider->setPageStep(1);
+    slider->setStyleSheet(sliderStyle(kSpeedColor, 4));
+    slider->setValue(positionNearestSpeed(speed_));
+    connect(slider, &QSlider::valueChanged, this, [this](int position) {
+        speed_ = speedAtPosition(position);
+        refresh();
+    });
+    row->addWidget(slider, 1);
+    row->addWidget(hostpage::label(utf8(kFastestLabel), 12, fontWeight::regular, palette::grey, box, "fastestLabel"));
+    column->addLayout(row);
+    gameSpeedValue_ = hostpage::label({}, 28, fontWeight::bold, kSpeedColor, box, "gameSpeedValue");
+    column->addWidget(gameSpeedValue_);
+    return box;
+}
+
+QWidget* AIvsAIUnifiedScreen::buildGameOverPage() {
+    auto* page = new QWidget(pages_);
+    page->setObjectName("gameOverPage");
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(hostpage::titleBar(utf8(kGameOverTitle), kTitleFill, page));
+    column->addStretch(1);
+
+    auto* panel = new PaintedBox(palette::atPercent(kResultPurple, 25), kResultPurple, 2, 16, page);
+    panel->setObjectName("resultPanel");
+    panel->setMinimumSize(360, 260);
+    auto* result = new QVBoxLayout(panel);
+    result->setContentsMargins(24, 20, 24, 20);
+    result->setSpacing(10);
+    result->addWidget(hostpage::label(utf8(kTrophy), 64, fontWeight::regular, palette::white, panel, "resultEmoji"));
+    winnerText_ = hostpage::label({}, 28, fontWeight::bold, palette::white, panel, "winnerText");
+    result->addWidget(winnerText_);
+    turnsText_ = hostpage::label({}, 16, fontWeight::regular, palette::lightGreyText, panel, "turnsText");
+    result->addWidget(turnsText_);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    buttons->addStretch(1);
+    auto* again = hostpage::button(utf8(kNewGame), IconId::refresh, palette::green, "newGameButton", panel);
+    buttons->addWidget(again);
+    auto* back = hostpage::backButton(utf8(kBackToMenu), panel);
+    buttons->addWidget(back);
+    buttons->addStretch(1);
+    result->addLayout(buttons);
+    column->addWidget(panel, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    connect(again, &QAbstractButton::clicked, this, [this] { newGame(); });
+    connect(back, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+    return page;
+}
+
+QWidget* AIvsAIUnifiedScreen::currentPage() const { return pages_->currentWidget(); }
+UnifiedGameScreenBody* AIvsAIUnifiedScreen::body() const { return body_; }
+AIControlPanel* AIvsAIUnifiedScreen::controlPanel() const { return controlPanel_; }
+
+// ---- the personalities ----
+
+QCoro::Task<> AIvsAIUnifiedScreen::runLoadPersonalities(LifetimeToken token) {
+    personalitiesLoading_ = true;
+    refresh();
+    // The loading page paints before the files are read.
+    co_await YieldToEventLoop{};
+    token.check();
+    try {
+        std::vector<AIPersonalityPtr> enabled = co_await steps_.loadPersonalities();
+        token.check();
+        if (enabled.empty()) {
+            enabled.push_back(std::make_shared<const AIPersonality>(AIPersonality::defaultPersonality()));
+        }
+        personalities_ = std::move(enabled);
+        const AIvsAIChoices choices = defaultAIvsAIChoices(personalities_);
+        player1_ = choices.player1;
+        player2_ = choices.player2;
+    } catch (const GameReset&) {
+        throw;
+    } catch (...) {
+        const std::string error = describeError(std::current_exception());
+        if (!token.isAlive()) co_return;
+        Log::print(kFailedToLoadPersonalities + error);
+        Log::forward(LogLevel::error, kFailedToLoadPersonalities + error);
+        auto fallback = std::make_shared<const AIPersonality>(AIPersonality::defaultPersonality());
+        personalities_ = {fallback};
+        player1_ = fallback;
+        player2_ = fallback;
+    }
+    personalitiesLoading_ = false;
+    refresh();
+}
+
+// ---- the start ----
+
+void AIvsAIUnifiedScreen::startGame() {
+    if (!player1_ || !player2_) return;
+    // The match of a failed start goes first, in the host's order.
+    host_.stop(body_);
+    body_ = nullptr;
+    bodyController_ = nullptr;
+    controlPanel_ = nullptr;
+    detach(runStart(host_.token()), kComponent, host_.token());
+}
+
+QCoro::Task<> AIvsAIUnifiedScreen::runStart(LifetimeToken token) {
+    setup_ = false;
+    startError_.reset();
+    refresh();
+    // The loading page paints before the synchronous card load.
+    co_await YieldToEventLoop{};
+    token.check();
+    try {
+        GameModeConfig config = GameModeConfig::aiVsAi(player1_, player2_, speed_);
+        UnifiedGameController& made = host_.makeController(std::move(config), [this] {
+            if (host_.isShown()) refresh();
+        });
+        made.onStateChanged = [this] {
+            if (host_.isShown()) refresh();
+        };
+        QPointer<UnifiedGameController> controller(&made);
+        // Every start reloads the whole stored catalogue from the card files.
+        const std::shared_ptr<const CardCatalogue> catalogue = host_.loadCatalogue(true);
+        co_await made.initialize(*catalogue);
+        if (!token.isAlive()) {
+            if (controller) controller->dispose();
+            co_return;
+        }
+        if (!made.errorMessage) runSetupAndStart();
+        refresh();
+    } catch (const GameReset&) {
+        throw;
+    } catch (...) {
+        const std::string error = describeError(std::current_exception());
+        if (!token.isAlive()) co_return;
+        failStart(error);
+    }
+}
+
+void AIvsAIUnifiedScreen::failStart(const std::string& error) {
+    Log::print(kFailedToStart + error);
+    Log::forward(LogLevel::error, kFailedToStart + error);
+    startError_ = QString::fromStdString(error);
+    refresh();
+}
+
+void AIvsAIUnifiedScreen::runSetupAndStart() {
+    UnifiedGameController* c = host_.controller();
+    if (!c) return;
+    GameManager& manager = c->gameManager();
+    const std::shared_ptr<GameState>& game = manager.gameState();
+    if (!game) return;
+    game->player1->hasUsedMulligan = true;
+    game->player2->hasUsedMulligan = true;
+    // With two AI sides the match places player 2's pieces itself and hands
+    // the set-up to player 1, whose squares these are.
+    c->endMulliganPhase();
+    if (game->phase == GamePhase::setup) {
+        if (const std::optional<std::string> refusal = steps_.placePlayer1(manager)) {
+            failStart(*refusal);
+            return;
+        }
+    }
+    c->startTurnProcessing();
+    refresh();
+}
+
+void AIvsAIUnifiedScreen::newGame() {
+    host_.stop(body_);
+    body_ = nullptr;
+    bodyController_ = nullptr;
+    controlPanel_ = nullptr;
+    startError_.reset();
+    setup_ = true;
+    refresh();
+}
+
+void AIvsAIUnifiedScreen::showError(const QString& text) { host_.showNotice(text); }
+
+// ---- refresh ----
+
+void AIvsAIUnifiedScreen::refresh() {
+    page_ = chooseAIvsAIPage(personalitiesLoading_, setup_,
+                             hostPageInputs(false, startError_.has_value(), host_.controller()));
+    switch (page_) {
+        case AIvsAIPage::loading:
+            refreshLoading();
+            pages_->setCurrentWidget(loadingPage_);
+            break;
+        case AIvsAIPage::setup:
+            refreshSetup();
+            pages_->setCurrentWidget(setupPage_);
+            break;
+        case AIvsAIPage::error:
+            refreshError();
+            pages_->setCurrentWidget(errorPage_);
+            break;
+        case AIvsAIPage::gameOver:
+            refreshGameOver();
+            pages_->setCurrentWidget(gameOverPage_);
+            break;
+        case AIvsAIPage::match:
+            refreshMatch();
+            pages_->setCurrentWidget(matchPage_);
+            break;
+    }
+}
+
+void AIvsAIUnifiedScreen::refreshLoading() { statusText_->setText(hostpage::statusText(host_.controller(), kLoading)); }
+
+void AIvsAIUnifiedScreen::refreshSetup() {
+    player1Selector_->setPersonalities(personalities_, player1_);
+    player2Selector_->setPersonalities(personalities_, player2_);
+    {
+        const QSignalBlocker quiet(gameSpeedSlider_);
+        gameSpeedSlider_->setValue(positionNearestSpeed(speed_));
+    }
+    const QString label = speedLabel(speed_);
+    setPlainToolTip(gameSpeedSlider_, label);
+    gameSpeedValue_->setText(label);
+    startBattle_->setEnabled(player1_ && player2_);
+}
+
+void AIvsAIUnifiedScreen::refreshError() { errorText_->setText(hostpage::errorText(startError_, host_.controller())); }
+
+void AIvsAIUnifiedScreen::refreshGameOver() {
+    UnifiedGameController* c = host_.controller();
+    if (!c) return;
+    GameManager& manager = c->gameManager();
+    std::string winner;
+    if (c->winnerName) {
+        winner = *c->winnerName;
+    } else if (const auto& game = manager.gameState()) {
+        winner = manager.getPlayerName(winnerOf(*game));
+    }
+    winnerText_->setText(QString::fromStdString(winner) + utf8(kWinsSuffix));
+    turnsText_->setText(utf8(kGameEndedAfter) + QString::number(c->turnsPlayed) + utf8(kTurnsSuffix));
+}
+
+void AIvsAIUnifiedScreen::refreshMatch() {
+    UnifiedGameController* c = host_.controller();
+    if (!c || (body_ && bodyController_ == c)) return;
+    // A body is made for one controller.
+    if (body_) body_->deleteLater();
+    bodyController_ = c;
+    body_ = new UnifiedGameScreenBody(
+        *c, [this](QWidget* parent) { return buildAIControlPanel(parent); }, &services_.settings, matchPage_);
+    matchPage_->layout()->addWidget(body_);
+    connect(body_.data(), &UnifiedGameScreenBody::rebuilt, this, [this] {
+        if (controlPanel_) controlPanel_->refresh();
+    });
+}
+
+QWidget* AIvsAIUnifiedScreen::buildAIControlPanel(QWidget* parent) {
+    AIControlCommands commands;
+    // These leave the match page that asked for them: after the click.
+    commands.newGame = [this] { host_.queue([this] { newGame(); }); };
+    commands.back = [this] { host_.queue([this] { host_.goBack(); }); };
+    auto* panel = new AIControlPanel([this] { return host_.controller(); }, std::move(commands), parent);
+    controlPanel_ = panel;
+    return panel;
+}
+
+}  // namespace veyra

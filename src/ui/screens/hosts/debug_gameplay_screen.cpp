@@ -1,0 +1,297 @@
+#include "ui/screens/hosts/debug_gameplay_screen.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <exception>
+#include <stdexcept>
+
+#include "async/detach.h"
+#include "base/log.h"
+#include "controller/game_mode_config.h"
+#include "controller/unified_game_controller.h"
+#include "decks/saved_deck.h"
+#include "services/database_helper.h"
+#include "ui/screens/hosts/host_pages.h"
+#include "ui/screens/hosts/host_side_panel.h"
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/widgets/icon_box.h"
+#include "ui/kit/widgets/painted_box.h"
+#include "ui/kit/widgets/painted_button.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/widgets/plain_label.h"
+#include "ui/kit/widgets/progress_ring.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
+
+namespace veyra {
+
+namespace {
+
+using hostpage::kPageGround;
+using hostpage::titleBar;
+constexpr std::uint32_t kTitleBarFill = palette::darkGrey;
+
+PlainLabel* pageLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
+                      const char* name = nullptr) {
+    return hostpage::label(text, size, weight, color, parent, name);
+}
+
+// The saved deck the selection names, read and checked against the match's
+// catalogue; none for a random deck. A deck that is gone or breaks the deck
+// rules cannot start the match: the failure names it and its reasons.
+std::optional<ChosenDeck> chosenDeckFor(const std::optional<GameModeSelection>& selection, DatabaseHelper& database,
+                                        const std::shared_ptr<const CardCatalogue>& catalogue) {
+    if (!selection || !selection->deckName) return std::nullopt;
+    const std::string& name = *selection->deckName;
+    const std::optional<Json> stored = database.loadDeck(name);
+    if (!stored) throw std::runtime_error("Deck \"" + name + "\" not found");
+    SavedDeckCheck check = checkSavedDeck(*stored, catalogue);
+    if (!check.deck) {
+        std::string reasons;
+        for (const std::string& problem : check.problems) reasons += (reasons.empty() ? "" : "; ") + problem;
+        throw std::runtime_error("Deck \"" + name + "\" cannot be played: " + reasons);
+    }
+    SavedDeckCards& deck = *check.deck;
+    return ChosenDeck{.name = std::move(deck.name),
+                      .champion = std::move(deck.champion),
+                      .castle = std::move(deck.castle),
+                      .cards = std::move(deck.cards)};
+}
+
+PaintedButton* pageButton(const QString& text, std::optional<IconId> icon, std::uint32_t fill, const char* name,
+                          QWidget* parent) {
+    return hostpage::button(text, icon, fill, name, parent);
+}
+
+PaintedButton* backButton(QWidget* parent) {
+    return hostpage::backButton(QString::fromUtf8(DebugGameplayScreen::kBackToMenu), parent);
+}
+
+}  // namespace
+
+DebugGameplayScreen::DebugGameplayScreen(const ScreenServices& services, std::optional<GameModeSelection> selection,
+                                         QWidget* parent)
+    : QWidget(parent), services_(services), selection_(std::move(selection)), host_(this) {
+    connectFullscreenAware(this, services_.settings, [this] { refresh(); });
+    setObjectName("debugGameplayScreen");
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(kPageGround));
+    setPalette(colours);
+    buildPages();
+    startGame();
+}
+
+DebugGameplayScreen::~DebugGameplayScreen() {
+    disconnectFullscreenAware();
+    host_.stop(matchBody_->body());
+}
+
+void DebugGameplayScreen::buildPages() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    pages_.stack = new QStackedWidget(this);
+    column->addWidget(pages_.stack);
+
+    QWidget* loadingPage = pages_.loading = new QWidget(pages_.stack);
+    loadingPage->setObjectName("loadingPage");
+    auto* loading = new QVBoxLayout(loadingPage);
+    loading->setContentsMargins(0, 0, 0, 0);
+    loading->setSpacing(16);
+    loading->addWidget(titleBar(QString::fromUtf8(kTitle), kTitleBarFill, loadingPage));
+    loading->addStretch(1);
+    loading->addWidget(new ProgressRing(loadingPage), 0, Qt::AlignHCenter);
+    statusText_ = pageLabel({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage, "statusText");
+    loading->addWidget(statusText_);
+    loading->addStretch(1);
+    pages_.stack->addWidget(loadingPage);
+
+    QWidget* errorPage = pages_.error = new QWidget(pages_.stack);
+    errorPage->setObjectName("errorPage");
+    auto* error = new QVBoxLayout(errorPage);
+    error->setContentsMargins(0, 0, 0, 0);
+    error->setSpacing(16);
+    error->addWidget(titleBar(QString::fromUtf8(kErrorTitle), kTitleBarFill, errorPage));
+    error->addStretch(1);
+    error->addWidget(new IconBox(IconId::error, palette::red, 64, errorPage), 0, Qt::AlignHCenter);
+    errorText_ = pageLabel({}, 16, fontWeight::regular, palette::red, errorPage, "errorText");
+    errorText_->setWordWrap(true);
+    errorText_->setContentsMargins(32, 0, 32, 0);
+    error->addWidget(errorText_);
+    auto* errorButtons = new QHBoxLayout;
+    errorButtons->setSpacing(16);
+    errorButtons->addStretch(1);
+    auto* retry = pageButton(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage);
+    errorButtons->addWidget(retry);
+    auto* errorBack = backButton(errorPage);
+    errorButtons->addWidget(errorBack);
+    errorButtons->addStretch(1);
+    error->addLayout(errorButtons);
+    error->addStretch(1);
+    pages_.stack->addWidget(errorPage);
+    connect(retry, &QAbstractButton::clicked, this, [this] { newGame(); });
+    connect(errorBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+
+    QWidget* gameOverPage = pages_.gameOver = new QWidget(pages_.stack);
+    gameOverPage->setObjectName("gameOverPage");
+    auto* over = new QVBoxLayout(gameOverPage);
+    over->setContentsMargins(0, 0, 0, 0);
+    over->setSpacing(20);
+    gameOverTitleBar_ = titleBar({}, palette::green, gameOverPage, &gameOverTitle_);
+    over->addWidget(gameOverTitleBar_);
+    over->addStretch(1);
+    resultPanel_ = new PaintedBox(palette::atPercent(palette::green, 25), palette::green, 2, 16, gameOverPage);
+    resultPanel_->setObjectName("resultPanel");
+    resultPanel_->setFixedSize(320, 200);
+    auto* result = new QVBoxLayout(resultPanel_);
+    result->setSpacing(8);
+    result->addStretch(1);
+    resultEmoji_ = pageLabel({}, 64, fontWeight::regular, palette::white, resultPanel_, "resultEmoji");
+    result->addWidget(resultEmoji_);
+    resultText_ = pageLabel({}, 28, fontWeight::bold, palette::white, resultPanel_, "resultText");
+    result->addWidget(resultText_);
+    result->addStretch(1);
+    over->addWidget(resultPanel_, 0, Qt::AlignHCenter);
+    turnsText_ = pageLabel({}, 16, fontWeight::regular, palette::lightGreyText, gameOverPage, "turnsText");
+    over->addWidget(turnsText_);
+    auto* overButtons = new QHBoxLayout;
+    overButtons->setSpacing(16);
+    overButtons->addStretch(1);
+    auto* again = pageButton(QString::fromUtf8(kNewGame), IconId::refresh, palette::blue, "newGameButton", gameOverPage);
+    overButtons->addWidget(again);
+    auto* overBack = backButton(gameOverPage);
+    overButtons->addWidget(overBack);
+    overButtons->addStretch(1);
+    over->addLayout(overButtons);
+    over->addStretch(1);
+    pages_.stack->addWidget(gameOverPage);
+    connect(again, &QAbstractButton::clicked, this, [this] { newGame(); });
+    connect(overBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+
+    QWidget* matchPage = pages_.match = new QWidget(pages_.stack);
+    matchPage->setObjectName("matchPage");
+    auto* match = new QVBoxLayout(matchPage);
+    match->setContentsMargins(0, 0, 0, 0);
+    pages_.stack->addWidget(matchPage);
+    matchBody_ = std::make_unique<MatchBodySlot>(
+        matchPage, services_.settings, [this](QWidget* parent) { return buildActionPanel(parent); },
+        [this] {
+            if (sidePanel_) sidePanel_->refresh();
+        });
+}
+
+QWidget* DebugGameplayScreen::currentPage() const { return pages_.stack->currentWidget(); }
+UnifiedGameScreenBody* DebugGameplayScreen::body() const { return matchBody_->body(); }
+HostSidePanel* DebugGameplayScreen::sidePanel() const { return sidePanel_; }
+
+// ---- the start sequence ----
+
+void DebugGameplayScreen::startGame() { detach(runStart(host_.token()), kComponent, host_.token()); }
+
+void DebugGameplayScreen::newGame() {
+    host_.stop(matchBody_->body());
+    matchBody_->forget();
+    sidePanel_ = nullptr;
+    startGame();
+}
+
+QCoro::Task<> DebugGameplayScreen::runStart(LifetimeToken token) {
+    start_.begin();
+    refresh();
+    // The loading page paints before the synchronous card load.
+    co_await YieldToEventLoop{};
+    // Nothing of the page is touched once the host has stopped this start.
+    token.check();
+    try {
+        const std::shared_ptr<const CardCatalogue> catalogue = host_.loadCatalogue();
+        AIPersonalityManager& personalities = host_.services().personalities();
+        co_await personalities.loadAll();
+        token.check();
+        std::optional<ChosenDeck> deck = chosenDeckFor(selection_, host_.services().databaseHelper(), catalogue);
+        GameModeConfig config =
+            debugGameplayConfigFor(selection_, personalities.enabled(), host_.random(), std::move(deck));
+        const Player human = config.player1Human() ? Player::player1 : Player::player2;
+        const AIPersonalityPtr& opponent =
+            human == Player::player1 ? config.player2Personality() : config.player1Personality();
+        const std::string opponentName = opponent ? opponent->character.name : std::string();
+
+        UnifiedGameController& made = host_.makeController(std::move(config), [this] {
+            if (host_.isShown()) refresh();
+        });
+        made.onStateChanged = [this] {
+            if (host_.isShown()) refresh();
+        };
+        QPointer<UnifiedGameController> controller(&made);
+        co_await made.initialize(*catalogue);
+        if (!token.isAlive()) {
+            if (controller) controller->dispose();
+            co_return;
+        }
+        start_.started();
+        refresh();
+        Log::forward(LogLevel::info, kGameStarted + toString(human) + kGameStartedAI + opponentName);
+    } catch (const GameReset&) {
+        throw;
+    } catch (...) {
+        if (start_.fail(host_, std::current_exception(), kFailedToStart, token)) refresh();
+    }
+}
+
+void DebugGameplayScreen::showError(const QString& text) { host_.showNotice(text); }
+
+// ---- pages ----
+
+void DebugGameplayScreen::refresh() {
+    page_ = start_.page(host_.controller());
+    switch (page_) {
+        case HostPage::loading: refreshLoading(); break;
+        case HostPage::error: refreshError(); break;
+        case HostPage::gameOver: refreshGameOver(); break;
+        case HostPage::match: refreshMatch(); break;
+    }
+    pages_.show(page_);
+}
+
+void DebugGameplayScreen::refreshLoading() { statusText_->setText(hostpage::statusText(host_.controller(), kLoading)); }
+
+void DebugGameplayScreen::refreshError() { errorText_->setText(hostpage::errorText(start_.error, host_.controller())); }
+
+void DebugGameplayScreen::refreshGameOver() {
+    UnifiedGameController* c = host_.controller();
+    if (!c) return;
+    const bool won = humanWon(*c);
+    const std::uint32_t tone = won ? palette::green : palette::red;
+    gameOverTitle_->setText(QString::fromUtf8(won ? kVictory : kDefeat));
+    gameOverTitleBar_->setColors(tone, 0);
+    resultPanel_->setColors(palette::atPercent(tone, 25), tone);
+    resultEmoji_->setText(QString::fromUtf8(won ? kTrophy : kSkull));
+    resultText_->setText(QString::fromUtf8(won ? kYouWin : kYouLose));
+    turnsText_->setText(QString::fromUtf8(kGameEndedAfter) + QString::number(c->turnsPlayed) +
+                        QString::fromUtf8(kTurnsSuffix));
+}
+
+void DebugGameplayScreen::refreshMatch() {
+    if (UnifiedGameController* c = host_.controller()) matchBody_->follow(*c);
+}
+
+QWidget* DebugGameplayScreen::buildActionPanel(QWidget* parent) {
+    auto* panel = new HostSidePanel(HostSidePanel::Kind::debug, [this] { return host_.controller(); }, panelCommands(),
+                                    parent);
+    sidePanel_ = panel;
+    return panel;
+}
+
+HostPanelCommands DebugGameplayScreen::panelCommands() {
+    HostPanelCommands commands;
+    commands.endTurn = host_.onController(&UnifiedGameController::endTurn);
+    commands.drawCard = host_.onController(&UnifiedGameController::debugDrawCard);
+    commands.addFlow = host_.onController(&UnifiedGameController::debugAddFlow);
+    commands.confirmTribute = host_.onController(&UnifiedGameController::confirmTributeSelection);
+    commands.cancelTribute = host_.onController(&UnifiedGameController::cancelTributeSelection);
+    // These leave the match page that asked for them: after the click.
+    commands.newGame = [this] { host_.queue([this] { newGame(); }); };
+    commands.back = [this] { host_.queue([this] { host_.goBack(); }); };
+    return commands;
+}
+
+}  // namespace veyra

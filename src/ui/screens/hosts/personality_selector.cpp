@@ -1,0 +1,172 @@
+#include "ui/screens/hosts/personality_selector.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "ui/kit/paint/fonts.h"
+#include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/painted_box.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/widgets/plain_label.h"
+#include "ui/kit/paint/text_painter.h"
+
+namespace veyra {
+
+namespace {
+
+constexpr std::uint32_t kComboFill = 0xFF2A2A2A;
+constexpr std::uint32_t kRowFill = 0xFF212121;
+constexpr std::uint32_t kRowLit = 0xFF3A3A3A;
+constexpr std::uint32_t kArchetypeGrey = palette::grey;
+constexpr double kPad = 12;
+
+QFont entryFont(int weight) { return kitFont(KitFamily::sans, PersonalityCombo::kTextSize, weight); }
+
+class PersonalityRowDelegate : public QStyledItemDelegate {
+public:
+    explicit PersonalityRowDelegate(PersonalityCombo* combo) : QStyledItemDelegate(combo), combo_(combo) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const AIPersonalityPtr personality = combo_->personalityAt(index.row());
+        if (!personality) return;
+        painter->save();
+        const bool lit = option.state & (QStyle::State_MouseOver | QStyle::State_Selected);
+        painter->fillRect(option.rect, QColor::fromRgba(lit ? kRowLit : kRowFill));
+        PersonalityCombo::paintEntry(*painter, QRectF(option.rect), *personality);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {240, PersonalityCombo::kRowHeight};
+    }
+
+private:
+    PersonalityCombo* combo_;
+};
+
+}  // namespace
+
+PersonalityEntryLook personalityEntryLook(const AIPersonality& personality) {
+    const std::string_view archetype = valueName(personality.character.archetype);
+    return {QString::fromStdString(personality.character.name),
+            QStringLiteral("(%1)").arg(QString::fromUtf8(archetype.data(), static_cast<qsizetype>(archetype.size())))};
+}
+
+// ---- the drop-down ----
+
+PersonalityCombo::PersonalityCombo(QWidget* parent) : QComboBox(parent) {
+    setItemDelegate(new PersonalityRowDelegate(this));
+    setCursor(Qt::PointingHandCursor);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PersonalityCombo::setPersonalities(const std::vector<AIPersonalityPtr>& personalities) {
+    // The same list keeps its rows (and an open list stays open).
+    if (personalities == personalities_) return;
+    const QSignalBlocker quiet(this);
+    personalities_ = personalities;
+    clear();
+    for (const AIPersonalityPtr& personality : personalities_) {
+        addItem(personalityEntryLook(*personality).text(), QString::fromStdString(personality->id));
+    }
+}
+
+AIPersonalityPtr PersonalityCombo::personalityAt(int row) const {
+    if (row < 0 || row >= static_cast<int>(personalities_.size())) return nullptr;
+    return personalities_[static_cast<std::size_t>(row)];
+}
+
+QSize PersonalityCombo::sizeHint() const { return {320, kRowHeight + 4}; }
+QSize PersonalityCombo::minimumSizeHint() const { return {120, kRowHeight + 4}; }
+
+void PersonalityCombo::paintEntry(QPainter& painter, const QRectF& rect, const AIPersonality& personality) {
+    const PersonalityEntryLook look = personalityEntryLook(personality);
+    const QFont bold = entryFont(fontWeight::bold);
+    const QFont regular = entryFont(fontWeight::regular);
+    const QRectF room = rect.adjusted(kPad, 0, -kPad, 0);
+    const double nameWidth = std::min(room.width(), QFontMetricsF(bold).horizontalAdvance(look.name) + 1);
+    TextStyle nameStyle{bold, palette::white};
+    paintText(painter, QRectF(room.left(), room.top(), nameWidth, room.height()), look.name, nameStyle);
+    const double gap = 6;
+    const QRectF rest(room.left() + nameWidth + gap, room.top(), std::max(0.0, room.width() - nameWidth - gap),
+                      room.height());
+    paintText(painter, rest, look.archetype, TextStyle{regular, kArchetypeGrey});
+}
+
+void PersonalityCombo::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(kComboFill));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QRectF arrow(width() - 32, 0, 32, height());
+    if (const AIPersonalityPtr chosen = personalityAt(currentIndex())) {
+        paintEntry(painter, QRectF(rect()).adjusted(0, 0, -32, 0), *chosen);
+    }
+    const double side = 16;
+    paintIcon(painter, IconId::arrowDown,
+              QRectF(arrow.center().x() - side / 2, arrow.center().y() - side / 2, side, side),
+              QColor::fromRgba(palette::grey));
+}
+
+// ---- the side's box ----
+
+PersonalitySelector::PersonalitySelector(const QString& label, std::uint32_t color, QWidget* parent)
+    : QWidget(parent), color_(color) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    box_ = new PaintedBox(palette::atPercent(color, 15), palette::atPercent(color, 50), 1, 12, this);
+    box_->setObjectName("selectorBox");
+    outer->addWidget(box_);
+    auto* column = new QVBoxLayout(box_);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+
+    auto* title = new PlainLabel(label, box_);
+    title->setObjectName("selectorLabel");
+    title->setFont(kitFont(KitFamily::sans, kLabelText, fontWeight::bold));
+    title->setTextColor(color);
+    column->addWidget(title);
+
+    combo_ = new PersonalityCombo(box_);
+    combo_->setObjectName("personalityCombo");
+    column->addWidget(combo_);
+    connect(combo_, &QComboBox::activated, this, [this](int row) {
+        const AIPersonalityPtr chosen = combo_->personalityAt(row);
+        if (!chosen) return;
+        showChosen(chosen);
+        if (onChosen) onChosen(chosen);
+    });
+
+    bio_ = new PlainLabel({}, box_);
+    bio_->setObjectName("personalityBio");
+    bio_->setFont(kitFont(KitFamily::sans, kBioText));
+    bio_->setTextColor(palette::grey);
+    bio_->setWordWrap(true);
+    column->addWidget(bio_);
+}
+
+void PersonalitySelector::setPersonalities(const std::vector<AIPersonalityPtr>& personalities,
+                                           const AIPersonalityPtr& chosen) {
+    combo_->setPersonalities(personalities);
+    showChosen(chosen);
+}
+
+void PersonalitySelector::showChosen(const AIPersonalityPtr& chosen) {
+    int row = -1;
+    for (int i = 0; i < combo_->count(); ++i) {
+        if (combo_->personalityAt(i) == chosen) row = i;
+    }
+    {
+        const QSignalBlocker quiet(combo_);
+        combo_->setCurrentIndex(row);
+    }
+    bio_->setText(chosen ? QString::fromStdString(chosen->character.lore.shortBio) : QString());
+    bio_->setVisible(chosen != nullptr);
+}
+
+}  // namespace veyra

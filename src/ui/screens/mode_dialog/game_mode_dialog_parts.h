@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "ui/screens/mode_dialog/game_mode_dialog_look.h"
+#include "ui/kit/paint/icons.h"
+
+class QBoxLayout;
+class QHBoxLayout;
+
+// The pieces the game-mode dialog is made of. Each is made once and changed
+// through its setters; the dialog works out their look values.
+namespace veyra {
+
+class PlainLabel;
+
+// Text cut to its width and line count with "…", drawn as plain text. The
+// whole text stays readable through text(); shownLines() is what is drawn.
+class ElidedText : public QWidget {
+public:
+    ElidedText(int maxLines, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setLook(const QFont& font, std::uint32_t color);
+    const QString& text() const { return text_; }
+    QStringList shownLines() const;
+    const QFont& textFont() const { return font_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QFont font_;
+    std::uint32_t color_ = 0xFFFFFFFF;
+    int maxLines_;
+};
+
+// A choice drawn as a row: a radio button, a title, an optional subtitle under
+// it and an optional trailing view beside the title. A click anywhere on the
+// row outside the trailing view chooses it; a disabled tile ignores clicks.
+class RadioTile : public QWidget {
+    Q_OBJECT
+public:
+    RadioTile(const QString& title, QWidget* parent = nullptr);
+
+    // The trailing view (owned by the tile from now on).
+    void setTrailing(QWidget* trailing);
+    void setSubtitle(const QString& subtitle);
+    void setChosen(bool chosen);
+    bool isChosen() const { return chosen_; }
+    void setLook(const RadioTileLook& look, const GameModeDialogSizing& sizing);
+    const RadioTileLook& look() const { return look_; }
+
+    PlainLabel* titleLabel() const { return title_; }
+    PlainLabel* subtitleLabel() const { return subtitle_; }
+
+Q_SIGNALS:
+    void chosen();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QHBoxLayout* row_;
+    PlainLabel* title_;
+    PlainLabel* subtitle_;
+    QWidget* trailing_ = nullptr;
+    RadioTileLook look_{};
+    GameModeDialogSizing sizing_{};
+    bool chosen_ = false;
+    bool pressed_ = false;
+};
+
+// One side chip: an icon above (or beside) its label in a rounded box.
+class SideChip : public QAbstractButton {
+    Q_OBJECT
+public:
+    SideChip(const QString& label, IconId icon, QWidget* parent = nullptr);
+
+    void setLook(const SideChipLook& look, const GameModeDialogSizing& sizing);
+    const SideChipLook& look() const { return look_; }
+    IconId icon() const { return icon_; }
+    bool iconBeside() const { return sizing_.chipIconBeside; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont labelFont() const;
+
+    IconId icon_;
+    SideChipLook look_{};
+    GameModeDialogSizing sizing_{};
+};
+
+// A drop-down whose items are a name cut with "…" and a coloured trailing
+// text, with an optional icon after it, drawn alike in the closed box and in
+// the list. Until an item is chosen it shows its placeholder in grey.
+class ChoiceCombo : public QComboBox {
+    Q_OBJECT
+public:
+    // Item data roles beside Qt::DisplayRole (the name) and Qt::UserRole (the value).
+    static constexpr int kTrailingRole = Qt::UserRole + 1;
+    static constexpr int kTrailingColorRole = Qt::UserRole + 2;
+    static constexpr int kIconRole = Qt::UserRole + 3;
+
+    explicit ChoiceCombo(QWidget* parent = nullptr);
+
+    void addChoice(const QString& name, const QVariant& value, const QString& trailing, std::uint32_t trailingColor,
+                   std::optional<IconId> icon = std::nullopt);
+    void setLook(std::uint32_t accent, const GameModeDialogSizing& sizing);
+    const QFont& itemFont() const { return font_; }
+
+    // Paints one item into `rect`: the name cut to the room the trailing part leaves.
+    static void paintItem(QPainter& painter, const QRectF& rect, const QFont& font, const QString& name,
+                          const QString& trailing, std::uint32_t trailingColor, std::optional<IconId> icon,
+                          std::uint32_t nameColor);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont font_;
+    std::uint32_t accent_ = 0xFFFFFFFF;
+    int height_ = 32;
+};
+
+}  // namespace veyra

@@ -1,0 +1,214 @@
+#include "ui/screens/title/star_field_canvas.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ui/kit/paint/box_painter.h"
+
+namespace veyra::starfield {
+
+namespace {
+// Beyond three sigmas a blurred edge keeps under 1 % of its strength.
+constexpr double kBlurReach = 3.0;
+// Discs that reach further than this (device pixels) come from scaled sprites.
+constexpr double kLargestExactDisc = 40.0;
+constexpr double kSpriteRadius = 16.0;
+constexpr int kRatioSteps = 32;
+constexpr double kSpriteReach = 2.5;
+
+// A white disc blurred at one blur-to-radius ratio, made once per ratio.
+const QImage& whiteSprite(int ratioStep) {
+    static QHash<int, QImage> sprites;
+    auto it = sprites.find(ratioStep);
+    if (it != sprites.end()) return *it;
+    const double sigma = kSpriteRadius * ratioStep / kRatioSteps;
+    // Cut where the glow keeps under 4 % of its edge's strength.
+    const int side = 2 * static_cast<int>(std::ceil(kSpriteRadius + kSpriteReach * sigma + 2));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        blur::drawDisc(p, QPointF(side / 2.0, side / 2.0), kSpriteRadius, sigma, QColor(Qt::white));
+    }
+    return *sprites.insert(ratioStep, std::move(image));
+}
+
+// The white sprite tinted once per colour.
+const QImage& scaledSprite(int ratioStep, QRgb rgb) {
+    static QHash<quint64, QImage> sprites;
+    const quint64 key = (static_cast<quint64>(ratioStep) << 32) | (rgb & 0xFFFFFFu);
+    auto it = sprites.find(key);
+    if (it != sprites.end()) return *it;
+    QImage image = whiteSprite(ratioStep).copy();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            line[x] = qRgba(qRed(rgb) * a / 255, qGreen(rgb) * a / 255, qBlue(rgb) * a / 255, a);
+        }
+    }
+    return *sprites.insert(key, std::move(image));
+}
+
+// A separable Gaussian over the four premultiplied channels.
+void gaussianBlur(QImage& image, double sigma) {
+    if (!(sigma > 0.3) || image.isNull()) return;
+    const int reach = static_cast<int>(std::ceil(kBlurReach * sigma));
+    std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
+    float sum = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        kernel[static_cast<std::size_t>(i + reach)] = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
+        sum += kernel[static_cast<std::size_t>(i + reach)];
+    }
+    for (float& k : kernel) k /= sum;
+    const int w = image.width();
+    const int h = image.height();
+    // Channels as floats, blurred along rows into `rows`, then along columns.
+    std::vector<float> source(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        float* out = &source[static_cast<std::size_t>(y) * w * 4];
+        for (int x = 0; x < w; ++x) {
+            out[4 * x] = static_cast<float>(qAlpha(line[x]));
+            out[4 * x + 1] = static_cast<float>(qRed(line[x]));
+            out[4 * x + 2] = static_cast<float>(qGreen(line[x]));
+            out[4 * x + 3] = static_cast<float>(qBlue(line[x]));
+        }
+    }
+    std::vector<float> rows(source.size(), 0.0f);
+    for (int y = 0; y < h; ++y) {
+        const float* in = &source[static_cast<std::size_t>(y) * w * 4];
+        float* out = &rows[static_cast<std::size_t>(y) * w * 4];
+        for (int x = 0; x < w; ++x) {
+            const int from = std::max(0, x - reach);
+            const int to = std::min(w - 1, x + reach);
+            float c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+            for (int j = from; j <= to; ++j) {
+                const float k = kernel[static_cast<std::size_t>(j - x + reach)];
+                c0 += k * in[4 * j];
+                c1 += k * in[4 * j + 1];
+                c2 += k * in[4 * j + 2];
+                c3 += k * in[4 * j + 3];
+            }
+            out[4 * x] = c0;
+            out[4 * x + 1] = c1;
+            out[4 * x + 2] = c2;
+            out[4 * x + 3] = c3;
+        }
+    }
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const int from = std::max(0, y - reach);
+        const int to = std::min(h - 1, y + reach);
+        for (int x = 0; x < w; ++x) {
+            float c[4] = {0, 0, 0, 0};
+            for (int j = from; j <= to; ++j) {
+                const float k = kernel[static_cast<std::size_t>(j - y + reach)];
+                const float* in = &rows[j * stride + 4 * static_cast<std::size_t>(x)];
+                for (int ch = 0; ch < 4; ++ch) c[ch] += k * in[ch];
+            }
+            const int a = std::clamp(static_cast<int>(c[0] + 0.5f), 0, 255);
+            auto channel = [&](int ch) { return std::min(a, std::clamp(static_cast<int>(c[ch] + 0.5f), 0, 255)); };
+            line[x] = qRgba(channel(1), channel(2), channel(3), a);
+        }
+    }
+}
+}  // namespace
+
+QColor colorAt(std::uint32_t argb, double opacity) {
+    QColor color = QColor::fromRgba(argb);
+    color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+std::uint32_t lerpColor(std::uint32_t a, std::uint32_t b, double t) {
+    auto channel = [&](int shift) {
+        const double from = (a >> shift) & 0xFF;
+        const double to = (b >> shift) & 0xFF;
+        return static_cast<std::uint32_t>(std::clamp(std::lround(from + (to - from) * t), 0L, 255L)) << shift;
+    };
+    return channel(24) | channel(16) | channel(8) | channel(0);
+}
+
+std::uint32_t steppedColor(std::uint32_t argb) {
+    auto channel = [&](int shift) {
+        const std::uint32_t v = (argb >> shift) & 0xFF;
+        return (std::min<std::uint32_t>(255, (v + 8) / 17 * 17)) << shift;
+    };
+    return (argb & 0xFF000000u) | channel(16) | channel(8) | channel(0);
+}
+
+QRectF discBounds(QPointF centre, double radius, double sigma) {
+    const double reach = radius + kBlurReach * std::max(0.0, sigma);
+    return {centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach};
+}
+
+void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color) {
+    if (!(radius > 0) || color.alpha() == 0) return;
+    sigma = std::max(0.0, sigma);
+    // The sky's painters only move and scale: m11 is the scale.
+    const QTransform transform = painter.worldTransform();
+    const double scale = std::abs(transform.m11());
+    const double deviceRadius = radius * scale;
+    const double deviceSigma = sigma * scale;
+    if (deviceRadius + kBlurReach * deviceSigma <= kLargestExactDisc) {
+        // Small discs come from sprites of their exact device size, drawn
+        // unscaled: the raster engine's fastest path.
+        if (scale > 0.99 && scale < 1.01) {
+            blur::drawDisc(painter, centre, radius, sigma, color);
+            return;
+        }
+        painter.save();
+        painter.resetTransform();
+        blur::drawDisc(painter, transform.map(centre), deviceRadius, deviceSigma, color);
+        painter.restore();
+        return;
+    }
+    const int step = std::clamp(static_cast<int>(std::lround(sigma / radius * kRatioSteps)), 0, 8 * kRatioSteps);
+    const QImage& sprite = scaledSprite(step, color.rgb());
+    const double factor = radius / kSpriteRadius;
+    const double half = sprite.width() / 2.0 * factor;
+    const double old = painter.opacity();
+    painter.setOpacity(old * color.alphaF());
+    painter.drawImage(QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half), sprite);
+    painter.setOpacity(old);
+}
+
+LowResCanvas::LowResCanvas(QRectF region, double downscale) : region_(region), downscale_(downscale) {
+    if (region.isEmpty() || !(downscale > 0)) return;
+    const QSize size(std::max(1, static_cast<int>(std::ceil(region.width() / downscale))),
+                     std::max(1, static_cast<int>(std::ceil(region.height() / downscale))));
+    image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    image_.fill(Qt::transparent);
+    painter_.emplace(&image_);
+    painter_->setRenderHint(QPainter::Antialiasing);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter_->scale(size.width() / region.width(), size.height() / region.height());
+    painter_->translate(-region.topLeft());
+}
+
+LowResCanvas::~LowResCanvas() = default;
+
+void LowResCanvas::blur(double sigma) {
+    if (!painter_) return;
+    painter_->end();
+    gaussianBlur(image_, sigma / downscale_);
+    painter_.reset();
+}
+
+void LowResCanvas::compose(QPainter& target) {
+    if (image_.isNull()) return;
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+    const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
+    target.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    target.drawImage(region_, image_);
+    target.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+}  // namespace veyra::starfield

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QPicture>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "ui/paint_test_support.h"
+#include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/palette.h"
+
+namespace veyra {
+namespace {
+
+QImage boxImage(const QRectF& rect, const BoxStyle& style) {
+    return painttest::paintInto(100, 100, [&](QPainter& p) { paintBox(p, rect, style); });
+}
+
+TEST(BoxPainterTest, OneSpritePerShadowKey) {
+    BoxStyle style;
+    style.fill = argbColor(palette::white);
+    // Sizes, blurs and hues no other test uses: the sprite cache is process-wide,
+    // so a shared key would already be cached when tests run in another order.
+    style.radii = CornerRadii::all(5);
+    style.shadows = {{0x80000000u, 9, 0, QPointF(0, 2)}, {0xFF2196F4u, 5, 3, QPointF()}};
+    const std::size_t before = cachedSpriteCount();
+    boxImage(QRectF(20, 20, 31, 29), style);
+    EXPECT_EQ(cachedSpriteCount(), before + 2);
+    // Same size elsewhere, and the same shadows at another strength: no new sprite.
+    boxImage(QRectF(40, 10, 31, 29), style);
+    style.shadows[0].color = 0x20000000u;
+    boxImage(QRectF(20, 20, 31, 29), style);
+    EXPECT_EQ(cachedSpriteCount(), before + 2);
+    // Another hue is tinted once more.
+    style.shadows[0].color = 0x80FE0101u;
+    boxImage(QRectF(20, 20, 31, 29), style);
+    EXPECT_EQ(cachedSpriteCount(), before + 3);
+}
+
+TEST(BoxPainterTest, GlowsOutsideTheBoxOnlyWithAShadow) {
+    BoxStyle style;
+    style.fill = argbColor(0xFF202020u);
+    const QRectF box(30, 30, 40, 40);
+    const QImage plain = boxImage(box, style);
+    EXPECT_EQ(painttest::alphaAt(plain, 25, 50), 0);
+    EXPECT_EQ(painttest::alphaAt(plain, 50, 50), 255);
+
+    style.shadows = {{0xFFFF5252u, 10, 0, QPointF()}};
+    const QImage glowing = boxImage(box, style);
+    EXPECT_GT(painttest::alphaAt(glowing, 25, 50), 0);
+    // Faint at the glow's edge, so its channels carry some rounding.
+    painttest::expectRgbNear(painttest::pixelAt(glowing, 25, 50), 0xFFFF5252u, 8);
+    // An offset moves the glow: below the box, not above it.
+    style.shadows = {{0xFFFF5252u, 2, 0, QPointF(0, 8)}};
+    const QImage dropped = boxImage(box, style);
+    EXPECT_GT(painttest::alphaAt(dropped, 50, 74), 0);
+    EXPECT_EQ(painttest::alphaAt(dropped, 50, 26), 0);
+}
+
+TEST(BoxPainterTest, RoundsEachCornerByItsOwnRadius) {
+    BoxStyle style;
+    style.fill = argbColor(palette::white);
+    style.radii = {.topLeft = 16, .topRight = 0, .bottomRight = 4, .bottomLeft = 0};
+    const QImage image = boxImage(QRectF(10, 10, 40, 40), style);
+    EXPECT_EQ(painttest::alphaAt(image, 11, 11), 0);    // rounded away
+    EXPECT_EQ(painttest::alphaAt(image, 48, 11), 255);  // sharp
+    EXPECT_EQ(painttest::alphaAt(image, 11, 48), 255);  // sharp
+    EXPECT_EQ(painttest::alphaAt(image, 49, 49), 0);    // small radius
+    EXPECT_EQ(painttest::alphaAt(image, 47, 47), 255);
+}
+
+TEST(BoxPainterTest, BorderInsideTheEdgeOverAGradientFill) {
+    BoxStyle style;
+    style.fill = linearFill(QPointF(0, 0), QPointF(1, 0), {{0.0, argbColor(palette::red)}, {1.0, argbColor(palette::blue)}});
+    style.borderWidth = 4;
+    style.borderColor = palette::amber;
+    const QImage image = boxImage(QRectF(10, 10, 80, 40), style);
+    painttest::expectRgbNear(painttest::pixelAt(image, 11, 30), palette::amber);
+    painttest::expectRgbNear(painttest::pixelAt(image, 50, 12), palette::amber);
+    EXPECT_EQ(painttest::alphaAt(image, 9, 30), 0);
+    painttest::expectRgbNear(painttest::pixelAt(image, 16, 30), palette::red, 24);
+    painttest::expectRgbNear(painttest::pixelAt(image, 84, 30), palette::blue, 24);
+}
+
+// Box bodies are kept as pictures: a box that differs in any way a picture
+// shows must not be drawn from another one's picture.
+TEST(BoxPainterTest, AChangedLookOrPlaceWithinAPixelDrawsANewPicture) {
+    BoxStyle base;
+    base.fill = argbColor(0xFF204060u);
+    base.borderWidth = 3;
+    base.borderColor = 0xFFE0C010u;
+    base.radii = CornerRadii::all(6);
+    const QRectF rect(20, 20, 41, 37);
+    const QImage first = boxImage(rect, base);
+    // The same box again comes from its picture, pixel for pixel.
+    EXPECT_EQ(boxImage(rect, base), first);
+
+    struct Case {
+        const char* name;
+        std::function<void(BoxStyle&)> change;
+    };
+    const Case cases[] = {
+        {"fill", [](BoxStyle& s) { s.fill = argbColor(0xFF206040u); }},
+        {"fill alpha", [](BoxStyle& s) { s.fill = argbColor(0x80204060u); }},
+        {"gradient", [](BoxStyle& s) { s.fill = linearFill(QPointF(0, 0), QPointF(0, 1), {{0.0, argbColor(0xFF204060u)}, {1.0, argbColor(0xFFFFFFFFu)}}); }},
+        {"border colour", [](BoxStyle& s) { s.borderColor = 0xFF10C0E0u; }},
+        {"border width", [](BoxStyle& s) { s.borderWidth = 5; }},
+        {"radius", [](BoxStyle& s) { s.radii.topLeft = 14; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxStyle changed = base;
+        c.change(changed);
+        const QImage drawn = boxImage(rect, changed);
+        EXPECT_NE(drawn, first);
+        // And it is the look itself, not a leftover: drawn again, the same.
+        EXPECT_EQ(boxImage(rect, changed), drawn);
+    }
+
+    // Half a pixel to the right: the left column is half covered, although a
+    // picture of the same box at a whole pixel is kept.
+    BoxStyle square;
+    square.fill = argbColor(palette::white);
+    boxImage(QRectF(20, 20, 30, 30), square);
+    const QImage shifted = boxImage(QRectF(10.5, 20, 30, 30), square);
+    EXPECT_NEAR(painttest::alphaAt(shifted, 10, 30), 128, 2);
+    EXPECT_EQ(painttest::alphaAt(shifted, 11, 30), 255);
+    EXPECT_NEAR(painttest::alphaAt(shifted, 40, 30), 128, 2);
+}
+
+TEST(BoxPainterTest, AKeptBoxMatchesOneDrawnDirectly) {
+    // A recording painter cannot take a picture: the box is recorded as its
+    // paths, and played back they must give the kept picture's pixels.
+    BoxStyle style;
+    style.fill = argbColor(0xC0306090u);
+    style.borderWidth = 2;
+    style.borderColor = 0xFFF0F0F0u;
+    style.radii = CornerRadii::all(7);
+    const QRectF rect(12.25, 15.75, 50, 44);
+    const QImage kept = boxImage(rect, style);
+    QPicture recorded;
+    {
+        QPainter recorder(&recorded);
+        paintBox(recorder, rect, style);
+    }
+    const QImage direct = painttest::paintInto(100, 100, [&](QPainter& p) { recorded.play(&p); });
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const QRgb a = kept.pixel(x, y);
+            const QRgb b = direct.pixel(x, y);
+            ASSERT_LE(std::abs(qAlpha(a) - qAlpha(b)), 1) << x << "," << y;
+            ASSERT_LE(std::abs(qRed(a) - qRed(b)), 1) << x << "," << y;
+        }
+}
+
+TEST(BoxPainterTest, AFadedPictureIsKeptPerStrength) {
+    auto draw = [](QPainter& p) { p.fillRect(QRectF(-10, -10, 20, 20), Qt::white); };
+    auto at = [&](double opacity) {
+        return painttest::paintInto(40, 40, [&](QPainter& p) {
+            sprite::drawCachedFadedPicture(p, QPointF(20, 20), "box-test-faded", QSize(24, 24), draw, opacity);
+        });
+    };
+    EXPECT_EQ(painttest::alphaAt(at(1.0), 20, 20), 255);
+    EXPECT_EQ(painttest::alphaAt(at(0.5), 20, 20), 128);
+    EXPECT_EQ(painttest::alphaAt(at(0.25), 20, 20), 64);
+    EXPECT_EQ(painttest::alphaAt(at(0.5), 20, 20), 128);
+    EXPECT_TRUE(painttest::isBlank(at(0.0)));
+}
+
+// A sprite drawn at a strength must give the pixels of the same disc drawn
+// directly in that colour, under source-over and under the additive mode,
+// small and large, over a background bright enough for the sum to saturate;
+// and a new strength must show, not an earlier strength's kept copy.
+TEST(BoxPainterTest, ADiscAtAStrengthMatchesTheDiscDrawnDirectly) {
+    struct Case {
+        const char* name;
+        QPainter::CompositionMode mode;
+        double radius;
+    };
+    const Case cases[] = {
+        {"small over", QPainter::CompositionMode_SourceOver, 7},
+        {"large over", QPainter::CompositionMode_SourceOver, 23},
+        {"small additive", QPainter::CompositionMode_Plus, 7},
+        {"large additive", QPainter::CompositionMode_Plus, 23},
+    };
+    auto onGrey = [](QPainter::CompositionMode mode, const std::function<void(QPainter&)>& draw) {
+        return painttest::paintInto(60, 60, [&](QPainter& p) {
+            p.fillRect(QRect(0, 0, 60, 60), QColor(200, 120, 60));
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setCompositionMode(mode);
+            draw(p);
+        });
+    };
+    for (const Case& c : cases) {
+        for (int alpha : {255, 170, 97, 40}) {
+            SCOPED_TRACE(std::string(c.name) + " at alpha " + std::to_string(alpha));
+            const QColor color(90, 230, 250, alpha);
+            const QImage kept = onGrey(c.mode, [&](QPainter& p) { sprite::drawDisc(p, QPointF(30, 30), c.radius, color); });
+            const QImage direct = onGrey(c.mode, [&](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(color);
+                p.drawEllipse(QPointF(30, 30), c.radius, c.radius);
+            });
+            // Inside the disc, away from its antialiased edge.
+            for (const QPoint at : {QPoint(30, 30), QPoint(30, 25), QPoint(26, 33)}) {
+                const QRgb a = kept.pixel(at);
+                const QRgb b = direct.pixel(at);
+                EXPECT_NEAR(qRed(a), qRed(b), 2) << at.x() << "," << at.y();
+                EXPECT_NEAR(qGreen(a), qGreen(b), 2) << at.x() << "," << at.y();
+                EXPECT_NEAR(qBlue(a), qBlue(b), 2) << at.x() << "," << at.y();
+            }
+        }
+    }
+}
+
+// A kept picture is cut down to what it holds; drawn, it must still land on
+// the pixels the full picture would cover, at every strength and through
+// the faded copies, and a picture with nothing in it draws nothing.
+TEST(BoxPainterTest, APictureCutToItsContentDrawsWhereTheWholePictureWould) {
+    const QSize room(40, 30);
+    auto corner = [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(240, 180, 20));
+        p.drawRect(QRectF(6, -13, 9, 5));  // up and to the right of the centre
+    };
+    const QPointF centre(30.3, 29.6);
+    // The whole room laid at the rounded top-left corner, drawn directly.
+    auto direct = [&](double opacity) {
+        return painttest::paintInto(60, 60, [&](QPainter& p) {
+            p.setOpacity(opacity);
+            p.translate(std::round(centre.x() - room.width() / 2.0) + room.width() / 2.0,
+                        std::round(centre.y() - room.height() / 2.0) + room.height() / 2.0);
+            corner(p);
+        });
+    };
+    struct Case {
+        const char* name;
+        double opacity;
+        bool faded;
+    };
+    for (const Case& c : {Case{"whole", 1.0, false}, Case{"at half", 0.5, false}, Case{"faded", 0.6, true}}) {
+        SCOPED_TRACE(c.name);
+        const QImage kept = painttest::paintInto(60, 60, [&](QPainter& p) {
+            if (c.faded) sprite::drawCachedFadedPicture(p, centre, "box-test-cut", room, corner, c.opacity);
+            else sprite::drawCachedPicture(p, centre, "box-test-cut", room, corner, c.opacity);
+        });
+        const QImage expected = direct(c.opacity);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_NEAR(qAlpha(kept.pixel(x, y)), qAlpha(expected.pixel(x, y)), 1) << x << "," << y;
+        EXPECT_GT(painttest::alphaAt(kept, 30 + 8, 30 - 10), 0);
+    }
+    const QImage nothing = painttest::paintInto(60, 60, [&](QPainter& p) {
+        sprite::drawCachedPicture(p, centre, "box-test-empty", room, [](QPainter&) {}, 1.0);
+    });
+    EXPECT_TRUE(painttest::isBlank(nothing));
+}
+
+// A ring of particles draws one disc at many places: the same pixels as the
+// discs drawn one by one, also where they overlap under the additive mode.
+TEST(BoxPainterTest, DiscsAtManyPlacesMatchTheDiscsDrawnOneByOne) {
+    const std::array<QPointF, 4> centres{{{12.3, 14.8}, {20.5, 15.5}, {40, 40}, {47.7, 33.2}}};
+    const std::array<QGradientStop, 3> stops{{{0, QColor(250, 250, 255, 150)}, {0.5, QColor(0, 212, 255, 60)},
+                                              {1, QColor(0, 212, 255, 0)}}};
+    for (const auto mode : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus}) {
+        SCOPED_TRACE(mode);
+        auto paint = [&](bool together) {
+            return painttest::paintInto(60, 60, [&](QPainter& p) {
+                p.fillRect(QRect(0, 0, 60, 60), QColor(90, 60, 140));
+                p.setCompositionMode(mode);
+                if (together) sprite::drawGradientDiscs(p, centres, 9, stops);
+                else
+                    for (const QPointF& c : centres) sprite::drawGradientDisc(p, c, 9, stops);
+            });
+        };
+        const QImage together = paint(true);
+        EXPECT_EQ(together, paint(false));
+        EXPECT_NE(together.pixel(40, 40), QColor(90, 60, 140).rgba());
+    }
+}
+
+}  // namespace
+}  // namespace veyra

@@ -1,0 +1,465 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+
+#include "controller/debug_gameplay_state.h"
+#include "match/setup_executor.h"
+#include "model/match/game_state.h"
+#include "screen_fixture/fixture_cards.h"
+#include "screen_fixture/screen_fixture.h"
+#include "services/animation_config.h"
+#include "ui/match_screen/announcements/card_activation_announcement.h"
+#include "ui/match_screen/banners/battle_phase_banner.h"
+#include "ui/match_screen/banners/centered_phase_banner.h"
+#include "ui/match_screen/banners/mulligan_banner.h"
+#include "ui/match_screen/banners/targeting_banner.h"
+#include "ui/match_screen/banners/veyra_shift_overlay.h"
+#include "ui/match_screen/board/game_board_widget.h"
+#include "ui/kit/widgets/painted_button.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
+
+namespace veyra {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A body over the fixture's match after its intro, at a window size.
+struct BannerRig {
+    explicit BannerRig(QSize size = QSize(1280, 720),
+                       GameModeConfig config = GameModeConfig::debugGameplay(nullptr, true))
+        : f(std::move(config)) {
+        f.c().onPreBattleIntroComplete();
+        ScreenFixture::processEvents();
+        body = std::make_unique<UnifiedGameScreenBody>(
+            f.c(), [](QWidget* parent) { return new QWidget(parent); }, &f.settings);
+        body->resize(size);
+        body->show();
+        ScreenFixture::processEvents();
+    }
+
+    void notify() {
+        f.notify();
+        ScreenFixture::processEvents();
+    }
+    template <class T>
+    T* layer(BodyLayer which) {
+        return qobject_cast<T*>(body->layerWidget(which));
+    }
+    QImage picture() { return body->grab().toImage(); }
+
+    ScreenFixture f;
+    std::unique_ptr<UnifiedGameScreenBody> body;
+};
+
+// ---- the targeting bars ----
+
+TEST(ScreenBannersTest, TheSpellBarTurnsCompactBelow600Pixels) {
+    struct Case {
+        int width;
+        const char* label;
+        bool badge;
+        const char* button;
+    };
+    const Case cases[] = {{599, "Smite", false, "X"}, {600, "TARGETING: Smite", true, "CANCEL"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        BannerRig rig(QSize(c.width, 700));
+        rig.f.setPhase(GamePhase::mainPhase);
+        auto enemy = rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(3, 3));
+        rig.f.selection().startSpellTargeting(rig.f.card(fixturecards::kSmite), {enemy});
+        ScreenFixture::processEvents();
+        auto* bar = rig.layer<TargetingBanner>(BodyLayer::spellTargetingBanner);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->objectName(), "spellTargetingBanner");
+        EXPECT_EQ(bar->look().label, QString(c.label));
+        EXPECT_EQ(bar->look().badge.has_value(), c.badge);
+        if (c.badge) EXPECT_EQ(*bar->look().badge, "1 valid");
+        EXPECT_EQ(bar->cancelButton()->text(), QString(c.button));
+        // From the left edge to the action panel, along the top.
+        EXPECT_EQ(bar->geometry().topLeft(), QPoint(0, 0));
+        EXPECT_EQ(bar->geometry().right() + 1, c.width - rig.body->effectiveActionPanelWidth());
+    }
+}
+
+TEST(ScreenBannersTest, CancelEndsTheSpellAimAndTheBarLeaves) {
+    BannerRig rig;
+    rig.f.setPhase(GamePhase::mainPhase);
+    rig.f.selection().startSpellTargeting(rig.f.card(fixturecards::kSmite), {});
+    ScreenFixture::processEvents();
+    QWidget* bar = rig.body->layerWidget(BodyLayer::spellTargetingBanner);
+    ASSERT_NE(bar, nullptr);
+    // The board beside and below the bar still takes taps.
+    EXPECT_NE(rig.body->childAt(rig.body->layout().board.center()), bar);
+    ScreenFixture::click(ScreenFixture::findByText(bar, "CANCEL"));
+    ScreenFixture::processEvents();
+    EXPECT_EQ(rig.f.selection().spellTargetingCard, nullptr);
+    EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::spellTargetingBanner));
+}
+
+TEST(ScreenBannersTest, TheAbilityBarCountsUnitsOrFreeCellsAsTheAbilityAims) {
+    BannerRig rig;
+    rig.f.setPhase(GamePhase::battlePhase);
+    auto caster = rig.f.placeUnit(fixturecards::kTriBlade, Player::player1, Position(9, 4));
+    auto first = rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(8, 4));
+    auto second = rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(8, 5));
+    rig.f.selection().startBattleAbilityUnitTargeting(caster, {first, second});
+    ScreenFixture::processEvents();
+    auto* bar = rig.layer<TargetingBanner>(BodyLayer::battleAbilityTargetingBanner);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->objectName(), "battleAbilityTargetingBanner");
+    EXPECT_EQ(bar->look().label, "BATTLE ABILITY: Tri-Blade");
+    EXPECT_EQ(bar->look().icon, IconId::sparkles);
+    EXPECT_EQ(*bar->look().badge, "2 valid");
+
+    rig.f.selection().startBattleAbilityTargeting(caster, {Position(10, 4), Position(10, 5), Position(9, 5)});
+    ScreenFixture::processEvents();
+    EXPECT_EQ(*rig.layer<TargetingBanner>(BodyLayer::battleAbilityTargetingBanner)->look().badge, "3 valid");
+    ScreenFixture::click(ScreenFixture::findByText(rig.body.get(), "CANCEL"));
+    ScreenFixture::processEvents();
+    EXPECT_EQ(rig.f.selection().battleAbilityUnit, nullptr);
+}
+
+// ---- the centred instruction boxes ----
+
+TEST(ScreenBannersTest, TheSetupBoxNamesTheStepAndLetsTapsThroughToTheBoard) {
+    BannerRig rig;
+    rig.f.setPhase(GamePhase::setup);
+    rig.f.c().gameManager().setupExecutor()->subPhase = SetupSubPhase::placeChampion;
+    rig.notify();
+    auto* banner = rig.layer<CenteredPhaseBanner>(BodyLayer::setupBanner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->objectName(), "setupBanner");
+    EXPECT_EQ(banner->look().title, "Place Your CHAMPION");
+    EXPECT_EQ(banner->look().subtitle, "Click a tile in your base (any hero unit)");
+    EXPECT_EQ(banner->look().icon, IconId::star);
+    // The box's own colours, under its centre's icon.
+    const QRectF box = banner->boxRect();
+    const QColor top = rig.picture().pixelColor((box.topLeft() + QPointF(box.width() / 4, 6)).toPoint());
+    EXPECT_NEAR(top.red(), 0x00, 24);
+    EXPECT_NEAR(top.green(), 0x97, 24);
+    EXPECT_NEAR(top.blue(), 0xA7, 24);
+    // A tap in the middle of the box reaches the board beneath.
+    QWidget* hit = rig.body->childAt(box.center().toPoint());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == rig.body->board() || rig.body->board()->isAncestorOf(hit));
+
+    rig.f.c().gameManager().setupExecutor()->subPhase = SetupSubPhase::placeCastle;
+    rig.notify();
+    EXPECT_EQ(banner->look().title, "Place Your CASTLE");
+    EXPECT_EQ(banner->look().subtitle, "Click a tile in your back row");
+    EXPECT_EQ(banner->look().icon, IconId::castle);
+}
+
+TEST(ScreenBannersTest, ThePlacementBoxNamesTheCardWaitingForItsCell) {
+    BannerRig rig;
+    rig.f.setPhase(GamePhase::mainPhase);
+    rig.f.c().pendingPlacements.push_back({rig.f.card(fixturecards::kSwordsman), Player::player1});
+    rig.notify();
+    auto* banner = rig.layer<CenteredPhaseBanner>(BodyLayer::pendingPlacementBanner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->objectName(), "pendingPlacementBanner");
+    EXPECT_EQ(banner->look().title, "Place Swordsman");
+    EXPECT_EQ(banner->look().subtitle, "Click a tile in your deployment zone");
+    EXPECT_EQ(banner->look().family.shade700, 0xFF388E3C);
+    EXPECT_EQ(banner->look().family.shade300, 0xFF81C784);
+    rig.f.c().pendingPlacements.clear();
+    rig.notify();
+    EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::pendingPlacementBanner));
+}
+
+TEST(ScreenBannersTest, TheBoxShrinksWithTheWindowDownToItsFloor) {
+    struct Case {
+        QSize window;
+        double width, icon, title, subtitle;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 260, 36, 20, 14},
+        {{600, 900}, 195, 27, 15, 10.5},  // k = 0.75 from the width
+        {{300, 300}, 140, 18, 11, 8},     // k held at 0.5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        const CenteredPhaseBannerSizes sizes = centeredPhaseBannerSizes(bannerScale(c.window).k);
+        EXPECT_DOUBLE_EQ(sizes.width, c.width);
+        EXPECT_DOUBLE_EQ(sizes.iconSize, c.icon);
+        EXPECT_DOUBLE_EQ(sizes.titleSize, c.title);
+        EXPECT_DOUBLE_EQ(sizes.subtitleSize, c.subtitle);
+    }
+}
+
+// ---- the battle phase banner ----
+
+TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
+    struct Case {
+        const char* name;
+        Player owner;
+        Position cell;
+        bool top;   // else just above the hand area
+        bool left;  // else beside the action panel
+        std::uint32_t background;
+    };
+    const Case cases[] = {
+        {"player 2 at row 5, column 10", Player::player2, Position(5, 10), false, true, 0xFFC62828},
+        {"player 1 at row 12, column 2", Player::player1, Position(12, 2), true, false, 0xFF1565C0},
+        {"player 1 at row 7, column 7", Player::player1, Position(7, 7), false, false, 0xFF1565C0},
+        {"player 2 at row 8, column 8", Player::player2, Position(8, 8), true, true, 0xFFC62828},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BannerRig rig;
+        rig.f.setPhase(GamePhase::battlePhase);
+        rig.f.setTile(c.cell, TileType::grass);
+        auto unit = rig.f.placeUnit(fixturecards::kSwordsman, c.owner, c.cell);
+        rig.f.setCurrentBattleUnit(unit);
+        rig.notify();
+        auto* banner = rig.layer<BattlePhaseBanner>(BodyLayer::battlePhaseBanner);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->objectName(), "battlePhaseBanner");
+        EXPECT_EQ(banner->look().unitName, "Swordsman");
+        EXPECT_EQ(banner->look().ownerName, QString::fromStdString(rig.f.game().playerState(c.owner).name));
+        EXPECT_EQ(banner->look().header,
+                  QStringLiteral("BATTLE PHASE (%1/%2)")
+                      .arg(rig.f.c().gameManager().currentBattleIndex() + 1)
+                      .arg(rig.f.c().gameManager().battleOrder().size()));
+        EXPECT_EQ(banner->look().speedChip,
+                  QStringLiteral("SPD %1").arg(rig.f.card(fixturecards::kSwordsman)->stats->speed.value_or(0)));
+        EXPECT_EQ(banner->look().background, c.background);
+
+        const QRect at = banner->geometry();
+        const int handShare = static_cast<int>(std::lround(std::clamp(
+            720.0 * rig.f.settings.handAreaFlex() / (rig.f.settings.handAreaFlex() + rig.f.settings.gameAreaFlex()),
+            60.0, 200.0)));
+        if (c.top) EXPECT_EQ(at.top(), 8);
+        else EXPECT_EQ(at.bottom() + 1, 720 - handShare);
+        // The layout settings button stands in the top-left corner in the
+        // battle phase: a banner that would meet it stands 8 px right of it.
+        QWidget* button = rig.body->layerWidget(BodyLayer::layoutSettingsButton);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(at.intersects(button->geometry()));
+        if (c.left && c.top) EXPECT_EQ(at.left(), button->geometry().right() + 1 + 8);
+        else if (c.left) EXPECT_EQ(at.left(), 8);
+        else EXPECT_EQ(at.right() + 1, 1280 - rig.body->effectiveActionPanelWidth() - 8);
+        // Its fill, just inside the left edge.
+        const int y = at.center().y();
+        const QColor fill = rig.picture().pixelColor(at.left() + 4, y);
+        EXPECT_NEAR(fill.red(), qRed(c.background), 30);
+        EXPECT_NEAR(fill.blue(), qBlue(c.background), 30);
+    }
+}
+
+TEST(ScreenBannersTest, ACardWithoutSpeedShowsZero) {
+    EXPECT_EQ(battlePhaseBannerLook(0, 3, "A", "B", std::nullopt, Player::player1).speedChip, "SPD 0");
+    EXPECT_EQ(battlePhaseBannerLook(2, 3, "A", "B", 7, Player::player2).header, "BATTLE PHASE (3/3)");
+}
+
+// ---- the mulligan box ----
+
+TEST(ScreenBannersTest, TheMulliganButtonsFollowTheHumanSidesMulliganAndFlow) {
+    struct Case {
+        const char* name;
+        bool humanIsPlayer1;
+        bool used;
+        std::int64_t flow;
+        bool shown;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"with flow", true, false, 2, true, true},
+        {"without flow: grey and idle", true, false, 0, true, false},
+        {"used", true, true, 2, false, false},
+        {"the human on player 2", false, false, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BannerRig rig(QSize(1280, 720), GameModeConfig::debugGameplay(nullptr, c.humanIsPlayer1));
+        const Player human = c.humanIsPlayer1 ? Player::player1 : Player::player2;
+        const Player other = c.humanIsPlayer1 ? Player::player2 : Player::player1;
+        rig.f.setPhase(GamePhase::mulligan);
+        rig.f.game().playerState(human).hasUsedMulligan = c.used;
+        rig.f.setFlow(human, c.flow);
+        // The other side's state must not matter.
+        rig.f.game().playerState(other).hasUsedMulligan = !c.used;
+        rig.f.setFlow(other, c.flow > 0 ? 0 : 3);
+        rig.notify();
+        auto* banner = rig.layer<MulliganBanner>(BodyLayer::mulliganBanner);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->objectName(), "mulliganBanner");
+        EXPECT_NE(ScreenFixture::findByText(banner, "KEEP HAND"), nullptr);
+        auto* mulligan = qobject_cast<PaintedButton*>(ScreenFixture::findByText(banner, MulliganBanner::mulliganText()));
+        ASSERT_EQ(mulligan != nullptr, c.shown);
+        if (!mulligan) continue;
+        EXPECT_EQ(mulligan->look().fill, c.acts ? 0xFF673AB7u : 0xFF616161u);
+        EXPECT_EQ(mulligan->look().borderColor, c.acts ? 0xFF9575CDu : 0xFF9E9E9Eu);
+        const std::size_t handBefore = rig.f.game().playerState(human).hand.size();
+        const std::int64_t flowBefore = rig.f.game().playerState(human).flow;
+        // A real press, where a person would put it.
+        QTest::mouseClick(rig.body->window()->windowHandle(), Qt::LeftButton, {},
+                          mulligan->mapTo(rig.body->window(), mulligan->rect().center()));
+        ScreenFixture::processEvents();
+        EXPECT_EQ(rig.f.game().playerState(human).hasUsedMulligan, c.acts);
+        EXPECT_EQ(rig.f.game().playerState(human).flow, c.acts ? flowBefore - 1 : flowBefore);
+        EXPECT_EQ(rig.f.game().playerState(human).hand.size(), handBefore);
+    }
+}
+
+TEST(ScreenBannersTest, TheMulliganBoxStandsAloneAndTurnsCompactOnASmallWindow) {
+    struct Case {
+        QSize window;
+        bool compact;
+    };
+    for (const Case& c : {Case{{1280, 720}, false}, Case{{800, 499}, true}, Case{{499, 800}, true}}) {
+        SCOPED_TRACE(c.window.width() * 10000 + c.window.height());
+        BannerRig rig(c.window);
+        rig.f.setPhase(GamePhase::mulligan);
+        rig.f.setFlow(Player::player1, 1);
+        rig.notify();
+        auto* banner = rig.layer<MulliganBanner>(BodyLayer::mulliganBanner);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->look().compact, c.compact);
+        EXPECT_EQ(banner->look().iconSize == 0, c.compact);
+        QWidget* keep = ScreenFixture::findByText(banner, "KEEP HAND");
+        QWidget* mulligan = ScreenFixture::findByText(banner, MulliganBanner::mulliganText());
+        ASSERT_TRUE(keep && mulligan);
+        // Stacked when compact, else side by side.
+        EXPECT_EQ(mulligan->y() > keep->y(), c.compact);
+        // Within the box, the box within the window, and the board beside it free.
+        EXPECT_TRUE(banner->rect().contains(keep->geometry()));
+        EXPECT_TRUE(banner->rect().contains(mulligan->geometry()));
+        EXPECT_TRUE(rig.body->rect().contains(banner->geometry()));
+        EXPECT_LE(banner->width(), c.window.width() * 0.9);
+        EXPECT_NE(rig.body->childAt(QPoint(banner->x() - 2, banner->geometry().center().y())), banner);
+    }
+}
+
+TEST(ScreenBannersTest, KeepHandEndsTheMulliganPhase) {
+    BannerRig rig;
+    rig.f.setPhase(GamePhase::mulligan);
+    rig.notify();
+    ScreenFixture::click(ScreenFixture::findByText(rig.body.get(), "KEEP HAND"));
+    ScreenFixture::processEvents();
+    EXPECT_NE(rig.f.game().phase, GamePhase::mulligan);
+    rig.f.advance(100ms);
+    EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::mulliganBanner));
+}
+
+// ---- the shift overlay ----
+
+TEST(ScreenBannersTest, TheShiftPanelGrowsInOverItsFirst800MsAndLetsInputThrough) {
+    struct Case {
+        bool sun;
+        std::int64_t turn;
+        const char* phase;
+        std::uint32_t border;
+    };
+    for (const Case& c : {Case{true, 7, "SUN PHASE", 0xFFFFE082}, Case{false, 4, "MOON PHASE", 0xFF9FA8DA}}) {
+        SCOPED_TRACE(c.phase);
+        BannerRig rig;
+        rig.f.setPhase(GamePhase::drawPhase);
+        rig.f.setTurn(c.turn);
+        rig.f.c().announcedShift = c.sun;
+        rig.notify();
+        auto* overlay = rig.layer<VeyraShiftOverlay>(BodyLayer::shiftOverlay);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->objectName(), "shiftOverlay");
+        EXPECT_EQ(overlay->look().phaseText, QString(c.phase));
+        EXPECT_EQ(overlay->look().cycleText, QStringLiteral("Cycle %1 begins").arg(c.turn));
+        EXPECT_EQ(overlay->look().border, c.border);
+        EXPECT_DOUBLE_EQ(overlay->scale(), 0.5);
+        EXPECT_DOUBLE_EQ(overlay->opacity(), 0);
+        rig.f.advance(400ms);
+        EXPECT_NEAR(overlay->scale(), 0.75, 0.011);
+        EXPECT_NEAR(overlay->opacity(), 0.5, 0.021);
+        rig.f.advance(416ms);
+        EXPECT_DOUBLE_EQ(overlay->scale(), 1.0);
+        EXPECT_DOUBLE_EQ(overlay->opacity(), 1.0);
+        // The panel's border on its left edge, in the 200 shade.
+        const QRectF panel = overlay->panelRect();
+        const QColor border = rig.picture().pixelColor(QPoint(int(panel.left()) + 2, int(panel.center().y())));
+        EXPECT_NEAR(border.red(), qRed(c.border), 24);
+        EXPECT_NEAR(border.blue(), qBlue(c.border), 24);
+        QWidget* hit = rig.body->childAt(panel.center().toPoint());
+        EXPECT_TRUE(hit == rig.body->board() || rig.body->board()->isAncestorOf(hit));
+        rig.f.c().announcedShift.reset();
+        rig.notify();
+        EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::shiftOverlay));
+    }
+}
+
+// ---- the activation host ----
+
+struct ActivationCase {
+    const char* name;
+    bool humanIsPlayer1;
+    bool spectator;
+    Player actor;
+    Position target;
+    bool chip;
+};
+
+TEST(ScreenBannersTest, TheActivationOverlayShowsTheTargetAsTheBoardsViewerSeesIt) {
+    const ActivationCase cases[] = {
+        {"player 1 human: player 2's summon out of sight", true, false, Player::player2, Position(1, 6), false},
+        {"player 1 human: its own summon", true, false, Player::player1, Position(12, 7), true},
+        {"the human on player 2: its own summon", false, false, Player::player2, Position(1, 6), true},
+        {"a spectator seeing all", true, true, Player::player2, Position(1, 6), true},
+    };
+    for (const ActivationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BannerRig rig(QSize(1280, 720), GameModeConfig::debugGameplay(nullptr, c.humanIsPlayer1));
+        rig.f.setPhase(GamePhase::mainPhase);
+        if (c.spectator) rig.f.selection().enableSpectatorMode();
+        rig.f.setVisibleCells(Player::player1, {Position(12, 7)});
+        rig.f.setVisibleCells(Player::player2, {Position(1, 6)});
+        auto played = rig.f.c().gameManager().activationManager().startActivation(
+            c.actor, rig.f.card(fixturecards::kSwordsman), c.target, nullptr, std::nullopt, CardActivationType::summon);
+        rig.f.c().activeActivation = *played;
+        rig.f.c().isActivationShowing = true;
+        rig.notify();
+        auto* overlay = rig.layer<CardActivationAnnouncement>(BodyLayer::activationOverlay);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->objectName(), "cardActivationAnnouncement");
+        EXPECT_EQ(overlay->playerName().toStdString(), rig.f.c().gameManager().getPlayerName(c.actor));
+        EXPECT_EQ(overlay->targetChip().has_value(), c.chip);
+        if (c.chip)
+            EXPECT_EQ(*overlay->targetChip(), QStringLiteral("Row %1, Col %2").arg(c.target.row).arg(c.target.col));
+        rig.f.c().activeActivation.reset();
+        rig.f.c().isActivationShowing = false;
+        rig.f.c().gameManager().activationManager().reset();
+        rig.notify();
+        EXPECT_FALSE(rig.body->layerWidget(BodyLayer::activationOverlay));
+    }
+}
+
+TEST(ScreenBannersTest, TheActivationRunsForItsShareOfTheSpeedSetting) {
+    BannerRig rig;
+    AnimationConfig::instance().setSpeedMultiplier(0.5);
+    rig.f.setPhase(GamePhase::mainPhase);
+    auto played = rig.f.c().gameManager().activationManager().startActivation(
+        Player::player1, rig.f.card(fixturecards::kSmite), std::nullopt, nullptr, std::nullopt,
+        CardActivationType::spell);
+    rig.f.c().activeActivation = *played;
+    rig.f.c().isActivationShowing = true;
+    rig.notify();
+    AnimationConfig::instance().setSpeedMultiplier(1.0);
+    auto* overlay = rig.layer<CardActivationAnnouncement>(BodyLayer::activationOverlay);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->timeline().duration(), 1500ms);
+    EXPECT_EQ(overlay->typeLook().label, "CASTING");
+    // It keeps taps from the board while it stands; the controller ends the
+    // activation on its own wait of the same length.
+    rig.f.advance(1400ms);
+    EXPECT_EQ(rig.body->childAt(rig.body->layout().board.center()), overlay);
+    rig.f.advance(200ms);
+    EXPECT_FALSE(rig.f.c().isActivationShowing);
+    EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::activationOverlay));
+    rig.f.c().activeActivation.reset();
+    rig.f.c().isActivationShowing = false;
+    rig.f.c().gameManager().activationManager().reset();
+    rig.notify();
+}
+
+}  // namespace
+}  // namespace veyra

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <memory>
+
+#include "async/pacer.h"
+#include "base/clock.h"
+#include "ui/match_screen/banners/veyra_shift_overlay.h"
+
+using namespace std::chrono_literals;
+
+namespace veyra {
+namespace {
+
+// Shift panels on one manual clock, each at its own size.
+struct ShiftPictureRig {
+    FakeClock clock;
+    Pacer pacer{Pacer::Mode::manual};
+
+    ShiftPictureRig() { pacer.bindClock(&clock); }
+    ~ShiftPictureRig() { pacer.bindClock(nullptr); }
+
+    std::unique_ptr<VeyraShiftOverlay> panel(bool sun, std::int64_t turn, QSize size) {
+        auto overlay = std::make_unique<VeyraShiftOverlay>(sun, turn, clock, pacer);
+        overlay->resize(size);
+        return overlay;
+    }
+    void advance(std::chrono::milliseconds by) { pacer.advance(by); }
+};
+
+// What the overlay draws over a transparent page.
+QImage shiftPictureOf(VeyraShiftOverlay& overlay) {
+    QImage image(overlay.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    overlay.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST(ShiftPanelPictureTest, TheEntranceScalesOnePictureOfThePanel) {
+    ShiftPictureRig rig;
+    auto overlay = rig.panel(true, 7, QSize(900, 600));
+    rig.advance(200ms);
+    const QImage quarter = shiftPictureOf(*overlay);
+    rig.advance(200ms);
+    const QImage half = shiftPictureOf(*overlay);
+    rig.advance(600ms);
+    const QImage settled = shiftPictureOf(*overlay);
+    EXPECT_EQ(overlay->panelPictureBuilds(), 1u);
+    // The panel still grows and brightens on screen: at its centre-left the
+    // border shows only once the panel has grown out to it (before, at most
+    // the shadow's faint tail).
+    const QRectF panel = overlay->panelRect();
+    const QPoint leftBorder(int(panel.left()) + 2, int(panel.center().y()));
+    EXPECT_LT(quarter.pixelColor(leftBorder).alpha(), 16);
+    EXPECT_LT(half.pixelColor(leftBorder).alpha(), 16);
+    EXPECT_EQ(settled.pixelColor(leftBorder).alpha(), 255);
+    const QPoint centre = panel.center().toPoint() + QPoint(0, int(panel.height() / 2) - 10);
+    EXPECT_LT(quarter.pixelColor(centre).alpha(), half.pixelColor(centre).alpha());
+    EXPECT_LT(half.pixelColor(centre).alpha(), settled.pixelColor(centre).alpha());
+}
+
+TEST(ShiftPanelPictureTest, ThePictureFollowsWhatThePanelShows) {
+    struct Case {
+        const char* name;
+        std::function<void(VeyraShiftOverlay&)> change;
+        // The turn and size of a panel made afresh with the change.
+        std::int64_t turn;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"a new cycle number", [](VeyraShiftOverlay& o) { o.setTurnNumber(13); }, 13, QSize(900, 600)},
+        {"a new size", [](VeyraShiftOverlay& o) { o.resize(700, 520); }, 7, QSize(700, 520)},
+        {"a width that narrows the panel", [](VeyraShiftOverlay& o) { o.resize(300, 600); }, 7, QSize(300, 600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShiftPictureRig rig;
+        auto overlay = rig.panel(false, 7, QSize(900, 600));
+        auto fresh = rig.panel(false, c.turn, c.size);
+        rig.advance(900ms);
+        const QImage before = shiftPictureOf(*overlay);
+        c.change(*overlay);
+        const QImage after = shiftPictureOf(*overlay);
+        EXPECT_EQ(overlay->panelPictureBuilds(), 2u);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, shiftPictureOf(*fresh));
+    }
+}
+
+}  // namespace
+}  // namespace veyra

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "story_view_fixture.h"
+#include "ui/screens/story/character_layer.h"
+
+namespace veyra {
+namespace {
+
+using namespace std::chrono_literals;
+
+CharacterDisplayConfig layerConfig(std::string name, CharacterPosition position, std::string expression = "calm") {
+    CharacterDisplayConfig config;
+    config.name = std::move(name);
+    config.expression = std::move(expression);
+    config.position = position;
+    return config;
+}
+
+struct LayerRig {
+    FakeClock clock;
+    Pacer pacer{Pacer::Mode::manual};
+    CharacterLayer layer{{}, std::nullopt, clock, pacer};
+
+    LayerRig() {
+        pacer.bindClock(&clock);
+        layer.resize(1280, 720);
+    }
+    std::vector<std::string> order() const {
+        std::vector<std::string> names;
+        for (const CharacterSprite* sprite : layer.sprites()) names.push_back(sprite->config().name);
+        return names;
+    }
+};
+
+TEST(CharacterLayerTest, EachSlotStandsAtItsPlaceOnTheBottomEdge) {
+    struct Case {
+        CharacterPosition position;
+        int x;
+    };
+    const Case cases[] = {
+        {CharacterPosition::farLeft, 0},   {CharacterPosition::left, 50},       {CharacterPosition::center, 490},
+        {CharacterPosition::right, 930},   {CharacterPosition::farRight, 980},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.position));
+        EXPECT_EQ(CharacterLayer::slotRect(c.position, {1280, 720}), QRect(c.x, 220, 300, 500));
+    }
+}
+
+TEST(CharacterLayerTest, SpritesStackBySlotInMapOrderWithTheSpeakerOpaque) {
+    LayerRig rig;
+    EXPECT_TRUE(rig.layer.sprites().empty());
+    OrderedMap<std::string, CharacterDisplayConfig> characters;
+    characters.insert({"mira", layerConfig("mira", CharacterPosition::right)});
+    characters.insert({"eris", layerConfig("eris", CharacterPosition::left)});
+    characters.insert({"pawn", layerConfig("pawn", CharacterPosition::left)});
+    characters.insert({"rook", layerConfig("rook", CharacterPosition::farLeft)});
+    rig.layer.setCharacters(characters, std::string("eris"));
+
+    EXPECT_EQ(rig.order(), (std::vector<std::string>{"rook", "eris", "pawn", "mira"}));
+    EXPECT_EQ(rig.layer.sprite("eris")->geometry(), QRect(50, 220, 300, 500));
+    EXPECT_EQ(rig.layer.sprite("pawn")->geometry(), QRect(50, 220, 300, 500));
+    EXPECT_EQ(rig.layer.sprite("rook")->geometry(), QRect(0, 220, 300, 500));
+    // Later ones over earlier ones: pawn is above eris among the children.
+    const auto children = rig.layer.children();
+    EXPECT_LT(children.indexOf(rig.layer.sprite("eris")), children.indexOf(rig.layer.sprite("pawn")));
+    EXPECT_NE(rig.layer.findChild<QWidget*>("characterSprite_pawn"), nullptr);
+
+    EXPECT_TRUE(rig.layer.sprite("eris")->config().isSpeaking);
+    EXPECT_EQ(rig.layer.sprite("eris")->opacity(), 1.0);
+    EXPECT_EQ(rig.layer.sprite("pawn")->opacity(), 0.6);
+    EXPECT_EQ(rig.layer.sprite("eris")->entryOffset(), QPointF(0, 0));
+
+    // The speaker changes: the opacities glide over 200 ms.
+    characters.erase("rook");
+    rig.layer.setCharacters(characters, std::string("pawn"));
+    EXPECT_EQ(rig.order(), (std::vector<std::string>{"eris", "pawn", "mira"}));
+    EXPECT_EQ(rig.layer.findChild<QWidget*>("characterSprite_rook"), nullptr);
+    rig.pacer.advance(100ms);
+    EXPECT_NEAR(rig.layer.sprite("eris")->opacity(), 0.8, 1e-9);
+    EXPECT_NEAR(rig.layer.sprite("pawn")->opacity(), 0.8, 1e-9);
+    rig.pacer.advance(100ms);
+    EXPECT_EQ(rig.layer.sprite("eris")->opacity(), 0.6);
+    EXPECT_EQ(rig.layer.sprite("pawn")->opacity(), 1.0);
+}
+
+TEST(CharacterLayerTest, ACharacterAtLeftInCapitalsStandsInTheLeftSlotWithoutAPortrait) {
+    storyview::OverlayScene s(R"({"type": "characterEnter", "character": "pawn", "position": "Left"},
+                                 {"type": "narrator", "text": "..."})");
+    EXPECT_TRUE(s.overlay->portraits().empty());
+    LayerRig rig;
+    OrderedMap<std::string, CharacterDisplayConfig> characters;
+    characters.insert({"pawn", layerConfig("pawn", CharacterPosition::left)});
+    rig.layer.setCharacters(characters, std::nullopt);
+    EXPECT_EQ(rig.layer.sprite("pawn")->geometry().left(), 50);
+}
+
+}  // namespace
+}  // namespace veyra

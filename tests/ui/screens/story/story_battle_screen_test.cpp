@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+
+#include "story_screen_fixture.h"
+#include "ui/match_screen/board/board_cells.h"
+#include "ui/match_screen/board/game_board_widget.h"
+#include "ui/screens/hosts/tribute_selection_panel.h"
+#include "ui/match_screen/popups/selection_action_popup.h"
+#include "ui/kit/widgets/painted_button.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/kit/widgets/plain_label.h"
+#include "ui/kit/layers/transient_notice.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
+#include "ui/match_screen/body/body_look.h"
+
+namespace veyra::storyscreen {
+namespace {
+
+// One battle scene with the given config and battle beats (JSON), then a
+// closing scene.
+std::string battleEpisode(const std::string& id, const std::string& config, const std::string& battleBeats = "[]") {
+    std::string scene = R"({"id": "arena", "type": "battle")";
+    if (!config.empty()) scene += R"(, "battleConfig": )" + config;
+    scene += R"(, "battleBeats": )" + battleBeats + R"(,
+      "postBattleBeats": {"victory": [{"type": "narrator", "text": "Victory beat."}],
+                          "defeat": [{"type": "narrator", "text": "Defeat beat."}]}})";
+    return R"({"id": ")" + id + R"(", "title": "Arena", "scenes": [)" + scene +
+           R"(, {"id": "close", "type": "dialogue", "beats": [{"type": "narrator", "text": "Closing."}]}]})";
+}
+
+// A battle beat on any turn start that runs one story action.
+std::string onTurnStart(const std::string& action, const std::string& params = "{}") {
+    return R"([{"id": "scripted", "trigger": {"type": "turnStart"},
+               "beats": [{"type": "action", "action": ")" +
+           action + R"(", "actionParams": )" + params + "}]}]";
+}
+
+class StoryBattleScreenTest : public StoryScreenTest {
+protected:
+    // The page on a new episode (the loader keeps what it read by id).
+    void openArena(const std::string& config, const std::string& battleBeats = "[]") {
+        const std::string id = "ep_arena_" + std::to_string(++episodes_);
+        writeEpisode(id, battleEpisode(id, config, battleBeats));
+        open(id);
+    }
+    // The page on its battle, past the match's intro.
+    void openBattle(const std::string& config, const std::string& battleBeats = "[]") {
+        openArena(config, battleBeats);
+        ASSERT_EQ(viewName(), "battleView");
+        passIntro();
+    }
+    int resultsHandedOn() const {
+        const auto lines = pageLines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("Battle complete: victory=");
+        }));
+    }
+    // What the story played after the battle.
+    std::string afterBattle() {
+        advance(StoryGameplayScreen::kBattleWindDown);
+        return shownDialogue();
+    }
+    void turnStarts(Player side) {
+        page->gameController()->gameManager().turnManager().onTurnStart(side);
+        page->gameController()->gameManager().turnManager().onPlayerTurnStart(side);
+        settle();
+    }
+
+    // Plays the battle as its player would until their first main phase is
+    // open: keeps the hand and takes the first square each set-up step offers.
+    bool reachPlayersMainPhase() {
+        for (int frame = 0; frame < 4000; ++frame) {
+            UnifiedGameController* match = page->gameController();
+            GameState* state = match ? match->gameManager().gameState().get() : nullptr;
+            if (state && state->phase == GamePhase::mainPhase && state->currentPlayer == Player::player1 &&
+                match->gameManager().turnManager().waitingForMainPhaseEnd() && !match->announcedPhase)
+                return true;
+            if (state && match->gameManager().isInMulliganPhase()) {
+                for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+                    if (button->isVisible() && button->text() == "KEEP HAND") ScreenFixture::click(button);
+            } else if (state && state->phase == GamePhase::setup && page->battleBody()) {
+                GameBoardWidget* board = page->battleBody()->board();
+                bool tapped = false;
+                for (std::int64_t r = 0; r < 15 && !tapped; ++r)
+                    for (std::int64_t c = 0; c < 15 && !tapped; ++c)
+                        if (board->cellAtPosition({r, c}).highlight == CellHighlight::placement) {
+                            ScreenFixture::clickCell(board, {r, c});
+                            tapped = true;
+                        }
+            }
+            pacer.advance(std::chrono::milliseconds(16));
+            settle();
+        }
+        return false;
+    }
+    // Puts one of the player's units of `cardName` on the first free plain
+    // cell of row `row`.
+    UnitPtr placePlayersUnit(const std::string& cardName, std::int64_t row) {
+        const CardCatalogue cards = fixturecards::fixtureCatalogue();
+        CardPtr card;
+        for (const CardPtr& candidate : cards.all())
+            if (candidate->name == cardName) card = candidate;
+        for (std::int64_t c = 0; c < 15; ++c) {
+            const Position cell(row, c);
+            if (game().units.contains(cell)) continue;
+            const auto tile = game().tiles.find(cell);
+            if (tile != game().tiles.end() && tile->second.type != TileType::grass) continue;
+            auto unit = std::make_shared<UnitOnBoard>(card, "tribute_" + std::to_string(c), Player::player1, cell,
+                                                      UnitOptions{});
+            if (game().placeUnit(unit, cell)) return unit;
+        }
+        return nullptr;
+    }
+
+    int episodes_ = 0;
+    bool failPool = false;
+    CardCatalogue cardPool() override { return failPool ? CardCatalogue() : StoryScreenTest::cardPool(); }
+};
+
+TEST_F(StoryBattleScreenTest, FlowsAreAppliedAtSetUpAndOnceMoreOnEachSidesFirstTurn) {
+    openBattle(R"({"opponent": "eris", "playerFlow": 5, "opponentFlow": 2})");
+    EXPECT_TRUE(printed("Applied battle config: playerFlow=5, opponentFlow=2"));
+    PlayerState& player = game().playerState(Player::player1);
+    PlayerState& opponent = game().playerState(Player::player2);
+    EXPECT_EQ(player.flow, 5);
+    EXPECT_GE(player.maxFlow, 5);
+    EXPECT_EQ(opponent.flow, 2);
+
+    // A cap above the configured flow stays; the flow is set again once.
+    player.flow = 1;
+    player.maxFlow = 8;
+    turnStarts(Player::player1);
+    EXPECT_EQ(player.flow, 5);
+    EXPECT_EQ(player.maxFlow, 8);
+    EXPECT_TRUE(printed("Re-applied player flow: 5"));
+    player.flow = 1;
+    turnStarts(Player::player1);
+    EXPECT_EQ(player.flow, 1);
+
+    opponent.flow = 0;
+    opponent.maxFlow = 1;
+    turnStarts(Player::player2);
+    EXPECT_EQ(opponent.flow, 2);
+    EXPECT_EQ(opponent.maxFlow, 2);
+    EXPECT_TRUE(printed("Re-applied opponent flow: 2"));
+    opponent.flow = 0;
+    turnStarts(Player::player2);
+    EXPECT_EQ(opponent.flow, 0);
+}
+
+TEST_F(StoryBattleScreenTest, AbsentFlowsPrintAsNullAndChangeNothing) {
+    openBattle(R"({"opponent": "eris"})");
+    EXPECT_TRUE(printed("Applied battle config: playerFlow=null, opponentFlow=null"));
+    game().playerState(Player::player1).flow = 3;
+    turnStarts(Player::player1);
+    EXPECT_EQ(game().playerState(Player::player1).flow, 3);
+}
+
+TEST_F(StoryBattleScreenTest, ScriptedWinAndLoseDecideTheBattleThroughTheForcedOutcome) {
+    for (const auto& [action, victory] : std::vector<std::pair<std::string, bool>>{{"win_battle", true},
+                                                                                    {"lose_battle", false}}) {
+        SCOPED_TRACE(action);
+        console.clear();
+        openBattle(R"({"opponent": "eris"})", onTurnStart(action));
+        turnStarts(Player::player1);
+        EXPECT_EQ(page->bridge()->forcedOutcome(), victory);
+        EXPECT_EQ(resultsHandedOn(), 1);
+        EXPECT_TRUE(printed(std::string("Battle complete: victory=") + (victory ? "true" : "false")));
+        EXPECT_EQ(afterBattle(), victory ? "Victory beat." : "Defeat beat.");
+        navigator->pop();
+        settle();
+    }
+}
+
+TEST_F(StoryBattleScreenTest, AFallenChampionDecidesTheBattle) {
+    for (const auto& [loser, victory] :
+         std::vector<std::pair<Player, bool>>{{Player::player2, true}, {Player::player1, false}}) {
+        SCOPED_TRACE(static_cast<int>(loser));
+        console.clear();
+        openBattle(R"({"opponent": "eris"})");
+        endMatchBy(loser);
+        EXPECT_EQ(resultsHandedOn(), 1);
+        EXPECT_EQ(afterBattle(), victory ? "Victory beat." : "Defeat beat.");
+        navigator->pop();
+        settle();
+    }
+}
+
+TEST_F(StoryBattleScreenTest, WinPressedBeforeGameOverHandsOnOneResult) {
+    openBattle(R"({"opponent": "eris"})");
+    click(inView("debugWinButton"));
+    endMatchBy(Player::player1);
+    EXPECT_EQ(resultsHandedOn(), 1);
+    EXPECT_EQ(afterBattle(), "Victory beat.");
+}
+
+TEST_F(StoryBattleScreenTest, DebugControlsShowOnlyInDebugBuilds) {
+    for (const auto& [mode, shown] : std::vector<std::pair<AppMode, bool>>{
+             {AppMode::debug, true}, {AppMode::demo, false}, {AppMode::release, false}}) {
+        SCOPED_TRACE(appModeText(mode));
+        AppModeScope scope(mode);
+        openBattle(R"({"opponent": "eris"})");
+        EXPECT_EQ(inView("debugWinButton")->isVisible(), shown);
+        EXPECT_EQ(inView("debugLoseButton")->isVisible(), shown);
+        EXPECT_EQ(inView("debugControlsCaption")->isVisible(), shown);
+        EXPECT_TRUE(inView("exitStoryButton")->isVisible());
+        navigator->pop();
+        settle();
+    }
+}
+
+// END TURN stands only while it can end something: the person's main phase
+// as the match waits on it. It used to stand (and act on nothing) through
+// the mulligan and the set-up.
+TEST_F(StoryBattleScreenTest, EndTurnShowsOnlyWhileThePersonsMainPhaseWaits) {
+    openBattle(R"({"opponent": "eris"})");
+    auto* endTurn = inView<PaintedButton>("endTurnButton");
+    ASSERT_NE(endTurn, nullptr);
+    EXPECT_EQ(endTurn->text(), "END TURN");
+    ASSERT_EQ(game().phase, GamePhase::mulligan);
+    ASSERT_EQ(game().currentPlayer, Player::player1);
+    EXPECT_FALSE(endTurn->isVisible());
+}
+
+TEST_F(StoryBattleScreenTest, EndTurnEndsTheMainPhaseAndGoesAwayUntilTheNextOne) {
+    openBattle(R"({"opponent": "eris", "skipSetup": true})");
+    auto* endTurn = inView<PaintedButton>("endTurnButton");
+    ASSERT_NE(endTurn, nullptr);
+    UnifiedGameController& match = *page->gameController();
+    for (int frame = 0; frame < 2000 && match.humanWait() != HumanWait::mainPhase; ++frame) {
+        EXPECT_FALSE(endTurn->isVisible()) << "frame " << frame << ", phase " << toString(game().phase);
+        advance(std::chrono::milliseconds(16));
+    }
+    ASSERT_EQ(match.humanWait(), HumanWait::mainPhase);
+    EXPECT_TRUE(endTurn->isVisible());
+    EXPECT_TRUE(endTurn->isEnabled());
+
+    click(endTurn);
+    settle();
+    EXPECT_NE(match.humanWait(), HumanWait::mainPhase);
+    EXPECT_FALSE(endTurn->isVisible());
+    for (int frame = 0; frame < 300; ++frame) {
+        EXPECT_EQ(endTurn->isVisible(), match.humanWait() == HumanWait::mainPhase) << "frame " << frame;
+        advance(std::chrono::milliseconds(16));
+    }
+
+    match.dispose();
+    page->refresh();
+    EXPECT_FALSE(endTurn->isVisible());
+}
+
+TEST_F(StoryBattleScreenTest, TheMatchsRefusalsShowInTheRedNoticeForFourSeconds) {
+    openBattle(R"({"opponent": "eris"})");
+    page->gameController()->onError("Not your turn");
+    auto* notice = page->findChild<TransientNotice*>("transientNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "Not your turn");
+    EXPECT_EQ(notice->fill(), palette::red);
+    advance(std::chrono::milliseconds(3900));
+    EXPECT_TRUE(notice->isVisible());
+    advance(std::chrono::milliseconds(200));
+    EXPECT_FALSE(notice->isVisible());
+}
+
+TEST_F(StoryBattleScreenTest, ABattleWithoutConfigurationShowsTheBattleErrorAndHandsOnNoResult) {
+    openArena("");
+    ASSERT_EQ(viewName(), "battleErrorView");
+    EXPECT_TRUE(printed("ERROR: Battle scene has no battleConfig"));
+    EXPECT_EQ(inView<PlainLabel>("battleErrorText")->text(), "Battle could not start: Battle scene has no battleConfig");
+    EXPECT_EQ(resultsHandedOn(), 0);
+    EXPECT_EQ(page->gameController(), nullptr);
+    EXPECT_EQ(page->storyController().playbackState()->currentScene.id, "arena");
+    EXPECT_FALSE(page->episodeCompleted());
+
+    click(inView("battleExitButton"));
+    EXPECT_NE(find("exitStoryDialog"), nullptr);
+}
+
+TEST_F(StoryBattleScreenTest, AFailedSetUpShowsTheBattleErrorAndRetryStartsTheBattle) {
+    failPool = true;
+    openArena(R"({"opponent": "eris"})");
+    ASSERT_EQ(viewName(), "battleErrorView");
+    const std::string reason = page->battleError().value_or("");
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(printed("Error initializing battle: " + reason));
+    EXPECT_EQ(inView<PlainLabel>("battleErrorText")->text().toStdString(), "Battle could not start: " + reason);
+    EXPECT_EQ(resultsHandedOn(), 0);
+    EXPECT_EQ(page->gameController(), nullptr);
+    EXPECT_EQ(page->bridge(), nullptr);
+
+    failPool = false;
+    click(inView("battleRetryButton"));
+    EXPECT_EQ(viewName(), "battleView");
+    EXPECT_EQ(page->battleError(), std::nullopt);
+    passIntro();
+    click(inView("debugWinButton"));
+    EXPECT_EQ(afterBattle(), "Victory beat.");
+}
+
+TEST_F(StoryBattleScreenTest, ASpawnedUnitCarriesTheMatchsOwnCard) {
+    openBattle(R"({"opponent": "eris"})",
+               onTurnStart("spawn_unit", R"({"cardId": "fixture_swordsman", "position": [10, 7], "player": "player"})"));
+    turnStarts(Player::player1);
+    const auto found = game().units.find(Position(10, 7));
+    ASSERT_NE(found, game().units.end());
+    const CardPtr spawned = found->second->card;
+    const PlayerState& player = game().playerState(Player::player1);
+    std::vector<CardPtr> dealt = player.deck;
+    dealt.insert(dealt.end(), player.hand.begin(), player.hand.end());
+    const auto same = std::find_if(dealt.begin(), dealt.end(),
+                                   [](const CardPtr& card) { return card->id == "fixture_swordsman"; });
+    ASSERT_NE(same, dealt.end());
+    EXPECT_EQ(spawned, *same);
+}
+
+TEST_F(StoryBattleScreenTest, ABattleReachedWhileTheLastWindsDownStartsAfterIt) {
+    writeEpisode("ep_double", R"({"id": "ep_double", "title": "Twice", "scenes": [
+        {"id": "first", "type": "battle", "battleConfig": {"opponent": "eris"}},
+        {"id": "second", "type": "battle", "battleConfig": {"opponent": "emperor"}}]})");
+    open("ep_double");
+    passIntro();
+    click(inView("debugWinButton"));
+    EXPECT_TRUE(printed("Scene complete: second"));
+    advance(StoryGameplayScreen::kBattleWindDown);
+    EXPECT_TRUE(printed("Starting battle for scene: second"));
+    ASSERT_EQ(viewName(), "battleView");
+    EXPECT_EQ(page->gameController()->config.player2Personality()->id, "arcana_04_the_emperor");
+
+    passIntro();
+    click(inView("debugLoseButton"));
+    EXPECT_EQ(resultsHandedOn(), 2);
+    EXPECT_NE(find("completionDialog"), nullptr);
+    EXPECT_EQ(find<PlainLabel>("completionDialogTitle")->text(), "Episode Ended");
+}
+
+TEST_F(StoryBattleScreenTest, ATributeCardIsPlayedThroughTheTributePanel) {
+    openBattle(R"({"opponent": "eris"})");
+    ASSERT_TRUE(reachPlayersMainPhase());
+    UnifiedGameController& match = *page->gameController();
+    PlayerState& player = game().playerState(Player::player1);
+    const UnitPtr first = placePlayersUnit(fixturecards::kSwordsman, 10);
+    const UnitPtr second = placePlayersUnit(fixturecards::kTriBlade, 10);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    game().calculateVision(Player::player1);
+    const CardCatalogue cards = fixturecards::fixtureCatalogue();
+    for (const CardPtr& card : cards.all())
+        if (card->name == fixturecards::kColossus) player.hand = {card};
+    player.flow = 10;
+    match.notifyListeners();
+    settle();
+
+    // The Colossus from the hand: its popup offers the tribute.
+    UnifiedGameScreenBody* body = page->battleBody();
+    QWidget* handCard = nullptr;
+    for (QWidget* found : body->findChildren<QWidget*>("handCard_0"))
+        if (found->isVisible()) handCard = found;
+    click(handCard);
+    auto* popups = qobject_cast<SelectionPopupLayer*>(body->layerWidget(BodyLayer::selectionPopup));
+    ASSERT_NE(popups, nullptr);
+    ASSERT_NE(popups->popup(), nullptr);
+    click(ScreenFixture::findByText(popups->popup(), "TRIBUTE"));
+
+    // The tribute panel takes the battle panel's place.
+    TributeSelectionPanel* tribute = page->tributePanel();
+    ASSERT_NE(tribute, nullptr);
+    ASSERT_TRUE(tribute->isVisible());
+    EXPECT_FALSE(page->battlePanel()->isVisible());
+    EXPECT_EQ(tribute->findChild<QWidget*>("tributeCardName")->property("text").toString(), "Colossus");
+    auto* summon = tribute->findChild<QAbstractButton*>("tributeSummonButton");
+    ASSERT_NE(summon, nullptr);
+    EXPECT_FALSE(summon->isEnabled());
+
+    // Both units picked on the board, then "Summon".
+    ScreenFixture::clickCell(body->board(), first->position);
+    settle();
+    ScreenFixture::clickCell(body->board(), second->position);
+    settle();
+    EXPECT_EQ(match.state().selectedTributes.size(), 2u);
+    EXPECT_TRUE(summon->isEnabled());
+    if (const char* grabs = std::getenv("STORY_TRIBUTE_GRABS"))
+        navigator->window()->grab().save(QString("%1/story_tribute_1280x720.png").arg(grabs));
+    click(summon);
+    EXPECT_EQ(match.state().tributeCard, nullptr);
+    EXPECT_TRUE(page->battlePanel()->isVisible());
+    EXPECT_FALSE(tribute->isVisible());
+
+    // The summon plays out: the tributes leave the board and the Colossus
+    // waits for its square, which the player taps.
+    for (int frame = 0; frame < 600 && !match.pendingPlacementCard(); ++frame) advance(std::chrono::milliseconds(16));
+    ASSERT_NE(match.pendingPlacementCard(), nullptr);
+    EXPECT_EQ(match.pendingPlacementCard()->name, fixturecards::kColossus);
+    EXPECT_TRUE(player.hand.empty());
+    EXPECT_FALSE(game().units.contains(first->position));
+    EXPECT_FALSE(game().units.contains(second->position));
+    std::optional<Position> square;
+    for (std::int64_t r = 0; r < 15 && !square; ++r)
+        for (std::int64_t c = 0; c < 15 && !square; ++c)
+            if (body->board()->cellAtPosition({r, c}).highlight == CellHighlight::placement) square = Position(r, c);
+    ASSERT_TRUE(square.has_value());
+    ScreenFixture::clickCell(body->board(), *square);
+    advance(std::chrono::milliseconds(500));
+    const auto placed = game().units.find(*square);
+    ASSERT_NE(placed, game().units.end());
+    EXPECT_EQ(placed->second->card->name, fixturecards::kColossus);
+    EXPECT_EQ(placed->second->owner, Player::player1);
+}
+
+TEST_F(StoryBattleScreenTest, CancelOnTheTributePanelGivesTheBattlePanelBack) {
+    openBattle(R"({"opponent": "eris"})");
+    ASSERT_TRUE(reachPlayersMainPhase());
+    UnifiedGameController& match = *page->gameController();
+    const UnitPtr first = placePlayersUnit(fixturecards::kSwordsman, 10);
+    ASSERT_NE(first, nullptr);
+    const CardCatalogue cards = fixturecards::fixtureCatalogue();
+    for (const CardPtr& card : cards.all())
+        if (card->name == fixturecards::kColossus) match.state().startTributeSelection(card, {first}, 2);
+    settle();
+    ASSERT_TRUE(page->tributePanel()->isVisible());
+    click(page->tributePanel()->findChild<QWidget*>("tributeCancelButton"));
+    EXPECT_EQ(match.state().tributeCard, nullptr);
+    EXPECT_TRUE(page->battlePanel()->isVisible());
+}
+
+TEST_F(StoryBattleScreenTest, TheDebugPanelShowsOnlyInDebugBuilds) {
+    for (const auto& [mode, shown] : std::vector<std::pair<AppMode, bool>>{
+             {AppMode::debug, true}, {AppMode::demo, false}, {AppMode::release, false}}) {
+        SCOPED_TRACE(appModeText(mode));
+        AppModeScope scope(mode);
+        openBattle(R"({"opponent": "eris"})");
+        ASSERT_EQ(page->debugPanel()->objectName(), "battleDebugPanel");
+        EXPECT_EQ(page->debugPanel()->isVisible(), shown);
+        // And over the story once the battle is over.
+        endMatchBy(Player::player2);
+        EXPECT_EQ(afterBattle(), "Victory beat.");
+        ASSERT_EQ(page->debugPanel()->objectName(), "storyDebugPanel");
+        EXPECT_EQ(page->debugPanel()->isVisible(), shown);
+        navigator->pop();
+        settle();
+    }
+}
+
+}  // namespace
+}  // namespace veyra::storyscreen
