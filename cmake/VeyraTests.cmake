@@ -77,18 +77,18 @@ foreach(layer IN LISTS VEYRA_LAYERS)
 endforeach()
 
 # The tests of the app mode, the launch setting and start-up compare with this
-# build's settings; the services' tests also check the README's "Build
-# variants" against the texts configuring accepts.
+# build's settings; the app's tests also check the README's "Build variants"
+# against the texts configuring accepts and the routes the game opens.
 foreach(reader services_tests app_tests)
   if(TARGET ${reader})
     target_compile_definitions(${reader} PRIVATE ${VEYRA_BUILD_SETTING_DEFINITIONS})
   endif()
 endforeach()
-if(TARGET services_tests)
+if(TARGET app_tests)
   list(JOIN VEYRA_APP_MODES "," app_modes_text)
   list(JOIN VEYRA_LAUNCH_SETTINGS "," launch_settings_text)
-  target_compile_definitions(services_tests PRIVATE VEYRA_ACCEPTED_APP_MODES="${app_modes_text}"
-                                                    VEYRA_ACCEPTED_LAUNCH_SETTINGS="${launch_settings_text}")
+  target_compile_definitions(app_tests PRIVATE VEYRA_ACCEPTED_APP_MODES="${app_modes_text}"
+                                               VEYRA_ACCEPTED_LAUNCH_SETTINGS="${launch_settings_text}")
 endif()
 
 # The app's and the views' tests see the compiled-in asset bundle, as the game

@@ -4,6 +4,7 @@
 
 #include "app/error_hook.h"
 #include "app/my_app.h"
+#include "app/route_table.h"
 #include "app/window_fullscreen.h"
 #include "async/detach.h"
 #include "async/pacer.h"
@@ -110,7 +111,7 @@ QCoro::Task<> initializeLocalDatabase() {
 
 GameClient::Options::Options()
     : fullscreenAtStart(LaunchConfig::fullscreenAtStart()),
-      initialRoute(LaunchConfig::initialRoute()),
+      initialRoute(RouteTable::initialRoute()),
       initializeDatabase(initializeLocalDatabase),
       initializeVfx(loadVisualEffects),
       exitApp(&GameClient::exitApplication) {}

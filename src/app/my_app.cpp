@@ -11,11 +11,12 @@
 #include "services/launch_config.h"
 #include "services/localization.h"
 #include "ui/navigator.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
 
 namespace veyra {
 
 MyApp::MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, const Clock& clock, std::string initialRoute)
-    : QWidget(window), services_(settings, pacer, clock), initialRoute_(std::move(initialRoute)) {
+    : QWidget(window), services_(settings, pacer, clock, GameModeDialog::opener(settings)), initialRoute_(std::move(initialRoute)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (window) {

@@ -40,9 +40,8 @@ const std::vector<std::pair<std::string, Builder>>& fixedTable() {
     return table;
 }
 
-std::optional<GameModeSelection> selectionOf(const std::any& argument) {
-    if (const auto* selection = std::any_cast<GameModeSelection>(&argument)) return *selection;
-    if (const auto* optional = std::any_cast<std::optional<GameModeSelection>>(&argument)) return *optional;
+std::optional<GameModeSelection> selectionOf(const RouteArgument& argument) {
+    if (const GameModeSelection* selection = gameModeSelectionOf(argument)) return *selection;
     return std::nullopt;
 }
 
@@ -64,20 +63,38 @@ QWidget* RouteTable::buildFixed(const ScreenServices& services, const std::strin
     return nullptr;
 }
 
-QWidget* RouteTable::generate(const ScreenServices& services, const std::string& name, const std::any& argument) {
+QWidget* RouteTable::generate(const ScreenServices& services, const std::string& name, const RouteArgument& argument) {
     if (name != routes::kDebugGameplay) return nullptr;
     return new DebugGameplayScreen(services, selectionOf(argument));
 }
 
-QWidget* RouteTable::build(const ScreenServices& services, const std::string& name, const std::any& argument) {
+QWidget* RouteTable::build(const ScreenServices& services, const std::string& name, const RouteArgument& argument) {
     if (QWidget* screen = buildFixed(services, name)) return screen;
     return generate(services, name, argument);
 }
 
 Navigator::RouteFactory RouteTable::factory(ScreenServices services) {
-    return [services = std::move(services)](const std::string& name, const std::any& argument) {
+    return [services = std::move(services)](const std::string& name, const RouteArgument& argument) {
         return build(services, name, argument);
     };
 }
+
+std::string RouteTable::launchRoute(LaunchSetting setting) {
+    switch (setting) {
+        case LaunchSetting::defaultFlow: return routes::kSplash;
+        case LaunchSetting::mainMenu: return routes::kMainMenu;
+        case LaunchSetting::deckBuilder: return routes::kDeckBuilder;
+        case LaunchSetting::gameplay: return routes::kGameplay;
+        case LaunchSetting::debugGameplay: return routes::kDebugGameplay;
+        case LaunchSetting::aiVsAi: return routes::kAiVsAi;
+        case LaunchSetting::scenarioTest: return routes::kScenarioTest;
+        case LaunchSetting::onlineMode: return routes::kOnlineMode;
+        case LaunchSetting::storyMode: return routes::kStoryMode;
+        case LaunchSetting::settings: return routes::kSettings;
+    }
+    return routes::kSplash;
+}
+
+std::string RouteTable::initialRoute() { return launchRoute(LaunchConfig::current()); }
 
 }  // namespace veyra

@@ -1,34 +1,21 @@
 #pragma once
 
-#include <any>
 #include <string>
 #include <vector>
 
+#include "services/launch_config.h"
 #include "ui/navigator.h"
+#include "ui/routes.h"
 #include "ui/screen_services.h"
 
 class QWidget;
 
 namespace veyra {
 
-// Every screen of the program is reached by one of these route names.
-namespace routes {
-inline constexpr const char* kSplash = "/splash";
-inline constexpr const char* kMainMenu = "/main-menu";
-inline constexpr const char* kOnlineMode = "/online-mode";
-inline constexpr const char* kStoryMode = "/story-mode";
-inline constexpr const char* kDeckBuilder = "/deck-builder";
-inline constexpr const char* kSettings = "/settings";
-inline constexpr const char* kGameplay = "/gameplay";
-inline constexpr const char* kAiVsAi = "/ai-vs-ai";
-inline constexpr const char* kScenarioTest = "/scenario-test";
-inline constexpr const char* kDebugGameplay = "/debug-gameplay";
-}  // namespace routes
-
-// Builds the screen for a route name, handing it the screen services. Nine
-// routes are fixed entries without arguments; "/debug-gameplay" is generated
-// on demand with its argument, an optional GameModeSelection (absent when none
-// was passed).
+// Builds the screen for a route name (ui/routes.h), handing it the screen
+// services. Nine routes are fixed entries without arguments; "/debug-gameplay"
+// is generated on demand with its argument, an optional GameModeSelection
+// (absent when none was passed).
 class RouteTable {
 public:
     // The nine fixed route names, in table order.
@@ -37,13 +24,18 @@ public:
     // A new screen for a fixed route, nullptr for any other name.
     static QWidget* buildFixed(const ScreenServices& services, const std::string& name);
     // The on-demand route: a new screen for "/debug-gameplay", nullptr otherwise.
-    // The argument may hold a GameModeSelection or an optional one; anything
-    // else counts as absent.
-    static QWidget* generate(const ScreenServices& services, const std::string& name, const std::any& argument);
+    // An argument without a GameModeSelection counts as absent.
+    static QWidget* generate(const ScreenServices& services, const std::string& name, const RouteArgument& argument);
     // Fixed entries first, then the generator.
-    static QWidget* build(const ScreenServices& services, const std::string& name, const std::any& argument = {});
+    static QWidget* build(const ScreenServices& services, const std::string& name, const RouteArgument& argument = {});
     // The navigator's route factory: build() bound to a copy of `services`.
     static Navigator::RouteFactory factory(ScreenServices services);
+
+    // The route the program opens on for a launch setting: the splash screen
+    // for the default flow, else the setting's own screen.
+    static std::string launchRoute(LaunchSetting setting);
+    // The route of this build's launch setting.
+    static std::string initialRoute();
 };
 
 }  // namespace veyra

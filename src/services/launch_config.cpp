@@ -62,30 +62,12 @@ std::string launchSettingText(LaunchSetting setting) {
 
 LaunchSetting LaunchConfig::current() { return parse(VEYRA_LAUNCH_SETTING); }
 
-std::string LaunchConfig::initialRoute() { return routeFor(current()); }
-
 LaunchSetting LaunchConfig::parse(std::string_view text) {
     const std::string lower = lowerAscii(text);
     for (const auto& entry : kLaunchSpellings) {
         if (lower == entry.spelling) return entry.setting;
     }
     return LaunchSetting::defaultFlow;
-}
-
-std::string LaunchConfig::routeFor(LaunchSetting setting) {
-    switch (setting) {
-        case LaunchSetting::defaultFlow: return "/splash";
-        case LaunchSetting::mainMenu: return "/main-menu";
-        case LaunchSetting::deckBuilder: return "/deck-builder";
-        case LaunchSetting::gameplay: return "/gameplay";
-        case LaunchSetting::debugGameplay: return "/debug-gameplay";
-        case LaunchSetting::aiVsAi: return "/ai-vs-ai";
-        case LaunchSetting::scenarioTest: return "/scenario-test";
-        case LaunchSetting::onlineMode: return "/online-mode";
-        case LaunchSetting::storyMode: return "/story-mode";
-        case LaunchSetting::settings: return "/settings";
-    }
-    return "/splash";
 }
 
 bool LaunchConfig::fullscreenAtStart() { return parseFullscreen(VEYRA_FULLSCREEN); }

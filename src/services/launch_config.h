@@ -25,17 +25,16 @@ std::string launchSettingText(LaunchSetting setting);
 // The text form, so that test failures and streams show names, not numbers.
 std::ostream& operator<<(std::ostream& out, LaunchSetting value);
 
-// The build-time launch settings (LAUNCH_SETTING, FULLSCREEN). Holds no state:
+// The build-time launch settings (LAUNCH_SETTING, FULLSCREEN); the route
+// table names the screen each setting opens on. Holds no state:
 // every getter works the answer out afresh from the build's texts.
 class LaunchConfig {
 public:
     static LaunchSetting current();
-    static std::string initialRoute();
 
     // Case-insensitive whole-text match; anything unknown (the empty text, a
     // route name, text with spaces) gives defaultFlow.
     static LaunchSetting parse(std::string_view text);
-    static std::string routeFor(LaunchSetting setting);
 
     // Whether the build asks for a fullscreen window at start: the text lower-cased
     // equals "true".

@@ -2,16 +2,17 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <any>
 #include <chrono>
 #include <string>
+
+#include "ui/routes.h"
 
 namespace veyra {
 
 // A route's name and its argument, as the navigator records them.
 struct RouteSettings {
     std::string name;
-    std::any arguments;
+    RouteArgument arguments;
 };
 
 // The page change between the title screen and the main menu: the arriving

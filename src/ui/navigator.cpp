@@ -136,7 +136,7 @@ void Navigator::finishTransition() {
     }
 }
 
-QWidget* Navigator::build(const std::string& name, const std::any& argument) {
+QWidget* Navigator::build(const std::string& name, const RouteArgument& argument) {
     QWidget* screen = factory_ ? factory_(name, argument) : nullptr;
     if (!screen) Log::write(kComponent, kUnknownRoute + name);
     return screen;
@@ -149,7 +149,7 @@ void Navigator::showPage(QWidget* page, std::string name) {
     Q_EMIT routeChanged(QString::fromStdString(routes_.back()));
 }
 
-bool Navigator::push(const std::string& name, const std::any& argument) {
+bool Navigator::push(const std::string& name, const RouteArgument& argument) {
     finishTransition();
     QWidget* screen = build(name, argument);
     if (!screen) return false;
@@ -167,7 +167,7 @@ bool Navigator::push(QWidget* page, std::string name) {
     return true;
 }
 
-bool Navigator::replace(const std::string& name, const std::any& argument) {
+bool Navigator::replace(const std::string& name, const RouteArgument& argument) {
     finishTransition();
     QWidget* screen = build(name, argument);
     if (!screen) return false;
@@ -234,6 +234,11 @@ bool Navigator::pop() {
     setCurrentIndex(count() - 1);
     Q_EMIT routeChanged(QString::fromStdString(routes_.back()));
     return true;
+}
+
+bool Navigator::goBackFromTop() {
+    if (routes_.size() > 1) return pop();
+    return replace(routes::kBackFallback);
 }
 
 std::string Navigator::currentRoute() const { return routes_.empty() ? std::string() : routes_.back(); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +7,9 @@
 
 #include <QPointer>
 #include <QStackedWidget>
+
+#include "ui/kit/layers/go_back.h"
+#include "ui/routes.h"
 
 namespace veyra {
 
@@ -20,10 +22,10 @@ class Pacer;
 // route factory, which answers nullptr for names it does not know. Screens find
 // their navigator with Navigator::of(this). A page being popped or replaced
 // has its screen lifetimes ended at once; the page itself is deleted later.
-class Navigator : public QStackedWidget {
+class Navigator : public QStackedWidget, public BackStack {
     Q_OBJECT
 public:
-    using RouteFactory = std::function<QWidget*(const std::string& name, const std::any& argument)>;
+    using RouteFactory = std::function<QWidget*(const std::string& name, const RouteArgument& argument)>;
 
     static constexpr const char* kComponent = "Navigator";
     static constexpr const char* kUnknownRoute = "Unknown route: ";
@@ -38,11 +40,11 @@ public:
     void setTimeSources(const Clock& clock, const Pacer& pacer);
 
     // Each answers false (and changes nothing) when the route is unknown.
-    bool push(const std::string& name, const std::any& argument = {});
+    bool push(const std::string& name, const RouteArgument& argument = {});
     // Pushes a page its caller built, under `name` ("" for an unnamed page).
     // The navigator takes the page. Answers false for a null page.
     bool push(QWidget* page, std::string name);
-    bool replace(const std::string& name, const std::any& argument = {});
+    bool replace(const std::string& name, const RouteArgument& argument = {});
     // Replaces the top page with the route's page through the fade: the
     // route's name is current at once, the arriving page takes the focus and
     // fades in over the leaving one, which takes no more input and is
@@ -51,6 +53,9 @@ public:
     bool replace(const CosmicFadePageRoute& route);
     // Closes the top screen; the last one stays.
     bool pop();
+    // The way back (BackStack): pops the top page, or replaces the only one
+    // with the main menu (routes::kBackFallback).
+    bool goBackFromTop() override;
 
     std::string currentRoute() const;
     // A fade is running (forward on a replace, backward on a pop).
@@ -64,7 +69,7 @@ Q_SIGNALS:
     void routeChanged(const QString& name);
 
 private:
-    QWidget* build(const std::string& name, const std::any& argument);
+    QWidget* build(const std::string& name, const RouteArgument& argument);
     void showPage(QWidget* page, std::string name);
     // Ends a running fade at once: its leaving page goes.
     void finishTransition();

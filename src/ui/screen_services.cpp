@@ -3,7 +3,6 @@
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "services/ui_settings.h"
-#include "ui/screens/mode_dialog/game_mode_dialog.h"
 
 namespace veyra {
 
@@ -14,9 +13,7 @@ ScreenServices::ScreenServices(UISettings& settingsIn, const Pacer& pacerIn, con
     : settings(settingsIn),
       pacer(pacerIn),
       clock(clockIn),
-      openGameModeDialog(opener ? std::move(opener) : GameModeOpener([&settingsIn](QWidget* parent, bool isDemo) {
-          return GameModeDialog::show(parent, isDemo, settingsIn);
-      })) {}
+      openGameModeDialog(std::move(opener)) {}
 
 QCoro::Task<std::optional<GameModeSelection>> ScreenServices::allRandomGameMode(QWidget* /*parent*/,
                                                                                 bool /*isDemo*/) {

@@ -17,18 +17,21 @@ class UISettings;
 
 // What a screen needs from outside: the settings, the pacer its delayed steps
 // wait on, the clock its animations read, and the opener of the game-mode
-// dialog (by default the dialog itself, following these settings). The app builds one set; tests build theirs over a manual pacer, a
-// fake clock and a temporary settings store. Every screen takes them in its
-// constructor and keeps a copy; the referenced services outlive the screens.
+// dialog. The app builds one set, with the dialog itself as the opener
+// (GameModeDialog::opener); tests build theirs over a manual pacer, a fake
+// clock and a temporary settings store, the screen fixtures with the dialog
+// too. Every screen takes them in its constructor and keeps a copy; the
+// referenced services outlive the screens.
 struct ScreenServices {
     // Opens the game-mode dialog over `parent`; answers the player's choice,
     // or none when the dialog was dismissed.
     using GameModeOpener = std::function<QCoro::Task<std::optional<GameModeSelection>>(QWidget* parent, bool isDemo)>;
 
-    // The process-wide instances, and the game-mode dialog as the opener.
+    // The process-wide instances, without an opener.
     ScreenServices();
+    // Without an opener (empty) the game-mode dialog does not open.
     ScreenServices(UISettings& settings, const Pacer& pacer, const Clock& clock,
-                   GameModeOpener openGameModeDialog = {});  // empty: the game-mode dialog
+                   GameModeOpener openGameModeDialog = {});
 
     UISettings& settings;
     const Pacer& pacer;

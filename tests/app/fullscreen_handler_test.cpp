@@ -8,6 +8,7 @@
 #include "app/window_fullscreen.h"
 #include "async/pacer.h"
 #include "async/run_task.h"
+#include "screen_fixture/settle.h"
 #include "services/ui_settings.h"
 
 namespace veyra {
@@ -36,8 +37,8 @@ protected:
 
     // Runs every wait of the toggle and every frame request now due on the
     // pacer; real time plays no part.
-    void settle() {
-        QCoreApplication::processEvents();
+    void runDueWaits() {
+        settle(1);
         pacer.advance(kFullscreenBeyondEveryDelay);
     }
 
@@ -60,12 +61,12 @@ TEST_F(FullscreenHandlerTest, F11TogglesTheWindowFromAnyWidget) {
     child->setFocus();
 
     QTest::keyClick(child, Qt::Key_F11);
-    settle();
+    runDueWaits();
     EXPECT_TRUE(settings.isFullscreen());
     EXPECT_TRUE(window.isFullScreen());
 
     QTest::keyClick(&window, Qt::Key_F11, Qt::ShiftModifier);
-    settle();
+    runDueWaits();
     EXPECT_FALSE(settings.isFullscreen());
     EXPECT_FALSE(window.isFullScreen());
 }
@@ -78,11 +79,11 @@ TEST_F(FullscreenHandlerTest, TakesOnlyF11AndAltWithTheMainEnterKey) {
     EXPECT_FALSE(press(Qt::Key_F10));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier);
     EXPECT_FALSE(handler.handleKeyEvent(release));
-    settle();
+    runDueWaits();
     EXPECT_FALSE(settings.isFullscreen());
 
     EXPECT_TRUE(press(Qt::Key_Return, Qt::AltModifier));
-    settle();
+    runDueWaits();
     EXPECT_TRUE(settings.isFullscreen());
 }
 
@@ -92,13 +93,13 @@ TEST_F(FullscreenHandlerTest, AsksForThreeFramesPerWindowChangeAfterTheFirstFram
     // The requests fall due 100, 300 and 500 ms after the change, not before.
     pacer.advance(499ms);
     EXPECT_EQ(handler.frameRequests(), 2);
-    settle();
+    runDueWaits();
     EXPECT_EQ(handler.frameRequests(), 3);
     setWindowFullScreen(&window, false);
-    settle();
+    runDueWaits();
     EXPECT_EQ(handler.frameRequests(), 6);
     window.showMaximized();  // not a fullscreen change
-    settle();
+    runDueWaits();
     EXPECT_EQ(handler.frameRequests(), 6);
 }
 

@@ -56,7 +56,7 @@ struct RouteServices {
     }
 
     template <class Screen>
-    bool builds(const std::string& route, const std::any& argument = {}) {
+    bool builds(const std::string& route, const RouteArgument& argument = {}) {
         std::unique_ptr<QWidget> widget(RouteTable::build(services, route, argument));
         auto* screen = dynamic_cast<Screen*>(widget.get());
         if (!screen) return false;
@@ -102,20 +102,31 @@ TEST(RouteTableTest, UnknownNamesBuildNothing) {
 TEST(RouteTableTest, DebugRouteCarriesItsSelection) {
     RouteServices s;
     const GameModeSelection selection{"Deck 1", "aggressive", "Aggro", PlayerSide::moon};
-    const std::any arguments[] = {selection, std::optional<GameModeSelection>(selection)};
-    for (const std::any& argument : arguments) {
-        std::unique_ptr<QWidget> widget(RouteTable::build(s.services, "/debug-gameplay", argument));
+    {
+        std::unique_ptr<QWidget> widget(RouteTable::build(s.services, "/debug-gameplay", selection));
         auto* screen = dynamic_cast<DebugGameplayScreen*>(widget.get());
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->selection().has_value());
         EXPECT_EQ(screen->selection()->toString(), "GameModeSelection(deck: Deck 1, ai: Aggro, side: moon)");
         EXPECT_EQ(screen->selection()->aiPersonalityId, "aggressive");
     }
-    for (const std::any& argument : {std::any(), std::any(std::optional<GameModeSelection>()), std::any(42)}) {
+    for (const RouteArgument& argument : {RouteArgument(), RouteArgument(std::monostate())}) {
         std::unique_ptr<QWidget> widget(RouteTable::build(s.services, "/debug-gameplay", argument));
         auto* screen = dynamic_cast<DebugGameplayScreen*>(widget.get());
         ASSERT_NE(screen, nullptr);
         EXPECT_FALSE(screen->selection().has_value());
+    }
+}
+
+TEST(RouteTableTest, EveryLaunchSettingOpensARouteTheTableBuilds) {
+    RouteServices s;
+    for (LaunchSetting setting :
+         {LaunchSetting::defaultFlow, LaunchSetting::mainMenu, LaunchSetting::deckBuilder, LaunchSetting::gameplay,
+          LaunchSetting::debugGameplay, LaunchSetting::aiVsAi, LaunchSetting::scenarioTest, LaunchSetting::onlineMode,
+          LaunchSetting::storyMode, LaunchSetting::settings}) {
+        SCOPED_TRACE(launchSettingText(setting));
+        std::unique_ptr<QWidget> widget(RouteTable::build(s.services, RouteTable::launchRoute(setting)));
+        EXPECT_NE(widget, nullptr);
     }
 }
 

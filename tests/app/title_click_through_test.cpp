@@ -17,6 +17,7 @@
 #include "async/run_task.h"
 #include "base/clock.h"
 #include "base/log.h"
+#include "screen_fixture/settle.h"
 #include "services/app_mode_config.h"
 #include "services/directory_asset_bundle.h"
 #include "services/preferences_store.h"
@@ -64,10 +65,6 @@ protected:
         QStandardPaths::setTestModeEnabled(false);
     }
 
-    void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void advance(std::chrono::milliseconds span) {
         settle();
         pacer.advance(span);

@@ -52,47 +52,10 @@ TEST(AppModeConfigTest, ThisBuildUsesItsConfiguredMode) {
     EXPECT_EQ(AppModeConfig::displayName(), AppModeConfig::displayName(configured));
 }
 
-TEST(LaunchConfigTest, ParsesWholeTextsIgnoringLetterCase) {
-    const struct {
-        const char* text;
-        LaunchSetting setting;
-        const char* route;
-    } cases[] = {
-        {"main_menu", LaunchSetting::mainMenu, "/main-menu"},
-        {"MAIN_MENU", LaunchSetting::mainMenu, "/main-menu"},
-        {"MainMenu", LaunchSetting::mainMenu, "/main-menu"},
-        {"deck_builder", LaunchSetting::deckBuilder, "/deck-builder"},
-        {"deckbuilder", LaunchSetting::deckBuilder, "/deck-builder"},
-        {"gameplay", LaunchSetting::gameplay, "/gameplay"},
-        {"debug_gameplay", LaunchSetting::debugGameplay, "/debug-gameplay"},
-        {"debuggameplay", LaunchSetting::debugGameplay, "/debug-gameplay"},
-        {"ai_vs_ai", LaunchSetting::aiVsAi, "/ai-vs-ai"},
-        {"AIvsAI", LaunchSetting::aiVsAi, "/ai-vs-ai"},
-        {"scenario_test", LaunchSetting::scenarioTest, "/scenario-test"},
-        {"scenariotest", LaunchSetting::scenarioTest, "/scenario-test"},
-        {"online_mode", LaunchSetting::onlineMode, "/online-mode"},
-        {"onlinemode", LaunchSetting::onlineMode, "/online-mode"},
-        {"story_mode", LaunchSetting::storyMode, "/story-mode"},
-        {"storymode", LaunchSetting::storyMode, "/story-mode"},
-        {"Settings", LaunchSetting::settings, "/settings"},
-        {"default", LaunchSetting::defaultFlow, "/splash"},
-        {"", LaunchSetting::defaultFlow, "/splash"},
-        {" main_menu", LaunchSetting::defaultFlow, "/splash"},
-        {"/main-menu", LaunchSetting::defaultFlow, "/splash"},
-        {"main", LaunchSetting::defaultFlow, "/splash"},
-        {"main-menu", LaunchSetting::defaultFlow, "/splash"},
-    };
-    for (const auto& c : cases) {
-        const LaunchSetting setting = LaunchConfig::parse(c.text);
-        EXPECT_EQ(setting, c.setting) << '"' << c.text << '"';
-        EXPECT_EQ(LaunchConfig::routeFor(setting), c.route) << '"' << c.text << '"';
-    }
-}
-
-TEST(LaunchConfigTest, ThisBuildOpensOnItsConfiguredRoute) {
+// The route each setting opens on is the route table's (tests/app).
+TEST(LaunchConfigTest, ThisBuildUsesItsConfiguredSetting) {
     const LaunchSetting configured = LaunchConfig::parse(VEYRA_LAUNCH_SETTING);
     EXPECT_EQ(LaunchConfig::current(), configured);
-    EXPECT_EQ(LaunchConfig::initialRoute(), LaunchConfig::routeFor(configured));
     EXPECT_EQ(LaunchConfig::fullscreenAtStart(), LaunchConfig::parseFullscreen(VEYRA_FULLSCREEN));
 }
 

@@ -14,7 +14,7 @@ namespace {
 // A navigator whose every route is a placeholder naming it.
 struct NavigatorRig {
     ScreenServices services;
-    Navigator navigator{[this](const std::string& name, const std::any&) -> QWidget* {
+    Navigator navigator{[this](const std::string& name, const RouteArgument&) -> QWidget* {
         const QString route = QString::fromStdString(name);
         return new PlaceholderScreen(services, route, route);
     }};

@@ -6,6 +6,7 @@
 
 #include "async/detach.h"
 #include "async/pacer.h"
+#include "screen_fixture/settle.h"
 #include "ui/navigator.h"
 #include "ui/screen_lifetime.h"
 
@@ -35,15 +36,12 @@ private:
     int* stepsTaken_;
 };
 
-void lifetimeDeliverDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
-}
+void lifetimeDeliverDeletes() { settle(); }
 
 struct LifetimeRig {
     Pacer pacer{Pacer::Mode::manual};
     int stepsTaken = 0;
-    Navigator navigator{[this](const std::string&, const std::any&) { return page(); }};
+    Navigator navigator{[this](const std::string&, const RouteArgument&) { return page(); }};
 
     LifetimePage* page() { return new LifetimePage(pacer, &stepsTaken); }
 };

@@ -772,7 +772,7 @@ private:
     IdGenerator ids_{clock_};
     QTemporaryDir settingsDir_;
     UISettings settings_;
-    ScreenServices services_{settings_, pacer_, clock_};
+    ScreenServices services_{settings_, pacer_, clock_, GameModeDialog::opener(settings_)};
     MatchHostServices hostServices_;
     std::unique_ptr<MatchHostServices::ScopedOverride> override_;
     std::unique_ptr<StoryProgressService> progress_;

@@ -17,8 +17,10 @@
 #include "base/id_generator.h"
 #include "controller/unified_game_controller.h"
 #include "model/card/card_catalogue.h"
+#include "screen_fixture/settle.h"
 #include "services/ui_settings.h"
 #include "ui/screen_services.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
 
 namespace veyra {
 
@@ -60,7 +62,7 @@ public:
 
     QTemporaryDir settingsDir;  // holds the preferences file
     UISettings settings;
-    ScreenServices services{settings, pacer, clock};
+    ScreenServices services{settings, pacer, clock, GameModeDialog::opener(settings)};
     CardCatalogue catalogue;
     std::unique_ptr<UnifiedGameController> controller;
 

@@ -17,6 +17,7 @@
 #include "controller/unified_game_controller.h"
 #include "services/ui_settings.h"
 #include "ui/screen_services.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
 
 namespace veyra {
 
@@ -81,7 +82,7 @@ public:
     IdGenerator ids{clock};
     QTemporaryDir settingsDir;
     UISettings settings;
-    ScreenServices services{settings, pacer, clock};
+    ScreenServices services{settings, pacer, clock, GameModeDialog::opener(settings)};
     std::unique_ptr<UnifiedGameController> controller;
 
 private:

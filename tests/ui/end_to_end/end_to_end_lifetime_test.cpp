@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "screen_fixture/settle.h"
 #include "ui/end_to_end/end_to_end_support.h"
 #include "ui/views/player/player_info_card.h"
 
@@ -19,7 +20,7 @@ struct LifetimeCase {
 
 void lifetimeCloseAndLetGo(StoryMatch& story) {
     story.host.reset();  // the body and its side panel go first
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(0);
     story.match.controller->dispose();
     story.match.advance(100ms);
     story.match.controller.reset();

@@ -51,7 +51,7 @@ struct StoryMatch {
     }
     ~StoryMatch() {
         host.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle(0);
     }
 
     UnifiedGameScreenBody* body() const { return host->body(); }

@@ -9,6 +9,7 @@
 
 #include "async/pacer.h"
 #include "base/clock.h"
+#include "screen_fixture/settle.h"
 #include "ui/cosmic_fade_page_route.h"
 #include "ui/kit/motion/tween.h"
 #include "ui/navigator.h"
@@ -41,7 +42,7 @@ struct FadeRig {
     Pacer pacer{Pacer::Mode::manual};
     QWidget window;
     Navigator* navigator = new Navigator(
-        [](const std::string& name, const std::any&) -> QWidget* {
+        [](const std::string& name, const RouteArgument&) -> QWidget* {
             return new FadeTestPage(QColor(QString::fromStdString(name.substr(1))));
         },
         &window);
@@ -59,10 +60,6 @@ struct FadeRig {
         pacer.bindClock(nullptr);
     }
 
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void advance(std::chrono::milliseconds span) {
         settle();
         pacer.advance(span);
@@ -200,7 +197,7 @@ TEST(CosmicFadeNavigatorTest, AnotherOperationEndsTheRunningFadeFirst) {
 
     // A replace during the fade: the first leaving page goes at once.
     FadeTestPage* third = rig.fadeTo("green", "/splash");
-    FadeRig::settle();
+    settle();
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(rig.navigator->count(), 2);
     rig.advance(1000ms);
@@ -214,7 +211,7 @@ TEST(CosmicFadeNavigatorTest, AnotherOperationEndsTheRunningFadeFirst) {
     QPointer<QWidget> fourth = rig.fadeTo("yellow", "/main-menu");
     rig.advance(100ms);
     rig.navigator->push("/red");
-    FadeRig::settle();
+    settle();
     EXPECT_FALSE(rig.navigator->isTransitioning());
     EXPECT_EQ(rig.navigator->count(), 2);
     EXPECT_EQ(rig.centre(), QColor("red"));

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "screen_fixture/settle.h"
 #include "ui/kit/layers/modal_layer.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/views/card_detail_dialog.h"
@@ -254,7 +255,7 @@ TEST(CardDetailDialogTest, DiscardClosesFirstAndRunsOnce) {
     EXPECT_EQ(h.discards, 1);
     EXPECT_EQ(h.plays, 0);
     EXPECT_TRUE(h.closedBeforeCallback);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(0);
     EXPECT_FALSE(h.layer);
 
     CardDetailHarness played;

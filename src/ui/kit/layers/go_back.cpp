@@ -1,14 +1,14 @@
 #include "ui/kit/layers/go_back.h"
 
-#include "ui/navigator.h"
+#include <QWidget>
 
 namespace veyra {
 
 bool goBack(QWidget* from) {
-    Navigator* navigator = Navigator::of(from);
-    if (!navigator) return false;
-    if (navigator->routes().size() > 1) return navigator->pop();
-    return navigator->replace(kBackFallbackRoute);
+    for (QWidget* w = from; w; w = w->parentWidget()) {
+        if (auto* stack = dynamic_cast<BackStack*>(w)) return stack->goBackFromTop();
+    }
+    return false;
 }
 
 }  // namespace veyra

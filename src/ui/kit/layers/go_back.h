@@ -5,14 +5,26 @@ class QWidget;
 namespace veyra {
 
 // The one way back of every screen. Every back control is named "backButton"
-// (kBackButtonName) and calls goBack(this): the page is popped, or, when it is
-// the navigator's only page (a launch route), replaced by the main menu, so a
-// page opened directly never leaves the window empty.
+// (kBackButtonName) and calls goBack(this), which asks the nearest BackStack
+// holding the control to go back from its top page. The navigator is the
+// BackStack of the program: it pops the page, or, when it is its only page (a
+// launch route), replaces it with the main menu, so a page opened directly
+// never leaves the window empty.
 inline constexpr const char* kBackButtonName = "backButton";
-inline constexpr const char* kBackFallbackRoute = "/main-menu";
+
+// What holds pages and knows the way back from the top one. A widget that is
+// one is found among a back control's ancestors.
+class BackStack {
+public:
+    // Answers false (and changes nothing) when the way back fails.
+    virtual bool goBackFromTop() = 0;
+
+protected:
+    ~BackStack() = default;
+};
 
 // Goes back from the page that holds `from`. Answers false (and changes
-// nothing) when `from` is in no navigator or the way back fails.
+// nothing) when `from` is in no BackStack or the way back fails.
 bool goBack(QWidget* from);
 
 }  // namespace veyra

@@ -12,7 +12,7 @@
 #include "model/match/game_state.h"
 #include "rules/activated_ability_system.h"
 #include "ui/match_screen/board/board_geometry.h"
-#include "ui/match_screen/board/game_colors.h"
+#include "ui/views/game_colors.h"
 #include "ui/kit/paint/palette.h"
 
 namespace veyra {

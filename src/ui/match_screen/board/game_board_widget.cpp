@@ -13,7 +13,7 @@
 #include "match/game_manager.h"
 #include "model/match/game_state.h"
 #include "ui/match_screen/board/board_geometry.h"
-#include "ui/match_screen/board/game_colors.h"
+#include "ui/views/game_colors.h"
 #include "ui/match_screen/feedback/hitsplat_views.h"
 #include "ui/match_screen/feedback/socket_notification_overlay.h"
 #include "ui/match_screen/feedback/unit_overlay_renderer.h"

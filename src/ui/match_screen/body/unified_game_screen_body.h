@@ -20,7 +20,7 @@
 #include "ui/kit/motion/timeline.h"
 #include "ui/kit/motion/tween.h"
 #include "ui/match_screen/body/body_frames.h"
-#include "ui/match_screen/body/body_layout.h"
+#include "ui/match_screen/body_layout.h"
 #include "ui/match_screen/body/body_look.h"
 
 namespace veyra {

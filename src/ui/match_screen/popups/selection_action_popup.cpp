@@ -3,7 +3,7 @@
 #include "async/detach.h"
 #include "controller/unified_game_controller.h"
 #include "services/ui_settings.h"
-#include "ui/match_screen/body/body_layout.h"
+#include "ui/match_screen/body_layout.h"
 
 namespace veyra {
 

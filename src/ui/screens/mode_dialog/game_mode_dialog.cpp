@@ -48,6 +48,10 @@ QCoro::Task<GameModeDialog::Answer> GameModeDialog::show(QWidget* parent, bool i
     return show(parent, isDemo, UISettings::instance());
 }
 
+ScreenServices::GameModeOpener GameModeDialog::opener(UISettings& settings) {
+    return [&settings](QWidget* parent, bool isDemo) { return show(parent, isDemo, settings); };
+}
+
 QCoro::Task<GameModeDialog::Answer> GameModeDialog::show(QWidget* parent, bool isDemo, UISettings& settings) {
     // Settled by the layer's answer, or with none when the layer goes without
     // one (its opener was destroyed), so the caller is never left waiting.

@@ -15,6 +15,7 @@
 #include "ui/screens/mode_dialog/game_mode_dialog_look.h"
 #include "ui/screens/hosts/match_host.h"
 #include "ui/kit/layers/fullscreen_aware.h"
+#include "ui/screen_services.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -51,6 +52,9 @@ public:
     static QCoro::Task<Answer> show(QWidget* parent, bool isDemo);
     static QCoro::Task<Answer> show(QWidget* parent, bool isDemo, UISettings& settings);
     using QWidget::show;
+    // The screens' opener of the dialog (ScreenServices): show() following
+    // `settings`, which must outlive the opener.
+    static ScreenServices::GameModeOpener opener(UISettings& settings);
 
     // A dialog not yet on a layer (show() makes and places one). Its loading
     // starts on the next event-loop turn.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/match_screen/body/body_layout.h"
+#include "ui/match_screen/body_layout.h"
 
 namespace veyra {
 

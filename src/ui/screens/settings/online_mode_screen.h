@@ -5,6 +5,7 @@
 
 #include "ui/kit/layers/fullscreen_aware.h"
 #include "ui/screen_services.h"
+#include "ui/routes.h"
 
 namespace veyra {
 
@@ -16,7 +17,7 @@ class AppBar;
 class OnlineModeScreen : public QWidget, private FullscreenAwareMixin {
     Q_OBJECT
 public:
-    static constexpr const char* kRoute = "/online-mode";
+    static constexpr const char* kRoute = routes::kOnlineMode;
     static constexpr const char* kDisplayed = "Online mode screen displayed";
     static constexpr const char* kFeaturesPlanned = "Features planned:";
 

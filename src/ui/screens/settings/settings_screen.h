@@ -14,6 +14,7 @@
 #include "ui/kit/layers/fullscreen_aware.h"
 #include "ui/kit/paint/icons.h"
 #include "ui/screen_services.h"
+#include "ui/routes.h"
 
 namespace veyra {
 
@@ -92,7 +93,7 @@ class SettingsScreen : public QWidget, private FullscreenAwareMixin {
     Q_OBJECT
 public:
     static constexpr const char* kComponent = "Settings";
-    static constexpr const char* kRoute = "/settings";
+    static constexpr const char* kRoute = routes::kSettings;
     static constexpr const char* kDisplayed = "Settings screen displayed";
     static constexpr const char* kFullscreenMode = "Fullscreen mode: ";
 

@@ -13,6 +13,7 @@
 #include "ui/kit/paint/icons.h"
 #include "ui/screen_services.h"
 #include "ui/screens/story/story_services.h"
+#include "ui/routes.h"
 
 class QScrollArea;
 class QStackedLayout;
@@ -38,7 +39,7 @@ class StoryProgressService;
 class StoryModeScreen : public QWidget, private FullscreenAwareMixin {
     Q_OBJECT
 public:
-    static constexpr const char* kRoute = "/story-mode";
+    static constexpr const char* kRoute = routes::kStoryMode;
 
     static constexpr const char* kLoadingText = "Loading episodes...";
     static constexpr const char* kLoadFailed = "Failed to load episodes: ";

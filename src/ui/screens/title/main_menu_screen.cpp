@@ -60,17 +60,17 @@ MainMenuMetrics MainMenuMetrics::forHeight(double height) {
 
 const std::vector<MenuEntry>& MainMenuScreen::entriesFor(AppMode mode) {
     static const std::vector<MenuEntry> regular = {
-        {"menuButton_onlineMode", "main_menu.online_mode", palette::blue, IconId::wifi, "/online-mode"},
-        {"menuButton_storyMode", "main_menu.story_mode", palette::orange, IconId::book, "/story-mode"},
-        {"menuButton_deckBuilder", "main_menu.deck_builder", palette::green, IconId::dashboard, "/deck-builder"},
-        {"menuButton_settings", "main_menu.settings", palette::grey, IconId::gear, "/settings"},
+        {"menuButton_onlineMode", "main_menu.online_mode", palette::blue, IconId::wifi, routes::kOnlineMode},
+        {"menuButton_storyMode", "main_menu.story_mode", palette::orange, IconId::book, routes::kStoryMode},
+        {"menuButton_deckBuilder", "main_menu.deck_builder", palette::green, IconId::dashboard, routes::kDeckBuilder},
+        {"menuButton_settings", "main_menu.settings", palette::grey, IconId::gear, routes::kSettings},
     };
     static const std::vector<MenuEntry> demo = {
-        {"menuButton_storyDemo", "main_menu.story_demo", palette::orange, IconId::book, "/story-mode"},
-        {"menuButton_deckBuilder", "main_menu.deck_builder", palette::green, IconId::dashboard, "/deck-builder"},
+        {"menuButton_storyDemo", "main_menu.story_demo", palette::orange, IconId::book, routes::kStoryMode},
+        {"menuButton_deckBuilder", "main_menu.deck_builder", palette::green, IconId::dashboard, routes::kDeckBuilder},
         {"menuButton_gameplayDemo", "main_menu.gameplay_demo", titleTone::deepPurple300, IconId::gameController,
          std::nullopt},
-        {"menuButton_settings", "main_menu.settings", palette::grey, IconId::gear, "/settings"},
+        {"menuButton_settings", "main_menu.settings", palette::grey, IconId::gear, routes::kSettings},
     };
     return mode == AppMode::demo ? demo : regular;
 }
@@ -138,12 +138,12 @@ MainMenuScreen::MainMenuScreen(const ScreenServices& servicesIn, QWidget* parent
         aiVsAiButton_ = new SmallMenuButton(QStringLiteral("AI vs AI"), palette::purple, IconId::robot,
                                             sectionMotion, this);
         aiVsAiButton_->setObjectName(kAiVsAiButton);
-        connect(aiVsAiButton_, &QAbstractButton::clicked, this, [this] { pushRoute("/ai-vs-ai", "AI vs AI"); });
+        connect(aiVsAiButton_, &QAbstractButton::clicked, this, [this] { pushRoute(routes::kAiVsAi, "AI vs AI"); });
         scenariosButton_ = new SmallMenuButton(QStringLiteral("Scenarios"), palette::teal, IconId::flask,
                                                sectionMotion, this);
         scenariosButton_->setObjectName(kScenariosButton);
         connect(scenariosButton_, &QAbstractButton::clicked, this,
-                [this] { pushRoute("/scenario-test", "Scenarios"); });
+                [this] { pushRoute(routes::kScenarioTest, "Scenarios"); });
     }
 
     returnButton_ = new ReturnToStarsButton(QString::fromUtf8(kReturnText), [this] { return footerOpacity(); },
@@ -404,6 +404,8 @@ namespace {
 QCoro::Task<> runGameModeDialog(MainMenuScreen* menu, ScreenServices services, LifetimeToken token, bool isDemo) {
     Log::report(LogLevel::info, MainMenuScreen::kComponent,
                 isDemo ? MainMenuScreen::kOpeningDemoDialog : MainMenuScreen::kOpeningDebugDialog);
+    // Services without an opener have no dialog to show.
+    if (!services.openGameModeDialog) co_return;
     const std::optional<GameModeSelection> selection = co_await services.openGameModeDialog(menu, isDemo);
     // A cancelled dialog, or an answer after the menu has gone, ends here.
     if (!selection || !token.isAlive()) co_return;

@@ -15,6 +15,7 @@
 #include "ui/kit/motion/timeline.h"
 #include "ui/screen_services.h"
 #include "ui/screens/title/title_look.h"
+#include "ui/routes.h"
 
 namespace veyra {
 
@@ -59,14 +60,14 @@ class MainMenuScreen : public QWidget, private FullscreenAwareMixin {
     Q_OBJECT
 public:
     static constexpr const char* kComponent = "MainMenu";
-    static constexpr const char* kRoute = "/main-menu";
+    static constexpr const char* kRoute = routes::kMainMenu;
     static constexpr const char* kNavigatingTo = "Navigating to: ";
     static constexpr const char* kOpeningDemoDialog = "Opening gameplay demo dialog";
     static constexpr const char* kOpeningDebugDialog = "Opening debug game mode dialog";
     static constexpr const char* kStartingDemo = "Starting gameplay demo with: ";
     static constexpr const char* kStartingDebug = "Starting debug game with: ";
     static constexpr const char* kReturning = "Returning to splash screen";
-    static constexpr const char* kDebugGameplayRoute = "/debug-gameplay";
+    static constexpr const char* kDebugGameplayRoute = routes::kDebugGameplay;
     static constexpr const char* kDevLabel = "🔧 DEV";
     static constexpr const char* kReturnText = "Return to Stars";
 

@@ -18,6 +18,7 @@
 #include "ui/screen_services.h"
 #include "ui/screens/title/star_field.h"
 #include "ui/screens/title/title_look.h"
+#include "ui/routes.h"
 
 class QKeyEvent;
 
@@ -34,7 +35,7 @@ class SplashScreen : public QWidget, private FullscreenAwareMixin {
     Q_OBJECT
 public:
     static constexpr const char* kComponent = "SplashScreen";
-    static constexpr const char* kRoute = "/splash";
+    static constexpr const char* kRoute = routes::kSplash;
     static constexpr const char* kInitializing = "Splash screen initializing";
     static constexpr const char* kReady = "Initialization complete, ready for input";
     static constexpr const char* kInputDetected = "Input detected, starting exit animation";

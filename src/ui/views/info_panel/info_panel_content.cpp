@@ -5,7 +5,7 @@
 #include "model/board/tile.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
-#include "ui/match_screen/board/game_colors.h"
+#include "ui/views/game_colors.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel/info_panel_sections.h"
 #include "ui/views/info_panel/unit_level_and_slots.h"

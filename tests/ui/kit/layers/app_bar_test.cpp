@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_fixture/settle.h"
 #include "ui/kit/layers/app_bar.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/widgets/plain_label.h"
@@ -16,7 +17,7 @@ namespace {
 
 // A navigator whose every route is a page with an app bar titled by the route.
 struct AppBarRig {
-    Navigator navigator{[](const std::string& name, const std::any&) -> QWidget* {
+    Navigator navigator{[](const std::string& name, const RouteArgument&) -> QWidget* {
         auto* page = new QWidget;
         new AppBar(QString::fromStdString(name), palette::white, palette::deepPurple, page);
         return page;
@@ -26,7 +27,7 @@ struct AppBarRig {
         auto* back = navigator.currentWidget()->findChild<PaintedButton*>("backButton");
         ASSERT_NE(back, nullptr);
         QTest::mouseClick(back, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle(0);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "async/pacer.h"
 #include "base/clock.h"
+#include "screen_fixture/settle.h"
 #include "ui/kit/layers/bottom_sheet.h"
 
 namespace veyra {
@@ -59,7 +60,7 @@ TEST(BottomSheetTest, RisesFromTheBottomEdgeAndARowAnswersAndClosesIt) {
     QTest::mouseClick(rig.row(sheet, "Play Episode"), Qt::LeftButton);
     EXPECT_EQ(rig.answers, (std::vector<std::optional<int>>{1}));
     EXPECT_FALSE(sheet->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(0);
     EXPECT_TRUE(sheet.isNull());
 }
 
@@ -75,7 +76,7 @@ TEST(BottomSheetLifetimeTest, ASheetAnsweredMidRiseLeavesNothingBehind) {
     QPointer<BottomSheet> sheet = rig.open();
     rig.pacer.advance(std::chrono::milliseconds(100));
     QTest::mouseClick(rig.row(sheet, "Play Episode"), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(0);
     ASSERT_TRUE(sheet.isNull());
     rig.pacer.advance(BottomSheet::kRiseDuration);
     EXPECT_EQ(rig.answers, (std::vector<std::optional<int>>{0}));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_fixture/settle.h"
 #include "ui/kit/layers/modal_layer.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/widgets/plain_label.h"
@@ -33,7 +34,7 @@ struct ModalRig {
         QApplication::setActiveWindow(&window);
         beneath->setFocus();
     }
-    ~ModalRig() { settle(); }
+    ~ModalRig() { settle(0); }
 
     // A layer with a 200 x 100 box holding an "OK" button that answers "ok".
     ModalLayer* open(ModalLayer::Options options = {}) {
@@ -52,7 +53,6 @@ struct ModalRig {
     // Clicks the window where a real pointer would, so the topmost widget there takes it.
     void clickAt(QPoint at) { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at); }
     void escape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
 TEST(ModalLayerTest, CoversTheWindowWithItsBoxCentredAndTakesTheFocus) {
@@ -80,7 +80,7 @@ TEST(ModalLayerTest, EscapeOrAScrimTapAnswersNoneOnceAndTheLayerGoes) {
         c.dismiss(rig);
         EXPECT_EQ(rig.answers, (std::vector<std::optional<std::string>>{std::nullopt}));
         EXPECT_EQ(QApplication::focusWidget(), rig.beneath);
-        ModalRig::settle();
+        settle(0);
         EXPECT_TRUE(layer.isNull());
     }
 }
@@ -141,7 +141,7 @@ TEST(ModalLayerLifetimeTest, ClosesWithoutAnsweringWhenItsOpenerIsDestroyed) {
     ModalRig rig;
     QPointer<ModalLayer> layer = rig.open();
     delete rig.page;
-    ModalRig::settle();
+    settle(0);
     EXPECT_TRUE(layer.isNull());
     EXPECT_TRUE(rig.answers.empty());
 }

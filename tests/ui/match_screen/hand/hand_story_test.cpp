@@ -2,6 +2,7 @@
 
 #include "hand_test_rig.h"
 #include "model/match/socketed_card.h"
+#include "screen_fixture/settle.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/match_screen/popups/popup_look.h"
 #include "ui/match_screen/popups/selection_action_popup.h"
@@ -25,14 +26,11 @@ struct HandStoryRig {
         body->show();
         ScreenFixture::processEvents();
     }
-    void settle() {
-        for (int i = 0; i < 5; ++i) ScreenFixture::processEvents();
-    }
     void tap(QWidget* widget, QPoint at = {}) {
         ASSERT_NE(widget, nullptr);
         const QPoint point = at.isNull() ? widget->rect().center() : at;
         QTest::mouseClick(body->windowHandle(), Qt::LeftButton, {}, widget->mapTo(body.get(), point));
-        settle();
+        settle(3 * kDefaultSettleRounds);
     }
     HandAreaWidget* hand() const { return ScreenFixture::findByName<HandAreaWidget>(body.get(), "handArea"); }
     QWidget* card(int i) const {
@@ -62,7 +60,7 @@ TEST(HandStoryTest, AUnitCardIsCastFromTheHandOrSocketedAndCastFromItsSlot) {
     HandStoryRig rig;
     rig.f.setHand(Player::player1, {cards::kSwordsman, cards::kSmite, cards::kLongsword, cards::kBeacon});
     rig.f.notify();
-    rig.settle();
+    settle(3 * kDefaultSettleRounds);
     ASSERT_NE(rig.hand(), nullptr);
 
     // A tap on the affordable unit: its yellow glow, and the popup just
@@ -130,7 +128,7 @@ TEST(HandStoryTest, AFullHandStaysInsideTheStripAtBothSizes) {
         human.hand[1] = dear;
         human.hand[6] = std::make_shared<CardModel>(*dear);
         rig.f.notify();
-        rig.settle();
+        settle(3 * kDefaultSettleRounds);
         rig.tap(rig.card(0));
         ASSERT_NE(rig.popup(), nullptr);
 

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "popup_test_support.h"
+#include "screen_fixture/settle.h"
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
 
@@ -26,7 +27,7 @@ struct BodyPopupRig {
         GameBoardWidget* board = body->board();
         const QPoint at = board->mapTo(body.get(), board->cellRect(cell).center().toPoint());
         QTest::mouseClick(body->windowHandle(), Qt::LeftButton, {}, at);
-        for (int i = 0; i < 5; ++i) ScreenFixture::processEvents();
+        settle(3 * kDefaultSettleRounds);
     }
     QWidget* popup() const {
         auto* layer = qobject_cast<SelectionPopupLayer*>(body->layerWidget(BodyLayer::selectionPopup));

@@ -316,8 +316,7 @@ TEST_F(CardPreviewLifetimeTest, OverlayDroppedFromItsCloseCallbackGoesCleanly) {
         overlay->show();
         QApplication::processEvents();
         way(*this);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        settle(1);
         EXPECT_TRUE(dropped.isNull());
     }
 }

@@ -55,7 +55,7 @@ protected:
 
     TransientNotice* notice() { return screen_->findChild<TransientNotice*>("transientNotice"); }
 
-    Navigator navigator_{[this](const std::string& name, const std::any&) -> QWidget* {
+    Navigator navigator_{[this](const std::string& name, const RouteArgument&) -> QWidget* {
         if (name != "/deck-builder") return new QWidget;
         screen_ = new DeckBuilderScreen(services_, makeController(false));
         return screen_;

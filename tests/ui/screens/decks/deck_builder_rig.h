@@ -13,12 +13,14 @@
 #include "async/pacer.h"
 #include "base/log.h"
 #include "decks/deck_builder_controller.h"
+#include "screen_fixture/settle.h"
 #include "services/card_loader_service.h"
 #include "services/database_fixture.h"
 #include "ui/screens/decks/deck_view_fixture.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
 #include "ui/screen_services.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
 
 namespace veyra::test_support {
 
@@ -128,11 +130,6 @@ protected:
 
     void execute(const std::string& sql) { helper().database().exec(sql); }
 
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     template <class T = QWidget>
     static T* named(QWidget* root, const QString& name) {
         if (!root) return nullptr;
@@ -158,7 +155,7 @@ protected:
 
     UISettings settings_;
     Pacer& pacer_ = pacer;
-    ScreenServices services_{settings_, pacer, clock_};
+    ScreenServices services_{settings_, pacer, clock_, GameModeDialog::opener(settings_)};
 
 private:
     static std::vector<Json> rigJson(const std::vector<DeckRigCard>& cards) {

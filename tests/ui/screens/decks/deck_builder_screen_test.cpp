@@ -52,7 +52,7 @@ protected:
         settle();
     }
 
-    Navigator navigator_{[](const std::string&, const std::any&) { return new QWidget; }};
+    Navigator navigator_{[](const std::string&, const RouteArgument&) { return new QWidget; }};
     QPointer<DeckBuilderScreen> screen_;
 };
 

@@ -560,7 +560,7 @@ TEST(AiVsAiScreenTest, PlacementRefusalShowsTheErrorPageAndStartsNoLoop) {
 struct AiVsAiNavigatorRig {
     HostFixture f;
     LogCapture quiet;
-    Navigator navigator{[this](const std::string& name, const std::any&) -> QWidget* {
+    Navigator navigator{[this](const std::string& name, const RouteArgument&) -> QWidget* {
         if (name == "/ai-vs-ai") return new AIvsAIUnifiedScreen(f.services);
         if (name == "/main-menu") {
             auto* menu = new QWidget;

@@ -236,7 +236,7 @@ TEST(DebugHostTest, RefusalsShowTheNoticeForFourSeconds) {
 TEST(DebugHostTest, BackToMenuOnTheOnlyPageLeadsToTheMainMenu) {
     HostFixture f({.withChampions = false});
     LogCapture quiet;
-    Navigator navigator([&f](const std::string& name, const std::any&) -> QWidget* {
+    Navigator navigator([&f](const std::string& name, const RouteArgument&) -> QWidget* {
         if (name == "/debug-gameplay") return new DebugGameplayScreen(f.services, std::nullopt);
         if (name == "/main-menu") {
             auto* menu = new QWidget;

@@ -220,7 +220,7 @@ struct DebugFamilyRig {
     FakeClock clock;
     Pacer pacer{Pacer::Mode::manual};
     UISettings settings;
-    ScreenServices services{settings, pacer, clock};
+    ScreenServices services{settings, pacer, clock, GameModeDialog::opener(settings)};
     DatabaseHelper database{dir.filePath("databases").toStdString(), AssetBundle::game(), clock};
     PreferencesStore cardVersions{dir.filePath("cards.ini")};
     AIPersonalityManager personalities{AssetBundle::game()};
@@ -248,11 +248,11 @@ struct DebugFamilyRig {
         host.controller.personalities = &personalities;
         hostOverride = std::make_unique<MatchHostServices::ScopedOverride>(host);
         navigator = new Navigator(
-            [this](const std::string& name, const std::any& argument) -> QWidget* {
+            [this](const std::string& name, const RouteArgument& argument) -> QWidget* {
                 if (name == MainMenuScreen::kRoute) return new MainMenuScreen(services);
                 if (name != "/debug-gameplay") return nullptr;
                 ++debugPushes;
-                const auto* selection = std::any_cast<GameModeSelection>(&argument);
+                const auto* selection = gameModeSelectionOf(argument);
                 return new DebugGameplayScreen(services, selection ? std::optional(*selection) : std::nullopt);
             },
             &window);

@@ -533,7 +533,7 @@ TEST(StandaloneGameplayTest, AWholeCycleFromASavedDeckToTurnTwo) {
 
 TEST(StandaloneGameplayTest, BackToMenuOnTheOnlyPageLeadsToTheMainMenu) {
     StandaloneRig t;
-    Navigator navigator([&t](const std::string& name, const std::any&) -> QWidget* {
+    Navigator navigator([&t](const std::string& name, const RouteArgument&) -> QWidget* {
         if (name == "/gameplay") return new GameplayScreen(t.f.services);
         if (name == "/main-menu") return new QWidget;
         return nullptr;

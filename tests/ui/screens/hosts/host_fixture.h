@@ -31,6 +31,7 @@
 #include "services/ui_settings.h"
 #include "ui/screens/hosts/match_host.h"
 #include "ui/screen_services.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
 #include "services/database_fixture.h"
 
 namespace veyra::test_support {
@@ -194,13 +195,8 @@ public:
         writeAsset(AIPersonalityManager::assetPathFor(id), json.dump(2));
     }
 
-    // Runs the event loop, the deletions it asked for included (a test's
-    // processEvents outside a running loop leaves those alone).
-    static void settle() {
-        ScreenFixture::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ScreenFixture::processEvents();
-    }
+    // The shared settle() (screen_fixture/settle.h).
+    static void settle() { veyra::settle(); }
 
     // Virtual time in frames, with the event loop run after each.
     void advance(std::chrono::milliseconds span) {
@@ -218,7 +214,7 @@ public:
     std::unique_ptr<PreferencesStore> cardVersions;
     std::unique_ptr<AIPersonalityManager> personalities;
     UISettings settings;
-    ScreenServices services{settings, pacer, clock};
+    ScreenServices services{settings, pacer, clock, GameModeDialog::opener(settings)};
     MatchHostServices hostServices;
 
 private:

@@ -209,8 +209,7 @@ TEST(HostPanelsTest, TributeStoryCountsChoosesAndReturnsToTheActionPanel) {
     EXPECT_TRUE(summon->isEnabled());
     EXPECT_EQ(summon->look().fill, 0xFF4CAF50u);
     // Rows come in choice order; the old rows go with the event loop.
-    ScreenFixture::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     const auto rows = tribute->findChildren<QWidget*>("tributeRow");
     ASSERT_EQ(rows.size(), 2u);
 

@@ -43,7 +43,7 @@ struct BrowserRig {
 
     explicit BrowserRig(QSize size = {1280, 720})
         : navigator(new Navigator(
-              [this](const std::string& name, const std::any&) -> QWidget* {
+              [this](const std::string& name, const RouteArgument&) -> QWidget* {
                   if (name == MainMenuScreen::kRoute) return new MainMenuScreen(f.services);
                   if (name == "/scenario-test") return new ScenarioTestScreen(f.services);
                   return nullptr;

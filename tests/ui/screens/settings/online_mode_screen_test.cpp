@@ -49,7 +49,7 @@ TEST(OnlineModeScreenTest, EachRefreshReportsThePageAndBackLeavesIt) {
     EXPECT_EQ(rig.forwardedCount(OnlineModeScreen::kDisplayed), 1);
     rig.settings.applyPreset(UIPreset::streamerMode);
     rig.settings.setHandAreaPercent(30);
-    SettingsRig::settle();
+    settle();
     EXPECT_EQ(rig.forwardedCount(OnlineModeScreen::kDisplayed), 2);
 
     SettingsRig::click(rig.find(kBackButtonName));

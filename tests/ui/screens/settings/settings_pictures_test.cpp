@@ -17,7 +17,7 @@ TEST(SettingsPicturesTest, GrabsEveryPageAtItsSizes) {
     for (QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(800, 480)}) {
         SettingsRig rig(size);
         const auto save = [&](const char* page) {
-            SettingsRig::settle();
+            settle();
             rig.current()->grab().save(
                 QString("%1/%2_%3x%4.png").arg(out, page).arg(size.width()).arg(size.height()));
         };

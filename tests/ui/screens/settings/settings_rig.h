@@ -15,6 +15,7 @@
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "base/log.h"
+#include "screen_fixture/settle.h"
 #include "services/asset_bundle.h"
 #include "services/localization.h"
 #include "services/preferences_store.h"
@@ -22,6 +23,7 @@
 #include "ui/navigator.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screen_services.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
 #include "ui/screens/settings/online_mode_screen.h"
 #include "ui/screens/settings/settings_screen.h"
 #include "ui/screens/settings/ui_settings_screen.h"
@@ -41,7 +43,7 @@ struct SettingsRig {
     QTemporaryDir dir;
     QString storePath = dir.filePath("preferences.ini");
     UISettings settings;
-    ScreenServices services{settings, pacer, clock};
+    ScreenServices services{settings, pacer, clock, GameModeDialog::opener(settings)};
     int storeOpenings = 0;
     bool storeFails = false;
     std::vector<bool> windowSwitches;
@@ -52,7 +54,7 @@ struct SettingsRig {
 
     explicit SettingsRig(QSize size = {1280, 720})
         : navigator(new Navigator(
-              [this](const std::string& name, const std::any&) -> QWidget* {
+              [this](const std::string& name, const RouteArgument&) -> QWidget* {
                   if (name == MainMenuScreen::kRoute) return new MainMenuScreen(services);
                   if (name == SettingsScreen::kRoute) return new SettingsScreen(services);
                   if (name == OnlineModeScreen::kRoute) return new OnlineModeScreen(services);
@@ -85,11 +87,6 @@ struct SettingsRig {
         delete navigator;
         settle();
         pacer.bindClock(nullptr);
-    }
-
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Every wait due within the span runs in due order, the event loop

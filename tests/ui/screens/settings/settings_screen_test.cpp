@@ -157,13 +157,13 @@ TEST(SettingsScreenTest, NotificationsInOneTurnGiveOneLineAndACoveredPageStillRe
     ASSERT_EQ(rig.forwardedCount(SettingsScreen::kDisplayed), 1);
     rig.settings.applyPreset(UIPreset::boardFocus);
     rig.settings.applyPreset(UIPreset::cardFocus);
-    SettingsRig::settle();
+    settle();
     EXPECT_EQ(rig.forwardedCount(SettingsScreen::kDisplayed), 2);
 
     SettingsRig::click(rig.screen->tile(SettingsScreen::kPanelSizesTile));
     ASSERT_NE(rig.current(), rig.screen);
     rig.settings.applyPreset(UIPreset::competitive);
-    SettingsRig::settle();
+    settle();
     EXPECT_EQ(rig.forwardedCount(SettingsScreen::kDisplayed), 3);
 }
 
@@ -183,7 +183,7 @@ TEST(SettingsLifetimeTest, LeavingDuringAChangeStillSwitchesAndLogsWithoutTouchi
     QPointer<SettingsScreen> screen = rig.screen;
     SettingsRig::click(rig.toggle());
     SettingsRig::click(rig.find(kBackButtonName));
-    SettingsRig::settle();
+    settle();
     ASSERT_TRUE(screen.isNull());
 
     rig.advance(200ms);
@@ -199,13 +199,13 @@ TEST(SettingsLifetimeTest, TheLayoutEditorClosedWithItsWindowSavesItsEdits) {
     rig.settings.setGameAreaPercent(70);
     delete rig.navigator;
     rig.navigator = nullptr;
-    SettingsRig::settle();
+    settle();
     EXPECT_EQ(rig.storeOpenings, 1);
     EXPECT_EQ(rig.stored(UISettings::kGameAreaKey), "70.0");
     // The settings page went with it: a later change reaches no page.
     const auto forwardedBefore = rig.forwarded.size();
     rig.settings.applyPreset(UIPreset::competitive);
-    SettingsRig::settle();
+    settle();
     EXPECT_EQ(rig.forwarded.size(), forwardedBefore);
 }
 

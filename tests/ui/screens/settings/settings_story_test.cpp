@@ -40,7 +40,7 @@ TEST(SettingsStoryTest, FromTheMenuToPanelSizesAPresetADragASaveFullscreenAndBac
     QTest::mouseMove(info, from + QPoint(40, 0));
     QTest::mouseMove(info, from + QPoint(80, 0));
     QTest::mouseRelease(info, Qt::LeftButton, Qt::NoModifier, from + QPoint(80, 0));
-    SettingsRig::settle();
+    settle();
     EXPECT_EQ(rig.settings.currentPreset(), UIPreset::custom);
     EXPECT_FALSE(rig.find(UISettingsScreen::kPresetDescription)->isVisibleTo(rig.current()));
     const double dragged = rig.settings.infoPanelPercent();

@@ -11,7 +11,7 @@
 #include "ui/kit/layers/transient_notice.h"
 #include "ui/screens/settings/layout_controls.h"
 #include "ui/screens/settings/layout_preview.h"
-#include "ui/match_screen/body/body_layout.h"
+#include "ui/match_screen/body_layout.h"
 
 namespace veyra {
 namespace {
@@ -70,7 +70,7 @@ void layoutDrag(QSlider* slider, QPoint from, QPoint to) {
     const int steps = 4;
     for (int i = 1; i <= steps; ++i) QTest::mouseMove(slider, from + (to - from) * i / steps);
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, to);
-    SettingsRig::settle();
+    settle();
 }
 
 TEST(UISettingsScreenTest, APresetSelectsItsChipAndLineAndADragMakesTheLayoutCustom) {

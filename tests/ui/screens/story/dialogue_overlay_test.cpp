@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include "../../paint_test_support.h"
 #include "story_view_fixture.h"
+#include "screen_fixture/settle.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/screens/story/choice_panel.h"
 #include "ui/screens/story/dialogue_box.h"
@@ -14,7 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using storyview::OverlayScene;
-using storyview::settle;
 
 std::vector<std::string> overlayButtonNumbers(const ChoicePanel& panel) {
     std::vector<std::string> numbers;
@@ -36,10 +37,11 @@ TEST(DialogueOverlayTest, ShowsOnlyWhileTheControllerWaits) {
     EXPECT_EQ(box->parentWidget(), &s.scene);
     EXPECT_EQ(box->geometry(), QRect(16, 720 - 16 - DialogueBox::kHeight, 1280 - 32, DialogueBox::kHeight));
 
+    const QPointer<DialogueBox> first = box;
     overlayClick(box);
     settle();
     ASSERT_NE(s.overlay->dialogueBox(), nullptr);
-    EXPECT_NE(s.overlay->dialogueBox(), box);
+    EXPECT_TRUE(first.isNull()) << "the next beat shows in a box of its own";
     EXPECT_EQ(s.overlay->dialogueBox()->displayedText(), "two");
     EXPECT_TRUE(s.overlay->dialogueBox()->look().italic);
 
@@ -48,7 +50,7 @@ TEST(DialogueOverlayTest, ShowsOnlyWhileTheControllerWaits) {
     EXPECT_FALSE(s.controller.isWaitingForInput());
     EXPECT_FALSE(s.overlay->isShowing());
     EXPECT_EQ(s.overlay->dialogueArea(), nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(0);
     EXPECT_EQ(s.scene.findChild<DialogueBox*>(), nullptr);
 }
 

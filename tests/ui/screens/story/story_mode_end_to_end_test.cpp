@@ -22,7 +22,7 @@ protected:
         auto shipped = std::make_unique<CountingStoryLoader>(AssetBundle::game());
         countingLoader = shipped.get();
         loader = std::move(shipped);
-        navigator = std::make_unique<Navigator>([this](const std::string& name, const std::any&) -> QWidget* {
+        navigator = std::make_unique<Navigator>([this](const std::string& name, const RouteArgument&) -> QWidget* {
             if (name == MainMenuScreen::kRoute) return new MainMenuScreen(services);
             if (name == StoryModeScreen::kRoute) return list = new StoryModeScreen(services, storyServices());
             return nullptr;

@@ -60,7 +60,7 @@ TEST_F(StoryModeLifetimeTest, TheWindowClosingUnderAGameplayPageOrAnOpenSheet) {
     settle();
 
     // A sheet whose list goes answers nothing and opens nothing.
-    navigator = std::make_unique<Navigator>([](const std::string&, const std::any&) { return new QWidget; });
+    navigator = std::make_unique<Navigator>([](const std::string&, const RouteArgument&) { return new QWidget; });
     navigator->push("/main-menu");
     navigator->resize(1280, 720);
     navigator->show();

@@ -30,6 +30,7 @@
 #include "ui/kit/layers/modal_layer.h"
 #include "ui/navigator.h"
 #include "ui/screen_services.h"
+#include "ui/screens/mode_dialog/game_mode_dialog.h"
 #include "ui/screens/story/dialogue_box.h"
 #include "ui/screens/story/dialogue_overlay.h"
 #include "ui/screens/story/story_gameplay_screen.h"
@@ -56,7 +57,7 @@ protected:
         settings.setStoreOpener([path] { return std::make_unique<PreferencesStore>(path); });
         settings.setPacer(pacer);
         helper().database();
-        navigator = std::make_unique<Navigator>([](const std::string&, const std::any&) { return new QWidget; });
+        navigator = std::make_unique<Navigator>([](const std::string&, const RouteArgument&) { return new QWidget; });
         navigator->setTimeSources(clock_, pacer);
         navigator->push("/main-menu");
         navigator->resize(1280, 720);
@@ -96,13 +97,6 @@ protected:
     }
 
     // ---- time and events ----
-    // Runs what is queued, deferred deletions included.
-    static void settle() {
-        for (int i = 0; i < 30; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
     void advance(std::chrono::milliseconds span) {
         settle();
         constexpr std::chrono::milliseconds kFrame{16};
@@ -203,7 +197,7 @@ protected:
     IdGenerator ids{clock_};
     QTemporaryDir settingsDir;
     UISettings settings;
-    ScreenServices services{settings, pacer, clock_};
+    ScreenServices services{settings, pacer, clock_, GameModeDialog::opener(settings)};
     std::unique_ptr<StoryLoaderService> loader = std::make_unique<StoryLoaderService>(bundle());
     std::unique_ptr<StoryProgressService> progress = std::make_unique<StoryProgressService>(helper(), pacer, clock_);
     std::unique_ptr<Navigator> navigator;

@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "base/json.h"
 #include "base/log.h"
+#include "screen_fixture/settle.h"
 #include "story/story_controller.h"
 #include "story/story_script.h"
 #include "ui/screens/story/dialogue_overlay.h"
@@ -17,11 +18,6 @@
 // A real story controller over a small episode, shown by a dialogue overlay
 // that covers a 1280 x 720 scene, on a manual pacer bound to a fake clock.
 namespace veyra::storyview {
-
-// Waits resume from the event loop, never inside the call that ends them.
-inline void settle() {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
 
 inline StoryEpisodePtr episodeFromJson(const std::string& json) {
     return std::make_shared<const StoryEpisode>(StoryEpisode::fromJson(Json::parse(json)));

@@ -199,7 +199,7 @@ TEST(MainMenuTest, TheDialogEntryPushesTheGameWithTheChosenSelection) {
         EXPECT_EQ(pushed, c.pushed);
         if (c.pushed) {
             ASSERT_EQ(rig.arguments.size(), 1u);
-            EXPECT_EQ(std::any_cast<GameModeSelection>(rig.arguments[0]).toString(), chosen.toString());
+            EXPECT_EQ(std::get<GameModeSelection>(rig.arguments[0]).toString(), chosen.toString());
         }
     }
 }

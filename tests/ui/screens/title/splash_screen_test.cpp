@@ -180,14 +180,14 @@ TEST(SplashScreenTest, AFailedStartShowsTheErrorUntilRetryRunsItAgain) {
     // Neither Escape nor a tap beside the box closes it.
     QTest::keyClick(dialog, Qt::Key_Escape);
     TitleRig::click(dialog, {3, 3});
-    TitleRig::settle();
+    settle();
     ASSERT_NE(rig.find<ModalLayer>(SplashScreen::kErrorDialog), nullptr);
 
     auto* retry = rig.find<QAbstractButton>(SplashScreen::kRetryButton);
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(retry->text(), "Retry");
     TitleRig::click(retry);
-    TitleRig::settle();
+    settle();
     EXPECT_EQ(rig.find<ModalLayer>(SplashScreen::kErrorDialog), nullptr);
     EXPECT_EQ(starts, 2);
     EXPECT_TRUE(rig.splash->loading());

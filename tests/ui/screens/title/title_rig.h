@@ -13,6 +13,7 @@
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "base/log.h"
+#include "screen_fixture/settle.h"
 #include "services/app_mode_config.h"
 #include "services/asset_bundle.h"
 #include "services/localization.h"
@@ -44,7 +45,7 @@ struct TitleRig {
     Navigator* navigator;
     std::vector<Forwarded> forwarded;
     // The arguments of the other routes pushed, in order.
-    std::vector<std::any> arguments;
+    std::vector<RouteArgument> arguments;
     AppMode savedMode = AppModeConfig::current();
 
     explicit TitleRig(AppMode mode = AppMode::debug, QSize size = {1280, 720},
@@ -52,7 +53,7 @@ struct TitleRig {
         : services(settings, pacer, clock,
                    [this](QWidget* parent, bool isDemo) { return opener(parent, isDemo); }),
           navigator(new Navigator(
-              [this](const std::string& name, const std::any& argument) -> QWidget* {
+              [this](const std::string& name, const RouteArgument& argument) -> QWidget* {
                   if (name == SplashScreen::kRoute) return new SplashScreen(services);
                   if (name == MainMenuScreen::kRoute) return new MainMenuScreen(services);
                   arguments.push_back(argument);
@@ -82,11 +83,6 @@ struct TitleRig {
         settle();
         pacer.bindClock(nullptr);
         AppModeConfig::setCurrent(savedMode);
-    }
-
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Virtual time: every wait due within the span runs in due order, the

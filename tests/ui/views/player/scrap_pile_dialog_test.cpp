@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "player_test_support.h"
+#include "screen_fixture/settle.h"
 #include "ui/kit/layers/modal_layer.h"
 #include "ui/views/player/scrap_pile_dialog.h"
 
@@ -129,7 +130,7 @@ TEST(ScrapPileDialogTest, ClosesByCrossScrimAndEscape) {
             QTest::keyClick(layer, Qt::Key_Escape);
         }
         EXPECT_TRUE(!layer || layer->isAnswered());
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle(0);
         EXPECT_FALSE(layer);
     }
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/route_table.h"
 #include "base/text.h"
 #include "services/app_mode_config.h"
 #include "services/launch_config.h"
@@ -106,7 +107,7 @@ TEST(BuildVariantsReadmeTest, LaunchTableOpensTheRouteEachRowNames) {
         const LaunchSetting setting = LaunchConfig::parse(r.value);
         std::smatch m;
         ASSERT_TRUE(std::regex_search(r.rest, m, routeFirst)) << r.rest;
-        EXPECT_EQ(LaunchConfig::routeFor(setting), m[1].str());
+        EXPECT_EQ(RouteTable::launchRoute(setting), m[1].str());
         named.insert(setting);
         // The section also promises any letter case and the spelling without underscores.
         for (const std::string& spelling : {r.value, withoutUnderscores(r.value), shoutedVariant(r.value)}) {

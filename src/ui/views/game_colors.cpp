@@ -1,4 +1,4 @@
-#include "ui/match_screen/board/game_colors.h"
+#include "ui/views/game_colors.h"
 
 namespace veyra {
 

@@ -1,4 +1,4 @@
-#include "ui/match_screen/body/body_layout.h"
+#include "ui/match_screen/body_layout.h"
 
 #include <gtest/gtest.h>
 
