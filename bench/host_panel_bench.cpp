@@ -12,7 +12,7 @@
 #include "controller/debug_gameplay_state.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
-#include "ui/screens/hosts/host_side_panel.h"
+#include "ui/screens/hosts/panels/host_side_panel.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
 
 namespace veyra {

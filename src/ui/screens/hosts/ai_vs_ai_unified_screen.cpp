@@ -19,7 +19,7 @@
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "ui/screens/decks/deck_widgets.h"
-#include "ui/screens/hosts/ai_control_panel.h"
+#include "ui/screens/hosts/panels/ai_control_panel.h"
 #include "ui/screens/hosts/host_pages.h"
 #include "ui/screens/hosts/personality_selector.h"
 #include "ui/kit/paint/fonts.h"
@@ -55,17 +55,7 @@ AIPersonalityPtr firstWithId(const std::vector<AIPersonalityPtr>& personalities,
 AIvsAIPage chooseAIvsAIPage(bool personalitiesLoading, bool setup, const HostPageInputs& match) {
     if (personalitiesLoading) return AIvsAIPage::loading;
     if (setup) return AIvsAIPage::setup;
-    switch (chooseHostPage(match)) {
-        case HostPage::loading:
-            return AIvsAIPage::loading;
-        case HostPage::error:
-            return AIvsAIPage::error;
-        case HostPage::gameOver:
-            return AIvsAIPage::gameOver;
-        case HostPage::match:
-            break;
-    }
-    return AIvsAIPage::match;
+    return chooseHostPage(match);
 }
 
 AIvsAIChoices defaultAIvsAIChoices(const std::vector<AIPersonalityPtr>& personalities) {
@@ -88,59 +78,46 @@ AIvsAIUnifiedScreen::AIvsAIUnifiedScreen(const ScreenServices& services, QWidget
     : AIvsAIUnifiedScreen(services, Steps{}, parent) {}
 
 AIvsAIUnifiedScreen::AIvsAIUnifiedScreen(const ScreenServices& services, Steps steps, QWidget* parent)
-    : QWidget(parent), services_(services), steps_(std::move(steps)), host_(this) {
+    : MatchHostScreen(services, "aiVsAiScreen", {kComponent, kFailedToStart}, parent), steps_(std::move(steps)) {
     if (!steps_.loadPersonalities) {
-        AIPersonalityManager* manager = &host_.services().personalities();
+        AIPersonalityManager* manager = &host().services().personalities();
         steps_.loadPersonalities = [manager] { return loadEnabledPersonalities(*manager); };
     }
     if (!steps_.placePlayer1) steps_.placePlayer1 = placePlayer1Pieces;
-    connectFullscreenAware(this, services_.settings, [this] { refresh(); });
-    setObjectName("aiVsAiScreen");
-    hostpage::setGround(this);
     buildPages();
-    detach(runLoadPersonalities(host_.token()), kComponent, host_.token());
-}
-
-AIvsAIUnifiedScreen::~AIvsAIUnifiedScreen() {
-    disconnectFullscreenAware();
-    host_.stop(body_);
+    detach(runLoadPersonalities(host().token()), kComponent, host().token());
 }
 
 // ---- the pages ----
 
 void AIvsAIUnifiedScreen::buildPages() {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QStackedWidget(this);
-    column->addWidget(pages_);
+    QStackedWidget* stack = pageStack();
+    Pages pages;
+    pages.loadingText = utf8(kLoading);
 
-    const hostpage::LoadingPage loading = hostpage::loadingPage(utf8(kTitle), pages_);
-    loadingPage_ = loading.page;
-    statusText_ = loading.status;
-    pages_->addWidget(loadingPage_);
+    const hostpage::LoadingPage loading = hostpage::loadingPage(utf8(kTitle), stack);
+    pages.loading = loading.page;
+    pages.loadingStatus = loading.status;
 
-    setupPage_ = buildSetupPage();
-    pages_->addWidget(setupPage_);
+    pages.setup = buildSetupPage(stack);
 
-    const hostpage::ErrorPage error = hostpage::errorPage(utf8(kErrorTitle), utf8(kRetry), utf8(kBackToMenu), pages_);
-    errorPage_ = error.page;
-    errorText_ = error.text;
-    pages_->addWidget(errorPage_);
-    connect(error.retry, &QAbstractButton::clicked, this, [this] { startGame(); });
-    connect(error.back, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+    const hostpage::ErrorPage error = hostpage::errorPage(utf8(kErrorTitle), utf8(kRetry), utf8(kBackToMenu), stack);
+    pages.error = error.page;
+    pages.errorText = error.text;
+    pages.retry = error.retry;
+    pages.back.push_back(error.back);
 
-    gameOverPage_ = buildGameOverPage();
-    pages_->addWidget(gameOverPage_);
+    pages.gameOver = buildGameOverPage(stack);
 
-    matchPage_ = new QWidget(pages_);
-    matchPage_->setObjectName("matchPage");
-    auto* match = new QVBoxLayout(matchPage_);
+    pages.match = new QWidget(stack);
+    pages.match->setObjectName("matchPage");
+    auto* match = new QVBoxLayout(pages.match);
     match->setContentsMargins(0, 0, 0, 0);
-    pages_->addWidget(matchPage_);
+    setPages(pages);
 }
 
-QWidget* AIvsAIUnifiedScreen::buildSetupPage() {
-    auto* page = new QWidget(pages_);
+QWidget* AIvsAIUnifiedScreen::buildSetupPage(QWidget* parent) {
+    auto* page = new QWidget(parent);
     page->setObjectName("setupPage");
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -250,8 +227,8 @@ QWidget* AIvsAIUnifiedScreen::buildSpeedControl(QWidget* parent) {
     return box;
 }
 
-QWidget* AIvsAIUnifiedScreen::buildGameOverPage() {
-    auto* page = new QWidget(pages_);
+QWidget* AIvsAIUnifiedScreen::buildGameOverPage(QWidget* parent) {
+    auto* page = new QWidget(parent);
     page->setObjectName("gameOverPage");
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -282,13 +259,11 @@ QWidget* AIvsAIUnifiedScreen::buildGameOverPage() {
     column->addWidget(panel, 0, Qt::AlignHCenter);
     column->addStretch(1);
     connect(again, &QAbstractButton::clicked, this, [this] { newGame(); });
-    connect(back, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
+    connect(back, &QAbstractButton::clicked, this, [this] { host().goBack(); });
     return page;
 }
 
-QWidget* AIvsAIUnifiedScreen::currentPage() const { return pages_->currentWidget(); }
-UnifiedGameScreenBody* AIvsAIUnifiedScreen::body() const { return body_; }
-AIControlPanel* AIvsAIUnifiedScreen::controlPanel() const { return controlPanel_; }
+AIControlPanel* AIvsAIUnifiedScreen::controlPanel() const { return static_cast<AIControlPanel*>(sidePanelWidget()); }
 
 // ---- the personalities ----
 
@@ -327,58 +302,23 @@ QCoro::Task<> AIvsAIUnifiedScreen::runLoadPersonalities(LifetimeToken token) {
 // ---- the start ----
 
 void AIvsAIUnifiedScreen::startGame() {
-    if (!player1_ || !player2_) return;
-    // The match of a failed start goes first, in the host's order.
-    host_.stop(body_);
-    body_ = nullptr;
-    bodyController_ = nullptr;
-    controlPanel_ = nullptr;
-    detach(runStart(host_.token()), kComponent, host_.token());
-}
-
-QCoro::Task<> AIvsAIUnifiedScreen::runStart(LifetimeToken token) {
+    if (!canStart()) return;
     setup_ = false;
-    startError_.reset();
-    refresh();
-    // The loading page paints before the synchronous card load.
-    co_await YieldToEventLoop{};
-    token.check();
-    try {
-        GameModeConfig config = GameModeConfig::aiVsAi(player1_, player2_, speed_);
-        UnifiedGameController& made = host_.makeController(std::move(config), [this] {
-            if (host_.isShown()) refresh();
-        });
-        made.onStateChanged = [this] {
-            if (host_.isShown()) refresh();
-        };
-        QPointer<UnifiedGameController> controller(&made);
-        // Every start reloads the whole stored catalogue from the card files.
-        const std::shared_ptr<const CardCatalogue> catalogue = host_.loadCatalogue(true);
-        co_await made.initialize(*catalogue);
-        if (!token.isAlive()) {
-            if (controller) controller->dispose();
-            co_return;
-        }
-        if (!made.errorMessage) runSetupAndStart();
-        refresh();
-    } catch (const GameReset&) {
-        throw;
-    } catch (...) {
-        const std::string error = describeError(std::current_exception());
-        if (!token.isAlive()) co_return;
-        failStart(error);
-    }
+    // The match of a failed start goes first, in the host's order.
+    restart();
 }
 
-void AIvsAIUnifiedScreen::failStart(const std::string& error) {
-    Log::print(kFailedToStart + error);
-    Log::forward(LogLevel::error, kFailedToStart + error);
-    startError_ = QString::fromStdString(error);
-    refresh();
+QCoro::Task<MatchHostScreen::StartPlan> AIvsAIUnifiedScreen::startPlan(LifetimeToken) {
+    // Every start reloads the whole stored catalogue from the card files.
+    co_return StartPlan{GameModeConfig::aiVsAi(player1_, player2_, speed_), [this] { return host().loadCatalogue(true); }};
+}
+
+void AIvsAIUnifiedScreen::started(UnifiedGameController& controller) {
+    if (!controller.errorMessage) runSetupAndStart();
 }
 
 void AIvsAIUnifiedScreen::runSetupAndStart() {
-    UnifiedGameController* c = host_.controller();
+    UnifiedGameController* c = controller();
     if (!c) return;
     GameManager& manager = c->gameManager();
     const std::shared_ptr<GameState>& game = manager.gameState();
@@ -399,47 +339,22 @@ void AIvsAIUnifiedScreen::runSetupAndStart() {
 }
 
 void AIvsAIUnifiedScreen::newGame() {
-    host_.stop(body_);
-    body_ = nullptr;
-    bodyController_ = nullptr;
-    controlPanel_ = nullptr;
-    startError_.reset();
+    stopMatch();
     setup_ = true;
     refresh();
 }
 
-void AIvsAIUnifiedScreen::showError(const QString& text) { host_.showNotice(text); }
-
 // ---- refresh ----
 
-void AIvsAIUnifiedScreen::refresh() {
-    page_ = chooseAIvsAIPage(personalitiesLoading_, setup_,
-                             hostPageInputs(false, startError_.has_value(), host_.controller()));
-    switch (page_) {
-        case AIvsAIPage::loading:
-            refreshLoading();
-            pages_->setCurrentWidget(loadingPage_);
-            break;
-        case AIvsAIPage::setup:
-            refreshSetup();
-            pages_->setCurrentWidget(setupPage_);
-            break;
-        case AIvsAIPage::error:
-            refreshError();
-            pages_->setCurrentWidget(errorPage_);
-            break;
-        case AIvsAIPage::gameOver:
-            refreshGameOver();
-            pages_->setCurrentWidget(gameOverPage_);
-            break;
-        case AIvsAIPage::match:
-            refreshMatch();
-            pages_->setCurrentWidget(matchPage_);
-            break;
-    }
+HostPage AIvsAIUnifiedScreen::choosePage() const {
+    return chooseAIvsAIPage(personalitiesLoading_, setup_,
+                            hostPageInputs(false, startState().error.has_value(), controller()));
 }
 
-void AIvsAIUnifiedScreen::refreshLoading() { statusText_->setText(hostpage::statusText(host_.controller(), kLoading)); }
+void AIvsAIUnifiedScreen::refreshOwnPage(HostPage page) {
+    if (page == HostPage::setup) refreshSetup();
+    if (page == HostPage::gameOver) refreshGameOver();
+}
 
 void AIvsAIUnifiedScreen::refreshSetup() {
     player1Selector_->setPersonalities(personalities_, player1_);
@@ -454,10 +369,8 @@ void AIvsAIUnifiedScreen::refreshSetup() {
     startBattle_->setEnabled(player1_ && player2_);
 }
 
-void AIvsAIUnifiedScreen::refreshError() { errorText_->setText(hostpage::errorText(startError_, host_.controller())); }
-
 void AIvsAIUnifiedScreen::refreshGameOver() {
-    UnifiedGameController* c = host_.controller();
+    UnifiedGameController* c = controller();
     if (!c) return;
     GameManager& manager = c->gameManager();
     std::string winner;
@@ -470,28 +383,16 @@ void AIvsAIUnifiedScreen::refreshGameOver() {
     turnsText_->setText(utf8(kGameEndedAfter) + QString::number(c->turnsPlayed) + utf8(kTurnsSuffix));
 }
 
-void AIvsAIUnifiedScreen::refreshMatch() {
-    UnifiedGameController* c = host_.controller();
-    if (!c || (body_ && bodyController_ == c)) return;
-    // A body is made for one controller.
-    if (body_) body_->deleteLater();
-    bodyController_ = c;
-    body_ = new UnifiedGameScreenBody(
-        *c, [this](QWidget* parent) { return buildAIControlPanel(parent); }, &services_.settings, matchPage_);
-    matchPage_->layout()->addWidget(body_);
-    connect(body_.data(), &UnifiedGameScreenBody::rebuilt, this, [this] {
-        if (controlPanel_) controlPanel_->refresh();
-    });
-}
-
-QWidget* AIvsAIUnifiedScreen::buildAIControlPanel(QWidget* parent) {
+QWidget* AIvsAIUnifiedScreen::buildSidePanel(QWidget* parent) {
     AIControlCommands commands;
     // These leave the match page that asked for them: after the click.
-    commands.newGame = [this] { host_.queue([this] { newGame(); }); };
-    commands.back = [this] { host_.queue([this] { host_.goBack(); }); };
-    auto* panel = new AIControlPanel([this] { return host_.controller(); }, std::move(commands), parent);
-    controlPanel_ = panel;
-    return panel;
+    commands.newGame = [this] { host().queue([this] { newGame(); }); };
+    commands.back = [this] { host().queue([this] { host().goBack(); }); };
+    return new AIControlPanel([this] { return controller(); }, std::move(commands), parent);
+}
+
+void AIvsAIUnifiedScreen::refreshSidePanel() {
+    if (AIControlPanel* panel = controlPanel()) panel->refresh();
 }
 
 }  // namespace veyra

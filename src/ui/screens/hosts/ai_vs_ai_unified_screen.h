@@ -12,12 +12,9 @@
 #include "ai/ai_personality.h"
 #include "async/match_lifetime.h"
 #include "model/board/position.h"
-#include "ui/screens/hosts/match_host.h"
-#include "ui/kit/layers/fullscreen_aware.h"
-#include "ui/screen_services.h"
+#include "ui/screens/hosts/match_host_screen.h"
 
 class QSlider;
-class QStackedWidget;
 
 namespace veyra {
 
@@ -29,8 +26,9 @@ class PersonalitySelector;
 class PlainLabel;
 class UnifiedGameScreenBody;
 
-// The pages of the AI-versus-AI screen.
-enum class AIvsAIPage { loading, setup, error, gameOver, match };
+// The pages of the AI-versus-AI screen: the hosts' pages, the set-up page
+// among them.
+using AIvsAIPage = HostPage;
 
 // The first rule that holds: personalities still loading, the set-up page,
 // then the match host's choice (start error, loading, controller error, game
@@ -56,8 +54,8 @@ AIvsAIChoices defaultAIvsAIChoices(const std::vector<AIPersonalityPtr>& personal
 // fails at any step, a refused placement included, shows the error page.
 //
 // It owns its match through its MatchHost: closing the page, "New Game" and
-// "Retry" stop the running match first (see MatchHost).
-class AIvsAIUnifiedScreen : public QWidget, private FullscreenAwareMixin {
+// "Retry" stop the running match first (see MatchHost and MatchHostScreen).
+class AIvsAIUnifiedScreen : public MatchHostScreen {
     Q_OBJECT
 public:
     static constexpr const char* kComponent = "AIvsAI";
@@ -113,16 +111,7 @@ public:
     // the set-up page can.
     explicit AIvsAIUnifiedScreen(const ScreenServices& services, QWidget* parent = nullptr);
     AIvsAIUnifiedScreen(const ScreenServices& services, Steps steps, QWidget* parent = nullptr);
-    ~AIvsAIUnifiedScreen() override;
 
-    const ScreenServices& services() const { return services_; }
-    MatchHost& host() { return host_; }
-    // The running controller (null while there is none), for tests to
-    // arrange states.
-    UnifiedGameController* controller() const { return host_.controller(); }
-
-    // Chooses the page and recomputes its look values.
-    void refresh();
     // Starts a match with the chosen personalities and speed; does nothing
     // unless both sides have a personality. A running match is stopped first.
     void startGame();
@@ -131,64 +120,47 @@ public:
     void runSetupAndStart();
     // Stops the match and shows the set-up page with the choices kept.
     void newGame();
-    void showError(const QString& text);
 
-    AIvsAIPage page() const { return page_; }
-    QWidget* currentPage() const;
-    UnifiedGameScreenBody* body() const;
     AIControlPanel* controlPanel() const;
     const std::vector<AIPersonalityPtr>& personalities() const { return personalities_; }
     const AIPersonalityPtr& player1() const { return player1_; }
     const AIPersonalityPtr& player2() const { return player2_; }
     double speed() const { return speed_; }
     bool isLoadingPersonalities() const { return personalitiesLoading_; }
-    const std::optional<QString>& startError() const { return startError_; }
+
+protected:
+    QCoro::Task<StartPlan> startPlan(LifetimeToken token) override;
+    void started(UnifiedGameController& controller) override;
+    bool canStart() const override { return player1_ && player2_; }
+    HostPage choosePage() const override;
+    void refreshOwnPage(HostPage page) override;
+    QWidget* buildSidePanel(QWidget* parent) override;
+    void refreshSidePanel() override;
 
 private:
     QCoro::Task<> runLoadPersonalities(LifetimeToken token);
-    QCoro::Task<> runStart(LifetimeToken token);
-    void failStart(const std::string& error);
-    QWidget* buildAIControlPanel(QWidget* parent);
     void buildPages();
-    QWidget* buildSetupPage();
+    QWidget* buildSetupPage(QWidget* parent);
     QWidget* buildSpeedControl(QWidget* parent);
-    QWidget* buildGameOverPage();
-    void refreshLoading();
+    QWidget* buildGameOverPage(QWidget* parent);
     void refreshSetup();
-    void refreshError();
     void refreshGameOver();
-    void refreshMatch();
 
-    ScreenServices services_;
     Steps steps_;
-    MatchHost host_;
     std::vector<AIPersonalityPtr> personalities_;
     AIPersonalityPtr player1_;
     AIPersonalityPtr player2_;
     double speed_ = kInitialSpeed;
     bool personalitiesLoading_ = true;
     bool setup_ = true;
-    std::optional<QString> startError_;
-    AIvsAIPage page_ = AIvsAIPage::loading;
 
-    QStackedWidget* pages_ = nullptr;
-    QWidget* loadingPage_ = nullptr;
-    PlainLabel* statusText_ = nullptr;
-    QWidget* setupPage_ = nullptr;
     PersonalitySelector* player1Selector_ = nullptr;
     PersonalitySelector* player2Selector_ = nullptr;
     QSlider* gameSpeedSlider_ = nullptr;
     PlainLabel* gameSpeedValue_ = nullptr;
     PaintedButton* startBattle_ = nullptr;
-    QWidget* errorPage_ = nullptr;
-    PlainLabel* errorText_ = nullptr;
-    QWidget* gameOverPage_ = nullptr;
     PlainLabel* winnerText_ = nullptr;
     PlainLabel* turnsText_ = nullptr;
-    QWidget* matchPage_ = nullptr;
-    QPointer<UnifiedGameScreenBody> body_;
-    QPointer<UnifiedGameController> bodyController_;
-    QPointer<AIControlPanel> controlPanel_;
 };
 
 }  // namespace veyra

@@ -13,7 +13,7 @@
 #include "decks/saved_deck.h"
 #include "services/database_helper.h"
 #include "ui/screens/hosts/host_pages.h"
-#include "ui/screens/hosts/host_side_panel.h"
+#include "ui/screens/hosts/panels/host_side_panel.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/widgets/icon_box.h"
 #include "ui/kit/widgets/painted_box.h"
@@ -27,7 +27,6 @@ namespace veyra {
 
 namespace {
 
-using hostpage::kPageGround;
 using hostpage::titleBar;
 constexpr std::uint32_t kTitleBarFill = palette::darkGrey;
 
@@ -71,29 +70,18 @@ PaintedButton* backButton(QWidget* parent) {
 
 DebugGameplayScreen::DebugGameplayScreen(const ScreenServices& services, std::optional<GameModeSelection> selection,
                                          QWidget* parent)
-    : QWidget(parent), services_(services), selection_(std::move(selection)), host_(this) {
-    connectFullscreenAware(this, services_.settings, [this] { refresh(); });
-    setObjectName("debugGameplayScreen");
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(kPageGround));
-    setPalette(colours);
+    : MatchHostScreen(services, "debugGameplayScreen", {kComponent, kFailedToStart}, parent),
+      selection_(std::move(selection)) {
     buildPages();
-    startGame();
-}
-
-DebugGameplayScreen::~DebugGameplayScreen() {
-    disconnectFullscreenAware();
-    host_.stop(matchBody_->body());
+    restart();
 }
 
 void DebugGameplayScreen::buildPages() {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    pages_.stack = new QStackedWidget(this);
-    column->addWidget(pages_.stack);
+    QStackedWidget* stack = pageStack();
+    Pages pages;
+    pages.loadingText = QString::fromUtf8(kLoading);
 
-    QWidget* loadingPage = pages_.loading = new QWidget(pages_.stack);
+    QWidget* loadingPage = pages.loading = new QWidget(stack);
     loadingPage->setObjectName("loadingPage");
     auto* loading = new QVBoxLayout(loadingPage);
     loading->setContentsMargins(0, 0, 0, 0);
@@ -101,12 +89,11 @@ void DebugGameplayScreen::buildPages() {
     loading->addWidget(titleBar(QString::fromUtf8(kTitle), kTitleBarFill, loadingPage));
     loading->addStretch(1);
     loading->addWidget(new ProgressRing(loadingPage), 0, Qt::AlignHCenter);
-    statusText_ = pageLabel({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage, "statusText");
-    loading->addWidget(statusText_);
+    pages.loadingStatus = pageLabel({}, 14, fontWeight::regular, palette::lightGreyText, loadingPage, "statusText");
+    loading->addWidget(pages.loadingStatus);
     loading->addStretch(1);
-    pages_.stack->addWidget(loadingPage);
 
-    QWidget* errorPage = pages_.error = new QWidget(pages_.stack);
+    QWidget* errorPage = pages.error = new QWidget(stack);
     errorPage->setObjectName("errorPage");
     auto* error = new QVBoxLayout(errorPage);
     error->setContentsMargins(0, 0, 0, 0);
@@ -114,25 +101,22 @@ void DebugGameplayScreen::buildPages() {
     error->addWidget(titleBar(QString::fromUtf8(kErrorTitle), kTitleBarFill, errorPage));
     error->addStretch(1);
     error->addWidget(new IconBox(IconId::error, palette::red, 64, errorPage), 0, Qt::AlignHCenter);
-    errorText_ = pageLabel({}, 16, fontWeight::regular, palette::red, errorPage, "errorText");
-    errorText_->setWordWrap(true);
-    errorText_->setContentsMargins(32, 0, 32, 0);
-    error->addWidget(errorText_);
+    PlainLabel* errorText = pages.errorText = pageLabel({}, 16, fontWeight::regular, palette::red, errorPage, "errorText");
+    errorText->setWordWrap(true);
+    errorText->setContentsMargins(32, 0, 32, 0);
+    error->addWidget(errorText);
     auto* errorButtons = new QHBoxLayout;
     errorButtons->setSpacing(16);
     errorButtons->addStretch(1);
-    auto* retry = pageButton(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage);
-    errorButtons->addWidget(retry);
+    pages.retry = pageButton(QString::fromUtf8(kRetry), IconId::refresh, palette::blue, "retryButton", errorPage);
+    errorButtons->addWidget(pages.retry);
     auto* errorBack = backButton(errorPage);
     errorButtons->addWidget(errorBack);
     errorButtons->addStretch(1);
     error->addLayout(errorButtons);
     error->addStretch(1);
-    pages_.stack->addWidget(errorPage);
-    connect(retry, &QAbstractButton::clicked, this, [this] { newGame(); });
-    connect(errorBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
 
-    QWidget* gameOverPage = pages_.gameOver = new QWidget(pages_.stack);
+    QWidget* gameOverPage = pages.gameOver = new QWidget(stack);
     gameOverPage->setObjectName("gameOverPage");
     auto* over = new QVBoxLayout(gameOverPage);
     over->setContentsMargins(0, 0, 0, 0);
@@ -164,100 +148,50 @@ void DebugGameplayScreen::buildPages() {
     overButtons->addStretch(1);
     over->addLayout(overButtons);
     over->addStretch(1);
-    pages_.stack->addWidget(gameOverPage);
     connect(again, &QAbstractButton::clicked, this, [this] { newGame(); });
-    connect(overBack, &QAbstractButton::clicked, this, [this] { host_.goBack(); });
 
-    QWidget* matchPage = pages_.match = new QWidget(pages_.stack);
+    QWidget* matchPage = pages.match = new QWidget(stack);
     matchPage->setObjectName("matchPage");
     auto* match = new QVBoxLayout(matchPage);
     match->setContentsMargins(0, 0, 0, 0);
-    pages_.stack->addWidget(matchPage);
-    matchBody_ = std::make_unique<MatchBodySlot>(
-        matchPage, services_.settings, [this](QWidget* parent) { return buildActionPanel(parent); },
-        [this] {
-            if (sidePanel_) sidePanel_->refresh();
-        });
+
+    pages.back = {errorBack, overBack};
+    setPages(pages);
 }
 
-QWidget* DebugGameplayScreen::currentPage() const { return pages_.stack->currentWidget(); }
-UnifiedGameScreenBody* DebugGameplayScreen::body() const { return matchBody_->body(); }
-HostSidePanel* DebugGameplayScreen::sidePanel() const { return sidePanel_; }
+HostSidePanel* DebugGameplayScreen::sidePanel() const { return static_cast<HostSidePanel*>(sidePanelWidget()); }
 
 // ---- the start sequence ----
 
-void DebugGameplayScreen::startGame() { detach(runStart(host_.token()), kComponent, host_.token()); }
+void DebugGameplayScreen::newGame() { restart(); }
 
-void DebugGameplayScreen::newGame() {
-    host_.stop(matchBody_->body());
-    matchBody_->forget();
-    sidePanel_ = nullptr;
-    startGame();
-}
-
-QCoro::Task<> DebugGameplayScreen::runStart(LifetimeToken token) {
-    start_.begin();
-    refresh();
-    // The loading page paints before the synchronous card load.
-    co_await YieldToEventLoop{};
-    // Nothing of the page is touched once the host has stopped this start.
+QCoro::Task<MatchHostScreen::StartPlan> DebugGameplayScreen::startPlan(LifetimeToken token) {
+    const std::shared_ptr<const CardCatalogue> catalogue = host().loadCatalogue();
+    AIPersonalityManager& personalities = host().services().personalities();
+    co_await personalities.loadAll();
     token.check();
-    try {
-        const std::shared_ptr<const CardCatalogue> catalogue = host_.loadCatalogue();
-        AIPersonalityManager& personalities = host_.services().personalities();
-        co_await personalities.loadAll();
-        token.check();
-        std::optional<ChosenDeck> deck = chosenDeckFor(selection_, host_.services().databaseHelper(), catalogue);
-        GameModeConfig config =
-            debugGameplayConfigFor(selection_, personalities.enabled(), host_.random(), std::move(deck));
-        const Player human = config.player1Human() ? Player::player1 : Player::player2;
-        const AIPersonalityPtr& opponent =
-            human == Player::player1 ? config.player2Personality() : config.player1Personality();
-        const std::string opponentName = opponent ? opponent->character.name : std::string();
-
-        UnifiedGameController& made = host_.makeController(std::move(config), [this] {
-            if (host_.isShown()) refresh();
-        });
-        made.onStateChanged = [this] {
-            if (host_.isShown()) refresh();
-        };
-        QPointer<UnifiedGameController> controller(&made);
-        co_await made.initialize(*catalogue);
-        if (!token.isAlive()) {
-            if (controller) controller->dispose();
-            co_return;
-        }
-        start_.started();
-        refresh();
-        Log::forward(LogLevel::info, kGameStarted + toString(human) + kGameStartedAI + opponentName);
-    } catch (const GameReset&) {
-        throw;
-    } catch (...) {
-        if (start_.fail(host_, std::current_exception(), kFailedToStart, token)) refresh();
-    }
+    std::optional<ChosenDeck> deck = chosenDeckFor(selection_, host().services().databaseHelper(), catalogue);
+    GameModeConfig config = debugGameplayConfigFor(selection_, personalities.enabled(), host().random(), std::move(deck));
+    const Player human = config.player1Human() ? Player::player1 : Player::player2;
+    const AIPersonalityPtr& opponent =
+        human == Player::player1 ? config.player2Personality() : config.player1Personality();
+    humanSide_ = toString(human);
+    opponentName_ = opponent ? opponent->character.name : std::string();
+    co_return StartPlan{std::move(config), [catalogue] { return catalogue; }};
 }
 
-void DebugGameplayScreen::showError(const QString& text) { host_.showNotice(text); }
+void DebugGameplayScreen::started(UnifiedGameController&) {
+    Log::forward(LogLevel::info, kGameStarted + humanSide_ + kGameStartedAI + opponentName_);
+}
 
 // ---- pages ----
 
-void DebugGameplayScreen::refresh() {
-    page_ = start_.page(host_.controller());
-    switch (page_) {
-        case HostPage::loading: refreshLoading(); break;
-        case HostPage::error: refreshError(); break;
-        case HostPage::gameOver: refreshGameOver(); break;
-        case HostPage::match: refreshMatch(); break;
-    }
-    pages_.show(page_);
+void DebugGameplayScreen::refreshOwnPage(HostPage page) {
+    if (page == HostPage::gameOver) refreshGameOver();
 }
 
-void DebugGameplayScreen::refreshLoading() { statusText_->setText(hostpage::statusText(host_.controller(), kLoading)); }
-
-void DebugGameplayScreen::refreshError() { errorText_->setText(hostpage::errorText(start_.error, host_.controller())); }
-
 void DebugGameplayScreen::refreshGameOver() {
-    UnifiedGameController* c = host_.controller();
+    UnifiedGameController* c = controller();
     if (!c) return;
     const bool won = humanWon(*c);
     const std::uint32_t tone = won ? palette::green : palette::red;
@@ -270,27 +204,24 @@ void DebugGameplayScreen::refreshGameOver() {
                         QString::fromUtf8(kTurnsSuffix));
 }
 
-void DebugGameplayScreen::refreshMatch() {
-    if (UnifiedGameController* c = host_.controller()) matchBody_->follow(*c);
+QWidget* DebugGameplayScreen::buildSidePanel(QWidget* parent) {
+    return new HostSidePanel(HostSidePanel::Kind::debug, [this] { return controller(); }, panelCommands(), parent);
 }
 
-QWidget* DebugGameplayScreen::buildActionPanel(QWidget* parent) {
-    auto* panel = new HostSidePanel(HostSidePanel::Kind::debug, [this] { return host_.controller(); }, panelCommands(),
-                                    parent);
-    sidePanel_ = panel;
-    return panel;
+void DebugGameplayScreen::refreshSidePanel() {
+    if (HostSidePanel* panel = sidePanel()) panel->refresh();
 }
 
 HostPanelCommands DebugGameplayScreen::panelCommands() {
     HostPanelCommands commands;
-    commands.endTurn = host_.onController(&UnifiedGameController::endTurn);
-    commands.drawCard = host_.onController(&UnifiedGameController::debugDrawCard);
-    commands.addFlow = host_.onController(&UnifiedGameController::debugAddFlow);
-    commands.confirmTribute = host_.onController(&UnifiedGameController::confirmTributeSelection);
-    commands.cancelTribute = host_.onController(&UnifiedGameController::cancelTributeSelection);
+    commands.endTurn = host().onController(&UnifiedGameController::endTurn);
+    commands.drawCard = host().onController(&UnifiedGameController::debugDrawCard);
+    commands.addFlow = host().onController(&UnifiedGameController::debugAddFlow);
+    commands.confirmTribute = host().onController(&UnifiedGameController::confirmTributeSelection);
+    commands.cancelTribute = host().onController(&UnifiedGameController::cancelTributeSelection);
     // These leave the match page that asked for them: after the click.
-    commands.newGame = [this] { host_.queue([this] { newGame(); }); };
-    commands.back = [this] { host_.queue([this] { host_.goBack(); }); };
+    commands.newGame = [this] { host().queue([this] { newGame(); }); };
+    commands.back = [this] { host().queue([this] { host().goBack(); }); };
     return commands;
 }
 

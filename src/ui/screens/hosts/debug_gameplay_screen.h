@@ -1,30 +1,21 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <optional>
+#include <string>
 
-#include "async/match_lifetime.h"
 #include "controller/game_mode_selection.h"
 #include "ui/screens/hosts/host_pages.h"
-#include "ui/screens/hosts/host_panel_look.h"
-#include "ui/screens/hosts/match_host.h"
-#include "ui/kit/layers/fullscreen_aware.h"
-#include "ui/screen_services.h"
-
-class QStackedWidget;
+#include "ui/screens/hosts/panels/host_panel_look.h"
+#include "ui/screens/hosts/match_host_screen.h"
 
 namespace veyra {
 
 class HostSidePanel;
-class IconBox;
 class PaintedBox;
-class PaintedButton;
 class PlainLabel;
-class UnifiedGameScreenBody;
 
 // The page of a match of the person at the machine against an AI: it loads
 // the cards and the personalities, picks the opponent and the side from the
@@ -35,8 +26,8 @@ class UnifiedGameScreenBody;
 // with the debug side panel) or game over.
 //
 // It owns its match through its MatchHost: closing the page, "New Game" and
-// "Retry" stop the running match first (see MatchHost).
-class DebugGameplayScreen : public QWidget, private FullscreenAwareMixin {
+// "Retry" stop the running match first (see MatchHost and MatchHostScreen).
+class DebugGameplayScreen : public MatchHostScreen {
     Q_OBJECT
 public:
     static constexpr const char* kComponent = "DebugGameplay";
@@ -62,55 +53,35 @@ public:
     // Starts at once: the loading page shows until the match is ready.
     DebugGameplayScreen(const ScreenServices& services, std::optional<GameModeSelection> selection,
                         QWidget* parent = nullptr);
-    ~DebugGameplayScreen() override;
 
-    const ScreenServices& services() const { return services_; }
     const std::optional<GameModeSelection>& selection() const { return selection_; }
-    MatchHost& host() { return host_; }
-    // The running controller (null while there is none), for tests to
-    // arrange states.
-    UnifiedGameController* controller() const { return host_.controller(); }
 
-    // Chooses the page and recomputes its look values.
-    void refresh();
     void newGame();
-    void showError(const QString& text);
-
-    HostPage page() const { return page_; }
-    QWidget* currentPage() const;
-    UnifiedGameScreenBody* body() const;
     HostSidePanel* sidePanel() const;
-    bool isLoading() const { return start_.loading; }
-    const std::optional<QString>& startError() const { return start_.error; }
+
+protected:
+    QCoro::Task<StartPlan> startPlan(LifetimeToken token) override;
+    void started(UnifiedGameController& controller) override;
+    void refreshOwnPage(HostPage page) override;
+    QWidget* buildSidePanel(QWidget* parent) override;
+    void refreshSidePanel() override;
 
 private:
-    void startGame();
-    QCoro::Task<> runStart(LifetimeToken token);
-    QWidget* buildActionPanel(QWidget* parent);
     HostPanelCommands panelCommands();
     void buildPages();
-    void refreshLoading();
-    void refreshError();
     void refreshGameOver();
-    void refreshMatch();
 
-    ScreenServices services_;
     std::optional<GameModeSelection> selection_;
-    MatchHost host_;
-    HostStartState start_;
-    HostPage page_ = HostPage::loading;
+    // The sides of the running start, for its log line.
+    std::string humanSide_;
+    std::string opponentName_;
 
-    HostPageSet pages_;
-    PlainLabel* statusText_ = nullptr;
-    PlainLabel* errorText_ = nullptr;
     PaintedBox* gameOverTitleBar_ = nullptr;
     PlainLabel* gameOverTitle_ = nullptr;
     PaintedBox* resultPanel_ = nullptr;
     PlainLabel* resultEmoji_ = nullptr;
     PlainLabel* resultText_ = nullptr;
     PlainLabel* turnsText_ = nullptr;
-    std::unique_ptr<MatchBodySlot> matchBody_;
-    QPointer<HostSidePanel> sidePanel_;
 };
 
 }  // namespace veyra

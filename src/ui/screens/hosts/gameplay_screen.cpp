@@ -74,7 +74,7 @@ const char* standalonePhaseName(GamePhase phase) {
 }
 
 GameplayScreen::GameplayScreen(const ScreenServices& services, QWidget* parent)
-    : QWidget(parent), services_(services), host_(this) {
+    : QWidget(parent), services_(services), host_(this, [this] { refreshPage(); }) {
     connectFullscreenAware(this, services_.settings, [this] { refresh(); });
     setObjectName("gameplayScreen");
     setAutoFillBackground(true);
@@ -444,7 +444,9 @@ StandaloneHandTile* GameplayScreen::handTile(int index) const {
     return index < handCount_ ? handTiles_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void GameplayScreen::refresh() {
+void GameplayScreen::refresh() { host_.refresh(); }
+
+void GameplayScreen::refreshPage() {
     if (loading_) {
         pages_->setCurrentWidget(loadingPage_);
     } else if (errorText_) {

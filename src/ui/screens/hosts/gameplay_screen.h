@@ -122,6 +122,8 @@ private:
     void dealSavedDeck();
     void wireTurnLoop();
     void clearSelection();
+    // The page choice and its look values; refresh() runs it through the host.
+    void refreshPage();
     void buildPages();
     QWidget* buildMatchPage();
     void refreshMatch();

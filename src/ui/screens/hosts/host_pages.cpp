@@ -65,8 +65,8 @@ PaintedButton* backButton(const QString& text, QWidget* parent) {
     return made;
 }
 
-QString statusText(UnifiedGameController* controller, const char* fallback) {
-    return controller ? QString::fromStdString(controller->statusMessage) : QString::fromUtf8(fallback);
+QString statusText(UnifiedGameController* controller, const QString& fallback) {
+    return controller ? QString::fromStdString(controller->statusMessage) : fallback;
 }
 
 QString errorText(const std::optional<QString>& startError, UnifiedGameController* controller) {
@@ -126,15 +126,6 @@ ErrorPage errorPage(const QString& title, const QString& retryText, const QStrin
 }
 
 }  // namespace hostpage
-
-void HostPageSet::show(HostPage page) const {
-    switch (page) {
-        case HostPage::loading: stack->setCurrentWidget(loading); break;
-        case HostPage::error: stack->setCurrentWidget(error); break;
-        case HostPage::gameOver: stack->setCurrentWidget(gameOver); break;
-        case HostPage::match: stack->setCurrentWidget(match); break;
-    }
-}
 
 MatchBodySlot::MatchBodySlot(QWidget* matchPage, UISettings& settings, PanelBuilder buildPanel,
                              std::function<void()> onRebuilt)

@@ -42,7 +42,7 @@ PaintedButton* backButton(const QString& text, QWidget* parent);
 inline constexpr const char* kUnknownError = "Unknown error";
 
 // The loading page's line: the controller's status while there is one.
-QString statusText(UnifiedGameController* controller, const char* fallback);
+QString statusText(UnifiedGameController* controller, const QString& fallback);
 // The error page's text: the host's own start error, else the controller's
 // error, else "Unknown error".
 QString errorText(const std::optional<QString>& startError, UnifiedGameController* controller);
@@ -68,17 +68,6 @@ struct ErrorPage {
 ErrorPage errorPage(const QString& title, const QString& retryText, const QString& backText, QWidget* parent);
 
 }  // namespace hostpage
-
-// A host's four pages in one stack.
-struct HostPageSet {
-    QStackedWidget* stack = nullptr;
-    QWidget* loading = nullptr;
-    QWidget* error = nullptr;
-    QWidget* gameOver = nullptr;
-    QWidget* match = nullptr;
-
-    void show(HostPage page) const;
-};
 
 // The match page's gameplay body, made once per controller: the body a host
 // shows belongs to the controller it shows, and a new controller gets a new

@@ -86,8 +86,13 @@ void YieldToEventLoop::await_suspend(std::coroutine_handle<> handle) const {
 
 // ---- the host ----
 
-MatchHost::MatchHost(QWidget* page, MatchHostServices services)
-    : page_(page), services_(std::move(services)), screenLifetime_(new ScreenLifetime(page)) {
+MatchHost::MatchHost(QWidget* page, MatchHostServices services) : MatchHost(page, nullptr, std::move(services)) {}
+
+MatchHost::MatchHost(QWidget* page, std::function<void()> refreshPage, MatchHostServices services)
+    : page_(page),
+      refreshPage_(std::move(refreshPage)),
+      services_(std::move(services)),
+      screenLifetime_(new ScreenLifetime(page)) {
     if (services_.controller.seed) {
         random_ = RandomSource(*services_.controller.seed);
         nextControllerSeed_ = random_.nextU64();
@@ -105,7 +110,7 @@ std::shared_ptr<const CardCatalogue> MatchHost::loadCatalogue(bool clearExisting
     return catalogue_;
 }
 
-UnifiedGameController& MatchHost::makeController(GameModeConfig config, std::function<void()> onChanged) {
+UnifiedGameController& MatchHost::makeController(GameModeConfig config) {
     ControllerServices controllerServices = services_.controller;
     if (nextControllerSeed_) {
         controllerServices.seed = *nextControllerSeed_;
@@ -116,10 +121,31 @@ UnifiedGameController& MatchHost::makeController(GameModeConfig config, std::fun
     controller_ = std::make_unique<UnifiedGameController>(std::move(config), controllerServices);
     UnifiedGameController& made = *controller_;
     made.onError = [this](const std::string& text) { showNotice(QString::fromStdString(text)); };
-    if (onChanged) {
-        QObject::connect(&made, &UnifiedGameController::changed, page_.data(), std::move(onChanged));
-    }
+    // The one wire from the controller's changes to the page.
+    QObject::connect(&made, &UnifiedGameController::changed, page_.data(), [this] {
+        if (isShown()) refresh();
+    });
     return made;
+}
+
+QCoro::Task<UnifiedGameController*> MatchHost::startController(GameModeConfig config, CardSource cards,
+                                                               LifetimeToken token, MadeController onMade) {
+    UnifiedGameController& made = makeController(std::move(config));
+    QPointer<UnifiedGameController> controller(&made);
+    if (onMade) onMade(made);
+    // Held across initialize's waits, which read it.
+    const std::shared_ptr<const CardCatalogue> catalogue = cards();
+    co_await made.initialize(*catalogue);
+    if (!token.isAlive() || controller_.get() != controller.data()) {
+        if (controller) controller->dispose();
+        co_return nullptr;
+    }
+    co_return controller.data();
+}
+
+void MatchHost::refresh() {
+    ++refreshes_;
+    if (refreshPage_) refreshPage_();
 }
 
 UnifiedGameController* MatchHost::controller() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -63,8 +64,9 @@ struct MatchHostServices {
     };
 };
 
-// The pages a host shows, chosen by the first rule that holds.
-enum class HostPage { loading, error, gameOver, match };
+// The pages a host shows, chosen by the first rule that holds. Only a host
+// that sets its match up on a page of its own (AI vs AI) shows `setup`.
+enum class HostPage { loading, setup, error, gameOver, match };
 
 // What the page choice reads: the host's own flags and the controller's.
 struct HostPageInputs {
@@ -98,6 +100,10 @@ struct YieldToEventLoop {
 // reads it across its waits) and a lifetime of its own for its start
 // sequences, and it shows the page's notice and leads the way back.
 //
+// It is the one place where a controller's changes reach the page: each
+// change of a controller it made runs the page's refresh once, while the
+// page is shown.
+//
 // Stopping a match (closing the page, "New Game", "Retry", "Restart") goes in
 // one order: the start sequence's generation ends, so it stops at its next
 // await; the controller is disposed, which stops its turn loop, AI, animator
@@ -112,6 +118,10 @@ public:
     // starts from it, and the host's screen lifetime is the page's. The pacer
     // of `services` counts the notice.
     explicit MatchHost(QWidget* page, MatchHostServices services = MatchHostServices::current());
+    // `refreshPage` is the page's refresh: refresh() runs it, and so does
+    // every change of a controller the host makes.
+    MatchHost(QWidget* page, std::function<void()> refreshPage,
+              MatchHostServices services = MatchHostServices::current());
     // Stops the match as above.
     ~MatchHost();
     MatchHost(const MatchHost&) = delete;
@@ -130,9 +140,21 @@ public:
     const std::shared_ptr<const CardCatalogue>& catalogue() const { return catalogue_; }
 
     // A new controller for `config`, owned by the host: its refusals show as
-    // the notice, and each of its changes calls `onChanged` while the host
-    // lives. Replaces nothing: stop the running match first.
-    UnifiedGameController& makeController(GameModeConfig config, std::function<void()> onChanged);
+    // the notice, and each of its changes refreshes the page once while the
+    // page is shown. Replaces nothing: stop the running match first.
+    UnifiedGameController& makeController(GameModeConfig config);
+    // The cards a start initialises its controller with, read once the
+    // controller exists.
+    using CardSource = std::function<std::shared_ptr<const CardCatalogue>()>;
+    // Told of the controller a start has just made, before its cards load.
+    using MadeController = std::function<void(UnifiedGameController&)>;
+    // The start of a match: makeController, `made`, the cards from `cards`,
+    // then initialize. Answers the controller, or null when this start was
+    // stopped meanwhile (`token` ended or the host made or dropped another
+    // controller); that controller is then disposed. Throws what `cards` and
+    // initialize throw.
+    QCoro::Task<UnifiedGameController*> startController(GameModeConfig config, CardSource cards, LifetimeToken token,
+                                                        MadeController made = nullptr);
     // The controller while it exists and is not disposed.
     UnifiedGameController* controller() const;
     // The controller whatever its state (tests arrange states through it).
@@ -157,12 +179,19 @@ public:
     // Pops the page, or replaces it with the main menu when it is the only one.
     void goBack();
 
+    // Runs the page's refresh and counts it.
+    void refresh();
+    // How many times the page has been refreshed through the host.
+    int refreshCount() const { return refreshes_; }
+
     // "Still shown": the page's screen lifetime has not ended.
     bool isShown() const;
     ScreenLifetime& screenLifetime() const { return *screenLifetime_; }
 
 private:
     QPointer<QWidget> page_;
+    std::function<void()> refreshPage_;
+    int refreshes_ = 0;
     MatchHostServices services_;
     RandomSource random_;
     MatchLifetime lifetime_;

@@ -28,7 +28,7 @@
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
 #include "ui/screens/hosts/match_host.h"
-#include "ui/screens/hosts/tribute_selection_panel.h"
+#include "ui/screens/hosts/panels/tribute_selection_panel.h"
 #include "ui/screen_lifetime.h"
 #include "ui/screens/story/background_layer.h"
 #include "ui/screens/story/character_layer.h"
@@ -112,7 +112,8 @@ StoryGameplayScreen::StoryGameplayScreen(std::string episodeId, bool skipDialogu
       progressService_(story.progress) {
     connectFullscreenAware(this, services_.settings, [this] { refresh(); });
     setObjectName("storyGameplayScreen");
-    host_ = std::make_unique<MatchHost>(this, story_.match);
+    // A change of the battle's match checks for its end, once per change.
+    host_ = std::make_unique<MatchHost>(this, [this] { checkGameOver(); }, story_.match);
     lifetime_ = &host_->screenLifetime();
     // The navigator ends the lifetime as it starts taking the page off: the
     // callbacks go quiet at once, and the page closes once the call that
@@ -299,11 +300,13 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
         const auto& playback = storyController_->playbackState();
         const std::string label = playback && playback->episode ? playback->episode->title : std::string("Battle");
         // Its refusals show in the host's red notice at the foot of the page.
-        UnifiedGameController* controller = &host_->makeController(GameModeConfig::storyMode(label, personality), {});
-        refresh();
-
-        co_await controller->initialize(*cards);
-        if (!token.isAlive() || host_->ownedController() != controller) co_return;
+        GameModeConfig battle = GameModeConfig::storyMode(label, personality);
+        MatchHost::CardSource battleCards = [cards] { return cards; };
+        // The page shows the new match's loading at once.
+        MatchHost::MadeController shown = [this](UnifiedGameController&) { refresh(); };
+        UnifiedGameController* controller =
+            co_await host_->startController(std::move(battle), std::move(battleCards), token, std::move(shown));
+        if (!controller) co_return;
         if (controller->errorMessage) throw std::runtime_error(*controller->errorMessage);
         // Made after initialize: the bridge belongs to the match it finds.
         GameManager& game = controller->gameManager();
@@ -311,8 +314,6 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
         bridge_->attach(*storyController_);
         applyBattleConfig(config);
         hookTurnStartForFlowOverride(config);
-        gameOverConnection_ =
-            connect(controller, &UnifiedGameController::changed, this, &StoryGameplayScreen::checkGameOver);
         refresh();
         if (config.skipSetup) controller->startTurnProcessing();
     } catch (const GameReset& reset) {
@@ -363,7 +364,8 @@ void StoryGameplayScreen::reapplyFlow(Player side, const BattleConfig& config) {
 
 void StoryGameplayScreen::checkGameOver() {
     UnifiedGameController* match = gameController();
-    if (closed_ || !match || battleCompleted_) return;
+    // Only a battle whose set-up is done (its bridge made) can end.
+    if (closed_ || !match || !bridge_ || battleCompleted_ || battleError_) return;
     const auto state = match->gameManager().gameState();
     if (!state || state->phase != GamePhase::gameOver) return;
     // A scripted win or loss is the result whatever the board says; else the
@@ -379,7 +381,6 @@ void StoryGameplayScreen::completeBattle(bool victory) {
     if (bridge_) bridge_->detach();
     storyController_->onBattleComplete(victory);
     if (closed_) return;
-    disconnect(gameOverConnection_);
     const LifetimeToken token = lifetime_->token();
     windDownTimer_ = services_.pacer.startTimer(kBattleWindDown, [this, token] {
         if (token.isAlive()) windDown();
@@ -404,7 +405,6 @@ void StoryGameplayScreen::failBattle(const std::string& reason) {
     // No result reaches the story: it waits at this battle until Retry
     // starts it again or the player leaves.
     battleError_ = reason;
-    disconnect(gameOverConnection_);
     if (bridge_) bridge_->detach();
     releaseBattle();
     refresh();

@@ -105,6 +105,8 @@ public:
     // Why the running battle could not start; none while it runs.
     const std::optional<std::string>& battleError() const { return battleError_; }
     bool isClosed() const { return closed_; }
+    // Owns the running battle's match controller; it refreshes on its changes.
+    MatchHost& matchHost() const { return *host_; }
 
     // The view on show: "storyLoadingView", "storyErrorView", "storyView",
     // "battleView" or "battleErrorView".
@@ -194,7 +196,6 @@ private:
     std::optional<std::string> battleError_;
     // A battle scene reached while the last battle winds down.
     std::optional<StoryScene> pendingBattle_;
-    QMetaObject::Connection gameOverConnection_;
     PacerTimer windDownTimer_;
 
     // ---- views ----

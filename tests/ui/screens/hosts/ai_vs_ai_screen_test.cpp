@@ -17,7 +17,7 @@
 #include "model/unit/unit_on_board.h"
 #include "services/animation_config.h"
 #include "services/card_loader_service.h"
-#include "ui/screens/hosts/ai_control_panel.h"
+#include "ui/screens/hosts/panels/ai_control_panel.h"
 #include "ui/screens/hosts/ai_vs_ai_unified_screen.h"
 #include "ui/screens/hosts/host_fixture.h"
 #include "ui/screens/hosts/personality_selector.h"

@@ -14,7 +14,7 @@
 #include "services/card_loader_service.h"
 #include "ui/screens/hosts/debug_gameplay_screen.h"
 #include "ui/screens/hosts/host_fixture.h"
-#include "ui/screens/hosts/host_side_panel.h"
+#include "ui/screens/hosts/panels/host_side_panel.h"
 #include "ui/kit/layers/transient_notice.h"
 #include "ui/navigator.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"

@@ -37,7 +37,7 @@
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/screens/hosts/debug_gameplay_screen.h"
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
-#include "ui/screens/hosts/host_side_panel.h"
+#include "ui/screens/hosts/panels/host_side_panel.h"
 #include "ui/screens/hosts/host_fixture.h"
 #include "ui/navigator.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"

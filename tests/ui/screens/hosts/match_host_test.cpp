@@ -90,7 +90,7 @@ TEST(MatchHostTest, LoadsTheBundlesCardsAndSeedsItsControllersFromItsOwnSource) 
 
     RandomSource expected(11);
     const std::uint64_t firstSeed = expected.nextU64();
-    UnifiedGameController& controller = host.makeController(GameModeConfig::debugGameplay(nullptr, true), nullptr);
+    UnifiedGameController& controller = host.makeController(GameModeConfig::debugGameplay(nullptr, true));
     EXPECT_EQ(controller.random().seed(), firstSeed);
     // The host's own choices go on from the same source.
     EXPECT_EQ(host.random().nextU64(), expected.nextU64());
@@ -99,10 +99,10 @@ TEST(MatchHostTest, LoadsTheBundlesCardsAndSeedsItsControllersFromItsOwnSource) 
 TEST(MatchHostTest, StoppingEndsTheSequenceDisposesAndDeletesBodyBeforeController) {
     HostFixture f;
     QWidget page;
-    MatchHost host(&page);
-    const LifetimeToken token = host.token();
     int changes = 0;
-    UnifiedGameController& made = host.makeController(GameModeConfig::debugGameplay(nullptr, true), [&] { ++changes; });
+    MatchHost host(&page, [&] { ++changes; });
+    const LifetimeToken token = host.token();
+    UnifiedGameController& made = host.makeController(GameModeConfig::debugGameplay(nullptr, true));
     runTask(made.initialize(*host.loadCatalogue()));
     const int changesAfterStart = changes;
     EXPECT_GT(changesAfterStart, 0);

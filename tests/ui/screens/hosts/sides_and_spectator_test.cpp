@@ -16,7 +16,7 @@
 #include "ui/screens/hosts/ai_vs_ai_unified_screen.h"
 #include "ui/screens/hosts/debug_gameplay_screen.h"
 #include "ui/screens/hosts/host_fixture.h"
-#include "ui/screens/hosts/host_side_panel.h"
+#include "ui/screens/hosts/panels/host_side_panel.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
 #include "ui/views/info_panel/info_panel_widget.h"
 #include "ui/views/player/player_info_card.h"

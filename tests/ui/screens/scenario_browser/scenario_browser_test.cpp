@@ -14,7 +14,7 @@
 #include "services/asset_bundle.h"
 #include "services/localization.h"
 #include "ui/screens/hosts/host_fixture.h"
-#include "ui/screens/hosts/host_side_panel.h"
+#include "ui/screens/hosts/panels/host_side_panel.h"
 #include "ui/screens/scenario_browser/scenario_browser_widgets.h"
 #include "ui/screens/hosts/scenario_gameplay_screen.h"
 #include "ui/screens/scenario_browser/scenario_test_screen.h"

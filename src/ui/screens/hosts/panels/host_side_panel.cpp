@@ -1,11 +1,11 @@
-#include "ui/screens/hosts/host_side_panel.h"
+#include "ui/screens/hosts/panels/host_side_panel.h"
 
 #include <QStackedWidget>
 
 #include "controller/unified_game_controller.h"
-#include "ui/screens/hosts/debug_action_panel.h"
-#include "ui/screens/hosts/scenario_action_panel.h"
-#include "ui/screens/hosts/tribute_selection_panel.h"
+#include "ui/screens/hosts/panels/debug_action_panel.h"
+#include "ui/screens/hosts/panels/scenario_action_panel.h"
+#include "ui/screens/hosts/panels/tribute_selection_panel.h"
 
 namespace veyra {
 

@@ -1,4 +1,4 @@
-#include "ui/screens/hosts/debug_action_panel.h"
+#include "ui/screens/hosts/panels/debug_action_panel.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/screens/hosts/tribute_selection_panel.h"
+#include "ui/screens/hosts/panels/tribute_selection_panel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

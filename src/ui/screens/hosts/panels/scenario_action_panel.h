@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/screens/hosts/host_panel_look.h"
+#include "ui/screens/hosts/panels/host_panel_look.h"
 
 namespace veyra {
 

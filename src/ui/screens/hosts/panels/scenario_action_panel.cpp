@@ -1,4 +1,4 @@
-#include "ui/screens/hosts/scenario_action_panel.h"
+#include "ui/screens/hosts/panels/scenario_action_panel.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

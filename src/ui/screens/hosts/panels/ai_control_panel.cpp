@@ -1,4 +1,4 @@
-#include "ui/screens/hosts/ai_control_panel.h"
+#include "ui/screens/hosts/panels/ai_control_panel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
