@@ -284,4 +284,11 @@ void UnifiedGameController::cancelTargeting() {
     }
 }
 
+void UnifiedGameController::selectUnit(const UnitPtr& unit, bool isEnemy) {
+    if (isDisposed()) return;
+    state_->selectUnit(unit, isEnemy);
+}
+
+void UnifiedGameController::setShowDebugOverlay(bool on) { state_->showDebugOverlay = on; }
+
 }  // namespace veyra

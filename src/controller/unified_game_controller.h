@@ -269,6 +269,11 @@ public:
     void tapCell(Position cell, UnitPtr unit, const char* tag = kComponent);
     // The cell under the pointer; none when it leaves the board.
     void hoverCell(std::optional<Position> cell);
+    // Selects a unit shown on a tile preview or in the detail panel.
+    void selectUnit(const UnitPtr& unit, bool isEnemy);
+    // Whether the board draws its debug overlay (no change is reported: the
+    // panel that flips it repaints itself).
+    void setShowDebugOverlay(bool on);
     // Ends the spell (or socket cast, or item) targeting, else the battle
     // ability targeting, that is under way; the one way targeting is
     // cancelled, from the board's empty square and the banner's Cancel alike.

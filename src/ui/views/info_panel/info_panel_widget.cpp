@@ -60,7 +60,7 @@ void InfoPanelWidget::rebuild() {
         if (!unit || !controller_) return;
         // A unit of the other side opens in the enemy panel, which shows only
         // what the fog lets the player know of it.
-        controller_->state().selectUnit(unit, tilePreviewOpensAsEnemy(*unit, context()));
+        controller_->selectUnit(unit, tilePreviewOpensAsEnemy(*unit, context()));
     };
 
     if (model_.placeholder) {
