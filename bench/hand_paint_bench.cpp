@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/log.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "screen_fixture/fixture_cards.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/log.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
 #include "ui/screens/hosts/panels/host_side_panel.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/log.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "feedback/hitsplat_controller.h"
 #include "feedback/socket_notification_controller.h"
 #include "feedback/unit_overlay_controller.h"

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "controller/unified_game_controller.h"
+#include "async/detach.h"
 #include "controller/hand_choice.h"
 
 namespace veyra {
@@ -66,9 +67,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
         } else if (unit) {
             showError(kInvalidTarget);
         } else {
-            socketCastSlot_.reset();
-            socketCastCard_.reset();
-            state_->cancelSpellTargeting();
+            cancelTargeting();
             showError(kTargetingCancelled);
         }
         co_return;
@@ -83,7 +82,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
         if (accepted) {
             co_await executeBattleAbility(cell);
         } else {
-            state_->cancelBattleAbilityTargeting();
+            cancelTargeting();
             showError(kBattleAbilityCancelled);
             notifyListeners();
         }
@@ -263,5 +262,33 @@ void UnifiedGameController::onSelectedElementPositionChanged(const QRectF& rect)
     selectedElementRect = rect;
     notifyListeners();
 }
+
+void UnifiedGameController::tapCell(Position cell, UnitPtr unit, const char* tag) {
+    if (isDisposed()) return;
+    detach(onCellTap(cell, std::move(unit)), tag, gameManager_->lifetimeToken());
+}
+
+void UnifiedGameController::hoverCell(std::optional<Position> cell) {
+    if (isDisposed()) return;
+    state_->setHoveredPosition(cell);
+}
+
+void UnifiedGameController::cancelTargeting() {
+    if (isDisposed()) return;
+    if (state_->spellTargetingCard) {
+        socketCastSlot_.reset();
+        socketCastCard_.reset();
+        state_->cancelSpellTargeting();
+    } else if (state_->battleAbilityUnit) {
+        state_->cancelBattleAbilityTargeting();
+    }
+}
+
+void UnifiedGameController::selectUnit(const UnitPtr& unit, bool isEnemy) {
+    if (isDisposed()) return;
+    state_->selectUnit(unit, isEnemy);
+}
+
+void UnifiedGameController::setShowDebugOverlay(bool on) { state_->showDebugOverlay = on; }
 
 }  // namespace veyra

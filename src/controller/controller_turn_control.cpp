@@ -124,4 +124,19 @@ void UnifiedGameController::debugDrawCard() {
     notifyListeners();
 }
 
+std::optional<std::string> UnifiedGameController::placeChampionInSetup() {
+    return gameManager_->placeKingDuringSetup();
+}
+
+std::optional<std::string> UnifiedGameController::placeCastleInSetup(Position cell) {
+    return gameManager_->placeCastleDuringSetup(cell);
+}
+
+void UnifiedGameController::skipMulligans() {
+    GameState* game = gameState();
+    if (!game) return;
+    game->player1->hasUsedMulligan = true;
+    game->player2->hasUsedMulligan = true;
+}
+
 }  // namespace veyra

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 
 namespace veyra {
 
-void followPlayedHandCard(DebugGameplayState& state, const std::vector<CardPtr>& before) {
+void followPlayedHandCard(MatchSelection& state, const std::vector<CardPtr>& before) {
     const std::vector<CardPtr> after = state.currentHand();
     // The first place where the two differ is the card that left (copies of
     // one card are told apart by where they stood); the cards behind it moved

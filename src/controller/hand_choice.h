@@ -6,7 +6,7 @@
 
 namespace veyra {
 
-class DebugGameplayState;
+class MatchSelection;
 
 // A hand card that is played (cast, resolved or equipped) leaves the human's
 // hand while the selection state keeps naming indexes into it. Without care
@@ -17,6 +17,6 @@ class DebugGameplayState;
 // When one card of `before` has left the human's hand (cards drawn meanwhile
 // join at its end), the state's hand indexes follow that card's removal and
 // the choice of it ends; any other change leaves them alone.
-void followPlayedHandCard(DebugGameplayState& state, const std::vector<CardPtr>& before);
+void followPlayedHandCard(MatchSelection& state, const std::vector<CardPtr>& before);
 
 }  // namespace veyra

@@ -44,8 +44,8 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, Controll
 
 UnifiedGameController::~UnifiedGameController() { dispose(); }
 
-std::unique_ptr<DebugGameplayState> UnifiedGameController::makeState(Player humanPlayer) {
-    return std::make_unique<DebugGameplayState>(
+std::unique_ptr<MatchSelection> UnifiedGameController::makeState(Player humanPlayer) {
+    return std::make_unique<MatchSelection>(
         [this]() -> GameState* { return gameManager_->gameState().get(); },
         [this] {
             if (isDisposed()) return;

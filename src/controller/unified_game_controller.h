@@ -19,9 +19,10 @@
 #include "base/ordered.h"
 #include "base/random_source.h"
 #include "controller/announcement_wait.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "controller/game_mode_config.h"
 #include "controller/human_wait.h"
+#include "controller/match_view.h"
 #include "controller/unit_movement_animator.h"
 #include "feedback/unit_overlay_controller.h"
 #include "match/card_activation_manager.h"
@@ -98,7 +99,19 @@ public:
 
     GameManager& gameManager() { return *gameManager_; }
     // Replaced by initialize: read it at the time of use.
-    DebugGameplayState& state() { return *state_; }
+    MatchSelection& state() { return *state_; }
+    // What the screens read: the selection (replaced by initialize, like the
+    // match) and the match through the read model.
+    const MatchSelection& selection() const { return *state_; }
+    MatchView view() { return MatchView(this); }
+    // The match's feedback streams, which the board's layers follow.
+    HitsplatController& hitsplatController() { return gameManager_->hitsplatController(); }
+    SocketNotificationController& socketNotificationController() {
+        return gameManager_->socketNotificationController();
+    }
+    VfxController& vfxController() { return gameManager_->vfxController(); }
+    // The match's lifetime: work a screen starts for the match stops with it.
+    LifetimeToken matchLifetime() const { return gameManager_->lifetimeToken(); }
     UnitOverlayController& unitOverlayController() { return *unitOverlayController_; }
     const std::shared_ptr<AIController>& player1AI() const { return player1AI_; }
     const std::shared_ptr<AIController>& player2AI() const { return player2AI_; }
@@ -250,6 +263,28 @@ public:
     static constexpr const char* kAbilityDoneAt = "Battle ability executed successfully at ";
 
     QCoro::Task<> onCellTap(Position cell, UnitPtr unit);
+    // ---- commands: what a person does on the match screen ----
+    // A tap on a board cell, run on the match's lifetime (`tag` names the
+    // caller in the log of a failure).
+    void tapCell(Position cell, UnitPtr unit, const char* tag = kComponent);
+    // The cell under the pointer; none when it leaves the board.
+    void hoverCell(std::optional<Position> cell);
+    // Selects a unit shown on a tile preview or in the detail panel.
+    void selectUnit(const UnitPtr& unit, bool isEnemy);
+    // Whether the board draws its debug overlay (no change is reported: the
+    // panel that flips it repaints itself).
+    void setShowDebugOverlay(bool on);
+    // Ends the spell (or socket cast, or item) targeting, else the battle
+    // ability targeting, that is under way; the one way targeting is
+    // cancelled, from the board's empty square and the banner's Cancel alike.
+    void cancelTargeting();
+    // The set-up side's champion on its fixed square, then its castle on
+    // `cell`, as a match between two AI sides starts; a refusal is answered.
+    std::optional<std::string> placeChampionInSetup();
+    std::optional<std::string> placeCastleInSetup(Position cell);
+    // Both sides' mulligans count as used: a match between two AI sides
+    // keeps its first hands.
+    void skipMulligans();
     void onCellSecondaryTap(const Position& cell);
     void onSelectedElementPositionChanged(const QRectF& rect);
     void handleUnitSelection(const UnitPtr& unit);
@@ -298,7 +333,7 @@ private:
     Player localSide() const { return config.player1Human() ? Player::player1 : Player::player2; }
     void showError(const std::string& text) const;
     GameState* gameState() const { return gameManager_->gameState().get(); }
-    std::unique_ptr<DebugGameplayState> makeState(Player humanPlayer);
+    std::unique_ptr<MatchSelection> makeState(Player humanPlayer);
     void setupAIControllers();
     void initMovementAnimator();
     void onMovementComplete(bool success, const std::optional<std::string>& message, const UnitPtr& unit,
@@ -325,7 +360,7 @@ private:
 
     std::unique_ptr<UnitOverlayController> unitOverlayController_;
     std::unique_ptr<GameManager> gameManager_;
-    std::unique_ptr<DebugGameplayState> state_;
+    std::unique_ptr<MatchSelection> state_;
     std::shared_ptr<AIController> player1AI_;
     std::shared_ptr<AIController> player2AI_;
     std::unique_ptr<UnitMovementAnimator> movementAnimator_;

@@ -9,17 +9,6 @@
 
 namespace veyra {
 
-std::string_view valueName(SetupSubPhase value) {
-    switch (value) {
-    case SetupSubPhase::placeChampion: return "placeChampion";
-    case SetupSubPhase::placeCastle: return "placeCastle";
-    case SetupSubPhase::complete: return "complete";
-    }
-    return "placeChampion";
-}
-
-std::string toString(SetupSubPhase value) { return "SetupSubPhase." + std::string(valueName(value)); }
-
 SetupExecutor::SetupExecutor(std::shared_ptr<GameState> state) : gameState(std::move(state)) {}
 
 void SetupExecutor::configure(Player aiPlayer, bool debug) {

@@ -10,16 +10,9 @@
 #include "base/log_sink.h"
 #include "model/board/position.h"
 #include "model/match/game_state.h"
+#include "model/match/setup_sub_phase.h"
 
 namespace veyra {
-
-// The steps of placing one side's pieces by hand. The match screen shows its
-// banner by this value, so the order is fixed.
-enum class SetupSubPhase { placeChampion, placeCastle, complete };
-
-std::string_view valueName(SetupSubPhase value);
-// "SetupSubPhase." followed by the value name.
-std::string toString(SetupSubPhase value);
 
 // The set-up phase of a match: each side puts its champion and then its castle
 // into its own base. One side may be placed automatically (debug matches);

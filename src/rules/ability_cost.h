@@ -4,14 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "model/card/ability_cost_kind.h"
 #include "model/card/card_model.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
 
 namespace veyra {
-
-// What an ability costs, in the kinds both battle and activated abilities know.
-enum class AbilityCostKind { discardCard, payFlow, sacrificeHp, tap, none };
 
 struct AbilityCost {
     AbilityCostKind kind = AbilityCostKind::none;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 
 namespace veyra {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/numeric.h"
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 #include "base/text.h"
 
 namespace veyra {

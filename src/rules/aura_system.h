@@ -30,8 +30,8 @@ public:
 
     // The names of the buffs that carry an aura heal and an aura damage
     // reduction; views that show the plain values compare with these.
-    static constexpr const char* kHealingAuraName = "Healing Aura";
-    static constexpr const char* kProtectionAuraName = "Protection Aura";
+    static constexpr const char* kHealingAuraName = kHealingAuraBuffName;
+    static constexpr const char* kProtectionAuraName = kProtectionAuraBuffName;
 
     explicit AuraSystem(LogSink log = {});
     ~AuraSystem();

@@ -5,7 +5,7 @@
 #include "model/board/board_layout.h"
 #include "model/unit/buff_debuff_enums.h"
 #include "rules/ability_cost.h"
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 
 namespace veyra {
 

@@ -6,7 +6,7 @@
 
 #include "base/clock.h"
 #include "model/unit/buff_debuff_enums.h"
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 
 namespace veyra {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 
 namespace veyra {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 #include "base/text.h"
 
 namespace veyra {

@@ -8,6 +8,7 @@
 #include "model/board/board_enums.h"
 #include "model/board/board_queries.h"
 #include "model/card/card_effect.h"
+#include "model/match/draw_vfx_info.h"
 #include "model/board/position.h"
 #include "model/unit/unit_on_board.h"
 
@@ -15,16 +16,6 @@ namespace veyra {
 
 inline constexpr const char* kTriggerOnGameStart = "on_game_start";
 inline constexpr const char* kTriggerOnTurnStart = "on_turn_start";
-
-// A card-draw notice to show with its visual effect.
-struct DrawVfxInfo {
-    std::string vfxId;
-    std::int64_t cardCount = 0;
-    // The card that caused the draw.
-    std::string sourceName;
-
-    friend bool operator==(const DrawVfxInfo&, const DrawVfxInfo&) = default;
-};
 
 // What a castle grants its player when the game starts.
 struct GameStartResult {

@@ -1,6 +1,6 @@
 #include "rules/on_death_system.h"
 
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 
 namespace veyra {
 

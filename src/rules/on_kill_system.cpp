@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/unit/bonus_layers.h"
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 #include "rules/permanent_stat_keys.h"
 
 namespace veyra {

@@ -11,7 +11,7 @@
 #include "async/pacer.h"
 #include "async/run_task.h"
 #include "base/id_generator.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "controller/unified_game_controller.h"
 #include "headless_match/headless_match.h"
 #include "match/card_activation_executor.h"
@@ -111,7 +111,7 @@ struct PlayJudge {
     void judge() {
         if (controller->isDisposed() || game().isGameOver()) return;
         ++states;
-        DebugGameplayState& view = controller->state();
+        MatchSelection& view = controller->state();
         const Player seat = view.humanPlayer;
         for (Player side : {Player::player1, Player::player2}) {
             // The screens answer for the side at the seat.

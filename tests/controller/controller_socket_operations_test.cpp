@@ -257,5 +257,39 @@ TEST(ControllerSocketTest, SocketCardTapAndSelectForCast) {
     EXPECT_EQ(t.c().state().viewingCardOwner, "Player");
 }
 
+
+// The targeting banner's Cancel and a tap on an empty square end a socket cast
+// the same way: a later cast of the same card from the hand is the hand's.
+TEST(ControllerSocketTest, CancelledSocketCastLeavesALaterHandCastToTheHand) {
+    for (const bool byBanner : {true, false}) {
+        SCOPED_TRACE(byBanner ? "banner cancel" : "empty square");
+        InputHarness t(mainPhaseScenario({"Firebolt", "Firebolt"}, {mine({10, 5}, "Guard"), theirs({9, 5}, "Recruit")}));
+        const CardPtr firebolt = t.card("Firebolt");
+        t.selectHand("Firebolt");
+        t.c().onSocketCard(0);
+        t.c().onCastFromSocket(0);
+        ASSERT_EQ(t.c().selection().spellTargetingCard, firebolt);
+        if (byBanner) {
+            t.c().cancelTargeting();
+            EXPECT_TRUE(t.errors().empty());
+        } else {
+            t.tap({11, 11});
+            EXPECT_EQ(t.errors(), std::vector<std::string>{"Targeting cancelled"});
+        }
+        EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
+        EXPECT_EQ(slotOf(t, 0)->card, firebolt);
+
+        t.selectHand("Firebolt");
+        t.c().onCastCard();
+        t.tap({9, 5});
+        ASSERT_TRUE(t.c().activeActivation);
+        EXPECT_FALSE(t.c().activeActivation->fromSocket);
+        ASSERT_NE(slotOf(t, 0), nullptr);
+        EXPECT_EQ(slotOf(t, 0)->card, firebolt);
+        EXPECT_EQ(t.c().activeActivation->card, firebolt);
+        t.expectZones();
+    }
+}
+
 }  // namespace
 }  // namespace veyra

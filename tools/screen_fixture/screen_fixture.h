@@ -68,7 +68,7 @@ public:
 
     UnifiedGameController& c() { return *controller; }
     GameState& game();
-    DebugGameplayState& selection() { return controller->state(); }
+    MatchSelection& selection() { return controller->state(); }
     // A fixture card by name.
     CardPtr card(std::string_view name) const;
 

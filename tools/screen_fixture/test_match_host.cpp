@@ -119,7 +119,7 @@ TestMatchHost::TestMatchHost(UnifiedGameController& controller, UISettings& sett
 TestMatchHost::~TestMatchHost() = default;
 
 QWidget* TestMatchHost::buildSidePanel(QWidget* parent) {
-    DebugGameplayState& state = controller_.state();
+    MatchSelection& state = controller_.state();
     sidePanel_ = new QWidget(parent);
     sidePanel_->setObjectName(QStringLiteral("testMatchSidePanel"));
     auto* column = new QVBoxLayout(sidePanel_);

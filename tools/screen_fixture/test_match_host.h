@@ -54,7 +54,7 @@ public:
 
     UnifiedGameController& c() { return *controller; }
     GameState& game();
-    DebugGameplayState& selection() { return controller->state(); }
+    MatchSelection& selection() { return controller->state(); }
     PlayerState& human();
 
     void start() { controller->startTurnProcessing(); }

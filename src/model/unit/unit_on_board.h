@@ -29,6 +29,9 @@ inline constexpr const char* kTriggerPassive = "passive";
 inline constexpr const char* kPhysicalDamage = "physical";
 // Source ids of the instances the aura system puts on units start with this.
 inline constexpr const char* kAuraSourcePrefix = "aura:";
+// The names of the buffs the healing and protection auras give.
+inline constexpr const char* kHealingAuraBuffName = "Healing Aura";
+inline constexpr const char* kProtectionAuraBuffName = "Protection Aura";
 // The wildcard item slot type.
 inline constexpr const char* kSlotTypeAny = "any";
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 #include "ui/kit/paint/box_painter.h"
 #include "ui/kit/widgets/flow_layout.h"
 #include "ui/kit/paint/fonts.h"

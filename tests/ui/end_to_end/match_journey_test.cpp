@@ -7,7 +7,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "headless_match/headless_match.h"
 #include "match/setup_executor.h"
 #include "model/board/board_layout.h"
@@ -89,7 +89,7 @@ struct Journey {
     std::size_t logSize() { return story.match.selection().actionLog.size(); }
     // What the screen stands on, for a failure's message.
     std::string where() {
-        const DebugGameplayState& selection = story.match.selection();
+        const MatchSelection& selection = story.match.selection();
         std::string text = "phase " + std::string(valueName(story.game().phase)) + ", selected hand card " +
                            (selection.selectedHandIndex ? std::to_string(*selection.selectedHandIndex) : "none") +
                            ", anchor " + (story.c().selectedElementRect ? "yes" : "no") + ", layers:";

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "headless_match/headless_match.h"
 #include "model/unit/unit_on_board.h"
 #include "services/animation_config.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "match/card_activation_manager.h"
+#include "model/match/card_activation.h"
 #include "ui/kit/layers/announcement_overlay.h"
 #include "ui/kit/paint/icons.h"
 

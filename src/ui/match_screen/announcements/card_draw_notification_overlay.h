@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "rules/game_start_system.h"
+#include "model/match/draw_vfx_info.h"
 #include "ui/kit/layers/announcement_overlay.h"
 #include "ui/kit/paint/icons.h"
 

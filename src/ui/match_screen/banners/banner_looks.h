@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "controller/human_wait.h"
-#include "match/setup_executor.h"
+#include "model/match/setup_sub_phase.h"
 #include "model/board/board_enums.h"
 #include "model/board/position.h"
 #include "ui/kit/paint/icons.h"

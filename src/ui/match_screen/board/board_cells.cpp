@@ -3,14 +3,9 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "async/detach.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "controller/unified_game_controller.h"
-#include "match/card_activation_manager.h"
-#include "match/game_manager.h"
-#include "model/board/board_queries.h"
 #include "model/match/game_state.h"
-#include "rules/activated_ability_system.h"
 #include "ui/match_screen/board/board_geometry.h"
 #include "ui/views/game_colors.h"
 #include "ui/kit/paint/palette.h"
@@ -36,7 +31,7 @@ bool holdsPosition(const std::vector<Position>& cells, Position cell) {
 
 // What every cell asks of the match, looked up once per rebuild.
 struct BoardQueryCache {
-    GameState* game = nullptr;
+    const GameState* game = nullptr;
     std::optional<Player> viewer;
     const GameState::PositionSet* visible = nullptr;
     UnitPtr selected;
@@ -45,44 +40,29 @@ struct BoardQueryCache {
     bool isVisible(Position cell) const { return !viewer || (visible && visible->find(cell) != visible->end()); }
 };
 
-// Whether one of the human's units may still do something this phase.
-bool canUnitAct(const UnitOnBoard& unit, bool isActiveUnit, const GameState& game, const DebugGameplayState& state) {
-    if (game.phase == GamePhase::battlePhase) {
-        return !isActiveUnit && unit.canDeclareAttacks() && !unit.hasAttacked && !unit.isTapped;
-    }
-    if (game.phase == GamePhase::mainPhase && game.currentPlayer == state.humanPlayer) {
-        // A fresh system over an empty tracker: the board asks what the rules
-        // allow, not what this turn's uses have spent.
-        const ActivatedAbilitySystem system;
-        const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
-        for (std::size_t i = 0; i < abilities.size(); ++i)
-            if (system.canUseAbility(unit, static_cast<std::int64_t>(i), game, game.phase).canUse) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 BoardInputs boardInputsFor(UnifiedGameController& controller) {
     QPointer<UnifiedGameController> guarded(&controller);
     const auto alive = [guarded] { return guarded && !guarded->isDisposed(); };
     BoardInputs inputs;
-    inputs.state = &controller.state();
-    inputs.gameManager = &controller.gameManager();
+    inputs.view = controller.view();
     inputs.onCellTap = [guarded, alive](Position cell, UnitPtr unit) {
-        if (!alive()) return;
-        detach(guarded->onCellTap(cell, std::move(unit)), kBoardTag, guarded->gameManager().lifetimeToken());
+        if (alive()) guarded->tapCell(cell, std::move(unit), kBoardTag);
     };
     inputs.onCellSecondaryTap = [guarded, alive](Position cell) {
         if (alive()) guarded->onCellSecondaryTap(cell);
+    };
+    inputs.onCellHover = [guarded, alive](std::optional<Position> cell) {
+        if (alive()) guarded->hoverCell(cell);
     };
     inputs.onSelectedElementPositionChanged = [guarded, alive](QRectF rect) {
         if (alive()) guarded->onSelectedElementPositionChanged(rect);
     };
     inputs.unitVisualPositions = controller.unitVisualPositions;
-    inputs.hitsplatController = &controller.gameManager().hitsplatController();
-    inputs.socketNotificationController = &controller.gameManager().socketNotificationController();
-    inputs.vfxController = &controller.gameManager().vfxController();
+    inputs.hitsplatController = &controller.hitsplatController();
+    inputs.socketNotificationController = &controller.socketNotificationController();
+    inputs.vfxController = &controller.vfxController();
     inputs.unitOverlayController = &controller.unitOverlayController();
     inputs.currentBattleUnit = controller.currentBattleUnit;
     inputs.hasPendingPlacement = controller.pendingPlacementCard() != nullptr;
@@ -116,49 +96,15 @@ QColor baseCellColor(const GameState& game, Position cell) {
     return argbColor((cell.row + cell.col) % 2 == 0 ? 0xFF616161 : 0xFF424242);
 }
 
-namespace detail {
-
-ManifestRangeInfo getManifestRangeInfo(const DebugGameplayState& state, Position cell) {
-    const UnitPtr selected = state.selectedUnit();
-    if (!selected || !state.showAttacks || !selected->card || !selected->card->stats) return {};
-    const auto& basic = selected->card->stats->basicAttackManifests;
-    if (basic.size() < 2) return {};
-    std::vector<std::string> inRange = selected->getManifestsInRange(cell);
-    if (inRange.empty()) return {};
-    const bool all = inRange.size() == basic.size();
-    return {all, !all, std::move(inRange)};
-}
-
-bool isValidDeploymentPosition(GameManager& manager, const DebugGameplayState& state, Position cell) {
-    const GameState& game = *manager.gameState();
-    if (game.units.find(cell) != game.units.end()) return false;
-    Player side = state.humanPlayer;
-    const CardActivationPtr& activation = manager.activationManager().currentActivation;
-    if (activation && activation->type == CardActivationType::summon && !activation->targetPosition)
-        side = activation->player;
-    return isInDeploymentZone(cell, side);
-}
-
-bool isValidSetupPosition(const GameManager& manager, Position cell) {
-    if (manager.gameState()->phase != GamePhase::setup) return false;
-    switch (manager.setupSubPhase()) {
-        case SetupSubPhase::placeChampion: return holdsPosition(manager.getValidChampionPositions(), cell);
-        case SetupSubPhase::placeCastle: return holdsPosition(manager.getValidCastlePositions(), cell);
-        case SetupSubPhase::complete: return false;
-    }
-    return false;
-}
-
-}  // namespace detail
-
 SelectionSquares selectionSquares(const BoardInputs& inputs) {
     SelectionSquares squares;
-    if (!inputs.state || !inputs.gameManager || !inputs.gameManager->gameState()) return squares;
-    const UnitPtr selected = inputs.state->selectedUnit();
+    const MatchSelection* state = inputs.view.selection();
+    if (!state || !inputs.view.game()) return squares;
+    const UnitPtr selected = state->selectedUnit();
     if (!selected) return squares;
-    if (inputs.state->showMoves) squares.moves = inputs.gameManager->getValidMovePositions(selected);
-    if (inputs.state->showAttacks)
-        for (const UnitPtr& target : inputs.gameManager->getValidAttackTargets(selected))
+    if (state->showMoves) squares.moves = inputs.view.validMovePositions(selected);
+    if (state->showAttacks)
+        for (const UnitPtr& target : inputs.view.validAttackTargets(selected))
             if (target) squares.attackTargets.push_back(target->position);
     return squares;
 }
@@ -170,12 +116,12 @@ std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs) {
 std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs, const SelectionSquares& squares) {
     std::vector<BoardCell> cells(kBoardCells * kBoardCells);
     for (int i = 0; i < kBoardCells * kBoardCells; ++i) cells[i].position = Position(i / kBoardCells, i % kBoardCells);
-    if (!inputs.state || !inputs.gameManager || !inputs.gameManager->gameState()) return cells;
+    const MatchView& view = inputs.view;
+    if (!view.selection() || !view.game()) return cells;
 
-    const DebugGameplayState& state = *inputs.state;
-    GameManager& manager = *inputs.gameManager;
+    const MatchSelection& state = *view.selection();
     BoardQueryCache query;
-    query.game = manager.gameState().get();
+    query.game = view.game();
     const GameState& game = *query.game;
     query.viewer = state.visionPlayer();
     if (query.viewer) query.visible = &game.getVisiblePositions(*query.viewer);
@@ -209,13 +155,13 @@ std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs, const Select
         const bool tributeSelected = state.tributeCard && shown && state.isTributeSelected(shown);
         const bool tributeTarget = state.tributeCard && shown && state.isValidTributeTarget(shown);
         const bool moveHere = query.selected && state.showMoves && holdsPosition(squares.moves, at);
-        const bool placementHere = (setup && detail::isValidSetupPosition(manager, at)) ||
-                                   (deploying && detail::isValidDeploymentPosition(manager, state, at));
+        const bool placementHere =
+            (setup && view.isValidSetupPosition(at)) || (deploying && view.isValidDeploymentPosition(at));
 
         if (selectedHere) cell.highlight = CellHighlight::selectedUnit;
         else if (attackHere)
-            cell.highlight = detail::getManifestRangeInfo(state, at).some ? CellHighlight::attackTargetPartial
-                                                                          : CellHighlight::attackTarget;
+            cell.highlight = view.manifestRangeInfo(at).some ? CellHighlight::attackTargetPartial
+                                                             : CellHighlight::attackTarget;
         else if (spellHere || abilityHere) cell.highlight = CellHighlight::spellTarget;
         else if (tributeSelected) cell.highlight = CellHighlight::tributeSelected;
         else if (tributeTarget) cell.highlight = CellHighlight::tributeTarget;
@@ -227,7 +173,7 @@ std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs, const Select
         const bool active = human && inputs.currentBattleUnit && inputs.currentBattleUnit->id == shown->id;
         cell.activeBorder = active;
         cell.flags.isActiveUnit = active;
-        cell.flags.canAct = human && canUnitAct(*shown, active, game, state);
+        cell.flags.canAct = human && view.canUnitAct(*shown, active);
         cell.flags.isSpellTarget = spellHere;
         cell.flags.isAttackTarget = attackHere;
         cell.flags.isTributeTarget = tributeTarget;

@@ -10,6 +10,7 @@
 #include <QRectF>
 
 #include "base/ordered.h"
+#include "controller/match_view.h"
 #include "controller/unit_movement_animator.h"
 #include "model/board/position.h"
 #include "model/unit/unit_on_board.h"
@@ -17,8 +18,6 @@
 
 namespace veyra {
 
-class DebugGameplayState;
-class GameManager;
 class GameState;
 class HitsplatController;
 class SocketNotificationController;
@@ -29,13 +28,14 @@ class VfxController;
 // What the board is handed at every rebuild of the screen body. Without a
 // state or game manager the board draws its empty grid.
 struct BoardInputs {
-    // Read at the time of use: the controller replaces it when a match starts.
-    DebugGameplayState* state = nullptr;
-    // The match's queries: move and attack squares, set-up squares, the
-    // current activation.
-    GameManager* gameManager = nullptr;
+    // The match as the screens read it: the selection, the move and attack
+    // squares, set-up squares, the current activation. Read at the time of
+    // use: the controller replaces the match when one starts.
+    MatchView view;
     std::function<void(Position, UnitPtr)> onCellTap;
     std::function<void(Position)> onCellSecondaryTap;
+    // The cell under the pointer; none when it leaves the board.
+    std::function<void(std::optional<Position>)> onCellHover;
     std::function<void(QRectF)> onSelectedElementPositionChanged;
     OrderedMap<std::string, VisualPosition> unitVisualPositions;
     HitsplatController* hitsplatController = nullptr;
@@ -67,14 +67,6 @@ enum class CellHighlight {
 // The highlight's ARGB colour; transparent for none.
 std::uint32_t highlightColor(CellHighlight highlight);
 
-// Which of the selected unit's basic damage types reach a square.
-struct ManifestRangeInfo {
-    bool all = false;
-    bool some = false;
-    std::vector<std::string> list;
-
-    bool operator==(const ManifestRangeInfo&) const = default;
-};
 
 // Everything one cell draws, worked out at each rebuild.
 struct BoardCell {
@@ -110,10 +102,5 @@ SelectionSquares selectionSquares(const BoardInputs& inputs);
 std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs, const SelectionSquares& squares);
 std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs);
 
-namespace detail {
-ManifestRangeInfo getManifestRangeInfo(const DebugGameplayState& state, Position cell);
-bool isValidDeploymentPosition(GameManager& manager, const DebugGameplayState& state, Position cell);
-bool isValidSetupPosition(const GameManager& manager, Position cell);
-}  // namespace detail
 
 }  // namespace veyra

@@ -6,11 +6,10 @@
 #include <cmath>
 
 #include "base/random_source.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "feedback/hitsplat_controller.h"
 #include "feedback/socket_notification_controller.h"
 #include "feedback/vfx_controller.h"
-#include "match/game_manager.h"
 #include "model/match/game_state.h"
 #include "ui/match_screen/board/board_geometry.h"
 #include "ui/views/game_colors.h"
@@ -90,9 +89,7 @@ GameBoardWidget::GameBoardWidget(const Clock& clock, QWidget* parent)
 
 GameBoardWidget::~GameBoardWidget() = default;
 
-GameState* GameBoardWidget::game() const {
-    return inputs_.gameManager ? inputs_.gameManager->gameState().get() : nullptr;
-}
+const GameState* GameBoardWidget::game() const { return inputs_.view.game(); }
 
 void GameBoardWidget::setInputs(BoardInputs inputs) { inputs_ = std::move(inputs); }
 
@@ -261,7 +258,7 @@ void GameBoardWidget::updateLayers() {
     followHitsplats();
     const QSizeF cell = cellSize();
     const GameState* state = game();
-    const std::optional<Player> viewer = inputs_.state ? inputs_.state->visionPlayer() : std::nullopt;
+    const std::optional<Player> viewer = inputs_.view.selection() ? inputs_.view.selection()->visionPlayer() : std::nullopt;
     const GameState::PositionSet* visible = state && viewer ? &state->getVisiblePositions(*viewer) : nullptr;
 
     std::vector<AnimatedUnitPainter::Entry> moving;
@@ -385,7 +382,7 @@ void GameBoardWidget::ensureHitsplatOverlay(Position cell) {
 // ---- the selected cell's rectangle ----
 
 void GameBoardWidget::reportSelectedCell() {
-    const UnitPtr selected = inputs_.state ? inputs_.state->selectedUnit() : nullptr;
+    const UnitPtr selected = inputs_.view.selection() ? inputs_.view.selection()->selectedUnit() : nullptr;
     for (int i = 0; i < kCellCount; ++i) {
         CellReportState& memory = reportStates_[i];
         const Position at = cells_[i].position;
@@ -459,7 +456,7 @@ void GameBoardWidget::leaveEvent(QEvent* event) {
 void GameBoardWidget::setHovered(std::optional<Position> cell) {
     if (cell == hovered_) return;
     hovered_ = cell;
-    if (inputs_.state) inputs_.state->setHoveredPosition(cell);
+    if (inputs_.onCellHover) inputs_.onCellHover(cell);
 }
 
 }  // namespace veyra

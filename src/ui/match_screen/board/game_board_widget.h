@@ -146,7 +146,7 @@ private:
         bool operator==(const StaticKey&) const = default;
     };
 
-    GameState* game() const;
+    const GameState* game() const;
     StaticKey staticKey() const;
     void paintStaticLayer();
     void updatePicture();

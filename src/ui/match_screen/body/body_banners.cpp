@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "controller/unified_game_controller.h"
 #include "model/match/game_state.h"
 #include "services/animation_config.h"
@@ -50,7 +50,7 @@ HostedView UnifiedGameScreenBody::buildSetupBanner(QWidget* parent) {
     auto* banner = new CenteredPhaseBanner(parent);
     banner->setObjectName(QStringLiteral("setupBanner"));
     return bannerView<CenteredPhaseBanner>(banner, [this](CenteredPhaseBanner& view) {
-        if (UnifiedGameController* c = controller()) view.setLook(setupBannerLook(c->gameManager().setupSubPhase()));
+        if (UnifiedGameController* c = controller()) view.setLook(setupBannerLook(c->view().setupSubPhase()));
     });
 }
 
@@ -76,13 +76,12 @@ HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
         UnifiedGameController* match = controller();
         if (!match || !match->currentBattleUnit) return;
         const UnitOnBoard& unit = *match->currentBattleUnit;
-        GameManager& manager = match->gameManager();
+        const MatchView reading = match->view();
         const std::optional<std::int64_t> speed =
             unit.card && unit.card->stats ? unit.card->stats->speed : std::nullopt;
-        view.setLook(battlePhaseBannerLook(manager.currentBattleIndex(),
-                                           static_cast<std::int64_t>(manager.battleOrder().size()),
+        view.setLook(battlePhaseBannerLook(reading.currentBattleIndex(), reading.battleOrderSize(),
                                            cardName(unit.card),
-                                           fromUtf8(manager.gameState()->playerState(unit.owner).name), speed,
+                                           fromUtf8(reading.game()->playerState(unit.owner).name), speed,
                                            unit.owner));
     };
     const QPointer<BattlePhaseBanner> guarded(banner);
@@ -102,7 +101,7 @@ HostedView UnifiedGameScreenBody::buildMulliganBanner(QWidget* parent) {
     if (!state() || !state()->humanPlayerState()) return {};
     auto* banner = new MulliganBanner(parent);
     const auto update = [this](MulliganBanner& view) {
-        DebugGameplayState* selection = state();
+        MatchSelection* selection = state();
         const PlayerState* human = selection ? selection->humanPlayerState() : nullptr;
         if (!human) return;
         view.setInputs(mulliganBannerLook(size(), human->hasUsedMulligan, human->flow),
@@ -120,12 +119,12 @@ HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget* parent) {
     if (!state() || !state()->spellTargetingCard) return {};
     auto* banner = new TargetingBanner(TargetingKind::spell, parent);
     const auto update = [this](TargetingBanner& view) {
-        DebugGameplayState* selection = state();
+        MatchSelection* selection = state();
         if (!selection || !selection->spellTargetingCard) return;
         view.setInputs(cardName(selection->spellTargetingCard),
                        static_cast<std::int64_t>(selection->validSpellTargets.size()), width(),
                        [guarded = QPointer<UnifiedGameController>(controller_)] {
-                           if (guarded && !guarded->isDisposed()) guarded->state().cancelSpellTargeting();
+                           if (guarded) guarded->cancelTargeting();
                        });
     };
     const QPointer<TargetingBanner> guarded(banner);
@@ -140,14 +139,14 @@ HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget* par
     if (!state() || !state()->battleAbilityUnit) return {};
     auto* banner = new TargetingBanner(TargetingKind::battleAbility, parent);
     const auto update = [this](TargetingBanner& view) {
-        DebugGameplayState* selection = state();
+        MatchSelection* selection = state();
         if (!selection || !selection->battleAbilityUnit) return;
         const std::size_t count = selection->isBattleAbilityUnitTargeting
                                       ? selection->validBattleAbilityTargets.size()
                                       : selection->validBattleAbilityPositions.size();
         view.setInputs(cardName(selection->battleAbilityUnit->card), static_cast<std::int64_t>(count), width(),
                        [guarded = QPointer<UnifiedGameController>(controller_)] {
-                           if (guarded && !guarded->isDisposed()) guarded->state().cancelBattleAbilityTargeting();
+                           if (guarded) guarded->cancelTargeting();
                        });
     };
     const QPointer<TargetingBanner> guarded(banner);
@@ -187,11 +186,11 @@ HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget* parent) {
     UnifiedGameController* c = controller();
     if (!c || !c->announcedShift) return {};
     auto* overlay =
-        new VeyraShiftOverlay(*c->announcedShift, c->gameManager().gameState()->turnNumber, clock_, pacer_, parent);
+        new VeyraShiftOverlay(*c->announcedShift, c->view().game()->turnNumber, clock_, pacer_, parent);
     const QPointer<VeyraShiftOverlay> guarded(overlay);
     return {overlay, [this, guarded] {
                 UnifiedGameController* match = controller();
-                if (guarded && match) guarded->setTurnNumber(match->gameManager().gameState()->turnNumber);
+                if (guarded && match) guarded->setTurnNumber(match->view().game()->turnNumber);
             },
             {}};
 }
@@ -204,9 +203,9 @@ std::optional<ActivationOverlayInputs> UnifiedGameScreenBody::activationOverlayI
     // Judged for the side whose sight the board shows; a spectator's
     // "show all" sees every target.
     std::optional<CardActivationDisplayInfo> info =
-        c->gameManager().getActivationDisplayInfo(c->state().visionPlayer());
+        c->view().activationDisplayInfo(c->selection().visionPlayer());
     if (!info) return std::nullopt;
-    return ActivationOverlayInputs{std::move(*info), c->gameManager().getPlayerName(c->activeActivation->player),
+    return ActivationOverlayInputs{std::move(*info), c->view().playerName(c->activeActivation->player),
                                    AnimationConfig::instance().activationDisplayDuration()};
 }
 

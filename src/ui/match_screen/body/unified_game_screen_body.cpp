@@ -4,9 +4,8 @@
 #include <QPainter>
 #include <utility>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "controller/unified_game_controller.h"
-#include "match/game_manager.h"
 #include "model/match/game_state.h"
 #include "services/ui_settings.h"
 #include "ui/match_screen/board/game_board_widget.h"
@@ -82,7 +81,7 @@ UnifiedGameController* UnifiedGameScreenBody::controller() const {
     return controller_ && !controller_->isDisposed() ? controller_.data() : nullptr;
 }
 
-DebugGameplayState* UnifiedGameScreenBody::state() const {
+MatchSelection* UnifiedGameScreenBody::state() const {
     UnifiedGameController* c = controller();
     return c ? &c->state() : nullptr;
 }
@@ -170,8 +169,8 @@ void UnifiedGameScreenBody::closeLayoutSettings() {
 
 BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     UnifiedGameController& c = *controller();
-    const GameState& game = *c.gameManager().gameState();
-    const DebugGameplayState& s = c.state();
+    const GameState& game = *c.view().game();
+    const MatchSelection& s = c.state();
     // A draw notification keeps the identity it got when the body first saw
     // it, so rebuilds (one per hover) keep the running overlay.
     if (c.drawNotification) {
@@ -293,7 +292,7 @@ void UnifiedGameScreenBody::rebuild() {
     UnifiedGameController* c = controller();
     if (!c) return;
     ++rebuilds_;
-    colors_ = cycleColors(c->gameManager().gameState()->turnNumber);
+    colors_ = cycleColors(c->view().game()->turnNumber);
     placeRegions();
     if (!showingIntro_) {
         board_->setInputs(boardInputsFor(*c));
@@ -387,7 +386,7 @@ PreBattleIntroInputs UnifiedGameScreenBody::preBattleIntroInputs() const {
     PreBattleIntroInputs in;
     UnifiedGameController* c = controller();
     if (!c) return in;
-    const GameState& game = *c->gameManager().gameState();
+    const GameState& game = *c->view().game();
     in.player1State = &game.playerState(Player::player1);
     in.player2State = &game.playerState(Player::player2);
     in.player1Name = preBattleIntroName(c->config, Player::player1);
@@ -432,7 +431,7 @@ PlayerSideInputs UnifiedGameScreenBody::playerSideInputs(Player side) const {
     PlayerSideInputs in;
     UnifiedGameController* c = controller();
     if (!c) return in;
-    const GameState& game = *c->gameManager().gameState();
+    const GameState& game = *c->view().game();
     const Player human = c->state().humanPlayer;
     in.playerState = &game.playerState(side);
     in.isOpponent = side != human;

@@ -12,9 +12,9 @@
 #include "ai/ai_personality.h"
 #include "async/pacer.h"
 #include "base/clock.h"
-#include "match/card_activation_manager.h"
+#include "model/match/card_activation.h"
 #include "model/card/card_model.h"
-#include "rules/game_start_system.h"
+#include "model/match/draw_vfx_info.h"
 #include "ui/match_screen/announcements/pre_battle_overlay.h"
 #include "ui/kit/motion/frame_ticker.h"
 #include "ui/kit/motion/timeline.h"
@@ -25,7 +25,7 @@
 
 namespace veyra {
 
-class DebugGameplayState;
+class MatchSelection;
 class GameBoardWidget;
 class PlayerState;
 class UISettings;
@@ -170,7 +170,7 @@ private:
     UnifiedGameController* controller() const;
     // A call of one of the controller's handlers, made only while it is alive.
     std::function<void()> controllerCall(void (UnifiedGameController::*handler)()) const;
-    DebugGameplayState* state() const;
+    MatchSelection* state() const;
 
     void onControllerChanged();
     // The controller is being destroyed: every view lets go of the match.

@@ -52,8 +52,8 @@ HostedView UnifiedGameScreenBody::buildPlayerColumnView(PlayerColumnView view, P
     // state the match has let go of.
     const auto sharedState = [this, side]() -> std::shared_ptr<const PlayerState> {
         UnifiedGameController* c = controller();
-        if (!c || !c->gameManager().gameState()) return nullptr;
-        const GameState& game = *c->gameManager().gameState();
+        if (!c || !c->view().game()) return nullptr;
+        const GameState& game = *c->view().game();
         return side == Player::player1 ? game.player1 : game.player2;
     };
     switch (view) {

@@ -11,7 +11,7 @@
 
 #include "base/log.h"
 #include "base/numeric.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "ui/kit/paint/box_painter.h"
@@ -128,7 +128,7 @@ private:
 // ---------------------------------------------------------------------------
 // HandAreaWidget
 
-HandAreaWidget::HandAreaWidget(DebugGameplayState& state, RectReport onSelectedElementPositionChanged,
+HandAreaWidget::HandAreaWidget(MatchSelection& state, RectReport onSelectedElementPositionChanged,
                                QWidget* parent)
     : QWidget(parent), state_(&state), onSelectedElementPositionChanged_(std::move(onSelectedElementPositionChanged)) {
     setObjectName(QStringLiteral("handArea"));
@@ -349,7 +349,7 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
     // so the discard takes the card only while it still stands at its index.
     auto onDiscard = [self, index, card] {
         if (!self || !self->state_) return;
-        DebugGameplayState& state = *self->state_;
+        MatchSelection& state = *self->state_;
         PlayerState* player = state.humanPlayerState();
         if (!player || index >= static_cast<std::int64_t>(player->hand.size()) ||
             player->hand[static_cast<std::size_t>(index)] != card)

@@ -15,7 +15,7 @@ class QTimer;
 
 namespace veyra {
 
-class DebugGameplayState;
+class MatchSelection;
 class HandRowView;
 class HandCardWidget;
 class HandScrollArrow;
@@ -41,7 +41,7 @@ public:
     static constexpr int kScrollStep = 8;
     static constexpr int kScrollIntervalMs = 16;
 
-    HandAreaWidget(DebugGameplayState& state, RectReport onSelectedElementPositionChanged, QWidget* parent = nullptr);
+    HandAreaWidget(MatchSelection& state, RectReport onSelectedElementPositionChanged, QWidget* parent = nullptr);
     ~HandAreaWidget() override;
 
     void setCoordinateRoot(QWidget* root) { coordinateRoot_ = root; }
@@ -91,7 +91,7 @@ private:
     void placeArrows();
     bool isEmptyHand() const { return look_.cards.empty(); }
 
-    DebugGameplayState* state_;
+    MatchSelection* state_;
     RectReport onSelectedElementPositionChanged_;
     QPointer<QWidget> coordinateRoot_;
 

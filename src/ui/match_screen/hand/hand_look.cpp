@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/numeric.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "ui/kit/paint/palette.h"
@@ -27,7 +27,7 @@ QString emptyHandText(GamePhase phase) {
     return phase == GamePhase::setup ? handtext::kSetupEmpty : handtext::kEmpty;
 }
 
-HandCardLook handCardLook(const CardPtr& cardPtr, std::int64_t index, const DebugGameplayState& state) {
+HandCardLook handCardLook(const CardPtr& cardPtr, std::int64_t index, const MatchSelection& state) {
     HandCardLook look;
     const GameState* game = state.gameState ? state.gameState() : nullptr;
     const PlayerState* player = state.humanPlayerState();
@@ -56,7 +56,7 @@ HandCardLook handCardLook(const CardPtr& cardPtr, std::int64_t index, const Debu
     return look;
 }
 
-HandLook handLook(const DebugGameplayState& state) {
+HandLook handLook(const MatchSelection& state) {
     HandLook look;
     const GameState* game = state.gameState ? state.gameState() : nullptr;
     const PlayerState* player = state.humanPlayerState();

@@ -14,7 +14,7 @@
 // the controller answers it).
 namespace veyra {
 
-class DebugGameplayState;
+class MatchSelection;
 
 namespace handtext {
 inline constexpr const char* kComponent = "HandArea";
@@ -47,7 +47,7 @@ struct HandCardLook {
 // The card at hand index `index` of the human's hand, as the state stands.
 // Whether it can be played, and whether its full cost is within the Flow, are
 // the controller's answer for the card.
-HandCardLook handCardLook(const CardPtr& card, std::int64_t index, const DebugGameplayState& state);
+HandCardLook handCardLook(const CardPtr& card, std::int64_t index, const MatchSelection& state);
 
 // The whole strip: whose turn it is, the phase, and one look per card.
 struct HandLook {
@@ -63,7 +63,7 @@ struct HandLook {
 };
 
 // Empty (no cards) when the state reads no match.
-HandLook handLook(const DebugGameplayState& state);
+HandLook handLook(const MatchSelection& state);
 
 // Sizes of the strip for the room inside its 8 px padding.
 struct HandGeometry {

@@ -14,7 +14,7 @@ SelectionPopupChoice SelectionActionPopup::build() const {
     // to command.
     if (state_.isSpectatorMode) return {};
     const bool usersTurn = game->currentPlayer == state_.humanPlayer;
-    const SelectionPopupBuilders builders(state_, gameManager_, callbacks_, context_);
+    const SelectionPopupBuilders builders(state_, view_, callbacks_, context_);
     if (const auto unit = state_.selectedUnit()) {
         const PopupSelectionKey key{PopupSelectionKey::Kind::unit, unit->id, -1};
         if (state_.isEnemySelected) return {builders.buildEnemyUnitPopup(unit), key};
@@ -55,7 +55,7 @@ SelectionPopupCallbacks controllerPopupCallbacks(UnifiedGameController& controll
             c.onUseUnitAbility(unit, index, card);
         });
     callbacks.onUseBattleAbility = with([](UnifiedGameController& c, const UnitPtr& unit) {
-        detach(c.onUseBattleAbility(unit), "SelectionPopup", c.gameManager().lifetimeToken());
+        detach(c.onUseBattleAbility(unit), "SelectionPopup", c.matchLifetime());
     });
     callbacks.onDismiss = with([](UnifiedGameController& c) {
         c.selectedElementRect.reset();
@@ -103,12 +103,12 @@ PopupPlacementInput SelectionPopupHost::placementInput(const QRectF& anchor) con
 void SelectionPopupHost::refresh() {
     if (!parent_ || !controller_ || controller_->isDisposed()) return clear();
     UnifiedGameController& controller = *controller_;
-    DebugGameplayState& state = controller.state();
+    MatchSelection& state = controller.state();
     const bool hasSelection = state.selectedUnit() || state.selectedCard() || state.selectedSocketSlot;
     if (!controller.selectedElementRect || !hasSelection || state.showMoves || state.showAttacks) return clear();
 
     SelectionPopupChoice choice =
-        SelectionActionPopup(state, controller.gameManager(), controllerPopupCallbacks(controller), parent_).build();
+        SelectionActionPopup(state, controller.view(), controllerPopupCallbacks(controller), parent_).build();
     if (choice.look.isEmpty()) return clear();
 
     const bool same = shown_ && shownChoice_ && shownChoice_->key == choice.key && shownChoice_->look == choice.look;

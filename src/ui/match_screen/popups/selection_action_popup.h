@@ -37,15 +37,15 @@ struct SelectionPopupChoice {
 class SelectionActionPopup {
 public:
     // `context`: the widget over whose window the card popups' slot dialog opens.
-    SelectionActionPopup(DebugGameplayState& state, const GameManager& gameManager, SelectionPopupCallbacks callbacks,
+    SelectionActionPopup(MatchSelection& state, MatchView view, SelectionPopupCallbacks callbacks,
                          QWidget* context = nullptr)
-        : state_(state), gameManager_(gameManager), callbacks_(std::move(callbacks)), context_(context) {}
+        : state_(state), view_(view), callbacks_(std::move(callbacks)), context_(context) {}
 
     SelectionPopupChoice build() const;
 
 private:
-    DebugGameplayState& state_;
-    const GameManager& gameManager_;
+    MatchSelection& state_;
+    const MatchView view_;
     SelectionPopupCallbacks callbacks_;
     QWidget* context_;
 };

@@ -3,10 +3,7 @@
 #include <QStringList>
 
 #include "base/log.h"
-#include "match/game_manager.h"
 #include "model/unit/combat_system.h"
-#include "rules/activated_ability_system.h"
-#include "rules/battle_ability_system.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/views/manifest_display.h"
 
@@ -46,9 +43,9 @@ PopupElement compactButtonRow(IconId icon, const QString& label, std::uint32_t c
 
 }  // namespace
 
-SelectionPopupBuilders::SelectionPopupBuilders(DebugGameplayState& state, const GameManager& gameManager,
+SelectionPopupBuilders::SelectionPopupBuilders(MatchSelection& state, MatchView view,
                                                SelectionPopupCallbacks callbacks, QWidget* context)
-    : state(state), gameManager(gameManager), callbacks(std::move(callbacks)), context(context) {}
+    : state(state), view(view), callbacks(std::move(callbacks)), context(context) {}
 
 PopupCallback SelectionPopupBuilders::closeAction() const {
     return [selection = &state, dismiss = callbacks.onDismiss] {
@@ -79,14 +76,14 @@ PopupLook SelectionPopupBuilders::buildUnitActionPopup(const UnitPtr& unit) cons
     if (!unit || !game) return {};
     if (unit->isBerserked()) return buildBerserkedUnitPopup(unit);
 
-    const bool hasAbilities = ActivatedAbilitySystem(AbilityUsageTracker{}).hasActivatedAbilities(*unit);
+    const bool hasAbilities = view.hasActivatedAbilities(*unit);
     if (game->phase == GamePhase::mainPhase && (unit->itemSlotCount() > 0 || hasAbilities)) {
         return buildUnitMainPhasePopup(unit);
     }
     if (game->phase != GamePhase::battlePhase) return {};
 
     const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
-    const std::vector<UnitPtr> targets = gameManager.getValidAttackTargets(unit);
+    const std::vector<UnitPtr> targets = view.validAttackTargets(unit);
     const bool canAttack = !unit->hasAttacked && !unit->isTapped && unit->canDeclareAttacks() && !targets.empty();
     const UnitPtr& current = state.currentBattleUnit;
     const bool isCurrent = current && current->id == unit->id;
@@ -109,7 +106,7 @@ PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canM
                                                   const std::vector<UnitPtr>& targets, bool hasItems,
                                                   bool multipleTypes) const {
     const GameState& game = *state.gameState();
-    DebugGameplayState* selection = &state;
+    MatchSelection* selection = &state;
     const auto dismiss = callbacks.onDismiss;
     const auto thenDismiss = [dismiss](auto first) {
         return [first, dismiss] {
@@ -142,8 +139,8 @@ PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canM
         actionButton(IconId::crosshair, attackLabel, kAttackColor, canAttack, std::move(attack), attackTooltip));
 
     std::vector<PopupElement> row2;
-    if (BattleAbilitySystem::hasBattleAbility(*unit)) {
-        const BattleAbilityCheckResult check = BattleAbilitySystem::canUseBattleAbility(*unit, game);
+    if (view.hasBattleAbility(*unit)) {
+        const AbilityAvailability check = view.battleAbilityAvailability(*unit);
         const QString tooltip = check.canUse ? QString(popuptext::kUseBattleAbility)
                                              : qs(check.reason.value_or(popuptext::kCannotUseAbility));
         row2.push_back(actionButton(

@@ -10,13 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "controller/debug_gameplay_state.h"
-#include "rules/activated_ability.h"
+#include "controller/match_selection.h"
+#include "controller/match_view.h"
 #include "ui/match_screen/popups/popup_look.h"
 
 namespace veyra {
 
-class GameManager;
 class ModalLayer;
 class PlayerState;
 
@@ -82,13 +81,12 @@ public:
     using UnitPtr = std::shared_ptr<UnitOnBoard>;
 
     // `context`: the widget over whose window the slot dialog opens.
-    SelectionPopupBuilders(DebugGameplayState& state, const GameManager& gameManager,
+    SelectionPopupBuilders(MatchSelection& state, MatchView view,
                            SelectionPopupCallbacks callbacks, QWidget* context = nullptr);
 
-    DebugGameplayState& state;
-    // The match's queries (attack targets); the selection state does not
-    // reach the game manager.
-    const GameManager& gameManager;
+    MatchSelection& state;
+    // The match's queries (attack targets, abilities).
+    const MatchView view;
     const SelectionPopupCallbacks callbacks;
     const QPointer<QWidget> context;
 
@@ -108,7 +106,7 @@ public:
 
     // ---- main phase ----
     PopupLook buildUnitMainPhasePopup(const UnitPtr& unit) const;
-    PopupLook buildUnitAbilitiesMenuPopup(const UnitPtr& unit, const std::vector<ActivatedAbility>& abilities) const;
+    PopupLook buildUnitAbilitiesMenuPopup(const UnitPtr& unit, const std::vector<ActivatedAbilityInfo>& abilities) const;
     static QString getAbilityDisplayName(std::string_view effectName);
     static bool isBattlePhaseOnlyItem(const CardModel& item);
     static QString getItemSlotIcon(const CardModel& item);

@@ -2,8 +2,6 @@
 // popups of SelectionPopupBuilders.
 #include <algorithm>
 
-#include "match/game_manager.h"
-#include "rules/activated_ability_system.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/match_screen/popups/selection_popup_builders.h"
 
@@ -40,13 +38,13 @@ PopupElement compactButton(IconId icon, const QString& label, std::uint32_t colo
     return popupElement(CompactButtonElement{icon, label, color, {std::move(onPressed)}, objectName});
 }
 
-IconId costIcon(AbilityCostType cost) {
+IconId costIcon(AbilityCostKind cost) {
     switch (cost) {
-        case AbilityCostType::discardCard: return IconId::minusCircle;
-        case AbilityCostType::payFlow: return IconId::bolt;
-        case AbilityCostType::sacrificeHp: return IconId::heartOutline;
-        case AbilityCostType::tap: return IconId::clockwiseArrow;
-        case AbilityCostType::none: break;
+        case AbilityCostKind::discardCard: return IconId::minusCircle;
+        case AbilityCostKind::payFlow: return IconId::bolt;
+        case AbilityCostKind::sacrificeHp: return IconId::heartOutline;
+        case AbilityCostKind::tap: return IconId::clockwiseArrow;
+        case AbilityCostKind::none: break;
     }
     return IconId::sparkles;
 }
@@ -90,7 +88,7 @@ QString SelectionPopupBuilders::getItemSlotIcon(const CardModel& item) {
 PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) const {
     const GameState* game = state.gameState ? state.gameState() : nullptr;
     if (!unit || !game) return {};
-    const std::vector<ActivatedAbility> abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
+    const std::vector<ActivatedAbilityInfo> abilities = view.activatedAbilities(*unit);
     if (state.showingUnitAbilitiesMenu && !abilities.empty()) return buildUnitAbilitiesMenuPopup(unit, abilities);
     const std::int64_t slots = unit->itemSlotCount();
     if (unit->equippedItems.empty() && slots <= 0 && abilities.empty()) return {};
@@ -140,12 +138,11 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
         if (slots > 0) children.push_back(popupElement(SpacerElement{10}));
         children.push_back(popupElement(iconLine(IconId::sparkles, "Abilities", palette::amberLight, 11)));
         children.push_back(popupElement(SpacerElement{6}));
-        const ActivatedAbilitySystem system{AbilityUsageTracker{}};
         std::vector<PopupElement> rows;
         for (std::size_t i = 0; i < abilities.size(); ++i) {
-            const ActivatedAbility& ability = abilities[i];
+            const ActivatedAbilityInfo& ability = abilities[i];
             const auto index = static_cast<std::int64_t>(i);
-            const AbilityCheckResult check = system.canUseAbility(*unit, index, *game, game->phase);
+            const AbilityAvailability& check = ability.availability;
             AbilityRowElement row{
                 costIcon(ability.costType),
                 check.canUse ? palette::amberLight : palette::grey,
@@ -158,7 +155,7 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
                 "abilityUse_" + QString::number(index)};
             if (!check.canUse && check.reason) row.reason = qs(*check.reason);
             if (check.canUse) {
-                if (ability.costType == AbilityCostType::discardCard) {
+                if (ability.costType == AbilityCostKind::discardCard) {
                     row.onUse = {[selection = &state] { selection->showUnitAbilitiesMenu(); }};
                 } else {
                     row.onUse = {[use = callbacks.onUseUnitAbility, dismiss, unit, index] {
@@ -179,11 +176,11 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
 // ---- the discard chooser ----
 
 PopupLook SelectionPopupBuilders::buildUnitAbilitiesMenuPopup(const UnitPtr& unit,
-                                                              const std::vector<ActivatedAbility>& abilities) const {
+                                                              const std::vector<ActivatedAbilityInfo>& abilities) const {
     const GameState* game = state.gameState ? state.gameState() : nullptr;
     if (!unit || !game) return {};
-    const auto served = std::find_if(abilities.begin(), abilities.end(), [](const ActivatedAbility& ability) {
-        return ability.costType == AbilityCostType::discardCard;
+    const auto served = std::find_if(abilities.begin(), abilities.end(), [](const ActivatedAbilityInfo& ability) {
+        return ability.costType == AbilityCostKind::discardCard;
     });
     if (served == abilities.end()) return {};
     const auto abilityIndex = static_cast<std::int64_t>(served - abilities.begin());

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 #include "services/animation_config.h"
 #include "ui/kit/paint/box_painter.h"
 #include "ui/kit/paint/fonts.h"
@@ -183,7 +183,7 @@ std::uint32_t speedColor(double m) {
     return kSlowestColor;
 }
 
-std::string buildPlayerStatsText(const DebugGameplayState& state) {
+std::string buildPlayerStatsText(const MatchSelection& state) {
     const GameState* game = state.gameState ? state.gameState() : nullptr;
     if (!game) return {};
     std::string out;
@@ -196,7 +196,7 @@ std::string buildPlayerStatsText(const DebugGameplayState& state) {
     return out;
 }
 
-std::string buildDebugInfo(const DebugGameplayState& state) {
+std::string buildDebugInfo(const MatchSelection& state) {
     if (const CardPtr card = state.hoveredCard()) return cardDump(*card);
     if (state.hoveredPosition) return cellDump(state.gameState ? state.gameState() : nullptr, *state.hoveredPosition);
     return DebugSectionWidget::kNoHover;
@@ -268,7 +268,7 @@ ButtonLook DebugSectionWidget::miniButtonLook(bool hasAction) {
     return look;
 }
 
-DebugSectionWidget::DebugSectionWidget(DebugGameplayState& state, Action onDrawCard, Action onAddFlow,
+DebugSectionWidget::DebugSectionWidget(MatchSelection& state, Action onDrawCard, Action onAddFlow,
                                        AnimationConfig* animation, QWidget* parent)
     : QWidget(parent),
       state_(&state),
@@ -372,7 +372,7 @@ void DebugSectionWidget::setCallbacks(Action onDrawCard, Action onAddFlow) {
     applyCallbacks();
 }
 
-void DebugSectionWidget::setState(DebugGameplayState& state) {
+void DebugSectionWidget::setState(MatchSelection& state) {
     if (state_ == &state) return;
     state_ = &state;
     refresh();

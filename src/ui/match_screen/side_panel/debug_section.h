@@ -12,7 +12,7 @@ class QScrollArea;
 namespace veyra {
 
 class AnimationConfig;
-class DebugGameplayState;
+class MatchSelection;
 class IconBox;
 class PlainLabel;
 
@@ -31,9 +31,9 @@ double snapToDivision(double s);
 std::uint32_t speedColor(double m);
 // "<label>: <hand>h <deck>d" for player 1, then player 2, joined by " | ";
 // the label is "You" for the human side and "AI" for the other.
-std::string buildPlayerStatsText(const DebugGameplayState& state);
+std::string buildPlayerStatsText(const MatchSelection& state);
 // What the pointer rests on: a hovered hand card wins over a hovered cell.
-std::string buildDebugInfo(const DebugGameplayState& state);
+std::string buildDebugInfo(const MatchSelection& state);
 
 }  // namespace detail
 
@@ -93,12 +93,12 @@ public:
     // `animation` null: the process-wide AnimationConfig. The state and the
     // animation settings must outlive the widget (or the state be replaced
     // through setState first).
-    DebugSectionWidget(DebugGameplayState& state, Action onDrawCard, Action onAddFlow,
+    DebugSectionWidget(MatchSelection& state, Action onDrawCard, Action onAddFlow,
                        AnimationConfig* animation = nullptr, QWidget* parent = nullptr);
 
     // The actions change with the turn; the enabled rule is applied again.
     void setCallbacks(Action onDrawCard, Action onAddFlow);
-    void setState(DebugGameplayState& state);
+    void setState(MatchSelection& state);
     // Reads the match and the speed anew.
     void refresh();
 
@@ -124,7 +124,7 @@ private:
     void onAnimationConfigChanged();
     void applyCallbacks();
 
-    DebugGameplayState* state_;
+    MatchSelection* state_;
     AnimationConfig& animation_;
     Action onDrawCard_;
     Action onAddFlow_;

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "model/match/player_state.h"
 #include "ui/kit/paint/box_painter.h"
 #include "ui/kit/paint/fonts.h"
@@ -302,7 +302,7 @@ private:
 
 }  // namespace detail
 
-InlineActionLogWidget::InlineActionLogWidget(GameActionLog& actionLog, DebugGameplayState& state, const Clock& clock,
+InlineActionLogWidget::InlineActionLogWidget(GameActionLog& actionLog, MatchSelection& state, const Clock& clock,
                                              const Pacer& pacer, QWidget* parent)
     : QWidget(parent), clock_(clock), pacer_(pacer), scroll_(clock, pacer, kScrollDuration) {
     model_ = new detail::ActionLogModel(this);
@@ -350,7 +350,7 @@ InlineActionLogWidget::~InlineActionLogWidget() {
     if (actionLog_) disconnect(actionLog_, nullptr, this, nullptr);
 }
 
-void InlineActionLogWidget::setSources(GameActionLog& actionLog, DebugGameplayState& state) {
+void InlineActionLogWidget::setSources(GameActionLog& actionLog, MatchSelection& state) {
     state_ = &state;
     if (actionLog_ == &actionLog) return;
     if (actionLog_) disconnect(actionLog_, nullptr, this, nullptr);

@@ -18,7 +18,7 @@ class QListView;
 
 namespace veyra {
 
-class DebugGameplayState;
+class MatchSelection;
 class PlainLabel;
 
 namespace detail {
@@ -83,14 +83,14 @@ public:
 
     // The clock and pacer drive the scroll and the tooltip's delay; they
     // must outlive the widget.
-    InlineActionLogWidget(GameActionLog& actionLog, DebugGameplayState& state, const Clock& clock,
+    InlineActionLogWidget(GameActionLog& actionLog, MatchSelection& state, const Clock& clock,
                           const Pacer& pacer, QWidget* parent = nullptr);
     ~InlineActionLogWidget() override;
 
     // A rebuild with the log and state to show: a different log takes over
     // the listener and is read at once. The count of actions seen stays, so
     // a new log scrolls only once it holds more lines than ever shown.
-    void setSources(GameActionLog& actionLog, DebugGameplayState& state);
+    void setSources(GameActionLog& actionLog, MatchSelection& state);
 
     // The most actions seen at one change so far.
     std::size_t lastActionCount() const { return lastActionCount_; }
@@ -119,7 +119,7 @@ private:
     void thumbnailTapped(int row);
 
     QPointer<GameActionLog> actionLog_;
-    DebugGameplayState* state_ = nullptr;
+    MatchSelection* state_ = nullptr;
     const Clock& clock_;
     const Pacer& pacer_;
     std::size_t lastActionCount_ = 0;

@@ -52,7 +52,7 @@ std::vector<VisionChoiceLook> visionChoiceLooks(SpectatorVisionMode current) {
     return looks;
 }
 
-SpectatorVisionToggle::SpectatorVisionToggle(DebugGameplayState& state, QWidget* parent)
+SpectatorVisionToggle::SpectatorVisionToggle(MatchSelection& state, QWidget* parent)
     : QWidget(parent), state_(&state) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 8);
@@ -86,7 +86,7 @@ SpectatorVisionToggle::SpectatorVisionToggle(DebugGameplayState& state, QWidget*
     refresh();
 }
 
-void SpectatorVisionToggle::setState(DebugGameplayState& state) {
+void SpectatorVisionToggle::setState(MatchSelection& state) {
     state_ = &state;
     refresh();
 }

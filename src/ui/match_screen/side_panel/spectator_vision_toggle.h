@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "ui/kit/widgets/painted_button.h"
 
 namespace veyra {
@@ -34,9 +34,9 @@ public:
 
     // The state must outlive the toggle, or be replaced through setState
     // first (a new match gives a new state).
-    explicit SpectatorVisionToggle(DebugGameplayState& state, QWidget* parent = nullptr);
+    explicit SpectatorVisionToggle(MatchSelection& state, QWidget* parent = nullptr);
 
-    void setState(DebugGameplayState& state);
+    void setState(MatchSelection& state);
     // Reads the spectator flag and the mode anew.
     void refresh();
 
@@ -47,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    DebugGameplayState* state_;
+    MatchSelection* state_;
     QWidget* panel_ = nullptr;
     std::vector<PaintedButton*> buttons_;
 };

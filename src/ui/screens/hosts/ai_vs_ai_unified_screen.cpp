@@ -15,7 +15,6 @@
 #include "base/stack_trace.h"
 #include "controller/game_mode_config.h"
 #include "controller/unified_game_controller.h"
-#include "match/game_manager.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "ui/screens/decks/deck_widgets.h"
@@ -69,9 +68,9 @@ QCoro::Task<std::vector<AIPersonalityPtr>> AIvsAIUnifiedScreen::loadEnabledPerso
     co_return manager.enabled();
 }
 
-std::optional<std::string> AIvsAIUnifiedScreen::placePlayer1Pieces(GameManager& manager) {
-    if (auto refusal = manager.placeKingDuringSetup()) return refusal;
-    return manager.placeCastleDuringSetup(kPlayer1CastleCell);
+std::optional<std::string> AIvsAIUnifiedScreen::placePlayer1Pieces(UnifiedGameController& controller) {
+    if (auto refusal = controller.placeChampionInSetup()) return refusal;
+    return controller.placeCastleInSetup(kPlayer1CastleCell);
 }
 
 AIvsAIUnifiedScreen::AIvsAIUnifiedScreen(const ScreenServices& services, QWidget* parent)
@@ -320,16 +319,14 @@ void AIvsAIUnifiedScreen::started(UnifiedGameController& controller) {
 void AIvsAIUnifiedScreen::runSetupAndStart() {
     UnifiedGameController* c = controller();
     if (!c) return;
-    GameManager& manager = c->gameManager();
-    const std::shared_ptr<GameState>& game = manager.gameState();
+    const GameState* game = c->view().game();
     if (!game) return;
-    game->player1->hasUsedMulligan = true;
-    game->player2->hasUsedMulligan = true;
+    c->skipMulligans();
     // With two AI sides the match places player 2's pieces itself and hands
     // the set-up to player 1, whose squares these are.
     c->endMulliganPhase();
     if (game->phase == GamePhase::setup) {
-        if (const std::optional<std::string> refusal = steps_.placePlayer1(manager)) {
+        if (const std::optional<std::string> refusal = steps_.placePlayer1(*c)) {
             failStart(*refusal);
             return;
         }
@@ -372,12 +369,11 @@ void AIvsAIUnifiedScreen::refreshSetup() {
 void AIvsAIUnifiedScreen::refreshGameOver() {
     UnifiedGameController* c = controller();
     if (!c) return;
-    GameManager& manager = c->gameManager();
     std::string winner;
     if (c->winnerName) {
         winner = *c->winnerName;
-    } else if (const auto& game = manager.gameState()) {
-        winner = manager.getPlayerName(winnerOf(*game));
+    } else if (const GameState* game = c->view().game()) {
+        winner = c->view().playerName(winnerOf(*game));
     }
     winnerText_->setText(QString::fromStdString(winner) + utf8(kWinsSuffix));
     turnsText_->setText(utf8(kGameEndedAfter) + QString::number(c->turnsPlayed) + utf8(kTurnsSuffix));

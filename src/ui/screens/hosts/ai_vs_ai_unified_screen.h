@@ -20,7 +20,7 @@ namespace veyra {
 
 class AIControlPanel;
 class AIPersonalityManager;
-class GameManager;
+class UnifiedGameController;
 class PaintedButton;
 class PersonalitySelector;
 class PlainLabel;
@@ -94,7 +94,7 @@ public:
     using PersonalityLoader = std::function<QCoro::Task<std::vector<AIPersonalityPtr>>()>;
     // Places player 1's champion and castle in the set-up phase; answers the
     // first refusal.
-    using SetupPlacement = std::function<std::optional<std::string>(GameManager&)>;
+    using SetupPlacement = std::function<std::optional<std::string>(UnifiedGameController&)>;
     // The two steps that reach outside the screen; empty ones take the
     // defaults below.
     struct Steps {
@@ -105,7 +105,7 @@ public:
     static QCoro::Task<std::vector<AIPersonalityPtr>> loadEnabledPersonalities(AIPersonalityManager& manager);
     // The game manager's set-up commands: the champion's square, then the
     // castle at kPlayer1CastleCell.
-    static std::optional<std::string> placePlayer1Pieces(GameManager& manager);
+    static std::optional<std::string> placePlayer1Pieces(UnifiedGameController& controller);
 
     // Starts loading the personalities at once: the loading page shows until
     // the set-up page can.

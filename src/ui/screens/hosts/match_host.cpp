@@ -6,7 +6,6 @@
 
 #include "base/log.h"
 #include "base/stack_trace.h"
-#include "match/game_manager.h"
 #include "model/match/game_state.h"
 #include "services/card_loader_service.h"
 #include "services/database_helper.h"
@@ -58,7 +57,7 @@ HostPageInputs hostPageInputs(bool loading, bool hasStartError, UnifiedGameContr
     inputs.controllerLoading = controller->isLoading;
     inputs.hasControllerError = controller->errorMessage.has_value();
     inputs.hasWinner = controller->winnerName.has_value();
-    const auto& game = controller->isLoading ? nullptr : controller->gameManager().gameState();
+    const GameState* game = controller->isLoading ? nullptr : controller->view().game();
     inputs.phaseIsGameOver = game && game->phase == GamePhase::gameOver;
     return inputs;
 }
@@ -73,10 +72,9 @@ HostPage chooseHostPage(const HostPageInputs& inputs) {
 }
 
 bool humanWon(UnifiedGameController& controller) {
-    GameManager& manager = controller.gameManager();
-    const Player human = controller.state().humanPlayer;
-    if (controller.winnerName) return *controller.winnerName == manager.getPlayerName(human);
-    const auto& game = manager.gameState();
+    const Player human = controller.selection().humanPlayer;
+    if (controller.winnerName) return *controller.winnerName == controller.view().playerName(human);
+    const GameState* game = controller.view().game();
     return game && winnerOf(*game) == human;
 }
 

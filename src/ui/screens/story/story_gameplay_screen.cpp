@@ -12,7 +12,7 @@
 #include "async/detach.h"
 #include "base/log.h"
 #include "controller/unified_game_controller.h"
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 #include "services/app_mode_config.h"
 #include "story/story_controller.h"
 #include "story/story_game_bridge.h"

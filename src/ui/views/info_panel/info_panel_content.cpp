@@ -1,7 +1,7 @@
 #include "ui/views/info_panel/info_panel_content.h"
 
-#include "controller/debug_gameplay_state.h"
-#include "match/game_manager.h"
+#include "controller/match_selection.h"
+#include "controller/match_view.h"
 #include "model/board/tile.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
@@ -197,12 +197,12 @@ IconId cardIcon(const CardModel& card) {
     return IconId::helpOutline;
 }
 
-InfoPanelContent chooseInfoPanelContent(const DebugGameplayState& state, const GameManager& manager) {
+InfoPanelContent chooseInfoPanelContent(const MatchSelection& state, const MatchView& view) {
     InfoPanelContent content;
     const GameState* game = state.gameState ? state.gameState() : nullptr;
     const PlayerState* human = state.humanPlayerState();
     if (game && human && game->phase == GamePhase::setup && !state.isSpectatorMode) {
-        const SetupSubPhase sub = manager.setupSubPhase();
+        const SetupSubPhase sub = view.setupSubPhase();
         if (sub == SetupSubPhase::placeChampion && human->championCard) {
             content.kind = InfoPanelContent::Kind::viewingCard;
             content.card = human->championCard;

@@ -13,8 +13,8 @@
 // panels that turn that choice into the content model.
 namespace veyra {
 
-class DebugGameplayState;
-class GameManager;
+class MatchSelection;
+class MatchView;
 class GameState;
 
 namespace paneltext {
@@ -64,7 +64,7 @@ struct InfoPanelContent {
 // The first rule that applies: the set-up previews, the selected unit (the
 // enemy flag alone picks the enemy panel), the selected hand card, the viewed
 // card, the selected tile, else the placeholder. Reads only.
-InfoPanelContent chooseInfoPanelContent(const DebugGameplayState& state, const GameManager& manager);
+InfoPanelContent chooseInfoPanelContent(const MatchSelection& state, const MatchView& view);
 
 // What the panels read of the match. `game` may be null before a match
 // exists; every query then reads as empty.

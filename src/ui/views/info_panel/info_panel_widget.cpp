@@ -17,7 +17,7 @@ InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* par
 }
 
 InfoPanelContext InfoPanelWidget::context() const {
-    DebugGameplayState& state = controller_->state();
+    MatchSelection& state = controller_->state();
     return InfoPanelContext{state.gameState ? state.gameState() : nullptr, state.humanPlayer, state.isSpectatorMode,
                             state.visionPlayer()};
 }
@@ -26,7 +26,7 @@ void InfoPanelWidget::release() { controller_ = nullptr; }
 
 void InfoPanelWidget::refresh() {
     if (!controller_) return;
-    const InfoPanelContent content = chooseInfoPanelContent(controller_->state(), controller_->gameManager());
+    const InfoPanelContent content = chooseInfoPanelContent(controller_->selection(), controller_->view());
     InfoPanelModel next = buildInfoPanelModel(content, context());
     if (built_ && next == model_) return;
     model_ = std::move(next);
@@ -60,7 +60,7 @@ void InfoPanelWidget::rebuild() {
         if (!unit || !controller_) return;
         // A unit of the other side opens in the enemy panel, which shows only
         // what the fog lets the player know of it.
-        controller_->state().selectUnit(unit, tilePreviewOpensAsEnemy(*unit, context()));
+        controller_->selectUnit(unit, tilePreviewOpensAsEnemy(*unit, context()));
     };
 
     if (model_.placeholder) {

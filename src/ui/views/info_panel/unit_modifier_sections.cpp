@@ -5,7 +5,6 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/views/info_panel/info_panel_sections.h"
 #include "ui/views/info_panel_utils.h"
-#include "rules/aura_system.h"
 
 namespace veyra {
 namespace {
@@ -199,10 +198,10 @@ std::vector<std::string> auraPlainChipTexts(const UnitOnBoard& unit) {
         return false;
     };
     std::vector<std::string> texts;
-    if (unit.auraHealPerTurn > 0 && !hasBuffNamed(AuraSystem::kHealingAuraName)) {
+    if (unit.auraHealPerTurn > 0 && !hasBuffNamed(kHealingAuraBuffName)) {
         texts.push_back("+" + std::to_string(unit.auraHealPerTurn) + modifiertext::kHpPerTurnSuffix);
     }
-    if (unit.auraDamageReduction > 0 && !hasBuffNamed(AuraSystem::kProtectionAuraName)) {
+    if (unit.auraDamageReduction > 0 && !hasBuffNamed(kProtectionAuraBuffName)) {
         texts.push_back("-" + std::to_string(unit.auraDamageReduction) + modifiertext::kDmgTakenSuffix);
     }
     return texts;

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <memory>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "match/setup_executor.h"
 #include "model/match/game_state.h"
 #include "screen_fixture/fixture_cards.h"

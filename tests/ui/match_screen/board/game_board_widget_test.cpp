@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board_test_rig.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "feedback/hitsplat_controller.h"
 #include "match/card_activation_manager.h"
 #include "match/game_manager.h"

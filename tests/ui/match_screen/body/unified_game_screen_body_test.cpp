@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "async/detach.h"
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "model/match/game_state.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"

@@ -235,7 +235,7 @@ TEST(BattleMenuTest, AbilityAndAnAffordableItemCallTheirHandlers) {
         calls.push_back("item " + unit->id + " " + std::to_string(slot));
     };
     callbacks.onDismiss = [&] { calls.push_back("dismiss"); };
-    const SelectionPopupBuilders builders(rig.state(), rig.f.c().gameManager(), callbacks);
+    const SelectionPopupBuilders builders(rig.state(), rig.f.c().view(), callbacks);
 
     std::unique_ptr<QWidget> menu(buildPopupWidget(builders.buildUnitActionPopup(own)));
     menu->show();

@@ -64,7 +64,7 @@ ActionButtonInputs cardPopupButton(const PopupLook& look, const QString& label) 
 struct CardPopupStage {
     CardPopupStage() { rig.f.setFlow(Player::player1, 5); }
     SelectionPopupBuilders builders() {
-        return SelectionPopupBuilders(rig.state(), rig.f.c().gameManager(), calls.callbacks(), &rig.window);
+        return SelectionPopupBuilders(rig.state(), rig.f.c().view(), calls.callbacks(), &rig.window);
     }
     // The popup of a card chosen in the human's hand (put there when it is
     // not yet).
@@ -261,7 +261,7 @@ TEST(CardActionPopupTest, AChosenSlotClosesTheDialogThenSockets) {
             dialogShownAtCall = stage.dialog() != nullptr;
             sentTo(slot);
         };
-        const SelectionPopupBuilders builders(stage.rig.state(), stage.rig.f.c().gameManager(), callbacks,
+        const SelectionPopupBuilders builders(stage.rig.state(), stage.rig.f.c().view(), callbacks,
                                               &stage.rig.window);
         QWidget* popup = buildPopupWidget(builders.buildCardActionPopup(stage.rig.f.card(cards::kBeacon)),
                                           &stage.rig.window);

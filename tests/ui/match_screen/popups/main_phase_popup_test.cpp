@@ -26,7 +26,7 @@ public:
 
     // The popup as the player sees it now.
     QWidget* build() {
-        const SelectionPopupBuilders builders(rig.state(), rig.f.c().gameManager(), callbacks);
+        const SelectionPopupBuilders builders(rig.state(), rig.f.c().view(), callbacks);
         popup.reset(buildPopupWidget(builders.buildUnitActionPopup(unit)));
         popup->show();
         return popup.get();

@@ -42,7 +42,7 @@ public:
     QWidget window;
     std::unique_ptr<SelectionPopupHost> host;
 
-    DebugGameplayState& state() { return f.selection(); }
+    MatchSelection& state() { return f.selection(); }
     QWidget* popup() const { return host->popup(); }
 
     // The board cell's rectangle as the body lays it out.

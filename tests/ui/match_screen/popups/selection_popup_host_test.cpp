@@ -45,7 +45,7 @@ TEST(SelectionPopupHostTest, TheFirstRuleThatAppliesPicksThePopup) {
         if (c.battleAbilityTargeting) rig.state().battleAbilityUnit = own;
 
         const SelectionPopupChoice choice =
-            SelectionActionPopup(rig.state(), rig.f.c().gameManager(), SelectionPopupCallbacks{}).build();
+            SelectionActionPopup(rig.state(), rig.f.c().view(), SelectionPopupCallbacks{}).build();
         switch (c.pick) {
             case Pick::nothing: EXPECT_TRUE(choice.look.isEmpty()); break;
             case Pick::enemy:

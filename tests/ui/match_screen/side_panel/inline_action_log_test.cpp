@@ -188,7 +188,7 @@ TEST(InlineActionLogTest, ANewLogTakesOverAndScrollsOnlyPastTheMostLinesSeen) {
     t.f.advance(250ms);
     ASSERT_EQ(t.widget->scrollRuns(), 1);
 
-    auto next = std::make_unique<DebugGameplayState>([] { return nullptr; }, [] {});
+    auto next = std::make_unique<MatchSelection>([] { return nullptr; }, [] {});
     next->actionLog.log(ActionCategory::spell, "new 0");
     t.widget->setSources(next->actionLog, *next);
     t.f.advance(250ms);

@@ -12,7 +12,7 @@ namespace {
 // A selection state of its own that counts its change reports.
 struct VisionToggleFixture {
     int changes = 0;
-    DebugGameplayState state{[] { return nullptr; }, [this] { ++changes; }};
+    MatchSelection state{[] { return nullptr; }, [this] { ++changes; }};
     std::unique_ptr<SpectatorVisionToggle> toggle;
 
     explicit VisionToggleFixture(bool spectator) {

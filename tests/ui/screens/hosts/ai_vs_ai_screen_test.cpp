@@ -227,9 +227,9 @@ TEST(AiVsAiScreenTest, StartReloadsTheCatalogueAndPlacesAllFourPiecesBeforeTheLo
     };
     auto placed = std::make_shared<Placed>();
     AIvsAIUnifiedScreen::Steps steps;
-    steps.placePlayer1 = [placed](GameManager& manager) {
-        const auto refusal = AIvsAIUnifiedScreen::placePlayer1Pieces(manager);
-        const GameState& game = *manager.gameState();
+    steps.placePlayer1 = [placed](UnifiedGameController& controller) {
+        const auto refusal = AIvsAIUnifiedScreen::placePlayer1Pieces(controller);
+        const GameState& game = *controller.view().game();
         for (const Player side : {Player::player1, Player::player2}) {
             const PlayerState& player = game.playerState(side);
             for (const UnitPtr& unit : {player.championUnit, player.castleUnit}) {
@@ -239,7 +239,7 @@ TEST(AiVsAiScreenTest, StartReloadsTheCatalogueAndPlacesAllFourPiecesBeforeTheLo
                 }
             }
         }
-        placed->loopStarted = manager.turnManager().isProcessing();
+        placed->loopStarted = controller.gameManager().turnManager().isProcessing();
         return refusal;
     };
     AiVsAiRig t({}, steps);
@@ -532,8 +532,8 @@ TEST(AiVsAiScreenTest, PersonalityLoadFailurePlaysTheDefaultOnBothSides) {
 TEST(AiVsAiScreenTest, PlacementRefusalShowsTheErrorPageAndStartsNoLoop) {
     AIvsAIUnifiedScreen::Steps steps;
     // A real refusal: the castle before the champion.
-    steps.placePlayer1 = [](GameManager& manager) {
-        return manager.placeCastleDuringSetup(AIvsAIUnifiedScreen::kPlayer1CastleCell);
+    steps.placePlayer1 = [](UnifiedGameController& controller) {
+        return controller.placeCastleInSetup(AIvsAIUnifiedScreen::kPlayer1CastleCell);
     };
     AiVsAiRig t({}, steps);
     t.start();

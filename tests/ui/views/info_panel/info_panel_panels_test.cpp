@@ -63,7 +63,7 @@ TEST(InfoPanelContentTest, TheFirstRuleThatAppliesWins) {
         f.c().gameManager().setupExecutor()->subPhase = c.sub;
         if (!c.castleCard) f.game().player1->castleCard = nullptr;
         f.setHand(Player::player1, {fc::kSmite});
-        DebugGameplayState& s = f.selection();
+        MatchSelection& s = f.selection();
         if (c.unit) {
             UnitPtr unit = f.placeUnit(fc::kSwordsman, c.enemyOwner ? Player::player2 : Player::player1, Position(7, 2));
             s.selectedPosition = unit->position;
@@ -77,7 +77,7 @@ TEST(InfoPanelContentTest, TheFirstRuleThatAppliesWins) {
         }
         if (c.tile) s.selectedTile = Position(5, 5);
 
-        const InfoPanelContent content = chooseInfoPanelContent(s, f.c().gameManager());
+        const InfoPanelContent content = chooseInfoPanelContent(s, f.c().view());
         EXPECT_EQ(content.kind, c.expected);
         EXPECT_EQ(content.label, c.label);
         if (c.label == std::optional<std::string>("Place Your Champion")) {

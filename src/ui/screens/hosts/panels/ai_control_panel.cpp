@@ -135,7 +135,7 @@ void AIControlPanel::build(UnifiedGameController& controller) {
     connect(debugOverlay_, &QCheckBox::toggled, this, [this](bool on) {
         UnifiedGameController* c = controller_ ? controller_() : nullptr;
         if (!c) return;
-        c->state().showDebugOverlay = on;
+        c->setShowDebugOverlay(on);
         c->notifyListeners();
     });
     column->addWidget(debugOverlay_, 0, Qt::AlignLeft);

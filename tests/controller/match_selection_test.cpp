@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 #include "controller_fixture.h"
 
 namespace veyra {
@@ -16,7 +16,7 @@ using controllertest::SmallMatch;
 struct StateHarness {
     SmallMatch match;
     int reports = 0;
-    DebugGameplayState state{[this] { return match.state.get(); }, [this] { ++reports; }};
+    MatchSelection state{[this] { return match.state.get(); }, [this] { ++reports; }};
 };
 
 // Every field of the state set to a value that no mutator writes, so that a
@@ -60,7 +60,7 @@ struct FilledState : StateHarness {
     }
 
     std::vector<std::string> changedFields() const {
-        const DebugGameplayState& s = state;
+        const MatchSelection& s = state;
         const std::vector<std::pair<const char*, bool>> unchanged = {
             {"selectedPosition", s.selectedPosition == Position{1, 1}},
             {"isEnemySelected", s.isEnemySelected},
@@ -103,7 +103,7 @@ struct FilledState : StateHarness {
 
 using Fields = std::vector<std::string>;
 
-TEST(DebugGameplayStateTest, EachMutatorSetsAndClearsItsFieldsAndReportsOnce) {
+TEST(MatchSelectionTest, EachMutatorSetsAndClearsItsFieldsAndReportsOnce) {
     const auto other = std::make_shared<UnitOnBoard>(makeCard("Other"), "Other", Player::player2, Position{6, 6});
     const CardPtr card = makeCard("Next");
     // Selecting something drops the unit's modes and its picked attack type.
@@ -125,7 +125,7 @@ TEST(DebugGameplayStateTest, EachMutatorSetsAndClearsItsFieldsAndReportsOnce) {
     };
     const struct {
         const char* name;
-        std::function<void(DebugGameplayState&)> op;
+        std::function<void(MatchSelection&)> op;
         Fields changed;
     } cases[] = {
         {"selectUnit", [&](auto& s) { s.selectUnit(other, false); }, selection},
@@ -193,7 +193,7 @@ TEST(DebugGameplayStateTest, EachMutatorSetsAndClearsItsFieldsAndReportsOnce) {
     }
 }
 
-TEST(DebugGameplayStateTest, ReadsTheSelectionByCell) {
+TEST(MatchSelectionTest, ReadsTheSelectionByCell) {
     StateHarness h;
     const auto knight = h.match.add("Knight", Player::player1, {10, 4});
     h.state.selectUnit(knight);
@@ -213,7 +213,7 @@ TEST(DebugGameplayStateTest, ReadsTheSelectionByCell) {
     EXPECT_EQ(h.reports, reports);
 
     // Before the match exists nothing is found.
-    DebugGameplayState early([] { return nullptr; }, nullptr);
+    MatchSelection early([] { return nullptr; }, nullptr);
     early.selectUnit(knight);
     early.selectCard(0);
     EXPECT_EQ(early.selectedUnit(), nullptr);
@@ -221,7 +221,7 @@ TEST(DebugGameplayStateTest, ReadsTheSelectionByCell) {
     EXPECT_TRUE(early.currentHand().empty());
 }
 
-TEST(DebugGameplayStateTest, HandCardsReadAsNullOutsideTheHand) {
+TEST(MatchSelectionTest, HandCardsReadAsNullOutsideTheHand) {
     StateHarness h;
     auto& hand = h.match.state->player1->hand;
     hand = {makeCard("A"), makeCard("B"), makeCard("C")};
@@ -236,14 +236,14 @@ TEST(DebugGameplayStateTest, HandCardsReadAsNullOutsideTheHand) {
     EXPECT_EQ(h.state.selectedCard(), nullptr);
 
     // The hand is the human side's.
-    DebugGameplayState moon([&] { return h.match.state.get(); }, nullptr, Player::player2);
+    MatchSelection moon([&] { return h.match.state.get(); }, nullptr, Player::player2);
     h.match.state->player2->hand = {makeCard("Z")};
     moon.selectCard(0);
     EXPECT_EQ(moon.selectedCard()->name, "Z");
     EXPECT_EQ(moon.humanPlayerState(), h.match.state->player2.get());
 }
 
-TEST(DebugGameplayStateTest, HandIndicesFollowTheCardsWhenOneLeavesTheHand) {
+TEST(MatchSelectionTest, HandIndicesFollowTheCardsWhenOneLeavesTheHand) {
     using Index = std::optional<std::int64_t>;
     struct Case {
         std::int64_t removed;
@@ -279,7 +279,7 @@ TEST(DebugGameplayStateTest, HandIndicesFollowTheCardsWhenOneLeavesTheHand) {
     }
 }
 
-TEST(DebugGameplayStateTest, SocketSlotShowsItsCardAndIgnoresSlotsOutsideTheRow) {
+TEST(MatchSelectionTest, SocketSlotShowsItsCardAndIgnoresSlotsOutsideTheRow) {
     StateHarness h;
     const auto trap = makeCard("Trap", "trap");
     h.match.state->player1->hand.push_back(trap);
@@ -296,7 +296,7 @@ TEST(DebugGameplayStateTest, SocketSlotShowsItsCardAndIgnoresSlotsOutsideTheRow)
     }
 }
 
-TEST(DebugGameplayStateTest, TributeToggleMatchesByCellAndRespectsTheCount) {
+TEST(MatchSelectionTest, TributeToggleMatchesByCellAndRespectsTheCount) {
     StateHarness h;
     const auto a = h.match.add("A", Player::player1, {12, 1});
     const auto b = h.match.add("B", Player::player1, {12, 2});
@@ -332,7 +332,7 @@ TEST(DebugGameplayStateTest, TributeToggleMatchesByCellAndRespectsTheCount) {
     EXPECT_TRUE(h.state.isValidBattleAbilityTarget(c));
 }
 
-TEST(DebugGameplayStateTest, VisionPlayerFollowsTheModeOnlyForSpectators) {
+TEST(MatchSelectionTest, VisionPlayerFollowsTheModeOnlyForSpectators) {
     StateHarness h;
     h.state.humanPlayer = Player::player2;
     const struct {
@@ -354,7 +354,7 @@ TEST(DebugGameplayStateTest, VisionPlayerFollowsTheModeOnlyForSpectators) {
     }
 }
 
-TEST(DebugGameplayStateTest, PickedAttackTypeLivesUntilTheModeOrSelectionChanges) {
+TEST(MatchSelectionTest, PickedAttackTypeLivesUntilTheModeOrSelectionChanges) {
     StateHarness h;
     const auto knight = h.match.add("Knight", Player::player1, {10, 4});
     h.state.selectUnit(knight);

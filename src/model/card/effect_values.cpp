@@ -1,4 +1,4 @@
-#include "rules/effect_values.h"
+#include "model/card/effect_values.h"
 
 namespace veyra {
 

@@ -34,15 +34,15 @@ std::string toString(SpectatorVisionMode mode);
 // cell, so a unit that moved or was replaced is read as whatever stands there
 // now. The match is read through `gameState`, which may answer null before the
 // match exists; every query then reads as empty.
-class DebugGameplayState {
+class MatchSelection {
 public:
     using UnitPtr = std::shared_ptr<UnitOnBoard>;
     using GameStateAccess = std::function<GameState*()>;
 
-    DebugGameplayState(GameStateAccess gameState, std::function<void()> onChanged,
+    MatchSelection(GameStateAccess gameState, std::function<void()> onChanged,
                        Player humanPlayer = Player::player1);
-    DebugGameplayState(const DebugGameplayState&) = delete;
-    DebugGameplayState& operator=(const DebugGameplayState&) = delete;
+    MatchSelection(const MatchSelection&) = delete;
+    MatchSelection& operator=(const MatchSelection&) = delete;
 
     GameStateAccess gameState;
     std::function<void()> onChanged;

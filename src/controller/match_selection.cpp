@@ -1,4 +1,4 @@
-#include "controller/debug_gameplay_state.h"
+#include "controller/match_selection.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace veyra {
 
 namespace {
 
-bool standsOnSameCell(const std::vector<DebugGameplayState::UnitPtr>& units, const DebugGameplayState::UnitPtr& unit) {
+bool standsOnSameCell(const std::vector<MatchSelection::UnitPtr>& units, const MatchSelection::UnitPtr& unit) {
     if (!unit) return false;
     return std::any_of(units.begin(), units.end(),
                        [&](const auto& candidate) { return candidate && candidate->position == unit->position; });
@@ -34,60 +34,60 @@ std::string toString(SpectatorVisionMode mode) {
     return "SpectatorVisionMode.showAll";
 }
 
-DebugGameplayState::DebugGameplayState(GameStateAccess gameState, std::function<void()> onChanged,
+MatchSelection::MatchSelection(GameStateAccess gameState, std::function<void()> onChanged,
                                        Player humanPlayer)
     : gameState(std::move(gameState)), onChanged(std::move(onChanged)), humanPlayer(humanPlayer) {}
 
-void DebugGameplayState::changed() const {
+void MatchSelection::changed() const {
     if (onChanged) onChanged();
 }
 
-DebugGameplayState::UnitPtr DebugGameplayState::selectedUnit() const {
+MatchSelection::UnitPtr MatchSelection::selectedUnit() const {
     const GameState* state = gameState ? gameState() : nullptr;
     if (!selectedPosition || !state) return nullptr;
     const auto found = state->units.find(*selectedPosition);
     return found == state->units.end() ? nullptr : found->second;
 }
 
-void DebugGameplayState::setSelectedUnit(const UnitPtr& unit) {
+void MatchSelection::setSelectedUnit(const UnitPtr& unit) {
     std::optional<Position> cell = unit ? std::optional<Position>(unit->position) : std::nullopt;
     if (cell != selectedPosition) selectedAttackManifest.reset();
     selectedPosition = cell;
 }
 
-CardPtr DebugGameplayState::selectedCard() const {
+CardPtr MatchSelection::selectedCard() const {
     return cardAt(humanPlayerState(), selectedHandIndex);
 }
 
-CardPtr DebugGameplayState::hoveredCard() const {
+CardPtr MatchSelection::hoveredCard() const {
     return cardAt(humanPlayerState(), hoveredCardIndex);
 }
 
-CardPlay DebugGameplayState::handCardPlay(const CardPtr& card) const {
+CardPlay MatchSelection::handCardPlay(const CardPtr& card) const {
     const GameState* state = gameState ? gameState() : nullptr;
     if (!state) return {};
     return cardPlay(*state, humanPlayer, card, CardSource::hand);
 }
 
-CardPlay DebugGameplayState::socketCardPlay(std::int64_t slot) const {
+CardPlay MatchSelection::socketCardPlay(std::int64_t slot) const {
     const GameState* state = gameState ? gameState() : nullptr;
     if (!state) return {};
     return veyra::socketCardPlay(*state, humanPlayer, slot);
 }
 
-PlayerState* DebugGameplayState::humanPlayerState() const {
+PlayerState* MatchSelection::humanPlayerState() const {
     const GameState* state = gameState ? gameState() : nullptr;
     if (!state) return nullptr;
     const auto& player = humanPlayer == Player::player1 ? state->player1 : state->player2;
     return player.get();
 }
 
-std::vector<CardPtr> DebugGameplayState::currentHand() const {
+std::vector<CardPtr> MatchSelection::currentHand() const {
     const PlayerState* player = humanPlayerState();
     return player ? player->hand : std::vector<CardPtr>{};
 }
 
-std::optional<Player> DebugGameplayState::visionPlayer() const {
+std::optional<Player> MatchSelection::visionPlayer() const {
     if (!isSpectatorMode) return humanPlayer;
     switch (visionMode) {
         case SpectatorVisionMode::player1Vision:
@@ -100,30 +100,30 @@ std::optional<Player> DebugGameplayState::visionPlayer() const {
     return std::nullopt;
 }
 
-bool DebugGameplayState::isValidSpellTarget(const UnitPtr& unit) const {
+bool MatchSelection::isValidSpellTarget(const UnitPtr& unit) const {
     return std::find(validSpellTargets.begin(), validSpellTargets.end(), unit) != validSpellTargets.end();
 }
 
-bool DebugGameplayState::isValidBattleAbilityPosition(const Position& cell) const {
+bool MatchSelection::isValidBattleAbilityPosition(const Position& cell) const {
     return std::find(validBattleAbilityPositions.begin(), validBattleAbilityPositions.end(), cell) !=
            validBattleAbilityPositions.end();
 }
 
-bool DebugGameplayState::isValidBattleAbilityTarget(const UnitPtr& unit) const {
+bool MatchSelection::isValidBattleAbilityTarget(const UnitPtr& unit) const {
     return standsOnSameCell(validBattleAbilityTargets, unit);
 }
 
-bool DebugGameplayState::isValidTributeTarget(const UnitPtr& unit) const {
+bool MatchSelection::isValidTributeTarget(const UnitPtr& unit) const {
     return standsOnSameCell(validTributeTargets, unit);
 }
 
-bool DebugGameplayState::isTributeSelected(const UnitPtr& unit) const {
+bool MatchSelection::isTributeSelected(const UnitPtr& unit) const {
     return standsOnSameCell(selectedTributes, unit);
 }
 
 // The selected unit, hand card and tile with the unit's modes; selecting
 // something else drops the picked attack type too.
-void DebugGameplayState::clearSelectedThings() {
+void MatchSelection::clearSelectedThings() {
     selectedPosition.reset();
     isEnemySelected = false;
     selectedHandIndex.reset();
@@ -133,20 +133,20 @@ void DebugGameplayState::clearSelectedThings() {
     selectedAttackManifest.reset();
 }
 
-void DebugGameplayState::selectUnit(const UnitPtr& unit, bool isEnemy) {
+void MatchSelection::selectUnit(const UnitPtr& unit, bool isEnemy) {
     clearSelectedThings();
     selectedPosition = unit ? std::optional<Position>(unit->position) : std::nullopt;
     isEnemySelected = isEnemy;
     changed();
 }
 
-void DebugGameplayState::selectCard(std::int64_t handIndex) {
+void MatchSelection::selectCard(std::int64_t handIndex) {
     clearSelectedThings();
     selectedHandIndex = handIndex;
     changed();
 }
 
-void DebugGameplayState::setViewingCard(CardPtr card, std::optional<std::string> owner) {
+void MatchSelection::setViewingCard(CardPtr card, std::optional<std::string> owner) {
     clearSelectedThings();
     viewingCard = std::move(card);
     viewingCardOwner = std::move(owner);
@@ -155,7 +155,7 @@ void DebugGameplayState::setViewingCard(CardPtr card, std::optional<std::string>
 
 // A tile asked for outranks a card viewed before: the detail panel shows a
 // viewed card ahead of a tile, so keeping it would hide the tile asked for.
-void DebugGameplayState::selectTile(const Position& cell) {
+void MatchSelection::selectTile(const Position& cell) {
     clearSelectedThings();
     viewingCard = nullptr;
     viewingCardOwner.reset();
@@ -163,23 +163,23 @@ void DebugGameplayState::selectTile(const Position& cell) {
     changed();
 }
 
-void DebugGameplayState::setHoveredPosition(std::optional<Position> cell) {
+void MatchSelection::setHoveredPosition(std::optional<Position> cell) {
     hoveredPosition = cell;
     changed();
 }
 
-void DebugGameplayState::setHoveredCardIndex(std::optional<std::int64_t> handIndex) {
+void MatchSelection::setHoveredCardIndex(std::optional<std::int64_t> handIndex) {
     hoveredCardIndex = handIndex;
     changed();
 }
 
-void DebugGameplayState::toggleMoves() {
+void MatchSelection::toggleMoves() {
     showMoves = !showMoves;
     showAttacks = false;
     changed();
 }
 
-void DebugGameplayState::toggleAttacks() {
+void MatchSelection::toggleAttacks() {
     showAttacks = !showAttacks;
     showMoves = false;
     showingAttackTypeSelection = false;
@@ -187,7 +187,7 @@ void DebugGameplayState::toggleAttacks() {
     changed();
 }
 
-void DebugGameplayState::showAttackTypeSelection() {
+void MatchSelection::showAttackTypeSelection() {
     showingAttackTypeSelection = true;
     showAttacks = false;
     showMoves = false;
@@ -196,7 +196,7 @@ void DebugGameplayState::showAttackTypeSelection() {
     changed();
 }
 
-void DebugGameplayState::selectAttackType(const std::string& manifestId) {
+void MatchSelection::selectAttackType(const std::string& manifestId) {
     showAttacks = true;
     selectedAttackManifest = manifestId;
     showingAttackTypeSelection = false;
@@ -204,12 +204,12 @@ void DebugGameplayState::selectAttackType(const std::string& manifestId) {
     changed();
 }
 
-void DebugGameplayState::cancelAttackTypeSelection() {
+void MatchSelection::cancelAttackTypeSelection() {
     showingAttackTypeSelection = false;
     changed();
 }
 
-void DebugGameplayState::showItemsMenu() {
+void MatchSelection::showItemsMenu() {
     showingItemsMenu = true;
     showMoves = false;
     showAttacks = false;
@@ -217,12 +217,12 @@ void DebugGameplayState::showItemsMenu() {
     changed();
 }
 
-void DebugGameplayState::hideItemsMenu() {
+void MatchSelection::hideItemsMenu() {
     showingItemsMenu = false;
     changed();
 }
 
-void DebugGameplayState::showUnitAbilitiesMenu() {
+void MatchSelection::showUnitAbilitiesMenu() {
     showingUnitAbilitiesMenu = true;
     showMoves = false;
     showAttacks = false;
@@ -232,18 +232,18 @@ void DebugGameplayState::showUnitAbilitiesMenu() {
     changed();
 }
 
-void DebugGameplayState::hideUnitAbilitiesMenu() {
+void MatchSelection::hideUnitAbilitiesMenu() {
     showingUnitAbilitiesMenu = false;
     selectedDiscardCardIndex.reset();
     changed();
 }
 
-void DebugGameplayState::selectAbilityDiscardCard(std::int64_t handIndex) {
+void MatchSelection::selectAbilityDiscardCard(std::int64_t handIndex) {
     selectedDiscardCardIndex = handIndex;
     changed();
 }
 
-void DebugGameplayState::startSpellTargeting(CardPtr card, std::vector<UnitPtr> targets) {
+void MatchSelection::startSpellTargeting(CardPtr card, std::vector<UnitPtr> targets) {
     const auto handIndex = selectedHandIndex;
     clearSelectedThings();
     selectedHandIndex = handIndex;
@@ -254,7 +254,7 @@ void DebugGameplayState::startSpellTargeting(CardPtr card, std::vector<UnitPtr> 
     changed();
 }
 
-void DebugGameplayState::cancelSpellTargeting() {
+void MatchSelection::cancelSpellTargeting() {
     spellTargetingCard = nullptr;
     validSpellTargets.clear();
     selectedHandIndex.reset();
@@ -264,7 +264,7 @@ void DebugGameplayState::cancelSpellTargeting() {
     changed();
 }
 
-void DebugGameplayState::selectSocketedCardForCast(std::int64_t slotIndex) {
+void MatchSelection::selectSocketedCardForCast(std::int64_t slotIndex) {
     clearSelectedThings();
     spellTargetingCard = nullptr;
     validSpellTargets.clear();
@@ -280,7 +280,7 @@ void DebugGameplayState::selectSocketedCardForCast(std::int64_t slotIndex) {
     changed();
 }
 
-void DebugGameplayState::clearBattleAbilityStart() {
+void MatchSelection::clearBattleAbilityStart() {
     clearSelectedThings();
     showingAttackTypeSelection = false;
     showingItemsMenu = false;
@@ -289,7 +289,7 @@ void DebugGameplayState::clearBattleAbilityStart() {
     viewingCardOwner.reset();
 }
 
-void DebugGameplayState::startBattleAbilityTargeting(UnitPtr unit, std::vector<Position> cells) {
+void MatchSelection::startBattleAbilityTargeting(UnitPtr unit, std::vector<Position> cells) {
     clearBattleAbilityStart();
     validBattleAbilityTargets.clear();
     battleAbilityUnit = std::move(unit);
@@ -298,7 +298,7 @@ void DebugGameplayState::startBattleAbilityTargeting(UnitPtr unit, std::vector<P
     changed();
 }
 
-void DebugGameplayState::startBattleAbilityUnitTargeting(UnitPtr unit, std::vector<UnitPtr> targets) {
+void MatchSelection::startBattleAbilityUnitTargeting(UnitPtr unit, std::vector<UnitPtr> targets) {
     clearBattleAbilityStart();
     validBattleAbilityPositions.clear();
     battleAbilityUnit = std::move(unit);
@@ -307,7 +307,7 @@ void DebugGameplayState::startBattleAbilityUnitTargeting(UnitPtr unit, std::vect
     changed();
 }
 
-void DebugGameplayState::cancelBattleAbilityTargeting() {
+void MatchSelection::cancelBattleAbilityTargeting() {
     battleAbilityUnit = nullptr;
     validBattleAbilityPositions.clear();
     validBattleAbilityTargets.clear();
@@ -315,7 +315,7 @@ void DebugGameplayState::cancelBattleAbilityTargeting() {
     changed();
 }
 
-void DebugGameplayState::startTributeSelection(CardPtr card, std::vector<UnitPtr> tributes,
+void MatchSelection::startTributeSelection(CardPtr card, std::vector<UnitPtr> tributes,
                                                std::int64_t requiredCount) {
     clearSelectedThings();
     showingAttackTypeSelection = false;
@@ -328,7 +328,7 @@ void DebugGameplayState::startTributeSelection(CardPtr card, std::vector<UnitPtr
     changed();
 }
 
-void DebugGameplayState::toggleTributeSelection(const UnitPtr& unit) {
+void MatchSelection::toggleTributeSelection(const UnitPtr& unit) {
     if (!isValidTributeTarget(unit)) return;
     if (isTributeSelected(unit)) {
         std::erase_if(selectedTributes,
@@ -339,7 +339,7 @@ void DebugGameplayState::toggleTributeSelection(const UnitPtr& unit) {
     changed();
 }
 
-void DebugGameplayState::cancelTributeSelection() {
+void MatchSelection::cancelTributeSelection() {
     tributeCard = nullptr;
     validTributeTargets.clear();
     selectedTributes.clear();
@@ -347,7 +347,7 @@ void DebugGameplayState::cancelTributeSelection() {
     changed();
 }
 
-void DebugGameplayState::clearSelection(bool keepViewingCard) {
+void MatchSelection::clearSelection(bool keepViewingCard) {
     showMoves = false;
     showAttacks = false;
     selectedAttackManifest.reset();
@@ -377,7 +377,7 @@ void DebugGameplayState::clearSelection(bool keepViewingCard) {
     changed();
 }
 
-void DebugGameplayState::handCardRemoved(std::int64_t index) {
+void MatchSelection::handCardRemoved(std::int64_t index) {
     // Lowers an index above the removed card; drops one equal to it.
     const auto follow = [index](std::optional<std::int64_t>& held) {
         if (!held) return;
@@ -398,13 +398,13 @@ void DebugGameplayState::handCardRemoved(std::int64_t index) {
     changed();
 }
 
-void DebugGameplayState::enableSpectatorMode() {
+void MatchSelection::enableSpectatorMode() {
     isSpectatorMode = true;
     visionMode = SpectatorVisionMode::showAll;
     changed();
 }
 
-void DebugGameplayState::setVisionMode(SpectatorVisionMode mode) {
+void MatchSelection::setVisionMode(SpectatorVisionMode mode) {
     visionMode = mode;
     changed();
 }
