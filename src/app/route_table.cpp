@@ -10,6 +10,7 @@
 #include "ui/screens/hosts/gameplay_screen.h"
 #include "ui/screens/title/main_menu_screen.h"
 #include "ui/screens/settings/online_mode_screen.h"
+#include "ui/screens/hosts/scenario_gameplay_screen.h"
 #include "ui/screens/scenario_browser/scenario_test_screen.h"
 #include "ui/screens/settings/settings_screen.h"
 #include "ui/screens/title/splash_screen.h"
@@ -35,7 +36,12 @@ const std::vector<std::pair<std::string, Builder>>& fixedTable() {
         {routes::kSettings, make<SettingsScreen>()},
         {routes::kGameplay, make<GameplayScreen>()},
         {routes::kAiVsAi, make<AIvsAIUnifiedScreen>()},
-        {routes::kScenarioTest, make<ScenarioTestScreen>()},
+        {routes::kScenarioTest,
+         [](const ScreenServices& services) -> QWidget* {
+             return new ScenarioTestScreen(services, [](const ScenarioPtr& scenario, const ScreenServices& pageServices) {
+                 return new ScenarioGameplayScreen(scenario, pageServices);
+             });
+         }},
     };
     return table;
 }

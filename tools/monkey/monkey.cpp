@@ -65,7 +65,7 @@
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/screens/hosts/debug_gameplay_screen.h"
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 #include "ui/screens/hosts/scenario_gameplay_screen.h"
 #include "ui/screen_services.h"
 #include "ui/screens/story/story_gameplay_screen.h"

@@ -14,7 +14,7 @@
 #include "ui/match_screen/layout_overlay/compact_slider.h"
 #include "ui/match_screen/layout_overlay/layout_slider_bindings.h"
 #include "ui/match_screen/layout_overlay/ui_settings_overlay.h"
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 #include "ui/match_screen/side_panel/debug_section.h"
 #include "ui/match_screen/side_panel/inline_action_log.h"
 #include "ui/end_to_end/end_to_end_support.h"

@@ -8,7 +8,7 @@
 
 #include "controller/game_mode_selection.h"
 #include "ui/screens/hosts/host_pages.h"
-#include "ui/screens/hosts/panels/host_panel_look.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 #include "ui/screens/hosts/match_host_screen.h"
 
 namespace veyra {

@@ -13,7 +13,7 @@
 #include "async/match_lifetime.h"
 #include "match/game_manager.h"
 #include "model/board/position.h"
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 #include "ui/kit/layers/fullscreen_aware.h"
 #include "ui/screen_services.h"
 

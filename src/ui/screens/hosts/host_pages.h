@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 #include "ui/kit/paint/icons.h"
 
 class QStackedWidget;

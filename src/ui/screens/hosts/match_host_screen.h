@@ -14,7 +14,7 @@
 #include "ui/kit/layers/fullscreen_aware.h"
 #include "ui/screen_services.h"
 #include "ui/screens/hosts/host_pages.h"
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 
 class QAbstractButton;
 class QStackedWidget;

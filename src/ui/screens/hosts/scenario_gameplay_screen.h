@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "scenarios/scenario_definition.h"
-#include "ui/screens/hosts/panels/host_panel_look.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 #include "ui/screens/hosts/match_host_screen.h"
 
 namespace veyra {

@@ -13,7 +13,7 @@
 #include "controller/game_mode_selection.h"
 #include "model/card/card_catalogue.h"
 #include "ui/screens/mode_dialog/game_mode_dialog_look.h"
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 #include "ui/kit/layers/fullscreen_aware.h"
 #include "ui/screen_services.h"
 

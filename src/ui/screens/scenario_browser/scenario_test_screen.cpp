@@ -10,7 +10,6 @@
 
 #include "scenarios/scenario_library.h"
 #include "ui/screens/scenario_browser/scenario_browser_widgets.h"
-#include "ui/screens/hosts/scenario_gameplay_screen.h"
 #include "ui/kit/layers/app_bar.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/widgets/icon_box.h"
@@ -144,8 +143,9 @@ QWidget* sectionHeader(const std::string& category, int count, QWidget* parent) 
 
 }  // namespace
 
-ScenarioTestScreen::ScenarioTestScreen(const ScreenServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+ScenarioTestScreen::ScenarioTestScreen(const ScreenServices& services, ScenarioPageMaker makeScenarioPage,
+                                       QWidget* parent)
+    : QWidget(parent), services_(services), makeScenarioPage_(std::move(makeScenarioPage)) {
     connectFullscreenAware(this, services_.settings, [this] { refresh(); });
     setObjectName("scenarioTestScreen");
 
@@ -351,8 +351,8 @@ void ScenarioTestScreen::buildList() {
 
 void ScenarioTestScreen::launchScenario(const ScenarioPtr& scenario) {
     Navigator* navigator = Navigator::of(this);
-    if (!navigator || !scenario) return;
-    navigator->push(new ScenarioGameplayScreen(scenario, services_), kPageNamePrefix + scenario->id);
+    if (!navigator || !scenario || !makeScenarioPage_) return;
+    navigator->push(makeScenarioPage_(scenario, services_), kPageNamePrefix + scenario->id);
 }
 
 void ScenarioTestScreen::paintEvent(QPaintEvent*) {

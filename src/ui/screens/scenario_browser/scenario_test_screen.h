@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -49,7 +51,12 @@ public:
     static constexpr const char* kGotIt = "Got it";
     static constexpr const char* kPageNamePrefix = "scenario:";
 
-    explicit ScenarioTestScreen(const ScreenServices& services, QWidget* parent = nullptr);
+    // Makes the page that plays one scenario. The browser does not know the
+    // hosts' pages: whoever builds it (the route table) hands it the maker.
+    using ScenarioPageMaker = std::function<QWidget*(const ScenarioPtr& scenario, const ScreenServices& services)>;
+
+    explicit ScenarioTestScreen(const ScreenServices& services, ScenarioPageMaker makeScenarioPage = {},
+                                QWidget* parent = nullptr);
     ~ScenarioTestScreen() override;
 
     const ScreenServices& services() const { return services_; }
@@ -64,7 +71,7 @@ public:
     void selectCategory(const std::optional<std::string>& category);
     void toggleTag(ScenarioTag tag);
     ModalLayer* showHelpDialog();
-    // Pushes the scenario's page above this one.
+    // Pushes the scenario's page above this one; nothing without a page maker.
     void launchScenario(const ScenarioPtr& scenario);
 
 protected:
@@ -77,6 +84,7 @@ private:
     void setSearch(const QString& text);
 
     ScreenServices services_;
+    ScenarioPageMaker makeScenarioPage_;
     ScenarioFilter filter_;
     std::vector<ScenarioPtr> passing_;
     bool listBuilt_ = false;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "model/card/card_catalogue.h"
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 
 namespace veyra {
 

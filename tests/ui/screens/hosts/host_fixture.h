@@ -29,7 +29,7 @@
 #include "services/database_helper.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 #include "ui/screen_services.h"
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
 #include "services/database_fixture.h"

@@ -13,7 +13,7 @@
 #include "ui/screens/hosts/panels/host_side_panel.h"
 #include "ui/screens/hosts/panels/scenario_action_panel.h"
 #include "ui/screens/hosts/scenario_gameplay_screen.h"
-#include "ui/screens/hosts/panels/host_panel_look.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 #include "ui/kit/widgets/painted_box.h"
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/kit/widgets/painted_button.h"

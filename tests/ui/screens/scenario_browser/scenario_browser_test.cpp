@@ -45,7 +45,10 @@ struct BrowserRig {
         : navigator(new Navigator(
               [this](const std::string& name, const RouteArgument&) -> QWidget* {
                   if (name == MainMenuScreen::kRoute) return new MainMenuScreen(f.services);
-                  if (name == "/scenario-test") return new ScenarioTestScreen(f.services);
+                  if (name == "/scenario-test")
+                      return new ScenarioTestScreen(f.services, [](const ScenarioPtr& scenario, const ScreenServices& services) {
+                          return new ScenarioGameplayScreen(scenario, services);
+                      });
                   return nullptr;
               },
               &window)) {

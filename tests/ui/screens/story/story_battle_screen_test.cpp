@@ -10,7 +10,7 @@
 #include "story_screen_fixture.h"
 #include "ui/match_screen/board/board_cells.h"
 #include "ui/match_screen/board/game_board_widget.h"
-#include "ui/screens/hosts/panels/tribute_selection_panel.h"
+#include "ui/match_screen/side_panel/tribute_selection_panel.h"
 #include "ui/match_screen/popups/selection_action_popup.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/paint/palette.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ui/screens/hosts/panels/host_panel_look.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 
 class QCheckBox;
 class QSlider;

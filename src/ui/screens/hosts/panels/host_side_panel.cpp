@@ -5,7 +5,7 @@
 #include "controller/unified_game_controller.h"
 #include "ui/screens/hosts/panels/debug_action_panel.h"
 #include "ui/screens/hosts/panels/scenario_action_panel.h"
-#include "ui/screens/hosts/panels/tribute_selection_panel.h"
+#include "ui/match_screen/side_panel/tribute_selection_panel.h"
 
 namespace veyra {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/screens/hosts/panels/host_panel_look.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 
 class QStackedWidget;
 

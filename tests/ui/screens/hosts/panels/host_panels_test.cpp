@@ -9,7 +9,7 @@
 #include "screen_fixture/screen_fixture.h"
 #include "ui/screens/hosts/panels/debug_action_panel.h"
 #include "ui/screens/hosts/panels/host_side_panel.h"
-#include "ui/screens/hosts/panels/tribute_selection_panel.h"
+#include "ui/match_screen/side_panel/tribute_selection_panel.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/match_screen/side_panel/debug_section.h"
 

@@ -1,4 +1,4 @@
-#include "ui/screens/hosts/panels/tribute_selection_panel.h"
+#include "ui/match_screen/side_panel/tribute_selection_panel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

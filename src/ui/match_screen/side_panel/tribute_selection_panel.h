@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/screens/hosts/panels/host_panel_look.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 
 class QVBoxLayout;
 

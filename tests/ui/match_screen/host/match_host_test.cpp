@@ -5,7 +5,7 @@
 
 #include "async/run_task.h"
 #include "ui/screens/hosts/host_fixture.h"
-#include "ui/screens/hosts/match_host.h"
+#include "ui/match_screen/host/match_host.h"
 #include "ui/kit/layers/transient_notice.h"
 #include "ui/screen_lifetime.h"
 

@@ -1,4 +1,4 @@
-#include "ui/screens/hosts/panels/host_panel_look.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
