@@ -22,7 +22,8 @@
 #include "ui/views/art_image_cache.h"
 #include "ui/views/info_panel_utils.h"
 #include "ui/views/temp_art_overlay.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
+#include "ui/kit/widgets/scroll_area.h"
 
 namespace veyra {
 namespace {
@@ -102,7 +103,7 @@ protected:
         painter.setBrush(QColor::fromRgba(palette::blue));
         painter.drawEllipse(rect());
         paintText(painter, rect(), cost_,
-                  views::textStyle(kitFont(KitFamily::sans, 16, fontWeight::bold), palette::white, Qt::AlignCenter));
+                  styles::textStyle(kitFont(KitFamily::sans, 16, fontWeight::bold), palette::white, Qt::AlignCenter));
     }
 
 private:
@@ -131,7 +132,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = rect();
         const CornerRadii radii = CornerRadii::all(8);
-        paintBox(painter, box, views::boxStyle(QColor::fromRgba(views::argbOpacity(karma_, 0.15)), 0, 0, radii));
+        paintBox(painter, box, styles::boxStyle(QColor::fromRgba(styles::argbOpacity(karma_, 0.15)), 0, 0, radii));
         painter.save();
         painter.setClipPath(roundedBoxPath(box, radii), Qt::IntersectClip);
         QImage image;
@@ -150,7 +151,7 @@ protected:
             paintIcon(painter, icon_, icon, QColor::fromRgba(karma_));
         }
         painter.restore();
-        paintBox(painter, box, views::boxStyle(Qt::NoBrush, 1, views::argbOpacity(karma_, 0.5), radii));
+        paintBox(painter, box, styles::boxStyle(Qt::NoBrush, 1, styles::argbOpacity(karma_, 0.5), radii));
     }
 
 private:
@@ -174,8 +175,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         paintBox(painter, rect(),
-                 views::boxStyle(QColor::fromRgba(CardDetailDialog::kBackground), kBorder, karma_,
-                                 CornerRadii::all(kRadius), {views::boxShadow(views::argbOpacity(karma_, 0.3), 16, 2)}));
+                 styles::boxStyle(QColor::fromRgba(CardDetailDialog::kBackground), kBorder, karma_,
+                                 CornerRadii::all(kRadius), {styles::boxShadow(styles::argbOpacity(karma_, 0.3), 16, 2)}));
     }
 
 private:
@@ -275,7 +276,7 @@ QWidget* CardDetailDialog::buildStatColumn(const QString& name, const QString& v
     auto* valueLabel = label(value, 20, color, fontWeight::bold);
     valueLabel->setObjectName(QStringLiteral("cardDetailStat_") + name);
     valueLabel->setAlignment(Qt::AlignCenter);
-    auto* nameLabel = label(name, 10, views::argbOpacity(color, 0.7));
+    auto* nameLabel = label(name, 10, styles::argbOpacity(color, 0.7));
     nameLabel->setAlignment(Qt::AlignCenter);
     layout->addWidget(valueLabel);
     layout->addWidget(nameLabel);
@@ -294,7 +295,7 @@ QWidget* CardDetailDialog::buildManifestRow(const QString& name, const OrderedMa
         row->setFixedHeight(0);
         return row;
     }
-    auto* chip = new Panel(views::boxStyle(QColor::fromRgba(views::argbOpacity(color, 0.2)), 0, 0, CornerRadii::all(4)));
+    auto* chip = new Panel(styles::boxStyle(QColor::fromRgba(styles::argbOpacity(color, 0.2)), 0, 0, CornerRadii::all(4)));
     chip->setFixedWidth(32);
     auto* chipLayout = new QVBoxLayout(chip);
     chipLayout->setContentsMargins(0, 2, 0, 2);
@@ -311,8 +312,8 @@ QWidget* CardDetailDialog::buildManifestRow(const QString& name, const OrderedMa
 }
 
 QWidget* CardDetailDialog::buildBadge(const QString& text, std::uint32_t color) {
-    auto* badge = new Panel(views::boxStyle(QColor::fromRgba(views::argbOpacity(color, 0.2)), 1,
-                                            views::argbOpacity(color, 0.5), CornerRadii::all(4)));
+    auto* badge = new Panel(styles::boxStyle(QColor::fromRgba(styles::argbOpacity(color, 0.2)), 1,
+                                            styles::argbOpacity(color, 0.5), CornerRadii::all(4)));
     auto* layout = new QHBoxLayout(badge);
     layout->setContentsMargins(8, 3, 8, 3);
     layout->addWidget(label(text, 10, color, fontWeight::bold));
@@ -324,7 +325,7 @@ QWidget* CardDetailDialog::buildCardArtImage(const CardModel& card, std::uint32_
 }
 
 QWidget* CardDetailDialog::buildHeader(const CardModel& card, std::uint32_t karma, ModalLayer* layer) {
-    auto* header = new Panel(views::boxStyle(QColor::fromRgba(views::argbOpacity(karma, 0.2)), 0, 0,
+    auto* header = new Panel(styles::boxStyle(QColor::fromRgba(styles::argbOpacity(karma, 0.2)), 0, 0,
                                              CornerRadii{kRadius - kBorder, kRadius - kBorder, 0, 0}));
     header->setObjectName(QStringLiteral("cardDetailHeader"));
     auto* row = new QHBoxLayout(header);
@@ -344,7 +345,7 @@ QWidget* CardDetailDialog::buildHeader(const CardModel& card, std::uint32_t karm
     typeLine->addStretch(1);
     column->addLayout(typeLine);
     row->addLayout(column, 1);
-    auto* close = new PaintedButton(QString(), views::closeButtonLook(22));
+    auto* close = new PaintedButton(QString(), closeButtonLook(22));
     close->setObjectName(QStringLiteral("cardDetailClose"));
     QObject::connect(close, &PaintedButton::clicked, layer, [layer] { layer->dismiss(); });
     row->addWidget(close, 0, Qt::AlignTop);
@@ -353,7 +354,7 @@ QWidget* CardDetailDialog::buildHeader(const CardModel& card, std::uint32_t karm
 
 QWidget* CardDetailDialog::buildStatsBlock(const CardModel& card) {
     const CardStats& stats = *card.stats;
-    auto* block = new Panel(views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 38)), 0, 0,
+    auto* block = new Panel(styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 38)), 0, 0,
                                             CornerRadii::all(8)));
     block->setObjectName(QStringLiteral("cardDetailStats"));
     auto* column = new QVBoxLayout(block);
@@ -374,8 +375,8 @@ QWidget* CardDetailDialog::buildStatsBlock(const CardModel& card) {
     if (stats.suit) {
         column->addSpacing(12);
         const std::uint32_t suitColor = getSuitColor(*stats.suit);
-        auto* chip = new Panel(views::boxStyle(QColor::fromRgba(views::argbOpacity(suitColor, 0.2)), 1,
-                                               views::argbOpacity(suitColor, 0.6), CornerRadii::all(8)));
+        auto* chip = new Panel(styles::boxStyle(QColor::fromRgba(styles::argbOpacity(suitColor, 0.2)), 1,
+                                               styles::argbOpacity(suitColor, 0.6), CornerRadii::all(8)));
         chip->setObjectName(QStringLiteral("cardDetailSuit"));
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(12, 2, 12, 2);
@@ -425,14 +426,14 @@ QWidget* CardDetailDialog::buildEffects(const CardModel& card) {
     title->setFont(withLetterSpacing(title->font(), 1));
     column->addWidget(title);
     for (const CardEffect& effect : card.effects) {
-        auto* box = new Panel(views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 26)), 0, 0,
+        auto* box = new Panel(styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 26)), 0, 0,
                                               CornerRadii::all(8)));
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(8, 8, 8, 8);
         boxColumn->setSpacing(4);
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        auto* chip = new Panel(views::boxStyle(QColor::fromRgba(palette::orange), 0, 0, CornerRadii::all(4)));
+        auto* chip = new Panel(styles::boxStyle(QColor::fromRgba(palette::orange), 0, 0, CornerRadii::all(4)));
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(6, 1, 6, 1);
         chipRow->addWidget(label(QString::fromStdString(effect.trigger).toUpper(), 9, palette::white, fontWeight::bold));
@@ -527,7 +528,7 @@ ModalLayer* CardDetailDialog::show(QWidget* context, const CardPtr& card, bool c
             outer->addWidget(buildHeader(c, karma, layer));
             break;
         case S::alreadyEquipped: {
-            auto* band = new Panel(views::boxStyle(QColor::fromRgba(palette::orangeNoticeBand)));
+            auto* band = new Panel(styles::boxStyle(QColor::fromRgba(palette::orangeNoticeBand)));
             band->setBottomLine(kOrangeLine, 2);
             band->setObjectName(QStringLiteral("cardDetailAlreadyEquipped"));
             auto* row = new QHBoxLayout(band);
@@ -545,7 +546,7 @@ ModalLayer* CardDetailDialog::show(QWidget* context, const CardPtr& card, bool c
             break;
         }
         case S::possessedItem: {
-            auto* band = new Panel(views::boxStyle(QColor::fromRgba(palette::purpleNoticeBand)));
+            auto* band = new Panel(styles::boxStyle(QColor::fromRgba(palette::purpleNoticeBand)));
             band->setBottomLine(kPurple900Line, 1);
             band->setObjectName(QStringLiteral("cardDetailPossessed"));
             auto* row = new QHBoxLayout(band);
@@ -579,7 +580,7 @@ ModalLayer* CardDetailDialog::show(QWidget* context, const CardPtr& card, bool c
             break;
         }
         case S::flavor: {
-            auto* box = new Panel(views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 26)), 0, 0,
+            auto* box = new Panel(styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 26)), 0, 0,
                                                   CornerRadii::all(8)));
             box->setObjectName(QStringLiteral("cardDetailFlavor"));
             auto* layout = new QVBoxLayout(box);
@@ -590,7 +591,7 @@ ModalLayer* CardDetailDialog::show(QWidget* context, const CardPtr& card, bool c
             break;
         }
         case S::description: {
-            auto* box = new Panel(views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 26)), 0, 0,
+            auto* box = new Panel(styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 26)), 0, 0,
                                                   CornerRadii::all(8)));
             box->setObjectName(QStringLiteral("cardDetailDescription"));
             auto* layout = new QVBoxLayout(box);
@@ -621,7 +622,7 @@ ModalLayer* CardDetailDialog::show(QWidget* context, const CardPtr& card, bool c
     scroll->setPalette(clear);
     scroll->viewport()->setPalette(clear);
     scroll->viewport()->setAutoFillBackground(false);
-    views::styleDialogScrollBar(scroll->verticalScrollBar());
+    styleDialogScrollBar(scroll->verticalScrollBar());
     auto* middleHolder = padded(middle, 0, 12, 0, 0);
     middleHolder->setPalette(clear);
     middleHolder->setAutoFillBackground(false);

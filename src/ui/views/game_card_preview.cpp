@@ -18,7 +18,7 @@
 #include "ui/views/art_image_cache.h"
 #include "ui/views/info_panel_utils.h"
 #include "ui/views/temp_art_overlay.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 namespace {
@@ -62,7 +62,7 @@ bool validInputs(const CardFaceInputs& inputs) {
            inputs.height > 0;
 }
 
-std::uint32_t softShadowColor() { return views::argbOpacity(palette::black, kSoftShadowOpacity); }
+std::uint32_t softShadowColor() { return styles::argbOpacity(palette::black, kSoftShadowOpacity); }
 
 QString upper(const std::string& text) { return QString::fromStdString(text).toUpper(); }
 
@@ -155,12 +155,12 @@ void CardFacePainter::paint(QPainter& painter, QPointF topLeft, const CardFaceIn
 
     // The shadows sit outside the face and are never dimmed.
     std::vector<BoxShadow> shadows{
-        views::boxShadow(views::argbOpacity(karma, 0.3), metrics.karmaShadowBlur, metrics.karmaShadowSpread)};
+        styles::boxShadow(styles::argbOpacity(karma, 0.3), metrics.karmaShadowBlur, metrics.karmaShadowSpread)};
     if (inputs.glowColor)
-        shadows.push_back(views::boxShadow(views::argbOpacity(*inputs.glowColor, inputs.glowOpacity), metrics.glowBlur,
+        shadows.push_back(styles::boxShadow(styles::argbOpacity(*inputs.glowColor, inputs.glowOpacity), metrics.glowBlur,
                                            metrics.glowSpread));
     paintBox(painter, face,
-             views::boxStyle(Qt::NoBrush, 0, 0, CornerRadii::all(metrics.cornerRadius), std::move(shadows)));
+             styles::boxStyle(Qt::NoBrush, 0, 0, CornerRadii::all(metrics.cornerRadius), std::move(shadows)));
 
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels = devicePixels(inputs.width, inputs.height, dpr);
@@ -188,7 +188,7 @@ QImage CardFacePainter::compose(const CardFaceInputs& inputs, const CardFaceMetr
     const QRectF face(0, 0, inputs.width, inputs.height);
     const CornerRadii radii = CornerRadii::all(metrics.cornerRadius);
 
-    paintBox(painter, face, views::boxStyle(argbColor(inputs.backgroundColor.value_or(palette::black)), 0, 0, radii));
+    paintBox(painter, face, styles::boxStyle(argbColor(inputs.backgroundColor.value_or(palette::black)), 0, 0, radii));
     // The contents as one layer, so that dimming halves the finished picture
     // rather than each of its parts.
     QImage contents(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -210,7 +210,7 @@ QImage CardFacePainter::compose(const CardFaceInputs& inputs, const CardFaceMetr
     painter.setOpacity(inputs.isDimmed ? kDimmedOpacity : 1.0);
     painter.drawImage(QPointF(0, 0), contents);
     painter.setOpacity(1.0);
-    paintBox(painter, face, views::boxStyle(Qt::NoBrush, metrics.borderWidth, karma, radii));
+    paintBox(painter, face, styles::boxStyle(Qt::NoBrush, metrics.borderWidth, karma, radii));
     return image;
 }
 
@@ -263,26 +263,26 @@ void CardFacePainter::buildTopBand(QPainter& painter, const QRectF& face, const 
     painter.fillRect(QRectF(face.left(), face.top(), face.width(), top + rowHeight + inset - face.top()), band);
 
     paintBox(painter, badge,
-             views::boxStyle(argbAtOpacity(karma, kBadgeOpacity), 0, 0, CornerRadii::all(look.radius),
-                             {views::boxShadow(softShadowColor(), kSoftShadowBlur)}));
+             styles::boxStyle(argbAtOpacity(karma, kBadgeOpacity), 0, 0, CornerRadii::all(look.radius),
+                             {styles::boxShadow(softShadowColor(), kSoftShadowBlur)}));
     const QRectF column = badge.adjusted(look.badgeSide, look.badgeTop, -look.badgeSide, -look.badgeTop);
     paintText(painter, QRectF(column.left() - look.badgeSide, column.top(), badge.width(), costMetrics.height()), cost,
-              views::textStyle(costFont, palette::black, Qt::AlignCenter));
+              styles::textStyle(costFont, palette::black, Qt::AlignCenter));
     if (suited)
         paintText(painter,
                   QRectF(column.left() - look.badgeSide, column.top() + costMetrics.height(), badge.width(),
                          suitMetrics.height()),
                   suit,
-                  views::textStyle(suitFont, GameCardPreview::getSuitColor(card), Qt::AlignCenter));
+                  styles::textStyle(suitFont, GameCardPreview::getSuitColor(card), Qt::AlignCenter));
 
     const double labelLeft = badge.right() + metrics.badgeGap;
     if (right - labelLeft <= 2 * look.labelSide) return;
     const double labelHeight = QFontMetricsF(typeFont).height() + 2 * look.labelTop;
     const QRectF label(labelLeft, top, right - labelLeft, labelHeight);
     paintBox(painter, label,
-             views::boxStyle(argbAtOpacity(karma, kTypeLabelOpacity), 0, 0, CornerRadii::all(look.radius)));
+             styles::boxStyle(argbAtOpacity(karma, kTypeLabelOpacity), 0, 0, CornerRadii::all(look.radius)));
     paintText(painter, label.adjusted(look.labelSide, 0, -look.labelSide, 0), upper(card.type),
-              views::textStyle(typeFont, palette::black, Qt::AlignLeft | Qt::AlignVCenter));
+              styles::textStyle(typeFont, palette::black, Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 namespace {
@@ -325,8 +325,8 @@ void CardFacePainter::buildBottomBand(QPainter& painter, const QRectF& face, con
 
     const QRectF row(face.left() + side, band.top() + inset, width, rowHeight);
     paintText(painter, row, name,
-              views::textStyle(font, kNameColor, Qt::AlignHCenter | Qt::AlignVCenter, kNameLines,
-                               {views::textShadow(softShadowColor(), kSoftShadowBlur)}));
+              styles::textStyle(font, kNameColor, Qt::AlignHCenter | Qt::AlignVCenter, kNameLines,
+                               {styles::textShadow(softShadowColor(), kSoftShadowBlur)}));
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include "ui/kit/paint/box_painter.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/text_painter.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 namespace {
@@ -67,14 +67,14 @@ void paintTempMark(QPainter& painter, const QRectF& area, const TempMarkStyle& s
     painter.rotate(kTurn * 180.0 / M_PI);
     const QRectF box(-boxSize.width() / 2, -boxSize.height() / 2, boxSize.width(), boxSize.height());
     paintBox(painter, box,
-             views::boxStyle(argbAtOpacity(style.badgeColor, style.opacity), kBorderWidth,
-                             views::argbOpacity(style.textColor, kBorderOpacity), CornerRadii::all(kCornerRadius * s),
-                             {views::boxShadow(views::argbOpacity(palette::black, kBoxShadowOpacity), kBoxShadowBlur, 0,
+             styles::boxStyle(argbAtOpacity(style.badgeColor, style.opacity), kBorderWidth,
+                             styles::argbOpacity(style.textColor, kBorderOpacity), CornerRadii::all(kCornerRadius * s),
+                             {styles::boxShadow(styles::argbOpacity(palette::black, kBoxShadowOpacity), kBoxShadowBlur, 0,
                                                QPointF(2, 2))}));
     const QRectF textRect(-textSize.width() / 2, -textSize.height() / 2, textSize.width(), textSize.height());
     paintText(painter, textRect.adjusted(-s, 0, s, 0), text,
-              views::textStyle(font, style.textColor, Qt::AlignCenter, 1,
-                               {views::textShadow(views::argbOpacity(palette::black, kTextShadowOpacity),
+              styles::textStyle(font, style.textColor, Qt::AlignCenter, 1,
+                               {styles::textShadow(styles::argbOpacity(palette::black, kTextShadowOpacity),
                                                   kTextShadowBlur, QPointF(1, 1))}));
     painter.restore();
 }

@@ -18,7 +18,7 @@
 #include "ui/kit/paint/lru_cache.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/views/art_image_cache.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 namespace {
@@ -255,7 +255,7 @@ void UnitArtPainter::buildUnitWidget(QPainter& painter, const QRectF& area, cons
     buildUnitStatsOverlay(painter, content, look);
     painter.restore();
     paintBox(painter, area,
-             views::boxStyle(Qt::NoBrush, look.borderWidth, look.borderColor, CornerRadii::all(kUnitRadius)));
+             styles::boxStyle(Qt::NoBrush, look.borderWidth, look.borderColor, CornerRadii::all(kUnitRadius)));
     buildOwnerPip(painter, area, look.ownerColor, look.pipSize);
 }
 
@@ -265,14 +265,14 @@ void UnitArtPainter::buildBuildingWidget(QPainter& painter, const QRectF& area, 
         return;
     }
     // The starting walls: a plain block, the same for both sides.
-    paintBox(painter, area, views::boxStyle(argbColor(kBuildingBrown), look.borderWidth, look.borderColor));
+    paintBox(painter, area, styles::boxStyle(argbColor(kBuildingBrown), look.borderWidth, look.borderColor));
     const QRectF icon(area.center() - QPointF(kWallIconSize / 2, kWallIconSize / 2), QSizeF(kWallIconSize, kWallIconSize));
     paintIcon(painter, IconId::square, icon, argbColor(kWallIcon));
 }
 
 void UnitArtPainter::buildStructureWithArt(QPainter& painter, const QRectF& area, const UnitArtLook& look) {
     paintBox(painter, area,
-             views::boxStyle(argbColor(kBuildingBrown), look.borderWidth, look.borderColor,
+             styles::boxStyle(argbColor(kBuildingBrown), look.borderWidth, look.borderColor,
                              CornerRadii::all(kStructureRadius)));
     const QRectF content = area.adjusted(look.borderWidth, look.borderWidth, -look.borderWidth, -look.borderWidth);
     painter.save();
@@ -290,7 +290,7 @@ void UnitArtPainter::buildStructureWithArt(QPainter& painter, const QRectF& area
 }
 
 void UnitArtPainter::buildCastleWidget(QPainter& painter, const QRectF& area, const UnitArtLook& look) {
-    paintBox(painter, area, views::boxStyle(argbAtOpacity(look.ownerColor, 0.8), look.borderWidth, look.borderColor));
+    paintBox(painter, area, styles::boxStyle(argbAtOpacity(look.ownerColor, 0.8), look.borderWidth, look.borderColor));
     const QFont font = stripFont();
     const double textHeight = QFontMetricsF(font).height();
     const double top = area.center().y() - (kCastleIcon + textHeight) / 2;

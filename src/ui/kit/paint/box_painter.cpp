@@ -628,4 +628,11 @@ void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& co
 
 std::size_t cachedSpriteCount() { return blur::cache().pictures.size(); }
 
+void paintPageGradient(QPainter& painter, const QRectF& area, std::uint32_t top, std::uint32_t bottom) {
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0, argbColor(top));
+    gradient.setColorAt(1, argbColor(bottom));
+    painter.fillRect(area, gradient);
+}
+
 }  // namespace veyra

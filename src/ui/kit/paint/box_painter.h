@@ -122,4 +122,8 @@ void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, 
 // painter, used from the UI thread only.
 std::size_t cachedSpriteCount();
 
+// Fills `area` with a vertical gradient from `top` to `bottom` (ARGB): the
+// ground of a full page.
+void paintPageGradient(QPainter& painter, const QRectF& area, std::uint32_t top, std::uint32_t bottom);
+
 }  // namespace veyra

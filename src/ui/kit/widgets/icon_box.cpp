@@ -1,14 +1,16 @@
 #include "ui/kit/widgets/icon_box.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "ui/kit/paint/palette.h"
 
 namespace veyra {
 
-IconBox::IconBox(IconId icon, std::uint32_t color, int size, QWidget* parent)
+IconBox::IconBox(IconId icon, std::uint32_t color, double size, QWidget* parent)
     : QWidget(parent), icon_(icon), color_(color) {
-    setFixedSize(size, size);
+    const int side = static_cast<int>(std::lround(size));
+    setFixedSize(side, side);
 }
 
 void IconBox::setIcon(IconId icon, std::uint32_t color) {

@@ -7,10 +7,11 @@
 
 namespace veyra {
 
-// One kit icon at a fixed size in one colour, as a widget for layouts.
+// One kit icon at a fixed size in one colour, as a widget for layouts. A
+// size in fractions (a scaled panel's) is rounded to whole pixels.
 class IconBox : public QWidget {
 public:
-    IconBox(IconId icon, std::uint32_t color, int size, QWidget* parent = nullptr);
+    IconBox(IconId icon, std::uint32_t color, double size, QWidget* parent = nullptr);
 
     IconId icon() const { return icon_; }
     std::uint32_t color() const { return color_; }

@@ -1,6 +1,7 @@
 #include "ui/kit/widgets/painted_box.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "ui/kit/paint/box_painter.h"
 
@@ -32,6 +33,14 @@ void PaintedBox::paintEvent(QPaintEvent*) {
     style.borderColor = border_;
     style.radii = CornerRadii::all(radius_);
     paintBox(painter, QRectF(rect()), style);
+}
+
+BoxFrame::BoxFrame(BoxStyle style, QWidget* parent) : QWidget(parent), style_(std::move(style)) {}
+
+void BoxFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBox(painter, QRectF(rect()), style_);
 }
 
 }  // namespace veyra

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "ui/kit/paint/box_painter.h"
+
 namespace veyra {
 
 // A rounded box painted behind its children: a fill, an optional border
@@ -27,6 +29,20 @@ private:
     std::uint32_t border_;
     double borderWidth_;
     double radius_;
+};
+
+// A box in a whole box style (a brush, borders, corner radii, shadows)
+// painted behind its layout.
+class BoxFrame : public QWidget {
+public:
+    explicit BoxFrame(BoxStyle style, QWidget* parent = nullptr);
+    const BoxStyle& style() const { return style_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BoxStyle style_;
 };
 
 }  // namespace veyra

@@ -27,6 +27,17 @@ struct ButtonLook {
     double iconGap = 8;
 };
 
+// A dialog's close cross: the icon alone on no fill, in a round hit area.
+inline ButtonLook closeButtonLook(double iconSize) {
+    ButtonLook look;
+    look.fill = palette::transparent;
+    look.icon = IconId::close;
+    look.iconSize = iconSize;
+    look.padding = QMargins(8, 8, 8, 8);
+    look.radius = 20;
+    return look;
+}
+
 // The colours of one moment of a button: its look in a state.
 struct ButtonColors {
     std::uint32_t fill;

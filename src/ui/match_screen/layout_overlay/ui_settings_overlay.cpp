@@ -17,14 +17,15 @@
 #include "ui/kit/widgets/toggle_switch.h"
 #include "ui/kit/layers/transient_notice.h"
 #include "ui/match_screen/layout_overlay/compact_slider.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
+#include "ui/kit/widgets/scroll_area.h"
 
 namespace veyra {
 namespace {
 
-using views::boxShadow;
-using views::boxStyle;
-using views::textStyle;
+using styles::boxShadow;
+using styles::boxStyle;
+using styles::textStyle;
 
 // Teal 700: the selected chip and the Save button.
 constexpr std::uint32_t kTeal700 = 0xFF00796B;
@@ -207,7 +208,7 @@ UISettingsOverlay::UISettingsOverlay(std::function<void()> onClose, UISettings& 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    views::styleDialogScrollBar(scroll->verticalScrollBar());
+    styleDialogScrollBar(scroll->verticalScrollBar());
     auto* body = new QWidget(scroll);
     body->setAutoFillBackground(false);
     auto* bodyLayout = columnLayout(body, kSectionGap, QMargins(kBodyInset, kBodyInset, kBodyInset, kBodyInset));
@@ -235,7 +236,7 @@ QWidget* UISettingsOverlay::buildHeader(QWidget* parent) {
     row->addWidget(new IconBox(IconId::tune, palette::teal, 24, header));
     row->addWidget(layoutLabel(kTitle, 18, fontWeight::bold, palette::white, header));
     row->addStretch(1);
-    auto* close = new PaintedButton(QString(), views::closeButtonLook(20), header);
+    auto* close = new PaintedButton(QString(), closeButtonLook(20), header);
     close->setObjectName(QStringLiteral("uiSettingsClose"));
     setPlainToolTip(close, QStringLiteral("Close"));
     connect(close, &QAbstractButton::clicked, this, [this] { requestClose(); });

@@ -100,52 +100,8 @@ BadgeLook turnBadgeLook(bool usersMove, bool narrow) {
 
 // ---- small widgets ----
 
-FittedText::FittedText(Fit fit, QWidget* parent) : QWidget(parent), fit_(fit), font_(kitFont(KitFamily::sans, 12)) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-}
-
-void FittedText::setText(const QString& text) {
-    if (text == text_) return;
-    text_ = text;
-    updateGeometry();
-    update();
-}
-
-void FittedText::setLook(const QFont& font, std::uint32_t color, Qt::Alignment alignment) {
-    if (font == font_ && color == color_ && alignment == alignment_) return;
-    font_ = font;
-    color_ = color;
-    alignment_ = alignment;
-    updateGeometry();
-    update();
-}
-
-QSize FittedText::sizeHint() const {
-    const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))), static_cast<int>(std::ceil(metrics.height()))};
-}
-
-QSize FittedText::minimumSizeHint() const { return {0, sizeHint().height()}; }
-
-void FittedText::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font = font_;
-    QString shown = text_;
-    if (fit_ == Fit::shrink) {
-        const double natural = QFontMetricsF(font).horizontalAdvance(text_);
-        if (natural > width() && natural > 0) {
-            font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * width() / natural))));
-        }
-    } else {
-        shown = elidedLine(text_, font, width());
-    }
-    painter.setFont(font);
-    painter.setPen(QColor::fromRgba(color_));
-    painter.drawText(rect(), static_cast<int>(alignment_) | Qt::TextSingleLine, shown);
-}
-
-PanelBadge::PanelBadge(QWidget* parent) : QWidget(parent), label_(new FittedText(FittedText::Fit::shrink, this)) {
+PanelBadge::PanelBadge(QWidget* parent) : QWidget(parent), label_(new FittedText(FittedText::Fit::shrink, 1, this)) {
+    label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 6, 0);
     row->addWidget(label_);

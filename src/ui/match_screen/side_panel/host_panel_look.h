@@ -9,6 +9,7 @@
 #include "model/board/board_enums.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/text/fitted_text.h"
 
 namespace veyra {
 
@@ -129,33 +130,6 @@ struct BadgeLook {
 BadgeLook cycleBadgeLook(bool moonCycle);
 BadgeLook phaseBadgeLook(GamePhase phase, bool narrow);
 BadgeLook turnBadgeLook(bool usersMove, bool narrow);
-
-// A one-line text painted to its width: cut with "…" (elide) or drawn
-// smaller until it fits (shrink). Its text stays readable through text().
-class FittedText : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString text READ text)
-public:
-    enum class Fit { elide, shrink };
-
-    FittedText(Fit fit, QWidget* parent = nullptr);
-    QString text() const { return text_; }
-    void setText(const QString& text);
-    void setLook(const QFont& font, std::uint32_t color, Qt::Alignment alignment = Qt::AlignCenter);
-    std::uint32_t color() const { return color_; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Fit fit_;
-    QString text_;
-    QFont font_;
-    std::uint32_t color_ = 0xFFFFFFFF;
-    Qt::Alignment alignment_ = Qt::AlignCenter;
-};
 
 // A badge: a FittedText on a rounded box in its fill colour.
 class PanelBadge : public QWidget {

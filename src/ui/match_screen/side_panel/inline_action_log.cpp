@@ -26,7 +26,7 @@
 #include "ui/kit/paint/text_painter.h"
 #include "ui/kit/motion/tween.h"
 #include "ui/views/art_image_cache.h"
-#include "ui/views/info_panel/info_panel_widgets.h"
+#include "ui/kit/widgets/icon_box.h"
 
 namespace veyra {
 
@@ -317,7 +317,7 @@ InlineActionLogWidget::InlineActionLogWidget(GameActionLog& actionLog, MatchSele
     auto* emptyLayout = new QVBoxLayout(emptyView_);
     emptyLayout->setAlignment(Qt::AlignCenter);
     emptyLayout->setSpacing(4);
-    auto* emptyIcon = new IconView(IconId::history, palette::grey, 24, emptyView_);
+    auto* emptyIcon = new IconBox(IconId::history, palette::grey, 24, emptyView_);
     auto* emptyText = new PlainLabel(QString::fromUtf8(kEmptyText), emptyView_);
     emptyText->setFont(kitFont(KitFamily::sans, 10));
     emptyText->setTextColor(palette::grey);
@@ -334,7 +334,7 @@ InlineActionLogWidget::InlineActionLogWidget(GameActionLog& actionLog, MatchSele
     countLabel_ = new PlainLabel(QString(), header_);
     countLabel_->setFont(kitFont(KitFamily::sans, 8));
     countLabel_->setTextColor(palette::grey);
-    headerLayout->addWidget(new IconView(IconId::history, palette::grey, 12, header_));
+    headerLayout->addWidget(new IconBox(IconId::history, palette::grey, 12, header_));
     headerLayout->addWidget(headerText);
     headerLayout->addStretch(1);
     headerLayout->addWidget(countLabel_);

@@ -9,7 +9,7 @@
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
-#include "ui/views/info_panel/info_panel_widgets.h"
+#include "ui/kit/widgets/icon_box.h"
 
 namespace veyra {
 
@@ -61,7 +61,7 @@ SpectatorVisionToggle::SpectatorVisionToggle(MatchSelection& state, QWidget* par
 
     auto* header = new QHBoxLayout;
     header->setSpacing(4);
-    header->addWidget(new IconView(IconId::eye, kAccent, 12, this));
+    header->addWidget(new IconBox(IconId::eye, kAccent, 12, this));
     auto* title = new PlainLabel(QString::fromUtf8(kTitle), this);
     title->setFont(kitFont(KitFamily::sans, 10, fontWeight::bold));
     title->setTextColor(kAccent);

@@ -50,11 +50,13 @@ TributeSelectionPanel::TributeSelectionPanel(Form form, ControllerSource control
     titleRow->setSpacing(6);
     headerIcon_ = new IconBox(IconId::groupRemove, palette::white, 16, header_);
     titleRow->addWidget(headerIcon_);
-    headerTitle_ = new FittedText(FittedText::Fit::shrink, header_);
+    headerTitle_ = new FittedText(FittedText::Fit::shrink, 1, header_);
+    headerTitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     headerTitle_->setText(QString::fromUtf8(hostpanel::kTributeSummon));
     titleRow->addWidget(headerTitle_, 1);
     headerColumn->addLayout(titleRow);
-    cardName_ = new FittedText(FittedText::Fit::elide, header_);
+    cardName_ = new FittedText(FittedText::Fit::elide, 1, header_);
+    cardName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     cardName_->setObjectName("tributeCardName");
     headerColumn->addWidget(cardName_);
     column_->addWidget(header_);
@@ -226,7 +228,8 @@ void TributeSelectionPanel::refresh() {
                 line->setContentsMargins(6, 3, 6, 3);
                 line->setSpacing(6);
                 line->addWidget(new IconBox(IconId::close, palette::redAccent, 12, row));
-                auto* name = new FittedText(FittedText::Fit::elide, row);
+                auto* name = new FittedText(FittedText::Fit::elide, 1, row);
+                name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
                 name->setText(QString::fromStdString(unit && unit->card ? unit->card->name : std::string()));
                 name->setLook(kitFont(KitFamily::sans, 11), palette::redAccent, Qt::AlignLeft | Qt::AlignVCenter);
                 line->addWidget(name, 1);

@@ -18,6 +18,7 @@
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/views/info_panel_utils.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 
@@ -137,7 +138,7 @@ void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLo
     const QRectF chip = selectorViewChip(rect, look);
     double x = rect.left() + kPad;
     const auto drawAt = [&](const QString& text, const QFont& font, std::uint32_t color, double width) {
-        paintText(painter, QRectF(x, rect.top(), width, rect.height()), text, plainTextStyle(font, color));
+        paintText(painter, QRectF(x, rect.top(), width, rect.height()), text, styles::textStyle(font, color));
         x += width;
     };
     drawAt(look.sign, rowFont(fontWeight::bold), look.suitColor, textWidth(look.sign, rowFont(fontWeight::bold)) + 1);
@@ -153,7 +154,7 @@ void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLo
     painter.setBrush(argbAtOpacity(palette::blue, 0.25));
     painter.drawRoundedRect(chip, 6, 6);
     paintIcon(painter, IconId::eye, QRectF(chip.left() + 6, chip.center().y() - 6, 12, 12), argbColor(deckTone::blue300));
-    paintText(painter, chip.adjusted(22, 0, 0, 0), kViewChipText, plainTextStyle(chipFont(), deckTone::blue300));
+    paintText(painter, chip.adjusted(22, 0, 0, 0), kViewChipText, styles::textStyle(chipFont(), deckTone::blue300));
 
     if (!statsFit(rect, look)) return;
     x = chip.right() + 10;
@@ -203,7 +204,7 @@ void SelectorDropdown::paintEvent(QPaintEvent*) {
     if (const CardPtr card = cardAt(currentIndex())) {
         paintSelectorRow(painter, row, selectorRowLook(kind_, *card));
     } else {
-        paintText(painter, row.adjusted(kPad, 0, 0, 0), placeholderText(), plainTextStyle(rowFont(), palette::grey));
+        paintText(painter, row.adjusted(kPad, 0, 0, 0), placeholderText(), styles::textStyle(rowFont(), palette::grey));
     }
     paintIcon(painter, IconId::arrowDown, arrowBox.adjusted(4, 12, -4, -12), argbColor(palette::grey));
 }

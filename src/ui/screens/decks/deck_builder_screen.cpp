@@ -23,6 +23,7 @@
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/layers/transient_notice.h"
 #include "ui/screen_lifetime.h"
+#include "ui/kit/text/fitted_text.h"
 
 namespace veyra {
 
@@ -226,7 +227,8 @@ void DeckBuilderScreen::buildAppBar() {
     auto* row = new QHBoxLayout(pill);
     row->setContentsMargins(12, 4, 10, 4);
     row->setSpacing(8);
-    pillName_ = new ElidedLabel({}, pill);
+    pillName_ = new FittedText({}, pill);
+    pillName_->setMinimumWidth(24);
     pillName_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
     pillName_->setTextColor(palette::white);
     pillName_->setObjectName("deckPillName");

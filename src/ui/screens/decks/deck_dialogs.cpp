@@ -16,6 +16,7 @@
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
+#include "ui/kit/text/fitted_text.h"
 
 namespace veyra {
 
@@ -70,7 +71,7 @@ public:
         line->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = new ElidedLabel(QString::fromStdString(rowText(row, "deck_name")), this);
+        auto* name = new FittedText(QString::fromStdString(rowText(row, "deck_name")), this);
         name->setFont(kitFont(KitFamily::sans, 14, fontWeight::bold));
         name->setTextColor(palette::white);
         name->setObjectName("deckRowName");

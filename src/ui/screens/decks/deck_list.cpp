@@ -17,6 +17,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/paint/text_painter.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 
@@ -109,7 +110,7 @@ void DeckCardEntry::paintEvent(QPaintEvent*) {
     painter.setBrush(argbColor(palette::blueDark));
     painter.drawRoundedRect(badge, 4, 4);
     paintText(painter, badge, QString::number(card_->cost),
-              plainTextStyle(kitFont(KitFamily::sans, 11, fontWeight::bold), palette::white, Qt::AlignCenter));
+              styles::textStyle(kitFont(KitFamily::sans, 11, fontWeight::bold), palette::white, Qt::AlignCenter));
     // Karma dot.
     painter.setBrush(argbColor(deckKarmaColor(card_->karma)));
     painter.drawEllipse(QPointF(badge.right() + 10, height() / 2.0), 4, 4);
@@ -119,10 +120,10 @@ void DeckCardEntry::paintEvent(QPaintEvent*) {
     const double copiesWidth = QFontMetricsF(copiesFont).horizontalAdvance(copies) + 2;
     const double copiesRight = width() - 6 - 2 * kButtonSide - 10;
     paintText(painter, QRectF(copiesRight - copiesWidth, 0, copiesWidth, height()), copies,
-              plainTextStyle(copiesFont, palette::grey));
+              styles::textStyle(copiesFont, palette::grey));
     const double nameLeft = badge.right() + 20;
     paintText(painter, QRectF(nameLeft, 0, std::max(0.0, copiesRight - copiesWidth - 6 - nameLeft), height()),
-              QString::fromStdString(card_->name), plainTextStyle(kitFont(KitFamily::sans, 13), palette::white));
+              QString::fromStdString(card_->name), styles::textStyle(kitFont(KitFamily::sans, 13), palette::white));
 }
 
 CardTypeGroup::CardTypeGroup(QWidget* parent) : QWidget(parent) {
@@ -156,9 +157,9 @@ void CardTypeGroup::paintEvent(QPaintEvent*) {
     const QFont labelFont = kitFont(KitFamily::sans, 13, fontWeight::bold);
     const QString label = QString::fromStdString(look_.label);
     const double labelWidth = QFontMetricsF(labelFont).horizontalAdvance(label) + 2;
-    paintText(painter, QRectF(30, 0, labelWidth, kHeaderHeight), label, plainTextStyle(labelFont, look_.color));
+    paintText(painter, QRectF(30, 0, labelWidth, kHeaderHeight), label, styles::textStyle(labelFont, look_.color));
     paintText(painter, QRectF(30 + labelWidth + 6, 0, 80, kHeaderHeight), "(" + QString::number(total_) + ")",
-              plainTextStyle(kitFont(KitFamily::sans, 12), palette::grey));
+              styles::textStyle(kitFont(KitFamily::sans, 12), palette::grey));
 }
 
 DeckList::DeckList(DeckBuilderController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {

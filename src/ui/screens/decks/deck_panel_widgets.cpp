@@ -10,24 +10,6 @@
 
 namespace veyra {
 
-TextStyle plainTextStyle(const QFont& font, std::uint32_t color, int alignment) {
-    TextStyle style;
-    style.font = font;
-    style.color = color;
-    style.alignment = alignment;
-    return style;
-}
-
-QSize ElidedLabel::minimumSizeHint() const { return {24, PlainLabel::minimumSizeHint().height()}; }
-
-void ElidedLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QRect area = contentsRect();
-    painter.drawText(area, static_cast<int>(alignment()), elidedLine(text(), font(), area.width()));
-}
-
 PlainLabel* deckLabel(const QString& text, double pixelSize, int weight, std::uint32_t color, QWidget* parent) {
     auto* label = new PlainLabel(text, parent);
     label->setFont(kitFont(KitFamily::sans, pixelSize, weight));

@@ -16,21 +16,6 @@ namespace veyra {
 
 class PaintedButton;
 
-// A one-line text style without shadows.
-TextStyle plainTextStyle(const QFont& font, std::uint32_t color, int alignment = Qt::AlignLeft | Qt::AlignVCenter);
-
-// A one-line plain label that cuts its text with "…" to the room it gets
-// instead of clipping it; it may shrink to almost nothing.
-class ElidedLabel : public PlainLabel {
-    Q_OBJECT
-public:
-    using PlainLabel::PlainLabel;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // A plain label in the kit's sans family at a size, weight and colour.
 PlainLabel* deckLabel(const QString& text, double pixelSize, int weight, std::uint32_t color,
                       QWidget* parent = nullptr);

@@ -16,6 +16,7 @@
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/views/info_panel_utils.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 
@@ -30,7 +31,7 @@ QFont smallFont() { return kitFont(KitFamily::sans, 10); }
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 void paintTitle(QPainter& painter, const QString& title, int width) {
-    paintText(painter, QRectF(0, 0, width, 20), title, plainTextStyle(titleFont(), palette::lightGreyText));
+    paintText(painter, QRectF(0, 0, width, 20), title, styles::textStyle(titleFont(), palette::lightGreyText));
 }
 
 }  // namespace
@@ -93,9 +94,9 @@ void CostCurve::paintEvent(QPaintEvent*) {
         if (counts_[static_cast<std::size_t>(cost)] > 0)
             paintText(painter, QRectF(column * cost, bar.top() - 14, column, 14),
                       QString::number(counts_[static_cast<std::size_t>(cost)]),
-                      plainTextStyle(smallFont(), palette::grey, Qt::AlignCenter));
+                      styles::textStyle(smallFont(), palette::grey, Qt::AlignCenter));
         paintText(painter, QRectF(column * cost, labelTop, column, kLabelHeight), qs(costLabel(cost)),
-                  plainTextStyle(smallFont(), palette::lightGreyText, Qt::AlignCenter));
+                  styles::textStyle(smallFont(), palette::lightGreyText, Qt::AlignCenter));
     }
 }
 
@@ -148,7 +149,7 @@ void KarmaBar::paintEvent(QPaintEvent*) {
         const double start = left + (third - (10 + 4 + textW)) / 2;
         painter.fillRect(QRectF(start, row.center().y() - 5, 10, 10), argbColor(kKarmaColors[i]));
         paintText(painter, QRectF(start + 14, row.top(), textW + 2, row.height()), texts[i],
-                  plainTextStyle(smallFont(), palette::lightGreyText));
+                  styles::textStyle(smallFont(), palette::lightGreyText));
     }
 }
 
@@ -173,9 +174,9 @@ void SuitDistribution::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < 4; ++i) {
         const QRectF cell(quarter * static_cast<double>(i), 22, quarter, 22);
         paintText(painter, cell, qs(suitSign(kSuits[i])),
-                  plainTextStyle(kitFont(KitFamily::sans, 18, fontWeight::bold), getSuitColor(kSuits[i]), Qt::AlignCenter));
+                  styles::textStyle(kitFont(KitFamily::sans, 18, fontWeight::bold), getSuitColor(kSuits[i]), Qt::AlignCenter));
         paintText(painter, QRectF(cell.left(), cell.bottom(), quarter, 14), QString::number(counts_[i]),
-                  plainTextStyle(smallFont(), palette::grey, Qt::AlignCenter));
+                  styles::textStyle(smallFont(), palette::grey, Qt::AlignCenter));
     }
 }
 

@@ -27,7 +27,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
-#include "ui/screens/settings/layout_controls.h"
+#include "ui/kit/widgets/slider.h"
 
 namespace veyra {
 
@@ -212,7 +212,7 @@ QWidget* AIvsAIUnifiedScreen::buildSpeedControl(QWidget* parent) {
     slider->setObjectName("gameSpeedSlider");
     slider->setRange(0, aipanel::kSpeedPositions);
     slider->setPageStep(1);
-    slider->setStyleSheet(sliderStyle(kSpeedColor, 4));
+    slider->setLook(kSpeedColor, 4);
     slider->setValue(positionNearestSpeed(speed_));
     connect(slider, &QSlider::valueChanged, this, [this](int position) {
         speed_ = speedAtPosition(position);

@@ -25,6 +25,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/widgets/progress_ring.h"
+#include "ui/kit/text/fitted_text.h"
 
 namespace veyra {
 
@@ -239,7 +240,8 @@ QWidget* GameModeDialog::buildAIPreviewCompact(QWidget* parent) {
     left->setSpacing(4);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    previewName_ = new ElidedText(1, preview);
+    previewName_ = new FittedText(FittedText::Fit::elide, 1, preview);
+    previewName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     previewName_->setObjectName("previewName");
     nameRow->addWidget(previewName_, 1);
     previewStars_ = new PlainLabel({}, preview);
@@ -263,7 +265,8 @@ QWidget* GameModeDialog::buildAIPreviewCompact(QWidget* parent) {
     tags->addStretch(1);
     left->addLayout(tags);
     row->addLayout(left, 1);
-    previewBio_ = new ElidedText(kBioLines, preview);
+    previewBio_ = new FittedText(FittedText::Fit::elide, kBioLines, preview);
+    previewBio_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     previewBio_->setObjectName("previewBio");
     row->addWidget(previewBio_, 1);
     return preview;
@@ -419,10 +422,12 @@ void GameModeDialog::applySizing() {
     deckCombo_->setLook(theme_.accent, z);
     opponentCombo_->setLook(theme_.accent, z);
     opponentSpinner_->setFixedSize(z.comboHeight * 2 / 3, z.comboHeight * 2 / 3);
-    previewName_->setLook(kitFont(KitFamily::sans, z.previewNameFont, fontWeight::bold), palette::white);
+    previewName_->setLook(kitFont(KitFamily::sans, z.previewNameFont, fontWeight::bold), palette::white,
+                          Qt::AlignLeft | Qt::AlignTop);
     previewStars_->setFont(kitFont(KitFamily::sans, z.tagFont + 2));
     for (PlainLabel* tag : previewTags_) tag->setFont(kitFont(KitFamily::sans, z.tagFont, fontWeight::medium));
-    previewBio_->setLook(kitFont(KitFamily::sans, z.bioFont, fontWeight::regular, true), palette::lightGreyText);
+    previewBio_->setLook(kitFont(KitFamily::sans, z.bioFont, fontWeight::regular, true), palette::lightGreyText,
+                         Qt::AlignLeft | Qt::AlignTop);
     static_cast<QHBoxLayout*>(footer_->layout())->setSpacing(std::max(4, z.tileGap + 2));
 
     // Very compact, the body fills its space and does not scroll.

@@ -23,7 +23,7 @@ class QVBoxLayout;
 namespace veyra {
 
 class ChoiceCombo;
-class ElidedText;
+class FittedText;
 class IconBox;
 class PaintedButton;
 class PlainLabel;
@@ -151,10 +151,10 @@ private:
     ChoiceCombo* opponentCombo_ = nullptr;
     ProgressRing* opponentSpinner_ = nullptr;
     QWidget* aiPreview_ = nullptr;
-    ElidedText* previewName_ = nullptr;
+    FittedText* previewName_ = nullptr;
     PlainLabel* previewStars_ = nullptr;
     std::vector<PlainLabel*> previewTags_;
-    ElidedText* previewBio_ = nullptr;
+    FittedText* previewBio_ = nullptr;
     SideChip* sideChips_[3] = {};
     PaintedButton* cancelButton_ = nullptr;
     PaintedButton* startButton_ = nullptr;

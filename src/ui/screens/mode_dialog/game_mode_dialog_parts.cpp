@@ -56,44 +56,6 @@ private:
 
 }  // namespace
 
-// ---- ElidedText ----
-
-ElidedText::ElidedText(int maxLines, QWidget* parent) : QWidget(parent), maxLines_(std::max(1, maxLines)) {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-void ElidedText::setText(const QString& text) {
-    if (text == text_) return;
-    text_ = text;
-    updateGeometry();
-    update();
-}
-
-void ElidedText::setLook(const QFont& font, std::uint32_t color) {
-    font_ = font;
-    color_ = color;
-    updateGeometry();
-    update();
-}
-
-QStringList ElidedText::shownLines() const { return elidedLines(text_, font_, width(), maxLines_); }
-
-QSize ElidedText::sizeHint() const {
-    const QFontMetricsF metrics(font_);
-    const int lines = text_.isEmpty() ? 0 : std::min<int>(maxLines_, std::max<int>(1, shownLines().size()));
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))),
-            static_cast<int>(std::ceil(metrics.lineSpacing() * std::max(1, lines)))};
-}
-
-QSize ElidedText::minimumSizeHint() const { return {0, sizeHint().height()}; }
-
-void ElidedText::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paintText(painter, QRectF(rect()), text_,
-              {.font = font_, .color = color_, .alignment = Qt::AlignLeft | Qt::AlignTop, .maxLines = maxLines_,
-               .shadows = {}});
-}
-
 // ---- RadioTile ----
 
 RadioTile::RadioTile(const QString& title, QWidget* parent) : QWidget(parent) {

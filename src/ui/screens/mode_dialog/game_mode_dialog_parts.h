@@ -19,31 +19,6 @@ namespace veyra {
 
 class PlainLabel;
 
-// Text cut to its width and line count with "…", drawn as plain text. The
-// whole text stays readable through text(); shownLines() is what is drawn.
-class ElidedText : public QWidget {
-public:
-    ElidedText(int maxLines, QWidget* parent = nullptr);
-
-    void setText(const QString& text);
-    void setLook(const QFont& font, std::uint32_t color);
-    const QString& text() const { return text_; }
-    QStringList shownLines() const;
-    const QFont& textFont() const { return font_; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    QFont font_;
-    std::uint32_t color_ = 0xFFFFFFFF;
-    int maxLines_;
-};
-
 // A choice drawn as a row: a radio button, a title, an optional subtitle under
 // it and an optional trailing view beside the title. A click anywhere on the
 // row outside the trailing view chooses it; a disabled tile ignores clicks.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/kit/paint/fonts.h"
+#include "ui/kit/text/fitted_text.h"
 #include "ui/kit/widgets/flow_layout.h"
 #include "ui/kit/widgets/icon_box.h"
 #include "ui/kit/widgets/painted_box.h"
@@ -137,38 +138,6 @@ void FilterChip::paintEvent(QPaintEvent*) {
     paintText(painter, QRectF(x, 0, width() - x - kChipPad / 2.0, height()), text(), style);
 }
 
-// ---- text ----
-
-ScenarioDescriptionText::ScenarioDescriptionText(const QString& text, const QFont& font, std::uint32_t color, int maxLines, QWidget* parent)
-    : QWidget(parent), text_(text), font_(font), color_(color), maxLines_(maxLines) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-QStringList ScenarioDescriptionText::shownLines() const { return elidedLines(text_, font_, width(), maxLines_); }
-
-int ScenarioDescriptionText::heightForWidth(int width) const {
-    const int lines = static_cast<int>(elidedLines(text_, font_, width, maxLines_).size());
-    return static_cast<int>(std::ceil(QFontMetricsF(font_).lineSpacing() * std::max(1, lines)));
-}
-
-QSize ScenarioDescriptionText::sizeHint() const {
-    return {200, static_cast<int>(std::ceil(QFontMetricsF(font_).lineSpacing() * maxLines_))};
-}
-
-QSize ScenarioDescriptionText::minimumSizeHint() const { return {40, static_cast<int>(std::ceil(QFontMetricsF(font_).lineSpacing()))}; }
-
-void ScenarioDescriptionText::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    TextStyle style;
-    style.font = font_;
-    style.color = color_;
-    style.alignment = Qt::AlignLeft | Qt::AlignTop;
-    style.maxLines = maxLines_;
-    paintText(painter, QRectF(rect()), text_, style);
-}
-
 // ---- cards ----
 
 namespace {
@@ -229,8 +198,12 @@ ScenarioCard::ScenarioCard(const ScenarioPtr& scenario, QWidget* parent) : QAbst
     name->setFont(kitFont(KitFamily::sans, 15, fontWeight::bold));
     name->setTextColor(palette::white);
     column->addWidget(name);
-    auto* description = passive(new ScenarioDescriptionText(QString::fromStdString(scenario->description),
-                                               kitFont(KitFamily::sans, 12), palette::lightGreyText, 2, this));
+    auto* description = passive(new FittedText(FittedText::Fit::elide, 2, this));
+    description->setText(QString::fromStdString(scenario->description));
+    description->setLook(kitFont(KitFamily::sans, 12), palette::lightGreyText, Qt::AlignLeft | Qt::AlignTop);
+    // It takes the row's width, whatever its text's length.
+    description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    description->setMinimumWidth(40);
     description->setObjectName("scenarioDescription");
     column->addWidget(description);
     auto* tags = passive(new QWidget(this));

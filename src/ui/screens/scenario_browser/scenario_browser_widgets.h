@@ -83,31 +83,6 @@ private:
     bool selected_ = false;
 };
 
-// Text in up to `maxLines` lines, the last cut with "…", as tall as it needs
-// for its width.
-class ScenarioDescriptionText : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString text READ text)
-public:
-    ScenarioDescriptionText(const QString& text, const QFont& font, std::uint32_t color, int maxLines, QWidget* parent = nullptr);
-    QString text() const { return text_; }
-    // The lines as drawn at the current width.
-    QStringList shownLines() const;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    QFont font_;
-    std::uint32_t color_;
-    int maxLines_;
-};
-
 // One scenario in the list: its icon on a square of its category's colour,
 // its name, its description in two lines at most, its tags, and a play mark.
 // A click anywhere on it is a click of the card.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ui/kit/widgets/plain_label.h"
+#include "ui/kit/widgets/slider.h"
 #include "ui/match_screen/layout_overlay/layout_slider_bindings.h"
 
 namespace veyra {
@@ -13,30 +14,6 @@ namespace veyra {
 // The objectName stem of a control labelled `label`: its words joined in
 // lower camel case ("Info Panel" -> "infoPanel").
 QString controlNameStem(const QString& label);
-
-// The style sheet of a horizontal slider: the track `thickness` high in the
-// colour up to the thumb and at 0.3 after it, with a round thumb.
-QString sliderStyle(std::uint32_t color, int thickness);
-
-// A horizontal slider that jumps to where the groove is pressed and goes on
-// dragging from there, so a click and a drag both set the value at once.
-class JumpSlider : public QSlider {
-    Q_OBJECT
-public:
-    explicit JumpSlider(QWidget* parent = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    // The value whose thumb centre lies under x.
-    void jumpTo(int x);
-
-    // A press off the thumb drags the thumb's centre with the pointer.
-    bool dragging_ = false;
-};
 
 // A value in white bold 12 on a rounded tag of the slider's colour at 0.3.
 class ValueBadge : public PlainLabel {

@@ -15,8 +15,9 @@
 #include "ui/screens/settings/settings_look.h"
 #include "ui/screens/settings/settings_widgets.h"
 #include "ui/kit/widgets/icon_box.h"
-#include "ui/views/info_panel/info_panel_widgets.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
+#include "ui/kit/widgets/scroll_area.h"
+#include "ui/kit/widgets/painted_box.h"
 
 namespace veyra {
 
@@ -84,7 +85,7 @@ OnlineModeScreen::OnlineModeScreen(const ScreenServices& services, QWidget* pare
     content->addWidget(soon);
     content->addSpacing(16);
 
-    auto* box = new BoxFrame(views::boxStyle(argbColor(palette::atPercent(palette::blue, 10)), 1,
+    auto* box = new BoxFrame(styles::boxStyle(argbColor(palette::atPercent(palette::blue, 10)), 1,
                                              palette::atPercent(palette::blue, 30), CornerRadii::all(kBoxRadius)),
                              page);
     box->setObjectName("onlineFeatureBox");

@@ -21,8 +21,9 @@
 #include "ui/screens/settings/settings_widgets.h"
 #include "ui/screens/settings/ui_settings_screen.h"
 #include "ui/kit/widgets/icon_box.h"
-#include "ui/views/info_panel/info_panel_widgets.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
+#include "ui/kit/widgets/scroll_area.h"
+#include "ui/kit/widgets/painted_box.h"
 
 namespace veyra {
 
@@ -232,7 +233,7 @@ SettingsScreen::SettingsScreen(const ScreenServices& services, QWidget* parent)
         blockColumn->setSpacing(0);
         blockColumn->addWidget(sectionHeader(section, block));
         auto* card = new BoxFrame(
-            views::boxStyle(argbColor(palette::atPercent(settingsTone::darkGrey, 30)), 0, 0, CornerRadii::all(kCardRadius)),
+            styles::boxStyle(argbColor(palette::atPercent(settingsTone::darkGrey, 30)), 0, 0, CornerRadii::all(kCardRadius)),
             block);
         auto* entries = new QVBoxLayout(card);
         entries->setContentsMargins(0, 0, 0, 0);

@@ -1,14 +1,12 @@
 #include "ui/screens/settings/settings_widgets.h"
 
-#include <QLinearGradient>
-#include <QScrollBar>
 #include <QTextLayout>
 #include <cmath>
 
 #include "services/localization.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 
@@ -21,27 +19,6 @@ PlainLabel* settingsLabel(const QString& text, double size, int weight, std::uin
     label->setTextColor(color);
     return label;
 }
-
-QScrollArea* transparentScrollArea(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    views::styleDialogScrollBar(scroll->verticalScrollBar());
-    scroll->setWidget(content);
-    // setWidget turns the content's fill on.
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
-}
-
-void paintPageGradient(QPainter& painter, const QRectF& area, std::uint32_t top, std::uint32_t bottom) {
-    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
-    gradient.setColorAt(0, argbColor(top));
-    gradient.setColorAt(1, argbColor(bottom));
-    painter.fillRect(area, gradient);
-}
-
 
 LineHeightLabel::LineHeightLabel(const QString& text, double lineHeight, QWidget* parent)
     : PlainLabel(text, parent), lineHeight_(lineHeight) {

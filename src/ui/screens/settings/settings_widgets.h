@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QRectF>
-#include <QScrollArea>
 #include <cstdint>
 
 #include "ui/kit/widgets/plain_label.h"
@@ -16,13 +15,6 @@ QString settingsText(const char* key);
 // A plain label in the kit's sans family at `size`, `weight` and `color`.
 PlainLabel* settingsLabel(const QString& text, double size, int weight, std::uint32_t color, QWidget* parent,
                           bool italic = false);
-
-// A frameless vertical scroll area over `content` that lets the page's
-// background show through, with the thin pale scroll bar.
-QScrollArea* transparentScrollArea(QWidget* content, QWidget* parent);
-
-// Fills `area` with a vertical gradient from `top` to `bottom` (ARGB).
-void paintPageGradient(QPainter& painter, const QRectF& area, std::uint32_t top, std::uint32_t bottom);
 
 // A wrapped, centred plain label whose lines stand `lineHeight` times the
 // font's pixel size apart (QLabel has no line height of its own).

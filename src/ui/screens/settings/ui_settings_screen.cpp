@@ -22,8 +22,9 @@
 #include "ui/screens/settings/settings_look.h"
 #include "ui/screens/settings/settings_widgets.h"
 #include "ui/kit/widgets/icon_box.h"
-#include "ui/views/info_panel/info_panel_widgets.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
+#include "ui/kit/widgets/scroll_area.h"
+#include "ui/kit/widgets/painted_box.h"
 
 namespace veyra {
 
@@ -153,7 +154,7 @@ QWidget* UISettingsScreen::buildSection(IconId icon, const QString& title, const
         column->addWidget(line);
     }
     column->addSpacing(12);
-    auto* box = new BoxFrame(views::boxStyle(argbColor(settingsTone::veryDarkGrey), 0, 0, CornerRadii::all(kBoxRadius)),
+    auto* box = new BoxFrame(styles::boxStyle(argbColor(settingsTone::veryDarkGrey), 0, 0, CornerRadii::all(kBoxRadius)),
                              section);
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(kBoxInset, kBoxInset, kBoxInset, kBoxInset);

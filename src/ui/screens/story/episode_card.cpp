@@ -80,40 +80,6 @@ QString playCountText(EpisodeStatus status, std::int64_t playCount) {
     return QStringLiteral("Completed ") + QString::number(playCount) + QLatin1Char(' ') + unit;
 }
 
-// ---- ClippedTextLabel ----
-
-ClippedTextLabel::ClippedTextLabel(const QString& text, int maxLines, QWidget* parent)
-    : PlainLabel(text, parent), maxLines_(std::max(1, maxLines)) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-QStringList ClippedTextLabel::shownLines(int width) const { return elidedLines(text(), font(), width, maxLines_); }
-
-int ClippedTextLabel::heightForWidth(int width) const {
-    const auto lines = static_cast<int>(std::max<qsizetype>(1, shownLines(width).size()));
-    return lines * fontMetrics().height();
-}
-
-QSize ClippedTextLabel::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()};
-}
-
-QSize ClippedTextLabel::minimumSizeHint() const { return {0, fontMetrics().height()}; }
-
-void ClippedTextLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const int lineHeight = fontMetrics().height();
-    int y = 0;
-    for (const QString& line : shownLines(width())) {
-        painter.drawText(QRect(0, y, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += lineHeight;
-    }
-}
-
 // ---- StatusBadge ----
 
 StatusBadge::StatusBadge(QWidget* parent) : QWidget(parent) { setFixedSize(kSize, kSize); }
@@ -154,7 +120,8 @@ EpisodeCard::EpisodeCard(StoryEpisodePtr episode, const Pacer& pacer, QWidget* p
     title_ = cardLabel(QString::fromStdString(episode_->title), kTitlePixelSize, fontWeight::bold, this);
     title_->setObjectName("episodeTitle_" + id);
     texts->addWidget(title_);
-    description_ = new ClippedTextLabel(QString::fromStdString(episode_->description), kDescriptionLines, this);
+    description_ = new FittedText(FittedText::Fit::elide, kDescriptionLines, this);
+    description_->setText(QString::fromStdString(episode_->description));
     description_->setFont(kitFont(KitFamily::sans, kDescriptionPixelSize));
     description_->setForegroundRole(QPalette::WindowText);
     description_->setObjectName("episodeDescription_" + id);

@@ -9,6 +9,7 @@
 #include "story/story_state.h"
 #include "ui/kit/paint/icons.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/text/fitted_text.h"
 #include "ui/kit/widgets/plain_label.h"
 
 namespace veyra {
@@ -25,27 +26,6 @@ inline constexpr std::uint32_t orangeDark = 0xFFF57C00;
 inline constexpr std::uint32_t greenDark = 0xFF388E3C;
 inline constexpr std::uint32_t chapterLine = 0x3DFFFFFF;  // white at 24 %
 }  // namespace storyListTone
-
-// A plain label of at most `maxLines` lines, the last cut with "…" when the
-// text needs more; text() keeps the whole text.
-class ClippedTextLabel : public PlainLabel {
-    Q_OBJECT
-public:
-    ClippedTextLabel(const QString& text, int maxLines, QWidget* parent = nullptr);
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    // The lines drawn at `width`.
-    QStringList shownLines(int width) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int maxLines_;
-};
 
 // A disc in the status colour with the status icon in white.
 class StatusBadge : public QWidget {
@@ -94,7 +74,7 @@ public:
 
     StatusBadge* badge() const { return badge_; }
     PlainLabel* titleLabel() const { return title_; }
-    ClippedTextLabel* descriptionLabel() const { return description_; }
+    FittedText* descriptionLabel() const { return description_; }
     // "Completed n time(s)"; hidden unless completed with plays.
     PlainLabel* playCountLabel() const { return playCount_; }
     PaintedButton* optionsButton() const { return options_; }
@@ -113,7 +93,7 @@ private:
     EpisodeStatus status_ = EpisodeStatus::locked;
     StatusBadge* badge_;
     PlainLabel* title_;
-    ClippedTextLabel* description_;
+    FittedText* description_;
     PlainLabel* playCount_;
     PaintedButton* options_;
     PaintedButton* play_;

@@ -27,9 +27,10 @@
 #include "ui/kit/layers/transient_notice.h"
 #include "ui/navigator.h"
 #include "ui/screen_lifetime.h"
-#include "ui/screens/settings/settings_widgets.h"
 #include "ui/screens/story/episode_card.h"
 #include "ui/screens/story/story_gameplay_screen.h"
+#include "ui/kit/widgets/scroll_area.h"
+#include "ui/kit/paint/box_painter.h"
 
 namespace veyra {
 

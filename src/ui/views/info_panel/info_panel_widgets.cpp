@@ -11,6 +11,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/kit/text/fitted_text.h"
 #include "ui/kit/widgets/flow_layout.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
@@ -19,7 +20,7 @@
 #include "ui/views/info_panel/info_panel_sections.h"
 #include "ui/views/info_panel/unit_level_and_slots.h"
 #include "ui/views/temp_art_overlay.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 namespace {
@@ -47,7 +48,7 @@ struct Sizes {
 int whole(double x) { return static_cast<int>(std::lround(x)); }
 
 BoxStyle box(std::uint32_t fill, std::uint32_t border, double radius, double borderWidth = 1) {
-    return views::boxStyle(QBrush(argbColor(fill)), border ? borderWidth : 0, border, CornerRadii::all(radius));
+    return styles::boxStyle(QBrush(argbColor(fill)), border ? borderWidth : 0, border, CornerRadii::all(radius));
 }
 
 QFont panelFont(double size, int weight = fontWeight::regular, bool italic = false, double letterSpacing = 0) {
@@ -65,9 +66,10 @@ PlainLabel* label(const QString& text, const QFont& labelFont, std::uint32_t col
     return result;
 }
 
-ElidingLabel* elidingLabel(const QString& text, const QFont& labelFont, std::uint32_t color,
-                           Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* result = new ElidingLabel(text);
+// A one-line label cut with "…" when its room is too narrow.
+FittedText* elidingLabel(const QString& text, const QFont& labelFont, std::uint32_t color,
+                         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* result = new FittedText(text);
     result->setFont(labelFont);
     result->setTextColor(color);
     result->setAlignment(alignment);
@@ -305,7 +307,7 @@ QWidget* karmaSuitWidget(const KarmaSuitRow& rowModel, const Sizes& z) {
         inner->addStretch(1);
         layout->addWidget(frame, 1);
     };
-    chipWith(rowModel.karmaColor, new IconView(rowModel.karmaIcon, rowModel.karmaColor, z.i(14)), rowModel.karmaText);
+    chipWith(rowModel.karmaColor, new IconBox(rowModel.karmaIcon, rowModel.karmaColor, z.i(14)), rowModel.karmaText);
     if (rowModel.suit) {
         chipWith(rowModel.suit->color, label(rowModel.suit->symbol, panelFont(z.f(14)), rowModel.suit->color),
                  rowModel.suit->text);
@@ -337,7 +339,7 @@ QWidget* coreStatsWidget(const CoreStatsRow& stats, const Sizes& z) {
         setMargins(inner, z.pi(2), z.pi(4));
         auto* top = row(nullptr, z.pi(2));
         top->addStretch(1);
-        if (auto arrow = modificationArrow(badge.modification)) top->addWidget(new IconView(*arrow, badge.color, z.i(10)));
+        if (auto arrow = modificationArrow(badge.modification)) top->addWidget(new IconBox(*arrow, badge.color, z.i(10)));
         top->addWidget(label(badge.value, panelFont(z.f(14), fontWeight::bold), badge.color, Qt::AlignCenter));
         top->addStretch(1);
         inner->addLayout(top);
@@ -365,7 +367,7 @@ QWidget* manifestStatsWidget(const ManifestStats& stats, const Sizes& z) {
         for (const auto& entry : manifestRow.entries) {
             auto* item = new QWidget;
             auto* itemRow = row(item, z.pi(2));
-            if (auto arrow = modificationArrow(entry.modification)) itemRow->addWidget(new IconView(*arrow, entry.color, z.i(8)));
+            if (auto arrow = modificationArrow(entry.modification)) itemRow->addWidget(new IconBox(*arrow, entry.color, z.i(8)));
             itemRow->addWidget(label(entry.text, panelFont(z.f(10)), entry.color));
             flow->addWidget(item);
         }
@@ -379,7 +381,7 @@ QWidget* attackTypesWidget(const AttackTypesDisplay& display, const Sizes& z) {
     auto* holder = new QWidget;
     if (display.compact) {
         auto* layout = row(holder, z.pi(4));
-        layout->addWidget(new IconView(IconId::crosshair, infocolor::orange300, z.i(12)), 0, Qt::AlignTop);
+        layout->addWidget(new IconBox(IconId::crosshair, infocolor::orange300, z.i(12)), 0, Qt::AlignTop);
         layout->addWidget(label(infotext::kAttacksInline, panelFont(z.f(10)), kWhite54), 0, Qt::AlignTop);
         layout->addWidget(label(display.entries.join(QStringLiteral(", ")), panelFont(z.f(10), fontWeight::bold),
                                 infocolor::orange300, Qt::AlignLeft | Qt::AlignTop, true),
@@ -388,7 +390,7 @@ QWidget* attackTypesWidget(const AttackTypesDisplay& display, const Sizes& z) {
     }
     auto* layout = column(holder, 0, z.pi(4));
     auto* header = row(nullptr, z.pi(4));
-    header->addWidget(new IconView(IconId::crosshair, infocolor::orange300, z.i(12)));
+    header->addWidget(new IconBox(IconId::crosshair, infocolor::orange300, z.i(12)));
     header->addWidget(label(infotext::kAttacksHeader, panelFont(z.f(10), fontWeight::bold), kWhite54));
     header->addStretch(1);
     layout->addLayout(header);
@@ -451,7 +453,7 @@ QWidget* modifierChipWidget(const ModifierChip& model) {
     auto* layout = row(frame, 3);
     setMargins(layout, 6, 3);
     if (model.icon) {
-        layout->addWidget(new IconView(*model.icon, model.iconColor, model.iconSize));
+        layout->addWidget(new IconBox(*model.icon, model.iconColor, model.iconSize));
         layout->addSpacing(model.iconSize >= 12 ? 1 : 0);  // 4 px after a category or kind icon
     }
     layout->addWidget(label(model.text, panelFont(model.textSize, fontWeight::bold), model.textColor));
@@ -463,7 +465,7 @@ QWidget* modifierChipWidget(const ModifierChip& model) {
         layout->addWidget(badge);
     }
     if (!model.tag.isEmpty()) layout->addWidget(label(model.tag, panelFont(8), model.tagColor));
-    if (model.trailingIcon) layout->addWidget(new IconView(*model.trailingIcon, model.trailingColor, model.trailingSize));
+    if (model.trailingIcon) layout->addWidget(new IconBox(*model.trailingIcon, model.trailingColor, model.trailingSize));
     if (!model.tooltip.isEmpty()) setPlainToolTip(frame, model.tooltip);
     return frame;
 }
@@ -472,7 +474,7 @@ QWidget* modifierSectionWidget(const ModifierSection& section) {
     auto* frame = new BoxFrame(box(palette::atPercent(section.color, 10), palette::atPercent(section.color, 30), 6));
     auto* layout = column(frame, 8, 0);
     auto* header = row(nullptr, 4);
-    header->addWidget(new IconView(section.icon, section.titleColor, 14));
+    header->addWidget(new IconBox(section.icon, section.titleColor, 14));
     header->addWidget(label(section.title, panelFont(10, fontWeight::bold, false, 1), section.titleColor));
     header->addStretch(1);
     header->addWidget(label(QString::number(section.count), panelFont(10), section.countColor));
@@ -490,7 +492,7 @@ QWidget* levelWidget(const LevelSection& section, const Sizes& z) {
     auto* frame = new BoxFrame(box(palette::atPercent(section.color, 10), palette::atPercent(section.color, 30), 6 * z.s()));
     auto* layout = column(frame, z.pi(8));
     auto* header = row(nullptr, z.pi(6));
-    header->addWidget(new IconView(section.icon, section.color, z.i(16)));
+    header->addWidget(new IconBox(section.icon, section.color, z.i(16)));
     header->addWidget(label(section.levelText, panelFont(z.f(12), fontWeight::bold), section.color));
     header->addStretch(1);
     if (section.hero) header->addWidget(label(leveltext::kMaxLevel, panelFont(z.f(10)), palette::atPercent(section.color, 70)));
@@ -513,7 +515,7 @@ QWidget* cardLevelWidget(const CardLevelDisplay& display, const Sizes& z) {
     auto* frame = new BoxFrame(box(palette::atPercent(display.color, 10), palette::atPercent(display.color, 30), 6 * z.s()));
     auto* layout = row(frame, z.pi(6));
     setMargins(layout, z.pi(12), z.pi(6));
-    layout->addWidget(new IconView(display.icon, display.color, z.i(14)));
+    layout->addWidget(new IconBox(display.icon, display.color, z.i(14)));
     layout->addWidget(label(display.text, panelFont(z.f(11), fontWeight::bold), display.color));
     if (display.hero) {
         layout->addSpacing(z.pi(2));
@@ -539,7 +541,7 @@ QWidget* itemSlotsWidget(const ItemSlotsDisplay& display, const Sizes& z) {
     auto* frame = new BoxFrame(box(palette::atPercent(palette::brown, 10), palette::atPercent(palette::brown, 30), 6 * z.s()));
     auto* layout = column(frame, z.pi(8));
     auto* header = row(nullptr, z.pi(display.cardPreview ? 6 : 4));
-    header->addWidget(new IconView(IconId::storageBox, kBrown300, z.i(14)));
+    header->addWidget(new IconBox(IconId::storageBox, kBrown300, z.i(14)));
     header->addWidget(label(display.title, panelFont(z.f(10), fontWeight::bold, false, display.cardPreview ? 0 : 1), kBrown300));
     header->addStretch(1);
     if (!display.count.isEmpty()) header->addWidget(label(display.count, panelFont(z.f(10)), kBrown200));
@@ -573,7 +575,7 @@ QWidget* castCostWidget(const CastCostSection& cost) {
     setMargins(layout, 10, 6);
     auto* header = row(nullptr, 4);
     header->addStretch(1);
-    header->addWidget(new IconView(cost.icon, cost.color, 14));
+    header->addWidget(new IconBox(cost.icon, cost.color, 14));
     header->addWidget(label(paneltext::kCastCost, panelFont(9, fontWeight::bold, false, 1), cost.color));
     header->addStretch(1);
     layout->addLayout(header);
@@ -586,7 +588,7 @@ QWidget* cardBadgeWidget(const CardBadge& badge) {
     auto* layout = row(frame, 8);
     setMargins(layout, 12, 8);
     layout->addStretch(1);
-    layout->addWidget(new IconView(badge.icon, badge.color, 20));
+    layout->addWidget(new IconBox(badge.icon, badge.color, 20));
     auto* texts = column(nullptr);
     texts->addWidget(label(badge.title, panelFont(12, fontWeight::bold, false, 1), badge.color));
     texts->addWidget(label(badge.subtitle, panelFont(9), palette::atPercent(badge.color, 80)));
@@ -599,7 +601,7 @@ QWidget* ownerLabelWidget(const OwnerLabel& owner) {
     auto* frame = new BoxFrame(box(palette::atPercent(owner.color, 20), palette::atPercent(owner.color, 50), 4));
     auto* layout = row(frame, 6);
     setMargins(layout, 12, 6);
-    layout->addWidget(new IconView(IconId::eye, owner.color, 14));
+    layout->addWidget(new IconBox(IconId::eye, owner.color, 14));
     layout->addWidget(elidingLabel(owner.text, panelFont(11, fontWeight::bold), owner.color));
     return centred(frame);
 }
@@ -609,7 +611,7 @@ QWidget* terrainWidget(const TerrainPicture& picture) {
     auto* content = new QWidget;
     auto* layout = column(content, 0, 4);
     layout->addStretch(1);
-    layout->addWidget(new IconView(picture.icon, palette::atPercent(palette::white, 70), 48), 0, Qt::AlignHCenter);
+    layout->addWidget(new IconBox(picture.icon, palette::atPercent(palette::white, 70), 48), 0, Qt::AlignHCenter);
     layout->addWidget(label(picture.position, panelFont(14, fontWeight::bold), palette::white, Qt::AlignCenter));
     layout->addStretch(1);
     frame->setContent(content, 0);
@@ -635,12 +637,12 @@ QWidget* tileUnitPreviewWidget(const TileUnitPreview& preview, const InfoPanelSe
     auto* square = new BoxFrame(box(palette::atPercent(preview.sideColor, 20), 0, 6));
     square->setFixedSize(40, 40);
     auto* squareLayout = column(square);
-    squareLayout->addWidget(new IconView(preview.icon, preview.sideColor, 24), 0, Qt::AlignCenter);
+    squareLayout->addWidget(new IconBox(preview.icon, preview.sideColor, 24), 0, Qt::AlignCenter);
     layout->addWidget(square);
     auto* texts = column(nullptr, 0, 2);
     auto* nameRow = row(nullptr, 4);
     nameRow->addWidget(elidingLabel(preview.name, panelFont(12, fontWeight::bold), palette::white));
-    nameRow->addWidget(new IconView(preview.karmaIcon, preview.karmaColor, 12));
+    nameRow->addWidget(new IconBox(preview.karmaIcon, preview.karmaColor, 12));
     nameRow->addStretch(1);
     texts->addLayout(nameRow);
     auto* stats = row(nullptr, 8);
@@ -650,7 +652,7 @@ QWidget* tileUnitPreviewWidget(const TileUnitPreview& preview, const InfoPanelSe
     stats->addStretch(1);
     texts->addLayout(stats);
     layout->addLayout(texts, 1);
-    layout->addWidget(new IconView(IconId::chevronRight, palette::atPercent(preview.sideColor, 60), 20));
+    layout->addWidget(new IconBox(IconId::chevronRight, palette::atPercent(preview.sideColor, 60), 20));
     return frame;
 }
 
@@ -658,7 +660,7 @@ QWidget* placeholderWidget(const Sizes& z) {
     auto* holder = new QWidget;
     auto* layout = column(holder, z.pi(16), z.pi(8));
     layout->addStretch(1);
-    layout->addWidget(new IconView(IconId::pointingHand, kWhite54, z.i(48)), 0, Qt::AlignHCenter);
+    layout->addWidget(new IconBox(IconId::pointingHand, kWhite54, z.i(48)), 0, Qt::AlignHCenter);
     layout->addWidget(label(paneltext::kSelectPrompt, panelFont(z.f(12)), kWhite54, Qt::AlignCenter, true));
     layout->addWidget(label(paneltext::kRightClickHint, panelFont(z.f(10)), kWhite38, Qt::AlignCenter, true));
     layout->addStretch(1);
@@ -671,42 +673,6 @@ struct Overloaded : Ts... {
 };
 
 }  // namespace
-
-IconView::IconView(IconId icon, std::uint32_t color, double size, QWidget* parent)
-    : QWidget(parent), icon_(icon), color_(color) {
-    const int side = std::max(1, whole(size));
-    setFixedSize(side, side);
-}
-
-void IconView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintIcon(painter, icon_, QRectF(rect()), argbColor(color_));
-}
-
-BoxFrame::BoxFrame(BoxStyle style, QWidget* parent) : QWidget(parent), style_(std::move(style)) {}
-
-void BoxFrame::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintBox(painter, QRectF(rect()), style_);
-}
-
-ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : PlainLabel(text, parent) {
-    // Its whole width when there is room, down to nothing when there is not.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
-
-QSize ElidingLabel::minimumSizeHint() const { return QSize(0, PlainLabel::minimumSizeHint().height()); }
-
-void ElidingLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setFont(QWidget::font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QRect room = contentsRect();
-    const QString shown = QFontMetrics(QWidget::font()).elidedText(text(), Qt::ElideRight, room.width());
-    painter.drawText(room, static_cast<int>(alignment()), shown);
-}
 
 InfoPanelCardArtImage::InfoPanelCardArtImage(QString artPath, std::uint32_t color, IconId icon, double iconSize,
                                              double cornerRadius, QWidget* parent)

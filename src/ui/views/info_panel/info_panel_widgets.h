@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "ui/kit/paint/box_painter.h"
+#include "ui/kit/widgets/icon_box.h"
+#include "ui/kit/widgets/painted_box.h"
 #include "ui/kit/paint/icons.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/views/info_panel/info_panel_model.h"
@@ -14,48 +16,9 @@
 
 // The widgets the detail panel's sections are made of, built once per
 // content model. Texts are PlainLabels (findable by their text), tooltips go
-// through setPlainToolTip, and every icon is an IconView whose id and colour
+// through setPlainToolTip, and every icon is an IconBox whose id and colour
 // tests can read.
 namespace veyra {
-
-// One icon at a fixed size.
-class IconView : public QWidget {
-public:
-    IconView(IconId icon, std::uint32_t color, double size, QWidget* parent = nullptr);
-    IconId icon() const { return icon_; }
-    std::uint32_t color() const { return color_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    IconId icon_;
-    std::uint32_t color_;
-};
-
-// A rounded box painted behind its layout.
-class BoxFrame : public QWidget {
-public:
-    explicit BoxFrame(BoxStyle style, QWidget* parent = nullptr);
-    const BoxStyle& style() const { return style_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    BoxStyle style_;
-};
-
-// A plain label cut with an ellipsis when its room is too narrow; text()
-// keeps the whole text.
-class ElidingLabel : public PlainLabel {
-public:
-    explicit ElidingLabel(const QString& text, QWidget* parent = nullptr);
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // The card art cropped to cover its box, the icon in its place when the
 // picture cannot be shown.

@@ -15,7 +15,7 @@
 #include "ui/kit/paint/picture_cache.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/views/player/side_palette.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 namespace {
@@ -232,7 +232,7 @@ void FlowDisplay::paintEvent(QPaintEvent*) {
 
     if (look_.form == FlowDisplayForm::oneLine) {
         paintText(painter, all.adjusted(4, 1, -4, -1), look_.oneLine,
-                  views::textStyle(oneLineFont(), look_.accent, Qt::AlignCenter));
+                  styles::textStyle(oneLineFont(), look_.accent, Qt::AlignCenter));
         return;
     }
 
@@ -250,11 +250,11 @@ void FlowDisplay::paintEvent(QPaintEvent*) {
     x += bolt + 2;
     const double valueRoom = std::max(0.0, std::min(valueWidth + 1, row.right() - x));
     paintText(painter, QRectF(x, row.top(), valueRoom, row.height()), look_.readOut,
-              views::textStyle(valueFont, look_.accent, Qt::AlignLeft | Qt::AlignVCenter));
+              styles::textStyle(valueFont, look_.accent, Qt::AlignLeft | Qt::AlignVCenter));
     x += valueWidth + 3;
     if (look_.showFlowWord && x < row.right())
         paintText(painter, QRectF(x, row.top(), row.right() - x, row.height()), kFlowWord,
-                  views::textStyle(flowWordFont(), palette::atPercent(look_.accent, 70),
+                  styles::textStyle(flowWordFont(), palette::atPercent(look_.accent, 70),
                                    Qt::AlignLeft | Qt::AlignVCenter));
 
     // The filled chips' glow, beneath the chips themselves.

@@ -13,7 +13,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/views/player/player_portrait.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 namespace {
@@ -63,12 +63,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = rect();
-        paintBox(painter, box, views::boxStyle(QColor::fromRgba(kGrey800), 1, kOrange700, CornerRadii::all(3)));
+        paintBox(painter, box, styles::boxStyle(QColor::fromRgba(kGrey800), 1, kOrange700, CornerRadii::all(3)));
         const QRectF inner = box.adjusted(4, 2, -4, -2);
         paintIcon(painter, IconId::binOutline, QRectF(inner.left(), inner.center().y() - 5, 10, 10),
                   QColor::fromRgba(kOrange400));
         paintText(painter, QRectF(inner.left() + 11, inner.top(), std::max(0.0, inner.width() - 11), inner.height()),
-                  count_, views::textStyle(scrapFont(), palette::white, Qt::AlignLeft | Qt::AlignVCenter));
+                  count_, styles::textStyle(scrapFont(), palette::white, Qt::AlignLeft | Qt::AlignVCenter));
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -277,16 +277,16 @@ void PlayerInfoCard::buildHpBadge(QPainter& painter, const QRectF& rect, HpBadge
     const PlayerState& player = *inputs_.playerState;
     const HpBadgeLook look =
         hpBadgeLook(kind, kind == HpBadgeKind::champion ? player.championUnit.get() : player.castleUnit.get());
-    paintBox(painter, rect, views::boxStyle(QColor::fromRgba(look.fill), 0, 0, CornerRadii::all(3)));
+    paintBox(painter, rect, styles::boxStyle(QColor::fromRgba(look.fill), 0, 0, CornerRadii::all(3)));
     const double side = tiny ? 1 : 3;
     const QRectF inner = rect.adjusted(side, 1, -side, -1);
     const QFontMetricsF labelMetrics(hpLabelFont(tiny));
     const double labelWidth = std::min(labelMetrics.horizontalAdvance(look.label), inner.width());
     paintText(painter, QRectF(inner.left(), inner.top(), labelWidth, inner.height()), look.label,
-              views::textStyle(hpLabelFont(tiny), look.labelColor, Qt::AlignLeft | Qt::AlignVCenter));
+              styles::textStyle(hpLabelFont(tiny), look.labelColor, Qt::AlignLeft | Qt::AlignVCenter));
     const double valueLeft = inner.left() + labelWidth + 1;
     paintText(painter, QRectF(valueLeft, inner.top(), std::max(0.0, inner.right() - valueLeft), inner.height()),
-              look.value, views::textStyle(hpValueFont(tiny), look.valueColor, Qt::AlignLeft | Qt::AlignVCenter));
+              look.value, styles::textStyle(hpValueFont(tiny), look.valueColor, Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 void PlayerInfoCard::buildStatBadge(QPainter& painter, const QRectF& rect, IconId icon, const QString& text,
@@ -298,7 +298,7 @@ void PlayerInfoCard::buildStatBadge(QPainter& painter, const QRectF& rect, IconI
               QColor::fromRgba(iconColor));
     const double left = rect.left() + iconSize + 1;
     paintText(painter, QRectF(left, rect.top(), std::max(0.0, rect.right() - left + 1), rect.height()), text,
-              views::textStyle(statFont(isTiny), textColor, Qt::AlignLeft | Qt::AlignVCenter));
+              styles::textStyle(statFont(isTiny), textColor, Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 void PlayerInfoCard::paintEvent(QPaintEvent*) {
@@ -309,10 +309,10 @@ void PlayerInfoCard::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor::fromRgba(inputs_.isTopPosition ? kTopBackground : kBottomBackground));
     if (!nameRect_.isEmpty())
         paintText(painter, nameRect_, QString::fromStdString(player.name),
-                  views::textStyle(nameFont(), palette::white, Qt::AlignCenter));
+                  styles::textStyle(nameFont(), palette::white, Qt::AlignCenter));
     if (barRect_.isEmpty()) return;
     paintBox(painter, barRect_,
-             views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 38)), 0, 0, CornerRadii::all(3)));
+             styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 38)), 0, 0, CornerRadii::all(3)));
     const bool tiny = layout_.tinyStats;
     for (const StatsBarItem& item : barItems_) {
         using Kind = StatsBarItem::Kind;

@@ -17,7 +17,7 @@
 #include "ui/views/player/ai_character_portrait_file_io.h"
 #include "ui/views/player/side_palette.h"
 #include "ui/views/temp_art_overlay.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 namespace {
@@ -203,8 +203,8 @@ PortraitPicture AICharacterPortrait::paint(QPainter& painter, QPointF topLeft,
     if (inputs.showFrame) {
         const double border = 0.04 * s;
         paintBox(painter, box,
-                 views::boxStyle(Qt::NoBrush, border, primary, CornerRadii::all(0.1 * s),
-                                 {views::boxShadow(palette::atPercent(primary, 40), 0.15 * s, 0.02 * s)}));
+                 styles::boxStyle(Qt::NoBrush, border, primary, CornerRadii::all(0.1 * s),
+                                 {styles::boxShadow(palette::atPercent(primary, 40), 0.15 * s, 0.02 * s)}));
         pictureArea = box.adjusted(border, border, -border, -border);
         painter.setClipPath(roundedBoxPath(pictureArea, CornerRadii::all(0.08 * s)), Qt::IntersectClip);
     }
@@ -257,13 +257,13 @@ void AICharacterPortrait::buildColorFallback(QPainter& painter, const QRectF& ar
     gradient.setColorAt(1, QColor::fromRgba(palette::atPercent(primary, 60)));
     painter.fillRect(area, gradient);
     paintText(painter, area, detail::portraitInitial(name),
-              views::textStyle(kitFont(KitFamily::sans, 0.5 * area.width(), fontWeight::bold), accent,
+              styles::textStyle(kitFont(KitFamily::sans, 0.5 * area.width(), fontWeight::bold), accent,
                                Qt::AlignCenter));
 }
 
 void AICharacterPortrait::buildPlaceholder(QPainter& painter, const QRectF& box) {
     const double s = box.width();
-    paintBox(painter, box, views::boxStyle(QColor::fromRgba(kPlaceholderFill), 0.04 * s, kPlaceholderBorder,
+    paintBox(painter, box, styles::boxStyle(QColor::fromRgba(kPlaceholderFill), 0.04 * s, kPlaceholderBorder,
                                            CornerRadii::all(0.1 * s)));
     const double icon = 0.5 * s;
     paintIcon(painter, IconId::robot, QRectF(box.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
@@ -360,9 +360,9 @@ void PlayerPortraitFrame::paint(QPainter& painter, const QRectF& box, const Port
     const SidePalette& side = sidePalette(inputs.isPlayer2);
 
     const BoxShadow shadow = look.glow
-                                 ? views::boxShadow(palette::atPercent(look.accent, 50), 12, 2)
-                                 : views::boxShadow(palette::atPercent(palette::black, 30), 4, 0, QPointF(0, 2));
-    paintBox(painter, box, views::boxStyle(QColor(Qt::black), 0, 0, CornerRadii::all(8), {shadow}));
+                                 ? styles::boxShadow(palette::atPercent(look.accent, 50), 12, 2)
+                                 : styles::boxShadow(palette::atPercent(palette::black, 30), 4, 0, QPointF(0, 2));
+    paintBox(painter, box, styles::boxStyle(QColor(Qt::black), 0, 0, CornerRadii::all(8), {shadow}));
 
     const QRectF inner = box.adjusted(look.borderWidth, look.borderWidth, -look.borderWidth, -look.borderWidth);
     painter.save();
@@ -391,11 +391,11 @@ void PlayerPortraitFrame::paint(QPainter& painter, const QRectF& box, const Port
         const double width = inner.width() - 12;
         const double bottom = inner.bottom() - 6;
         paintText(painter, QRectF(left, bottom - titleHeight - nameHeight, width, nameHeight), look.name,
-                  views::textStyle(nameFont, palette::white, Qt::AlignLeft | Qt::AlignVCenter, 1,
-                                   {views::textShadow(palette::black, 4)}));
+                  styles::textStyle(nameFont, palette::white, Qt::AlignLeft | Qt::AlignVCenter, 1,
+                                   {styles::textShadow(palette::black, 4)}));
         if (!look.title.isEmpty())
             paintText(painter, QRectF(left, bottom - titleHeight, width, titleHeight), look.title,
-                      views::textStyle(titleFont, palette::dimmedWhite, Qt::AlignLeft | Qt::AlignVCenter));
+                      styles::textStyle(titleFont, palette::dimmedWhite, Qt::AlignLeft | Qt::AlignVCenter));
     }
     // e. the turn marker
     if (look.showTurnMarker) {
@@ -403,22 +403,22 @@ void PlayerPortraitFrame::paint(QPainter& painter, const QRectF& box, const Port
         const double icon = 0.1 * s;
         const QSizeF size = chipSize(font, kPortraitTurnText, icon, 2);
         const QRectF marker(QPointF(inner.right() - 6 - size.width(), inner.top() + 6), size);
-        paintBox(painter, marker, views::boxStyle(QColor::fromRgba(kTurnGreen), 0, 0, CornerRadii::all(8)));
+        paintBox(painter, marker, styles::boxStyle(QColor::fromRgba(kTurnGreen), 0, 0, CornerRadii::all(8)));
         paintIcon(painter, IconId::play, QRectF(marker.left() + 6, marker.center().y() - icon / 2, icon, icon),
                   Qt::white);
         paintText(painter, QRectF(marker.left() + 6 + icon + 2, marker.top(), size.width() - 12 - icon - 2, size.height()),
-                  kPortraitTurnText, views::textStyle(font, palette::white, Qt::AlignLeft | Qt::AlignVCenter));
+                  kPortraitTurnText, styles::textStyle(font, palette::white, Qt::AlignLeft | Qt::AlignVCenter));
     }
     // f. the tag
     const QFont tagFont = kitFont(KitFamily::sans, 0.1 * s, fontWeight::bold);
     const QSizeF tagSize = chipSize(tagFont, look.tag, 0, 0);
     const QRectF tag(QPointF(inner.left() + 6, inner.top() + 6), tagSize);
-    paintBox(painter, tag, views::boxStyle(QColor::fromRgba(side.shade800), 0, 0, CornerRadii::all(4)));
-    paintText(painter, tag, look.tag, views::textStyle(tagFont, palette::white, Qt::AlignCenter));
+    paintBox(painter, tag, styles::boxStyle(QColor::fromRgba(side.shade800), 0, 0, CornerRadii::all(4)));
+    paintText(painter, tag, look.tag, styles::textStyle(tagFont, palette::white, Qt::AlignCenter));
     painter.restore();
 
     // The border over the picture's edge.
-    paintBox(painter, box, views::boxStyle(Qt::NoBrush, look.borderWidth, look.borderColor, CornerRadii::all(8)));
+    paintBox(painter, box, styles::boxStyle(Qt::NoBrush, look.borderWidth, look.borderColor, CornerRadii::all(8)));
 }
 
 void PlayerPortraitFrame::buildAIPortrait(QPainter& painter, const QRectF& area, const PortraitFrameInputs& inputs,
@@ -472,10 +472,10 @@ void PlayerPortraitFrame::buildHumanPlaceholder(QPainter& painter, const QRectF&
               QColor::fromRgba(palette::atPercent(c, 50)));
     const QRectF labelRect(QPointF((group.width() - label.width()) / 2, circle + gap), label);
     paintBox(painter, labelRect,
-             views::boxStyle(QColor::fromRgba(palette::atPercent(c, 10)), 1, palette::atPercent(c, 20),
+             styles::boxStyle(QColor::fromRgba(palette::atPercent(c, 10)), 1, palette::atPercent(c, 20),
                              CornerRadii::all(4)));
     paintText(painter, labelRect, kWebcamOverlayText,
-              views::textStyle(labelFont, palette::atPercent(c, 40), Qt::AlignCenter));
+              styles::textStyle(labelFont, palette::atPercent(c, 40), Qt::AlignCenter));
     painter.restore();
 }
 

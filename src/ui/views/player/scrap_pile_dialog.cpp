@@ -17,7 +17,8 @@
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/views/game_card_preview.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
+#include "ui/kit/widgets/scroll_area.h"
 
 namespace veyra {
 namespace {
@@ -87,7 +88,7 @@ void ScrapCardTile::paint(QPainter& painter, const QRectF& rect, const CardModel
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect.adjusted(0, 0, 0, -kBelow);
     paintBox(painter, box,
-             views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 38)), 1,
+             styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 38)), 1,
                              palette::atPercent(look.karmaColor, 50), CornerRadii::all(6)));
     const QRectF inner = box.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     const double middle = inner.center().y();
@@ -97,7 +98,7 @@ void ScrapCardTile::paint(QPainter& painter, const QRectF& rect, const CardModel
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(kBlue700));
     painter.drawEllipse(circle);
-    paintText(painter, circle, look.cost, views::textStyle(costFont(), palette::white, Qt::AlignCenter));
+    paintText(painter, circle, look.cost, styles::textStyle(costFont(), palette::white, Qt::AlignCenter));
     x += kCircle + 12;
 
     paintIcon(painter, look.icon, QRectF(x, middle - kTypeIcon / 2, kTypeIcon, kTypeIcon),
@@ -110,9 +111,9 @@ void ScrapCardTile::paint(QPainter& painter, const QRectF& rect, const CardModel
         const QSizeF size(metrics.horizontalAdvance(*look.stats) + 12, metrics.height() + 4);
         const QRectF statsBox(right - size.width(), middle - size.height() / 2, size.width(), size.height());
         paintBox(painter, statsBox,
-                 views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 26)), 0, 0, CornerRadii::all(4)));
+                 styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 26)), 0, 0, CornerRadii::all(4)));
         paintText(painter, statsBox, *look.stats,
-                  views::textStyle(statsFont(), palette::atPercent(palette::white, 70), Qt::AlignCenter));
+                  styles::textStyle(statsFont(), palette::atPercent(palette::white, 70), Qt::AlignCenter));
         right = statsBox.left() - 8;
     }
     const double nameHeight = QFontMetricsF(nameFont()).height();
@@ -120,9 +121,9 @@ void ScrapCardTile::paint(QPainter& painter, const QRectF& rect, const CardModel
     const double top = middle - (nameHeight + subtitleHeight) / 2;
     const double width = std::max(0.0, right - x);
     paintText(painter, QRectF(x, top, width, nameHeight), look.name,
-              views::textStyle(nameFont(), palette::white, Qt::AlignLeft | Qt::AlignVCenter));
+              styles::textStyle(nameFont(), palette::white, Qt::AlignLeft | Qt::AlignVCenter));
     paintText(painter, QRectF(x, top + nameHeight, width, subtitleHeight), look.subtitle,
-              views::textStyle(subtitleFont(), look.karmaColor, Qt::AlignLeft | Qt::AlignVCenter));
+              styles::textStyle(subtitleFont(), look.karmaColor, Qt::AlignLeft | Qt::AlignVCenter));
     painter.restore();
 }
 
@@ -176,7 +177,7 @@ ModalLayer* ScrapPileDialog::show(QWidget* context, const PlayerState& playerSta
     header->setSpacing(0);
     header->addWidget(new BinIcon);
     header->addSpacing(8);
-    auto* close = new PaintedButton(QString(), views::closeButtonLook(24));
+    auto* close = new PaintedButton(QString(), closeButtonLook(24));
     close->setObjectName(QStringLiteral("scrapPileClose"));
     // A long name is cut to the room between the bin and the cross.
     const QFont titleFont = kitFont(KitFamily::sans, 18, fontWeight::bold);
@@ -222,7 +223,7 @@ ModalLayer* ScrapPileDialog::show(QWidget* context, const PlayerState& playerSta
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->viewport()->setAutoFillBackground(false);
         list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-        views::styleDialogScrollBar(list->verticalScrollBar());
+        styleDialogScrollBar(list->verticalScrollBar());
         auto* model = new ScrapPileModel(pile, list);
         list->setModel(model);
         list->setItemDelegate(new ScrapCardTileDelegate(list));

@@ -14,7 +14,7 @@
 #include "ui/kit/paint/text_painter.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/player/side_palette.h"
-#include "ui/views/view_styles.h"
+#include "ui/kit/paint/styles.h"
 
 namespace veyra {
 namespace {
@@ -152,11 +152,11 @@ BorderState computeBorder(std::uint32_t palette700, bool castable, bool hasEmpty
     if (isEmpty && hasEmptyTap) {
         border.color = kCyan400;
         border.width = 1.5;
-        border.glow = views::boxShadow(palette::atPercent(palette::cyan, 20), 4);
+        border.glow = styles::boxShadow(palette::atPercent(palette::cyan, 20), 4);
     } else if (castable) {
         border.color = kGreen400;
         border.width = 1.5;
-        border.glow = views::boxShadow(palette::atPercent(palette::green, 30), 4);
+        border.glow = styles::boxShadow(palette::atPercent(palette::green, 30), 4);
     } else {
         border.width = 1;
         border.color = isEmpty ? palette700 : palette::atPercent(dotColor.value_or(palette700), 70);
@@ -350,14 +350,14 @@ void SocketZones::paintEvent(QPaintEvent*) {
     const std::uint32_t textColor = palette::atPercent(palette::white, 54);
     if (layout_.form == detail::SocketZonesForm::countOnly) {
         paintText(painter, rect().adjusted(2, 2, -2, -2), layout_.countText,
-                  views::textStyle(kitFont(KitFamily::sans, 7), textColor, Qt::AlignCenter));
+                  styles::textStyle(kitFont(KitFamily::sans, 7), textColor, Qt::AlignCenter));
         return;
     }
     if (layout_.header.isEmpty()) return;
     const double headerHeight = layout_.headerFontSize + 4;
     const double top = slots_[0]->y() - 2 - headerHeight;
     paintText(painter, QRectF(2, top, width() - 4, headerHeight), layout_.header,
-              views::textStyle(kitFont(KitFamily::sans, layout_.headerFontSize, fontWeight::bold), textColor,
+              styles::textStyle(kitFont(KitFamily::sans, layout_.headerFontSize, fontWeight::bold), textColor,
                                Qt::AlignCenter));
 }
 
@@ -454,7 +454,7 @@ void SocketSlot::paintEvent(QPaintEvent*) {
     const bool empty = inputs_.socketedCard == nullptr;
     const CardModel* card = empty ? nullptr : inputs_.socketedCard->card.get();
 
-    BoxStyle style = views::boxStyle(QColor::fromRgba(state_.backgroundColor), border_.width, border_.color,
+    BoxStyle style = styles::boxStyle(QColor::fromRgba(state_.backgroundColor), border_.width, border_.color,
                                      CornerRadii::all(4));
     if (border_.glow) style.shadows.push_back(*border_.glow);
     paintBox(painter, box, style);
@@ -474,7 +474,7 @@ void SocketSlot::paintEvent(QPaintEvent*) {
             const std::uint32_t karma = karmaColor(card->karma);
             paintIcon(painter, detail::socketCardTypeIcon(*card),
                       QRectF(box.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                      QColor::fromRgba(views::argbOpacity(karma, dimmed ? 0.15 : 0.25)));
+                      QColor::fromRgba(styles::argbOpacity(karma, dimmed ? 0.15 : 0.25)));
         }
     }
     // c: the look's icon in its circle.
@@ -497,10 +497,10 @@ void SocketSlot::paintEvent(QPaintEvent*) {
         const double stripHeight = QFontMetricsF(font).height() + 2;
         const QRectF strip(box.left() + 1, box.bottom() - 10 - stripHeight, box.width() - 2, stripHeight);
         paintBox(painter, strip,
-                 views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, dimmed ? 40 : 70)), 0, 0,
+                 styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, dimmed ? 40 : 70)), 0, 0,
                                  CornerRadii::all(2)));
         paintText(painter, strip.adjusted(1, 0, -1, 0), QString::fromStdString(card->name),
-                  views::textStyle(font, dimmed ? palette::atPercent(palette::white, 38) : palette::white,
+                  styles::textStyle(font, dimmed ? palette::atPercent(palette::white, 38) : palette::white,
                                    Qt::AlignCenter));
     }
     // e: the status dot.
@@ -522,16 +522,16 @@ void SocketSlot::paintEvent(QPaintEvent*) {
         const QSizeF size(metrics.horizontalAdvance(number) + 4, metrics.height());
         const QRectF label(QPointF(box.left() + 2, box.bottom() - 1 - size.height()), size);
         paintBox(painter, label,
-                 views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 54)), 0, 0, CornerRadii::all(2)));
+                 styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 54)), 0, 0, CornerRadii::all(2)));
         paintText(painter, label, number,
-                  views::textStyle(font, palette::atPercent(palette::white, 54), Qt::AlignCenter));
+                  styles::textStyle(font, palette::atPercent(palette::white, 54), Qt::AlignCenter));
     }
     // g: the crossed-out eye over the opponent's hidden card.
     if (card && inputs_.isOpponent && !inputs_.socketedCard->isFaceUp) {
         const double icon = small ? 8 : 10;
         const QRectF square(box.left() + 2, box.top() + 2, icon + 2, icon + 2);
         paintBox(painter, square,
-                 views::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 54)), 0, 0, CornerRadii::all(3)));
+                 styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 54)), 0, 0, CornerRadii::all(3)));
         paintIcon(painter, IconId::eyeOff, square.adjusted(1, 1, -1, -1),
                   QColor::fromRgba(palette::atPercent(palette::white, 38)));
     }

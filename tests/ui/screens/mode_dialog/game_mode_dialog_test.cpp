@@ -26,6 +26,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/widgets/progress_ring.h"
+#include "ui/kit/text/fitted_text.h"
 
 namespace veyra {
 namespace {
@@ -253,7 +254,7 @@ TEST(GameModeDialogTest, RandomOpponentForgetsThePickAndTheHintComesBack) {
     const AIPersonalityPtr second = t.f.personalities->getPersonality(HostFixture::kSecondPersonality);
     t.pick("opponentCombo", opponentListName(*second));
     EXPECT_TRUE(t.find("aiPreview")->isVisible());
-    EXPECT_EQ(t.find<ElidedText>("previewName")->text(), QString::fromStdString(second->character.name));
+    EXPECT_EQ(t.find<FittedText>("previewName")->text(), QString::fromStdString(second->character.name));
     EXPECT_EQ(t.dialog->selection().aiPersonalityId, HostFixture::kSecondPersonality);
 
     t.click("randomOpponentTile");
@@ -322,10 +323,10 @@ TEST(GameModeDialogTest, OpponentItemsAndThePreviewShowTheFixturePersonalities) 
         if (tag->isVisibleTo(t.dialog)) shown << tag->text();
     EXPECT_EQ(shown, previewTags(*enabled[0]));
     EXPECT_EQ(t.find<PlainLabel>("previewStars")->text(), difficultyStars(enabled[0]->meta.difficulty));
-    auto* bio = t.find<ElidedText>("previewBio");
+    auto* bio = t.find<FittedText>("previewBio");
     EXPECT_EQ(bio->text(), QString::fromStdString(enabled[0]->character.lore.shortBio));
     EXPECT_LE(bio->shownLines().size(), 2);
-    EXPECT_TRUE(bio->textFont().italic());
+    EXPECT_TRUE(bio->font().italic());
 }
 
 TEST(GameModeDialogTest, DeckItemsShowTheirCountColourAndIcon) {

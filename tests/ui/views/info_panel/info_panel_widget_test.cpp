@@ -211,7 +211,7 @@ TEST(InfoPanelWidgetTest, TheTilePanelKeepsItsSizesAtTheLowestScale) {
         EXPECT_EQ(name->font().pixelSize(), 16);
         bool terrainIcon = false;
         for (QWidget* child : p->panel.findChildren<QWidget*>()) {
-            auto* icon = dynamic_cast<IconView*>(child);
+            auto* icon = dynamic_cast<IconBox*>(child);
             if (icon && icon->icon() == IconId::grass) terrainIcon = icon->width() == 48;
         }
         EXPECT_TRUE(terrainIcon);

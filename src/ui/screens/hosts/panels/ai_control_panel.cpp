@@ -14,8 +14,8 @@
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
-#include "ui/screens/settings/layout_controls.h"
 #include "ui/match_screen/side_panel/spectator_vision_toggle.h"
+#include "ui/kit/widgets/slider.h"
 
 namespace veyra {
 
@@ -112,7 +112,7 @@ void AIControlPanel::build(UnifiedGameController& controller) {
     slider->setObjectName("speedSlider");
     slider->setRange(0, aipanel::kSpeedPositions);
     slider->setPageStep(1);
-    slider->setStyleSheet(sliderStyle(kSliderColor, kSliderTrack));
+    slider->setLook(kSliderColor, kSliderTrack);
     // It opens where the duration factor in force lies, whoever set it.
     slider->setValue(positionForMultiplier(AnimationConfig::instance().speedMultiplier()));
     connect(slider, &QSlider::valueChanged, this, [this](int position) {

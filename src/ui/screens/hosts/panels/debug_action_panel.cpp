@@ -68,7 +68,8 @@ DebugActionPanel::DebugActionPanel(ControllerSource controller, HostPanelCommand
     auto* unitColumn = new QVBoxLayout(battleUnitBox_);
     unitColumn->setContentsMargins(6, 4, 6, 4);
     unitColumn->setSpacing(2);
-    battleUnitName_ = new FittedText(FittedText::Fit::elide, battleUnitBox_);
+    battleUnitName_ = new FittedText(FittedText::Fit::elide, 1, battleUnitBox_);
+    battleUnitName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     battleUnitName_->setObjectName("battleUnitName");
     unitColumn->addWidget(battleUnitName_);
     battleUnitHint_ = panelLabel("battleUnitHint", battleUnitBox_);
