@@ -280,7 +280,7 @@ struct BodyFrame {
                     f.selection().validBattleAbilityPositions.emplace_back(selected->position.row + dr,
                                                                            selected->position.col + dc);
         f.setCurrentBattleUnit(selected);
-        f.c().selectedElementRect = QRectF(600, 400, 60, 60);
+        f.c().onSelectedElementPositionChanged(QRectF(600, 400, 60, 60));
         for (int i = 0; i < 3; ++i) {
             const Position from = units[static_cast<std::size_t>(12 + i * 2)]->position;
             f.c().unitVisualPositions.insert(

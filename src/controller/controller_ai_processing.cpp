@@ -5,7 +5,7 @@ namespace veyra {
 
 QCoro::Task<> UnifiedGameController::waitWhilePaused() {
     LifetimeToken token = gameManager_->lifetimeToken();
-    std::function<bool()> paused = [this] { return isPaused; };
+    std::function<bool()> paused = [this] { return isPaused_; };
     co_await veyra::waitWhilePaused(pacer_, token, paused);
 }
 

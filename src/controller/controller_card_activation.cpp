@@ -92,7 +92,7 @@ void UnifiedGameController::onCastCard() {
             return;
         }
         state_->startTributeSelection(card, play.tributeCandidates, required);
-        selectedElementRect.reset();
+        selectedElementRect_.reset();
         notifyListeners();
         return;
     }
@@ -112,7 +112,7 @@ void UnifiedGameController::onCastCard() {
     socketCastSlot_.reset();
     socketCastCard_.reset();
     state_->startSpellTargeting(card, play.targets);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -126,7 +126,7 @@ void UnifiedGameController::castSpellWithTarget(const CardPtr& card, const UnitP
     if (isDisposed()) return;
     followPlayedHandCard(*state_, handBefore);
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -152,14 +152,14 @@ void UnifiedGameController::confirmTributeSelection() {
     }
     if (isDisposed()) return;
     state_->cancelTributeSelection();
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::cancelTributeSelection() {
     if (isDisposed()) return;
     state_->cancelTributeSelection();
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 

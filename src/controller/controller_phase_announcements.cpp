@@ -38,11 +38,11 @@ QCoro::Task<> UnifiedGameController::showPreBattleIntro() {
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kPreBattleIntroTime, config.speed());
     std::function<void()> display = [this] {
-        showingPreBattleIntro = true;
+        showingPreBattleIntro_ = true;
         notifyListeners();
     };
     std::function<void()> clear = [this] {
-        showingPreBattleIntro = false;
+        showingPreBattleIntro_ = false;
         notifyListeners();
     };
     co_await introWait_.show(pacer_, fallback, token, display, clear);

@@ -6,8 +6,8 @@
 namespace veyra {
 
 void UnifiedGameController::startTurnProcessing() {
-    if (isDisposed() || turnProcessingStarted) return;
-    turnProcessingStarted = true;
+    if (isDisposed() || turnProcessingStarted_) return;
+    turnProcessingStarted_ = true;
     const LifetimeToken token = gameManager_->lifetimeToken();
     detach(gameManager_->startTurnProcessing(), kComponent, token);
 }
@@ -16,7 +16,7 @@ void UnifiedGameController::endTurn() {
     if (isDisposed() || announcedPhase) return;
     gameManager_->endTurn();
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -68,7 +68,7 @@ void UnifiedGameController::doMulligan() {
 
 void UnifiedGameController::togglePause() {
     if (isDisposed()) return;
-    isPaused = !isPaused;
+    isPaused_ = !isPaused_;
     notifyListeners();
 }
 
@@ -80,7 +80,7 @@ void UnifiedGameController::onUseUnitAbility(const UnitPtr& unit, std::int64_t a
         return;
     }
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 

@@ -98,13 +98,13 @@ QCoro::Task<> UnifiedGameController::initialize(const CardCatalogue& catalogue) 
 QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogue, LifetimeToken alive) {
     if (isDisposed()) co_return;
     Log::write(kComponent, "initialize() called");
-    isLoading = true;
-    errorMessage.reset();
+    isLoading_ = true;
+    errorMessage_.reset();
     statusMessage = kInitializingGame;
-    turnProcessingStarted = false;
+    turnProcessingStarted_ = false;
     announcedPhase.reset();
     announcedShift.reset();
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     winnerName.reset();
     turnsPlayed = 0;
     notifyListeners();
@@ -169,7 +169,7 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
             co_await applyScenario(config.scenarioDefinition(), catalogue);
             if (!alive.isAlive()) co_return;
         }
-        isLoading = false;
+        isLoading_ = false;
         statusMessage = kGameReady;
         notifyListeners();
 
@@ -190,8 +190,8 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
     if (!alive.isAlive()) co_return;
     Log::write(kComponent, "ERROR: " + failure);
     Log::write(kComponent, "Stack: " + currentStackTrace());
-    errorMessage = kFailedToInitialize + failure;
-    isLoading = false;
+    errorMessage_ = kFailedToInitialize + failure;
+    isLoading_ = false;
     notifyListeners();
 }
 
@@ -283,7 +283,7 @@ void UnifiedGameController::onMovementComplete(bool success, const std::optional
     state_->clearSelection(true);
     currentBattleUnit.reset();
     state_->currentBattleUnit.reset();
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 

@@ -34,7 +34,7 @@ TEST(ScreenFixtureTest, TheClockMovesWithThePacerFrameByFrame) {
 
 TEST(ScreenFixtureTest, ADisplayFieldSetAndNotifiedReachesAListener) {
     ScreenFixture f;
-    EXPECT_FALSE(f.c().isLoading);
+    EXPECT_FALSE(f.c().isLoading());
     std::vector<std::string> seen;
     QObject::connect(f.controller.get(), &UnifiedGameController::changed,
                      [&] { seen.push_back(f.c().statusMessage); });

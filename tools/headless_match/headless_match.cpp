@@ -139,8 +139,8 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
 
     co_await controller->initialize(assets.catalogue);
     GameManager& gm = controller->gameManager();
-    if (controller->errorMessage) {
-        report.breakReport = "seed " + std::to_string(options.seed) + ": " + *controller->errorMessage;
+    if (controller->errorMessage()) {
+        report.breakReport = "seed " + std::to_string(options.seed) + ": " + *controller->errorMessage();
         co_return report;
     }
     watch.invariants.recordDealt(*gm.gameState());

@@ -33,7 +33,7 @@ TEST(EndToEndLifetimeTest, ClosingTheHostMidMatchLeavesNothingBehind) {
          [](StoryMatch& s) {
              return s.match.playUntil(
                  [&s] {
-                     return s.c().turnProcessingStarted && !s.c().showingPreBattleIntro &&
+                     return s.c().turnProcessingStarted() && !s.c().showingPreBattleIntro() &&
                             s.game().phase == GamePhase::mainPhase && !s.c().announcedPhase;
                  },
                  60s, "AI turn");

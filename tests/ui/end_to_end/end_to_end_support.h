@@ -144,7 +144,7 @@ struct StoryMatch {
 inline TestMatch::Outcome playPastIntro(StoryMatch& story, std::string_view name) {
     return story.match.playUntil(
         [&story] {
-            return !story.c().showingPreBattleIntro && !story.body()->isShowingIntro();
+            return !story.c().showingPreBattleIntro() && !story.body()->isShowingIntro();
         },
         20s, name);
 }

@@ -92,7 +92,7 @@ struct Journey {
         const MatchSelection& selection = story.match.selection();
         std::string text = "phase " + std::string(valueName(story.game().phase)) + ", selected hand card " +
                            (selection.selectedHandIndex ? std::to_string(*selection.selectedHandIndex) : "none") +
-                           ", anchor " + (story.c().selectedElementRect ? "yes" : "no") + ", layers:";
+                           ", anchor " + (story.c().selectedElementRect() ? "yes" : "no") + ", layers:";
         for (int i = 0; i < kBodyLayerCount; ++i)
             if (auto identity = story.body()->layerIdentity(static_cast<BodyLayer>(i))) text += " " + *identity;
         return text + "\n" + story.match.lastConsoleLines(8);

@@ -101,7 +101,7 @@ HostedView UnifiedGameScreenBody::buildMulliganBanner(QWidget* parent) {
     if (!state() || !state()->humanPlayerState()) return {};
     auto* banner = new MulliganBanner(parent);
     const auto update = [this](MulliganBanner& view) {
-        MatchSelection* selection = state();
+        const MatchSelection* selection = state();
         const PlayerState* human = selection ? selection->humanPlayerState() : nullptr;
         if (!human) return;
         view.setInputs(mulliganBannerLook(size(), human->hasUsedMulligan, human->flow),
@@ -119,7 +119,7 @@ HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget* parent) {
     if (!state() || !state()->spellTargetingCard) return {};
     auto* banner = new TargetingBanner(TargetingKind::spell, parent);
     const auto update = [this](TargetingBanner& view) {
-        MatchSelection* selection = state();
+        const MatchSelection* selection = state();
         if (!selection || !selection->spellTargetingCard) return;
         view.setInputs(cardName(selection->spellTargetingCard),
                        static_cast<std::int64_t>(selection->validSpellTargets.size()), width(),
@@ -139,7 +139,7 @@ HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget* par
     if (!state() || !state()->battleAbilityUnit) return {};
     auto* banner = new TargetingBanner(TargetingKind::battleAbility, parent);
     const auto update = [this](TargetingBanner& view) {
-        MatchSelection* selection = state();
+        const MatchSelection* selection = state();
         if (!selection || !selection->battleAbilityUnit) return;
         const std::size_t count = selection->isBattleAbilityUnitTargeting
                                       ? selection->validBattleAbilityTargets.size()

@@ -33,7 +33,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
       glowTicker_([this] { glowLayer_->repaintGlow(); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     initBorderGlowAnimation();
-    wasShowingPreBattleIntro_ = controller.showingPreBattleIntro;
+    wasShowingPreBattleIntro_ = controller.showingPreBattleIntro();
 
     for (FramedRegion*& region : regions_) region = new FramedRegion(this);
     board_ = new GameBoardWidget(clock_);
@@ -81,9 +81,9 @@ UnifiedGameController* UnifiedGameScreenBody::controller() const {
     return controller_ && !controller_->isDisposed() ? controller_.data() : nullptr;
 }
 
-MatchSelection* UnifiedGameScreenBody::state() const {
+const MatchSelection* UnifiedGameScreenBody::state() const {
     UnifiedGameController* c = controller();
-    return c ? &c->state() : nullptr;
+    return c ? &c->selection() : nullptr;
 }
 
 std::function<void()> UnifiedGameScreenBody::controllerCall(void (UnifiedGameController::*handler)()) const {
@@ -109,8 +109,8 @@ void UnifiedGameScreenBody::onControllerChanged() {
         glowLayer_->repaintGlow();
         glowTicker_.setLive(true);
     }
-    if (wasShowingPreBattleIntro_ && !c->showingPreBattleIntro) startGameContentFadeIn();
-    wasShowingPreBattleIntro_ = c->showingPreBattleIntro;
+    if (wasShowingPreBattleIntro_ && !c->showingPreBattleIntro()) startGameContentFadeIn();
+    wasShowingPreBattleIntro_ = c->showingPreBattleIntro();
     applyLayers();
     scheduleRebuild();
 }
@@ -170,7 +170,7 @@ void UnifiedGameScreenBody::closeLayoutSettings() {
 BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     UnifiedGameController& c = *controller();
     const GameState& game = *c.view().game();
-    const MatchSelection& s = c.state();
+    const MatchSelection& s = c.selection();
     // A draw notification keeps the identity it got when the body first saw
     // it, so rebuilds (one per hover) keep the running overlay.
     if (c.drawNotification) {
@@ -183,7 +183,7 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
         drawIdentity_.reset();
     }
     BodyLayerInputs in;
-    in.showingPreBattleIntro = c.showingPreBattleIntro;
+    in.showingPreBattleIntro = c.showingPreBattleIntro();
     in.phase = game.phase;
     in.hasCurrentBattleUnit = c.currentBattleUnit != nullptr;
     in.hasPendingPlacement = c.pendingPlacementCard() != nullptr;
@@ -191,7 +191,7 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     in.battleAbilityTargeting = s.battleAbilityUnit != nullptr;
     in.canPass = c.canPass();
     in.hasSelection = s.selectedUnit() || s.selectedCard() || s.selectedSocketSlot.has_value();
-    in.hasAnchor = c.selectedElementRect.has_value();
+    in.hasAnchor = c.selectedElementRect().has_value();
     in.moveMode = s.showMoves;
     in.attackMode = s.showAttacks;
     in.shiftAnnounced = c.announcedShift.has_value();
@@ -216,7 +216,7 @@ void UnifiedGameScreenBody::applyLayers() {
         view = {};
     };
 
-    showingIntro_ = c->showingPreBattleIntro;
+    showingIntro_ = c->showingPreBattleIntro();
     if (showingIntro_ && !introBuilt_) {
         intro_ = buildPreBattleIntro(introPage_);
         introBuilt_ = true;
@@ -432,7 +432,7 @@ PlayerSideInputs UnifiedGameScreenBody::playerSideInputs(Player side) const {
     UnifiedGameController* c = controller();
     if (!c) return in;
     const GameState& game = *c->view().game();
-    const Player human = c->state().humanPlayer;
+    const Player human = c->selection().humanPlayer;
     in.playerState = &game.playerState(side);
     in.isOpponent = side != human;
     in.isTopPosition = side == Player::player2;
@@ -443,7 +443,7 @@ PlayerSideInputs UnifiedGameScreenBody::playerSideInputs(Player side) const {
     const QPointer<UnifiedGameController> guarded = controller_;
     const auto alive = [guarded] { return guarded && !guarded->isDisposed(); };
     // A spectator commands neither side's sockets.
-    if (side == human && !c->state().isSpectatorMode) {
+    if (side == human && !c->selection().isSpectatorMode) {
         in.onSlotTap = [guarded, alive](std::int64_t slot) {
             if (alive()) guarded->onSocketSlotTap(slot);
         };

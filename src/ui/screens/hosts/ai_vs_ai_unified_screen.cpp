@@ -313,7 +313,7 @@ QCoro::Task<MatchHostScreen::StartPlan> AIvsAIUnifiedScreen::startPlan(LifetimeT
 }
 
 void AIvsAIUnifiedScreen::started(UnifiedGameController& controller) {
-    if (!controller.errorMessage) runSetupAndStart();
+    if (!controller.errorMessage()) runSetupAndStart();
 }
 
 void AIvsAIUnifiedScreen::runSetupAndStart() {

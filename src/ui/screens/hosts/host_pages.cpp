@@ -71,7 +71,7 @@ QString statusText(UnifiedGameController* controller, const QString& fallback) {
 
 QString errorText(const std::optional<QString>& startError, UnifiedGameController* controller) {
     if (startError) return *startError;
-    if (controller && controller->errorMessage) return QString::fromStdString(*controller->errorMessage);
+    if (controller && controller->errorMessage()) return QString::fromStdString(*controller->errorMessage());
     return QString::fromUtf8(kUnknownError);
 }
 

@@ -54,10 +54,10 @@ HostPageInputs hostPageInputs(bool loading, bool hasStartError, UnifiedGameContr
     inputs.hasStartError = hasStartError;
     inputs.hasController = controller != nullptr;
     if (!controller) return inputs;
-    inputs.controllerLoading = controller->isLoading;
-    inputs.hasControllerError = controller->errorMessage.has_value();
+    inputs.controllerLoading = controller->isLoading();
+    inputs.hasControllerError = controller->errorMessage().has_value();
     inputs.hasWinner = controller->winnerName.has_value();
-    const GameState* game = controller->isLoading ? nullptr : controller->view().game();
+    const GameState* game = controller->isLoading() ? nullptr : controller->view().game();
     inputs.phaseIsGameOver = game && game->phase == GamePhase::gameOver;
     return inputs;
 }

@@ -98,7 +98,7 @@ TEST(AnnouncementLifetimeTest, ClosingTheBodyWhileAnAnnouncementRunsTouchesNothi
 
 TEST(AnnouncementLifetimeTest, TheIntroClosedEarlyReleasesTheControllersWaitOnce) {
     ScreenFixture f;
-    ASSERT_TRUE(f.c().showingPreBattleIntro);
+    ASSERT_TRUE(f.c().showingPreBattleIntro());
     auto body = std::make_unique<UnifiedGameScreenBody>(
         f.c(), [](QWidget* parent) { return new QWidget(parent); }, &f.settings);
     body->resize(1280, 720);
@@ -106,10 +106,10 @@ TEST(AnnouncementLifetimeTest, TheIntroClosedEarlyReleasesTheControllersWaitOnce
     ScreenFixture::processEvents();
     ASSERT_NE(body->introOverlay(), nullptr);
     f.advance(1000ms);
-    EXPECT_TRUE(f.c().showingPreBattleIntro);
+    EXPECT_TRUE(f.c().showingPreBattleIntro());
     body.reset();
     ScreenFixture::processEvents();
-    EXPECT_FALSE(f.c().showingPreBattleIntro);
+    EXPECT_FALSE(f.c().showingPreBattleIntro());
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST(UnifiedGameScreenBody, AHoverThatChangesNothingOnScreenRepaintsNothing) {
     // on every frame of its run).
     auto unit = rig.f.placeUnit(fixturecards::kSwordsman, Player::player1, Position(9, 4));
     rig.f.selection().selectUnit(unit);
-    rig.f.c().selectedElementRect = QRectF(10, 10, 50, 50);
+    rig.f.c().onSelectedElementPositionChanged(QRectF(10, 10, 50, 50));
     rig.notify();
     ASSERT_TRUE(rig.body->layerIdentity(BodyLayer::selectionPopup));
     ScreenFixture::processEvents();
@@ -229,7 +229,7 @@ TEST(UnifiedGameScreenBody, TheGlowRunsEvenlyAlongAFrameInTheCycleColour) {
 
 TEST(UnifiedGameScreenBody, TheIntroShowsAloneAndTheMatchFadesInAfterIt) {
     BodyRig rig(GameModeConfig::debugGameplay(nullptr, true), {}, true);
-    ASSERT_TRUE(rig.f.c().showingPreBattleIntro);
+    ASSERT_TRUE(rig.f.c().showingPreBattleIntro());
     EXPECT_TRUE(rig.body->isShowingIntro());
     EXPECT_FALSE(rig.body->region(BodyRegion::board)->isVisible());
     EXPECT_EQ(rig.pixel(rig.boardBorder()), QColor(Qt::black));
@@ -237,7 +237,7 @@ TEST(UnifiedGameScreenBody, TheIntroShowsAloneAndTheMatchFadesInAfterIt) {
 
     rig.f.c().onPreBattleIntroComplete();
     ScreenFixture::processEvents();
-    ASSERT_FALSE(rig.f.c().showingPreBattleIntro);
+    ASSERT_FALSE(rig.f.c().showingPreBattleIntro());
     EXPECT_FALSE(rig.body->isShowingIntro());
     EXPECT_TRUE(rig.body->region(BodyRegion::board)->isVisible());
     EXPECT_EQ(rig.body->contentOpacity(), 0);
@@ -287,7 +287,7 @@ TEST(UnifiedGameScreenBody, ThePopupLeavesInMoveModeAndReturnsAfterIt) {
     rig.f.setPhase(GamePhase::mainPhase);
     auto unit = rig.f.placeUnit(fixturecards::kSwordsman, Player::player1, Position(9, 4));
     rig.f.selection().selectUnit(unit);
-    rig.f.c().selectedElementRect = QRectF(10, 10, 50, 50);
+    rig.f.c().onSelectedElementPositionChanged(QRectF(10, 10, 50, 50));
     rig.notify();
     EXPECT_TRUE(rig.body->layerIdentity(BodyLayer::selectionPopup));
     rig.f.selection().toggleMoves();

@@ -89,7 +89,7 @@ TEST(DebugHostTest, OpponentAndSideComeFromTheSelection) {
                                              : AIPersonality::defaultPersonality().character.name;
         EXPECT_EQ(t.forwarded.starting("[DebugGameplay]", LogLevel::info),
                   std::vector<std::string>{std::string("[DebugGameplay] Game started - Human: ") + c.human + ", AI: " + ai});
-        EXPECT_EQ(t.c().state().humanPlayer == Player::player1, std::string(c.human) == "Player.player1");
+        EXPECT_EQ(t.c().selection().humanPlayer == Player::player1, std::string(c.human) == "Player.player1");
     }
 
     // No selection: both drawn from the host's seeded source, after the
