@@ -322,7 +322,7 @@ struct BodyFrame {
 
         f.setHand(Player::player1, {cards::kSwordsman, cards::kTriBlade, cards::kSmite, cards::kSnare,
                                     cards::kBeacon, cards::kLongsword, cards::kColossus, cards::kTower});
-        f.c().announcedShift = true;
+        f.c().courseForTesting().announcedShift = true;
     }
 
     void render(QImage& image) { body->render(&image); }
@@ -356,8 +356,8 @@ void BM_ScreenBodyEmptyFrame(benchmark::State& state) { renderBodyFrames(state, 
 // standing at full opacity over it, the glow again at its peak.
 void BM_ScreenBodyBusyFrameWithAnnouncements(benchmark::State& state) {
     BodyFrame frame(true);
-    frame.f.c().announcedPhase = GamePhase::battlePhase;
-    frame.f.c().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
+    frame.f.c().courseForTesting().announcedPhase = GamePhase::battlePhase;
+    frame.f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
     frame.f.notify();
     ScreenFixture::processEvents();
     frame.f.clock.setMicros(frame.f.clock.nowMicros() + 750'000);

@@ -30,7 +30,7 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
 void UnifiedGameController::handleWaitingForBattleAction() {}
 
 void UnifiedGameController::onWaitBattleAction() {
-    if (isDisposed() || announcedPhase || !currentBattleUnit) return;
+    if (isDisposed() || course_.announcedPhase || !currentBattleUnit) return;
     // The awaited attack or ability would otherwise end the next unit's turn.
     if (battleActionInFlight_) return;
     gameManager_->skipBattleAction();
@@ -49,7 +49,7 @@ void UnifiedGameController::onAttackTypeSelected(const std::string& manifestId) 
 }
 
 QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
-    if (isDisposed() || announcedPhase || battleActionInFlight_) co_return;
+    if (isDisposed() || course_.announcedPhase || battleActionInFlight_) co_return;
     if (!unit || unit != currentBattleUnit) {
         showError(kNotThisUnitsTurn);
         co_return;

@@ -57,7 +57,7 @@ void UnifiedGameController::wireCallbacks() {
         if (isDisposed()) return;
         // Every road to game over passes here, so a match won by the human
         // names its winner too.
-        if (phase == GamePhase::gameOver && !winnerName) {
+        if (phase == GamePhase::gameOver && !course_.winnerName) {
             handleGameOver();
             return;
         }

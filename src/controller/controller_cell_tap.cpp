@@ -38,7 +38,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
     }
 
     // An announcement only lets the player look at units.
-    if (announcedPhase || announcedShift) {
+    if (course_.announcedPhase || course_.announcedShift) {
         if (!unit) co_return;
         if (unit->owner == human) {
             state_->selectUnit(unit, false);

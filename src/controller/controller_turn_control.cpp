@@ -13,7 +13,7 @@ void UnifiedGameController::startTurnProcessing() {
 }
 
 void UnifiedGameController::endTurn() {
-    if (isDisposed() || announcedPhase) return;
+    if (isDisposed() || course_.announcedPhase) return;
     gameManager_->endTurn();
     state_->clearSelection(true);
     selectedElementRect_.reset();
@@ -47,7 +47,7 @@ void UnifiedGameController::pass() {
 }
 
 void UnifiedGameController::endMulliganPhase() {
-    if (isDisposed() || announcedPhase || !gameManager_->isInMulliganPhase()) return;
+    if (isDisposed() || course_.announcedPhase || !gameManager_->isInMulliganPhase()) return;
     gameManager_->endMulliganPhase();
     notifyListeners();
 }
@@ -55,7 +55,7 @@ void UnifiedGameController::endMulliganPhase() {
 // The redraw is the local side's, with the controller's random source, so a
 // human on player 2 redraws their own hand.
 void UnifiedGameController::doMulligan() {
-    if (isDisposed() || announcedPhase) return;
+    if (isDisposed() || course_.announcedPhase) return;
     GameState* game = gameState();
     if (!game) return;
     if (auto refusal = game->playerState(state_->humanPlayer).mulligan(random_)) {

@@ -34,6 +34,7 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, Controll
       personalities_(*services.personalities),
       seed_(services.seed),
       random_(services.seed ? RandomSource(*services.seed) : RandomSource()) {
+    course_.statusMessage = kInitializing;
     unitOverlayController_ = std::make_unique<UnitOverlayController>(clock_);
     unitOverlayController_->onLog = [](const std::string& line) { Log::print(line); };
     gameManager_ = std::make_unique<GameManager>(managerOptions(seed_, random_), pacer_, ids_, clock_);
@@ -100,13 +101,13 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
     Log::write(kComponent, "initialize() called");
     isLoading_ = true;
     errorMessage_.reset();
-    statusMessage = kInitializingGame;
+    course_.statusMessage = kInitializingGame;
     turnProcessingStarted_ = false;
-    announcedPhase.reset();
-    announcedShift.reset();
+    course_.announcedPhase.reset();
+    course_.announcedShift.reset();
     selectedElementRect_.reset();
-    winnerName.reset();
-    turnsPlayed = 0;
+    course_.winnerName.reset();
+    course_.turnsPlayed = 0;
     notifyListeners();
 
     std::string failure;
@@ -130,7 +131,7 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
                                        (chosen->castle ? chosen->castle->name : "none"));
         }
 
-        statusMessage = kLoadingPersonalities;
+        course_.statusMessage = kLoadingPersonalities;
         notifyListeners();
         co_await personalities_.loadAll();
         // The host may have dropped the controller during the load.
@@ -170,7 +171,7 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
             if (!alive.isAlive()) co_return;
         }
         isLoading_ = false;
-        statusMessage = kGameReady;
+        course_.statusMessage = kGameReady;
         notifyListeners();
 
         if (config.showPreBattleIntro()) {

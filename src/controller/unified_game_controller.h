@@ -50,6 +50,21 @@ struct ControllerServices {
 // its winner by it, and hosts use it when a match ended without a name.
 Player winnerOf(const GameState& state);
 
+// What the screens show of a match's course: the status line, the
+// announcements under way, the card activation on show and the result. The
+// controller writes it; the screens read it through course().
+struct MatchCourse {
+    std::string statusMessage;
+    std::optional<GamePhase> announcedPhase;
+    std::optional<bool> announcedShift;
+    std::optional<DrawVfxInfo> drawNotification;
+    std::optional<std::string> drawNotificationPlayerName;
+    std::optional<CardActivation> activeActivation;
+    bool isActivationShowing = false;
+    std::int64_t turnsPlayed = 0;
+    std::optional<std::string> winnerName;
+};
+
 // A resolved unit card of a human side still waiting for its cell.
 struct PendingPlacement {
     CardPtr card;
@@ -136,25 +151,20 @@ public:
     bool showingPreBattleIntro() const { return showingPreBattleIntro_; }
     // Whether a match between two AI sides is held (togglePause).
     bool isPaused() const { return isPaused_; }
+    const MatchCourse& course() const { return course_; }
+    // Test set-up only: the course as a test arranges it where no command
+    // reaches. No screen calls it.
+    MatchCourse& courseForTesting() { return course_; }
 
     OrderedMap<std::string, VisualPosition> unitVisualPositions;
     std::shared_ptr<OneShot<>> movementCompleter;
-    std::string statusMessage = kInitializing;
-    std::optional<GamePhase> announcedPhase;
-    std::optional<bool> announcedShift;
-    std::optional<DrawVfxInfo> drawNotification;
-    std::optional<std::string> drawNotificationPlayerName;
     UnitPtr currentBattleUnit;
-    std::optional<CardActivation> activeActivation;
-    bool isActivationShowing = false;
     // First in, first out; the head is the card the next board tap places.
     std::deque<PendingPlacement> pendingPlacements;
     CardPtr pendingPlacementCard() const { return pendingPlacements.empty() ? nullptr : pendingPlacements.front().card; }
     // Where the popup stands beside the chosen thing on screen (its anchor);
     // none while no popup is asked for.
     const std::optional<QRectF>& selectedElementRect() const { return selectedElementRect_; }
-    std::int64_t turnsPlayed = 0;
-    std::optional<std::string> winnerName;
     std::function<void()> onStateChanged;
     std::function<void(const std::string&)> onError;
 
@@ -359,6 +369,7 @@ public:
 private:
     void completeSocketCast(const UnitPtr& target);
     bool battleActionInFlight_ = false;
+    MatchCourse course_;
     std::optional<QRectF> selectedElementRect_;
     bool isLoading_ = true;
     std::optional<std::string> errorMessage_;

@@ -11,7 +11,7 @@ using namespace inputtest;
 // starts after 100 ms and its announcement lasts 2000 ms.
 void reachFirstBattleTurn(InputHarness& t) {
     t.h->advance(100ms);
-    ASSERT_TRUE(t.c().announcedPhase);
+    ASSERT_TRUE(t.c().course().announcedPhase);
     t.h->advance(2000ms);
 }
 
@@ -35,7 +35,7 @@ TEST(ControllerBattleButtonsTest, WaitIsIgnoredDuringTheAnnouncementAndWithoutAC
     InputHarness t(battleScenario({mine({10, 7}, "Cleric"), mine({10, 8}, "Guard"), theirs({3, 3}, "Recruit")}));
     t.c().onWaitBattleAction();  // no current unit
     t.h->advance(100ms);
-    ASSERT_TRUE(t.c().announcedPhase);
+    ASSERT_TRUE(t.c().course().announcedPhase);
     t.c().currentBattleUnit = t.unitAt({10, 7});
     t.c().onWaitBattleAction();  // announcement
     EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));

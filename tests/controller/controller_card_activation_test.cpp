@@ -43,7 +43,7 @@ TEST(ControllerCastTest, CastCardByKind) {
         } else {
             EXPECT_TRUE(t.errors().empty());
         }
-        EXPECT_EQ(t.c().isActivationShowing, c.activationStarted);
+        EXPECT_EQ(t.c().course().isActivationShowing, c.activationStarted);
         EXPECT_EQ(t.c().selection().validSpellTargets.size(), c.targets);
         EXPECT_EQ(t.c().selection().spellTargetingCard != nullptr, c.targets > 0);
         EXPECT_EQ(t.c().selectedElementRect().has_value(), c.error.has_value());
@@ -93,7 +93,7 @@ TEST(ControllerCastTest, TargetedSpellByTapAndItsRefusal) {
     EXPECT_EQ(t.errors().back(), "Not enough Flow (need 2, have 1)");
     EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
     EXPECT_EQ(t.human().hand.size(), 1u);
-    EXPECT_FALSE(t.c().isActivationShowing);
+    EXPECT_FALSE(t.c().course().isActivationShowing);
     // Again with enough Flow: the activation starts and the selection ends.
     t.human().flow = 5;
     t.errors().clear();
@@ -101,8 +101,8 @@ TEST(ControllerCastTest, TargetedSpellByTapAndItsRefusal) {
     t.c().onCastCard();
     t.tap({9, 5});
     EXPECT_TRUE(t.errors().empty());
-    ASSERT_TRUE(t.c().isActivationShowing);
-    EXPECT_EQ(t.c().activeActivation->targetUnit, t.unitAt({9, 5}));
+    ASSERT_TRUE(t.c().course().isActivationShowing);
+    EXPECT_EQ(t.c().course().activeActivation->targetUnit, t.unitAt({9, 5}));
     EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
     t.expectZones();
 }
@@ -183,7 +183,7 @@ TEST(ControllerCastTest, TributePickingByTapAndConfirm) {
     t.c().confirmTributeSelection();
     EXPECT_EQ(t.errors().size(), 2u);
     EXPECT_EQ(t.c().selection().tributeCard, nullptr);
-    EXPECT_TRUE(t.c().isActivationShowing);
+    EXPECT_TRUE(t.c().course().isActivationShowing);
 
     InputHarness u(mainPhaseScenario({"Ogre"}, {mine({10, 5}, "Guard"), mine({10, 6}, "Recruit")}));
     u.selectHand("Ogre");
@@ -242,7 +242,7 @@ TEST(ControllerCastTest, AnAIPlaysDisplayEndsAfterTheActivationDisplayTime) {
         EXPECT_FALSE(done);
         t.h->advance(1ms);
         EXPECT_TRUE(done);
-        EXPECT_TRUE(t.c().isActivationShowing);
+        EXPECT_TRUE(t.c().course().isActivationShowing);
         ASSERT_NE(manager.currentActivation, nullptr);
         EXPECT_EQ(manager.currentActivation->card, t.card("Footman"));
         EXPECT_FALSE(t.h->capture.containsSubstring("timed out"));

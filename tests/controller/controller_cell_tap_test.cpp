@@ -31,7 +31,7 @@ TEST(ControllerCellTapTest, AnnouncementTapsOnlyInspect) {
         SCOPED_TRACE(c.label);
         InputHarness t(battleScenario({mine({10, 7}, "Footman"), theirs({9, 7}, "Recruit"), theirs({1, 1}, "Guard")}));
         t.h->advance(100ms);
-        ASSERT_TRUE(t.c().announcedPhase);
+        ASSERT_TRUE(t.c().course().announcedPhase);
         ASSERT_FALSE(t.game().isVisibleTo({1, 1}, Player::player1));
         if (c.fogged) t.game().lastKnownUnitStates.insert_or_assign(t.unitAt({1, 1})->id, t.unitAt({1, 1}));
         // Attack mode is on, yet nothing but a look happens.
@@ -58,8 +58,8 @@ TEST(ControllerCellTapTest, SpellTargetingWinsOverAPendingBattleAbility) {
     ASSERT_TRUE(t.c().selection().spellTargetingCard);
     t.tap({9, 5});
     EXPECT_TRUE(t.errors().empty());
-    ASSERT_TRUE(t.c().activeActivation);
-    EXPECT_EQ(t.c().activeActivation->card, t.card("Firebolt"));
+    ASSERT_TRUE(t.c().course().activeActivation);
+    EXPECT_EQ(t.c().course().activeActivation->card, t.card("Firebolt"));
 }
 
 TEST(ControllerCellTapTest, BattleAbilityTargetsByTap) {

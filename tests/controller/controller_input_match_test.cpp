@@ -66,7 +66,7 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
     m.tap(m.c().gameManager().getValidChampionPositions().front());
     m.tap(m.c().gameManager().getValidCastlePositions().front());
     ASSERT_TRUE(m.c().turnProcessingStarted());
-    ASSERT_TRUE(m.runUntil([&] { return m.game().phase == GamePhase::mainPhase && !m.c().announcedPhase; }));
+    ASSERT_TRUE(m.runUntil([&] { return m.game().phase == GamePhase::mainPhase && !m.c().course().announcedPhase; }));
     m.expectSound("main phase reached");
 
     // Main phase: a unit cast and placed, a targeted spell, a socket set and cast.
@@ -111,15 +111,15 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
     // turn, else waits.
     const auto humanTurn = [&] {
         return m.c().currentBattleUnit && m.c().currentBattleUnit->owner == Player::player1 &&
-               !m.c().announcedPhase && !m.c().movementAnimator()->isAnimating() &&
+               !m.c().course().announcedPhase && !m.c().movementAnimator()->isAnimating() &&
                !m.c().isBattleActionInFlight();
     };
     int attacks = 0, abilities = 0, moves = 0, waits = 0;
     std::set<std::pair<std::int64_t, std::string>> moved;
     std::int64_t castThisTurn = -1;
-    for (int step = 0; step < 6000 && !(attacks && abilities && moves && waits) && !m.c().winnerName; ++step) {
+    for (int step = 0; step < 6000 && !(attacks && abilities && moves && waits) && !m.c().course().winnerName; ++step) {
         if (m.game().phase == GamePhase::mainPhase && m.game().currentPlayer == Player::player1 &&
-            !m.c().announcedPhase && !m.c().isActivationShowing) {
+            !m.c().course().announcedPhase && !m.c().course().isActivationShowing) {
             // A fighter from the hand joins each turn when the Flow allows.
             const auto& hand = m.human().hand;
             const auto fighter = std::find_if(hand.begin(), hand.end(), [&](const CardPtr& card) {

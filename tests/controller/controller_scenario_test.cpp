@@ -54,9 +54,9 @@ TEST(ControllerScenarioTest, AppliesTheScenarioAndStartsItsBattleAfterAHundredMi
     ASSERT_NE(unitAt(h.game(), {10, 7}), nullptr);
     EXPECT_FALSE(h.c().showingPreBattleIntro());
     h.advance(99ms);
-    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedPhase, std::nullopt);
     h.advance(1ms);
-    EXPECT_EQ(h.c().announcedPhase, GamePhase::battlePhase);
+    EXPECT_EQ(h.c().course().announcedPhase, GamePhase::battlePhase);
 }
 
 TEST(ControllerScenarioTest, AppliedUnitsReceiveTheirNeighboursAuras) {
@@ -204,7 +204,7 @@ TEST(ControllerScenarioTest, AScenarioStartingInTheMainPhasePlaysOnAfterEndTurn)
     h.advance(1ms);
     // The person is already in this main phase: no banner, END TURN ends it.
     EXPECT_EQ(h.c().humanWait(), HumanWait::mainPhase);
-    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedPhase, std::nullopt);
     EXPECT_TRUE(h.c().turnProcessingStarted());
     const std::size_t aiHand = h.game().playerState(Player::player2).hand.size();
     const std::size_t humanHand = h.game().playerState(Player::player1).hand.size();

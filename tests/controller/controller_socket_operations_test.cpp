@@ -130,11 +130,11 @@ TEST(ControllerSocketTest, UntargetedSocketCastStartsOrGoesToTheScrapPile) {
     t.c().onCastFromSocket(0);
     EXPECT_TRUE(t.errors().empty());
     EXPECT_EQ(slotOf(t, 0), nullptr);
-    ASSERT_TRUE(t.c().activeActivation);
-    EXPECT_TRUE(t.c().activeActivation->fromSocket);
+    ASSERT_TRUE(t.c().course().activeActivation);
+    EXPECT_TRUE(t.c().course().activeActivation->fromSocket);
     t.expectZones();
     t.h->advance(3000ms);
-    EXPECT_FALSE(t.c().isActivationShowing);
+    EXPECT_FALSE(t.c().course().isActivationShowing);
 
     // Refused by the match: the card leaves its slot for the scrap pile.
     t.c().onCastFromSocket(1);
@@ -166,9 +166,9 @@ TEST(ControllerSocketTest, TargetedSocketCastKeepsTheCardInItsSlotUntilTheTap) {
     t.tap({9, 5});
     EXPECT_EQ(t.errors().size(), 1u);
     EXPECT_EQ(slotOf(t, 0), nullptr);
-    ASSERT_TRUE(t.c().activeActivation);
-    EXPECT_TRUE(t.c().activeActivation->fromSocket);
-    EXPECT_EQ(t.c().activeActivation->targetUnit, t.unitAt({9, 5}));
+    ASSERT_TRUE(t.c().course().activeActivation);
+    EXPECT_TRUE(t.c().course().activeActivation->fromSocket);
+    EXPECT_EQ(t.c().course().activeActivation->targetUnit, t.unitAt({9, 5}));
     // The copy in the hand is untouched.
     EXPECT_EQ(std::count(t.human().hand.begin(), t.human().hand.end(), firebolt), 1);
     t.expectZones();
@@ -187,7 +187,7 @@ TEST(ControllerSocketTest, RefusedTargetedSocketCastGoesToTheScrapPile) {
     EXPECT_EQ(t.errors(), std::vector<std::string>{"Not enough Flow (need 2, have 1)"});
     EXPECT_EQ(slotOf(t, 2), nullptr);
     EXPECT_EQ(t.human().graveyard, std::vector<CardPtr>{t.card("Firebolt")});
-    EXPECT_FALSE(t.c().isActivationShowing);
+    EXPECT_FALSE(t.c().course().isActivationShowing);
     t.expectZones();
 }
 
@@ -202,7 +202,7 @@ TEST(ControllerSocketTest, SlotEmptiedDuringTargetingEndsTheCast) {
     t.tap({9, 5});
     EXPECT_EQ(t.errors(), std::vector<std::string>{"No card in that socket"});
     EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
-    EXPECT_FALSE(t.c().isActivationShowing);
+    EXPECT_FALSE(t.c().course().isActivationShowing);
     t.expectZones();
 }
 
@@ -282,11 +282,11 @@ TEST(ControllerSocketTest, CancelledSocketCastLeavesALaterHandCastToTheHand) {
         t.selectHand("Firebolt");
         t.c().onCastCard();
         t.tap({9, 5});
-        ASSERT_TRUE(t.c().activeActivation);
-        EXPECT_FALSE(t.c().activeActivation->fromSocket);
+        ASSERT_TRUE(t.c().course().activeActivation);
+        EXPECT_FALSE(t.c().course().activeActivation->fromSocket);
         ASSERT_NE(slotOf(t, 0), nullptr);
         EXPECT_EQ(slotOf(t, 0)->card, firebolt);
-        EXPECT_EQ(t.c().activeActivation->card, firebolt);
+        EXPECT_EQ(t.c().course().activeActivation->card, firebolt);
         t.expectZones();
     }
 }

@@ -22,10 +22,10 @@ std::vector<std::string> idsOf(const std::vector<CardPtr>& cards) {
 TEST(UnifiedGameControllerTest, InitializeDealsAReadyMatch) {
     ControllerHarness h(humanOnPlayer1());
     EXPECT_TRUE(h.c().isLoading());
-    EXPECT_EQ(h.c().statusMessage, "Initializing...");
+    EXPECT_EQ(h.c().course().statusMessage, "Initializing...");
     h.initialize();
     EXPECT_FALSE(h.c().isLoading());
-    EXPECT_EQ(h.c().statusMessage, "Game ready!");
+    EXPECT_EQ(h.c().course().statusMessage, "Game ready!");
     EXPECT_EQ(h.c().errorMessage(), std::nullopt);
     EXPECT_TRUE(h.capture.contains("[UnifiedGameController] initialize() called"));
     EXPECT_TRUE(h.capture.contains("[UnifiedGameController] Registered 1 token cards: card_wisp"));
@@ -63,7 +63,7 @@ TEST(UnifiedGameControllerTest, InitializeOverOddCatalogues) {
         h.initialize();
         EXPECT_FALSE(h.c().isLoading());
         EXPECT_EQ(h.c().errorMessage(), "Failed to initialize: No Hero cards found in card pool");
-        EXPECT_EQ(h.c().statusMessage, "Initializing game...");
+        EXPECT_EQ(h.c().course().statusMessage, "Initializing game...");
         EXPECT_TRUE(h.capture.contains("[UnifiedGameController] ERROR: No Hero cards found in card pool"));
         EXPECT_GT(h.notifications, before);
     }
@@ -200,26 +200,26 @@ TEST(UnifiedGameControllerTest, PhaseWaitsFollowTheModeSpeedAndEndEarly) {
     ControllerHarness h(GameModeConfig::aiVsAi(nullptr, nullptr, 2.0));
     h.initialize();
     h.start(h.c().showPhaseAnnouncement(GamePhase::mainPhase));
-    EXPECT_EQ(h.c().announcedPhase, GamePhase::mainPhase);
+    EXPECT_EQ(h.c().course().announcedPhase, GamePhase::mainPhase);
     // The same phase again returns at once, without a second banner.
     h.start(h.c().showPhaseAnnouncement(GamePhase::mainPhase));
     h.advance(999ms);
-    EXPECT_EQ(h.c().announcedPhase, GamePhase::mainPhase);
+    EXPECT_EQ(h.c().course().announcedPhase, GamePhase::mainPhase);
     h.advance(1ms);
-    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedPhase, std::nullopt);
 
     h.start(h.c().showVeyraShift(false));
-    EXPECT_EQ(h.c().announcedShift, false);
+    EXPECT_EQ(h.c().course().announcedShift, false);
     h.advance(749ms);
-    EXPECT_EQ(h.c().announcedShift, false);
+    EXPECT_EQ(h.c().course().announcedShift, false);
     h.advance(1ms);
-    EXPECT_EQ(h.c().announcedShift, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedShift, std::nullopt);
 
     h.start(h.c().showPhaseAnnouncement(GamePhase::battlePhase));
     h.advance(300ms);
     h.c().onAnnouncementComplete();
     h.settle();
-    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedPhase, std::nullopt);
 }
 
 TEST(UnifiedGameControllerTest, PreBattleIntroStartsAfterInitializeAndEndsOnItsOwn) {
@@ -249,13 +249,13 @@ TEST(UnifiedGameControllerTest, OnlyTheOtherSidesDrawsAreShown) {
     // Two AI sides: the screen's side is player 2, so only player 1's draws show.
     DrawVfxInfo info;
     h.start(h.c().showDrawNotification(info, Player::player2));
-    EXPECT_EQ(h.c().drawNotification, std::nullopt);
+    EXPECT_EQ(h.c().course().drawNotification, std::nullopt);
     h.start(h.c().showDrawNotification(info, Player::player1));
-    EXPECT_EQ(h.c().drawNotificationPlayerName, "AI Alpha");
+    EXPECT_EQ(h.c().course().drawNotificationPlayerName, "AI Alpha");
     h.advance(2099ms);
-    EXPECT_TRUE(h.c().drawNotification.has_value());
+    EXPECT_TRUE(h.c().course().drawNotification.has_value());
     h.advance(1ms);
-    EXPECT_EQ(h.c().drawNotification, std::nullopt);
+    EXPECT_EQ(h.c().course().drawNotification, std::nullopt);
 }
 
 TEST(UnifiedGameControllerTest, PauseHoldsTheAIMainPhase) {
@@ -271,9 +271,9 @@ TEST(UnifiedGameControllerTest, PauseHoldsTheAIMainPhase) {
     h.advance(99ms);
     EXPECT_FALSE(h.c().player2AI()->isProcessing());
     h.advance(1ms);
-    EXPECT_TRUE(h.c().player2AI()->isProcessing() || h.c().turnsPlayed == 1);
+    EXPECT_TRUE(h.c().player2AI()->isProcessing() || h.c().course().turnsPlayed == 1);
     h.advance(60000ms);
-    EXPECT_EQ(h.c().turnsPlayed, 1);
+    EXPECT_EQ(h.c().course().turnsPlayed, 1);
 }
 
 TEST(UnifiedGameControllerTest, GameOverNamesTheWinnerThatWinnerOfGives) {
@@ -308,7 +308,7 @@ TEST(UnifiedGameControllerTest, GameOverNamesTheWinnerThatWinnerOfGives) {
         p2.castleUnit = unit(c.p2CastleDead);
         EXPECT_EQ(winnerOf(h.game()), c.winnerSide);
         h.c().handleGameOver();
-        EXPECT_EQ(h.c().winnerName, c.winner);
+        EXPECT_EQ(h.c().course().winnerName, c.winner);
     }
 }
 
@@ -320,7 +320,7 @@ TEST(UnifiedGameControllerTest, GameOverOutsideAnAIStepStillNamesTheWinner) {
     h.game().player2->championUnit = champion;
     h.game().phase = GamePhase::gameOver;
     h.c().gameManager().turnManager().notifyGameOver();
-    EXPECT_EQ(h.c().winnerName, "Player");
+    EXPECT_EQ(h.c().course().winnerName, "Player");
 }
 
 TEST(UnifiedGameControllerTest, TurnCommandsKeepTheirGuards) {
@@ -412,12 +412,12 @@ TEST(UnifiedGameControllerTest, HumanActivationResolvesAfterItsDisplayTime) {
     activation.card = h.game().player1->hand.front();
     activation.player = Player::player1;
     h.c().handleActivationStarted(activation);
-    EXPECT_TRUE(h.c().isActivationShowing);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
     EXPECT_EQ(h.c().selection().selectedHandIndex, 0);
     h.advance(1499ms);
-    EXPECT_TRUE(h.c().isActivationShowing);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
     h.advance(1ms);
-    EXPECT_FALSE(h.c().isActivationShowing);
+    EXPECT_FALSE(h.c().course().isActivationShowing);
     AnimationConfig::instance().setSpeedMultiplier(1.0);
 
     // An AI's play is shown as a viewed card and resolved by the AI.
@@ -428,7 +428,7 @@ TEST(UnifiedGameControllerTest, HumanActivationResolvesAfterItsDisplayTime) {
     EXPECT_EQ(h.c().selection().viewingCard, ai.card);
     EXPECT_EQ(h.c().selection().viewingCardOwner, "AI Opponent");
     h.advance(5000ms);
-    EXPECT_TRUE(h.c().isActivationShowing);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
 }
 
 TEST(UnifiedGameControllerTest, TheNextActivationsDisplaySurvivesTheResolution) {
@@ -439,20 +439,20 @@ TEST(UnifiedGameControllerTest, TheNextActivationsDisplaySurvivesTheResolution) 
     const CardPtr second = makeCard("Second");
     queue.startActivation(Player::player1, first, std::nullopt, nullptr, std::nullopt, CardActivationType::summon);
     queue.startActivation(Player::player1, second, std::nullopt, nullptr, std::nullopt, CardActivationType::summon);
-    ASSERT_TRUE(h.c().activeActivation.has_value());
-    EXPECT_EQ(h.c().activeActivation->card, first);
+    ASSERT_TRUE(h.c().course().activeActivation.has_value());
+    EXPECT_EQ(h.c().course().activeActivation->card, first);
     h.advance(1000ms);
     h.c().resolveActivation();
     // The second play reported itself during the resolution and stays shown,
     // with its own full display time.
-    EXPECT_TRUE(h.c().isActivationShowing);
-    ASSERT_TRUE(h.c().activeActivation.has_value());
-    EXPECT_EQ(h.c().activeActivation->card, second);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
+    ASSERT_TRUE(h.c().course().activeActivation.has_value());
+    EXPECT_EQ(h.c().course().activeActivation->card, second);
     EXPECT_EQ(h.c().pendingPlacementCard(), first);
     h.advance(2500ms);
-    EXPECT_TRUE(h.c().isActivationShowing);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
     h.advance(500ms);
-    EXPECT_FALSE(h.c().isActivationShowing);
+    EXPECT_FALSE(h.c().course().isActivationShowing);
     ASSERT_EQ(h.c().pendingPlacements.size(), 2u);
     EXPECT_EQ(h.c().pendingPlacements[1].card, second);
 }

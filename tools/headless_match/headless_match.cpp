@@ -207,7 +207,7 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
             }
         }
         report.cycles = state.turnNumber;
-        report.winnerName = controller->winnerName;
+        report.winnerName = controller->course().winnerName;
         report.messages = state.gameLog;
         if (watch.breakReport) {
             report.outcome = MatchOutcome::broken;

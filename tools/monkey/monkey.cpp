@@ -648,9 +648,9 @@ private:
                           std::to_string(static_cast<int>(state.currentPlayer)) + "|" +
                           std::to_string(turns.currentBattleIndex()) + "|" +
                           (c.currentBattleUnit ? c.currentBattleUnit->id : std::string("-")) + "|" +
-                          std::to_string(state.gameLog.size()) + "|" + (c.announcedPhase ? "a" : "") +
-                          (c.isActivationShowing ? "s" : "") + (c.showingPreBattleIntro() ? "i" : "") +
-                          (c.drawNotification ? "d" : "") + (gm.responseManager().hasActiveWindow() ? "w" : "") +
+                          std::to_string(state.gameLog.size()) + "|" + (c.course().announcedPhase ? "a" : "") +
+                          (c.course().isActivationShowing ? "s" : "") + (c.showingPreBattleIntro() ? "i" : "") +
+                          (c.course().drawNotification ? "d" : "") + (gm.responseManager().hasActiveWindow() ? "w" : "") +
                           (turns.waitingForMainPhaseEnd() ? "m" : "") + (turns.waitingForBattleAction() ? "b" : "");
         for (const auto& [cell, unit] : state.units) {
             out += ";" + unit->id + "@" + cell.toString() + ":" + std::to_string(unit->currentHp);

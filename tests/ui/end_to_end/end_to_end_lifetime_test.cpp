@@ -34,13 +34,13 @@ TEST(EndToEndLifetimeTest, ClosingTheHostMidMatchLeavesNothingBehind) {
              return s.match.playUntil(
                  [&s] {
                      return s.c().turnProcessingStarted() && !s.c().showingPreBattleIntro() &&
-                            s.game().phase == GamePhase::mainPhase && !s.c().announcedPhase;
+                            s.game().phase == GamePhase::mainPhase && !s.c().course().announcedPhase;
                  },
                  60s, "AI turn");
          }},
         {"during an announcement", false,
          [](StoryMatch& s) {
-             return playThroughSetUpUntil(s, [&s] { return s.c().announcedPhase.has_value(); }, 60s, "announcement");
+             return playThroughSetUpUntil(s, [&s] { return s.c().course().announcedPhase.has_value(); }, 60s, "announcement");
          }},
         {"during a unit's move", true,
          [](StoryMatch& s) {

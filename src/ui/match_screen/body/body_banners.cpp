@@ -184,9 +184,9 @@ HostedView UnifiedGameScreenBody::buildPassControl(QWidget* parent) {
 
 HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget* parent) {
     UnifiedGameController* c = controller();
-    if (!c || !c->announcedShift) return {};
+    if (!c || !c->course().announcedShift) return {};
     auto* overlay =
-        new VeyraShiftOverlay(*c->announcedShift, c->view().game()->turnNumber, clock_, pacer_, parent);
+        new VeyraShiftOverlay(*c->course().announcedShift, c->view().game()->turnNumber, clock_, pacer_, parent);
     const QPointer<VeyraShiftOverlay> guarded(overlay);
     return {overlay, [this, guarded] {
                 UnifiedGameController* match = controller();
@@ -199,13 +199,13 @@ HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget* parent) {
 
 std::optional<ActivationOverlayInputs> UnifiedGameScreenBody::activationOverlayInputs() const {
     UnifiedGameController* c = controller();
-    if (!c || !c->activeActivation) return std::nullopt;
+    if (!c || !c->course().activeActivation) return std::nullopt;
     // Judged for the side whose sight the board shows; a spectator's
     // "show all" sees every target.
     std::optional<CardActivationDisplayInfo> info =
         c->view().activationDisplayInfo(c->selection().visionPlayer());
     if (!info) return std::nullopt;
-    return ActivationOverlayInputs{std::move(*info), c->view().playerName(c->activeActivation->player),
+    return ActivationOverlayInputs{std::move(*info), c->view().playerName(c->course().activeActivation->player),
                                    AnimationConfig::instance().activationDisplayDuration()};
 }
 

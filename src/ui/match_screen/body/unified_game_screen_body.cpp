@@ -101,7 +101,7 @@ int UnifiedGameScreenBody::effectiveActionPanelWidth() const {
 void UnifiedGameScreenBody::onControllerChanged() {
     UnifiedGameController* c = controller();
     if (!c) return;
-    if (c->announcedShift) {
+    if (c->course().announcedShift) {
         // Every notification during a shift restarts the glow from 0.
         borderGlowController_->hold(0);
         borderGlowController_->forward();
@@ -173,10 +173,10 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     const MatchSelection& s = c.selection();
     // A draw notification keeps the identity it got when the body first saw
     // it, so rebuilds (one per hover) keep the running overlay.
-    if (c.drawNotification) {
-        if (!seenDraw_ || *seenDraw_ != *c.drawNotification) {
-            seenDraw_ = c.drawNotification;
-            drawIdentity_ = drawNotificationIdentity(c.drawNotification->vfxId, clock_.nowMillis());
+    if (c.course().drawNotification) {
+        if (!seenDraw_ || *seenDraw_ != *c.course().drawNotification) {
+            seenDraw_ = c.course().drawNotification;
+            drawIdentity_ = drawNotificationIdentity(c.course().drawNotification->vfxId, clock_.nowMillis());
         }
     } else {
         seenDraw_.reset();
@@ -194,10 +194,10 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     in.hasAnchor = c.selectedElementRect().has_value();
     in.moveMode = s.showMoves;
     in.attackMode = s.showAttacks;
-    in.shiftAnnounced = c.announcedShift.has_value();
+    in.shiftAnnounced = c.course().announcedShift.has_value();
     in.drawIdentity = drawIdentity_;
-    in.announcedPhase = c.announcedPhase;
-    in.showingActivation = c.isActivationShowing && c.activeActivation.has_value();
+    in.announcedPhase = c.course().announcedPhase;
+    in.showingActivation = c.course().isActivationShowing && c.course().activeActivation.has_value();
     in.layoutSettingsOpen = showLayoutSettings_;
     return in;
 }
@@ -401,15 +401,15 @@ PreBattleIntroInputs UnifiedGameScreenBody::preBattleIntroInputs() const {
 
 std::optional<DrawNotificationInputs> UnifiedGameScreenBody::drawNotificationInputs() const {
     UnifiedGameController* c = controller();
-    if (!c || !c->drawNotification) return std::nullopt;
-    return DrawNotificationInputs{*c->drawNotification, c->drawNotificationPlayerName.value_or(kOpponentName),
+    if (!c || !c->course().drawNotification) return std::nullopt;
+    return DrawNotificationInputs{*c->course().drawNotification, c->course().drawNotificationPlayerName.value_or(kOpponentName),
                                   controllerCall(&UnifiedGameController::onDrawNotificationComplete)};
 }
 
 std::optional<PhaseAnnouncementInputs> UnifiedGameScreenBody::phaseAnnouncementInputs() const {
     UnifiedGameController* c = controller();
-    if (!c || !c->announcedPhase) return std::nullopt;
-    return PhaseAnnouncementInputs{*c->announcedPhase, controllerCall(&UnifiedGameController::onAnnouncementComplete)};
+    if (!c || !c->course().announcedPhase) return std::nullopt;
+    return PhaseAnnouncementInputs{*c->course().announcedPhase, controllerCall(&UnifiedGameController::onAnnouncementComplete)};
 }
 
 // ---- the player column's inputs ----

@@ -66,7 +66,7 @@ PaintedButton* backButton(const QString& text, QWidget* parent) {
 }
 
 QString statusText(UnifiedGameController* controller, const QString& fallback) {
-    return controller ? QString::fromStdString(controller->statusMessage) : fallback;
+    return controller ? QString::fromStdString(controller->course().statusMessage) : fallback;
 }
 
 QString errorText(const std::optional<QString>& startError, UnifiedGameController* controller) {

@@ -40,15 +40,15 @@ void runLifetimeCase(const LifetimeCase& c) {
     f.setPhase(GamePhase::mainPhase);
     switch (c.overlay) {
         case RunningOverlay::intro: break;
-        case RunningOverlay::phase: f.c().announcedPhase = GamePhase::mainPhase; break;
-        case RunningOverlay::shift: f.c().announcedShift = true; break;
-        case RunningOverlay::draw: f.c().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"}; break;
+        case RunningOverlay::phase: f.c().courseForTesting().announcedPhase = GamePhase::mainPhase; break;
+        case RunningOverlay::shift: f.c().courseForTesting().announcedShift = true; break;
+        case RunningOverlay::draw: f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"}; break;
         case RunningOverlay::activation: {
             auto played = f.c().gameManager().activationManager().startActivation(
                 Player::player2, f.card(fixturecards::kSwordsman), Position(1, 6), nullptr, std::nullopt,
                 CardActivationType::summon);
-            f.c().activeActivation = *played;
-            f.c().isActivationShowing = true;
+            f.c().courseForTesting().activeActivation = *played;
+            f.c().courseForTesting().isActivationShowing = true;
             break;
         }
     }

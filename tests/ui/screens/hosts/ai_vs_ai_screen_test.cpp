@@ -310,7 +310,7 @@ TEST(AiVsAiScreenTest, PauseHoldsTheAIAndResumeContinues) {
     };
     const auto snapshot = [&t] {
         return Snapshot{t.game().turnNumber, t.game().phase, t.game().currentPlayer, t.game().gameLog.size(),
-                        t.c().turnsPlayed};
+                        t.c().course().turnsPlayed};
     };
     const Snapshot held = snapshot();
     t.f.advance(30s);
@@ -445,8 +445,8 @@ TEST(AiVsAiScreenTest, GameOverNamesTheStatesWinner) {
         PlayerState& loser = t.game().playerState(c.loser);
         loser.championUnit->currentHp = 0;
         t.game().phase = GamePhase::gameOver;
-        t.c().winnerName = c.winnerName;
-        t.c().turnsPlayed = c.turnsPlayed;
+        t.c().courseForTesting().winnerName = c.winnerName;
+        t.c().courseForTesting().turnsPlayed = c.turnsPlayed;
         t.c().notifyListeners();
         ASSERT_EQ(t.screen->page(), AIvsAIPage::gameOver);
         EXPECT_EQ(t.pageText("pageTitle"), "AI vs AI - Game Over");
@@ -655,10 +655,10 @@ TEST(AiVsAiEndToEndTest, ASeededMatchPlaysThroughToTheGameOverPage) {
     ASSERT_EQ(t.screen()->page(), AIvsAIPage::gameOver);
     // The winner goes by the character of the personality chosen for its side.
     const std::string winner = c->config.player1Personality()->character.name;
-    EXPECT_EQ(c->winnerName, winner);
+    EXPECT_EQ(c->course().winnerName, winner);
     EXPECT_EQ(t.text("winnerText").toStdString(), winner + " Wins!");
-    EXPECT_EQ(t.text("turnsText").toStdString(), "Game ended after " + std::to_string(c->turnsPlayed) + " turns");
-    EXPECT_GE(c->turnsPlayed, 2);
+    EXPECT_EQ(t.text("turnsText").toStdString(), "Game ended after " + std::to_string(c->course().turnsPlayed) + " turns");
+    EXPECT_GE(c->course().turnsPlayed, 2);
 
     t.click("newGameButton");
     HostFixture::settle();

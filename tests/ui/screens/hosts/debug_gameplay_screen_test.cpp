@@ -165,7 +165,7 @@ TEST(DebugHostTest, GameOverPagesForAWinALossAndAPhaseSetDirectly) {
         SCOPED_TRACE("the AI wins");
         DebugScreenRig t(GameModeSelection{std::nullopt, std::nullopt, std::nullopt, PlayerSide::sun});
         t.settle();
-        t.c().turnsPlayed = 3;
+        t.c().courseForTesting().turnsPlayed = 3;
         t.killChampion(Player::player1);
         t.game().phase = GamePhase::gameOver;
         t.c().handleGameOver();
@@ -184,7 +184,7 @@ TEST(DebugHostTest, GameOverPagesForAWinALossAndAPhaseSetDirectly) {
         t.killChampion(Player::player2);
         t.game().phase = GamePhase::gameOver;
         t.c().notifyListeners();
-        ASSERT_FALSE(t.c().winnerName.has_value());
+        ASSERT_FALSE(t.c().course().winnerName.has_value());
         EXPECT_EQ(t.screen->page(), HostPage::gameOver);
         EXPECT_EQ(t.pageText("pageTitle"), "Victory!");
     }

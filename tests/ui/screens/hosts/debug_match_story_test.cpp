@@ -74,7 +74,7 @@ bool playDebugMatchUntil(Pacer& pacer, DebugGameplayScreen* screen, const std::f
                             ScreenFixture::clickCell(board, {r, col});
                             tapped = true;
                         }
-            } else if (endTurns && c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->announcedPhase) {
+            } else if (endTurns && c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->course().announcedPhase) {
                 for (QAbstractButton* button : screen->sidePanel()->findChildren<QAbstractButton*>())
                     if (button->isVisible() && button->objectName() == "endTurnButton") ScreenFixture::click(button);
             }
@@ -110,7 +110,7 @@ bool humanBattleWait(DebugGameplayScreen* screen) {
     if (!c || !c->gameManager().gameState()) return false;
     const GameState& game = *c->gameManager().gameState();
     return game.phase == GamePhase::battlePhase && c->gameManager().turnManager().waitingForBattleAction() &&
-           c->currentBattleUnit && c->currentBattleUnit->owner == c->selection().humanPlayer && !c->announcedPhase;
+           c->currentBattleUnit && c->currentBattleUnit->owner == c->selection().humanPlayer && !c->course().announcedPhase;
 }
 
 // A debug screen over the fixture's world in a window, the human on the moon.
@@ -352,7 +352,7 @@ TEST(DebugFamilyStory, FromTheMenuThroughTheDialogIntoTheBattlePhaseAndBack) {
         if (game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player1)
             sawThinking = sawThinking || debugStoryText(screen->sidePanel(), "turnBadge") == "AI THINKING...";
         return game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player2 &&
-               !c->announcedPhase && debugStoryButton(screen->sidePanel(), "END TURN") != nullptr;
+               !c->course().announcedPhase && debugStoryButton(screen->sidePanel(), "END TURN") != nullptr;
     }));
     EXPECT_TRUE(sawThinking);
     ScreenFixture::click(debugStoryButton(screen->sidePanel(), "END TURN"));
@@ -501,7 +501,7 @@ TEST(DebugHostTest, TheDebugSectionsAidsActOnThePlayersOwnMainPhaseInEveryBuild)
                 UnifiedGameController* c = screen.controller();
                 const GameState* game = c ? c->gameManager().gameState().get() : nullptr;
                 return game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player1 &&
-                       c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->announcedPhase;
+                       c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->course().announcedPhase;
             }));
             auto* debug = screen.sidePanel()->findChild<DebugSectionWidget*>();
             ASSERT_NE(debug, nullptr);

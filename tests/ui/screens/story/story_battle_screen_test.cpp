@@ -79,7 +79,7 @@ protected:
             UnifiedGameController* match = page->gameController();
             GameState* state = match ? match->gameManager().gameState().get() : nullptr;
             if (state && state->phase == GamePhase::mainPhase && state->currentPlayer == Player::player1 &&
-                match->gameManager().turnManager().waitingForMainPhaseEnd() && !match->announcedPhase)
+                match->gameManager().turnManager().waitingForMainPhaseEnd() && !match->course().announcedPhase)
                 return true;
             if (state && match->gameManager().isInMulliganPhase()) {
                 for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
