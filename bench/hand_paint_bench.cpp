@@ -56,11 +56,10 @@ struct HandFrame {
         f.notify();
         ScreenFixture::processEvents();
         if (withHand) {
-            // Chosen as a tap chooses it: the card, then its rectangle.
-            f.selection().selectCard(0);
-            ScreenFixture::processEvents();
+            // Chosen as a tap chooses it: the card with its rectangle.
             QWidget* card = ScreenFixture::findByName(body.get(), "handCard_0");
-            if (card) f.c().onSelectedElementPositionChanged(QRectF(card->mapTo(body.get(), QPoint()), card->size()));
+            f.c().chooseHandCard(0, card ? std::optional<QRectF>(QRectF(card->mapTo(body.get(), QPoint()), card->size()))
+                                         : std::nullopt);
             ScreenFixture::processEvents();
         }
     }

@@ -280,7 +280,7 @@ struct BodyFrame {
                     f.selection().validBattleAbilityPositions.emplace_back(selected->position.row + dr,
                                                                            selected->position.col + dc);
         f.setCurrentBattleUnit(selected);
-        f.c().selectedElementRect = QRectF(600, 400, 60, 60);
+        f.c().onSelectedElementPositionChanged(QRectF(600, 400, 60, 60));
         for (int i = 0; i < 3; ++i) {
             const Position from = units[static_cast<std::size_t>(12 + i * 2)]->position;
             f.c().unitVisualPositions.insert(
@@ -322,7 +322,7 @@ struct BodyFrame {
 
         f.setHand(Player::player1, {cards::kSwordsman, cards::kTriBlade, cards::kSmite, cards::kSnare,
                                     cards::kBeacon, cards::kLongsword, cards::kColossus, cards::kTower});
-        f.c().announcedShift = true;
+        f.c().courseForTesting().announcedShift = true;
     }
 
     void render(QImage& image) { body->render(&image); }
@@ -356,8 +356,8 @@ void BM_ScreenBodyEmptyFrame(benchmark::State& state) { renderBodyFrames(state, 
 // standing at full opacity over it, the glow again at its peak.
 void BM_ScreenBodyBusyFrameWithAnnouncements(benchmark::State& state) {
     BodyFrame frame(true);
-    frame.f.c().announcedPhase = GamePhase::battlePhase;
-    frame.f.c().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
+    frame.f.c().courseForTesting().announcedPhase = GamePhase::battlePhase;
+    frame.f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
     frame.f.notify();
     ScreenFixture::processEvents();
     frame.f.clock.setMicros(frame.f.clock.nowMicros() + 750'000);

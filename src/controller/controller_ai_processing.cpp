@@ -5,7 +5,7 @@ namespace veyra {
 
 QCoro::Task<> UnifiedGameController::waitWhilePaused() {
     LifetimeToken token = gameManager_->lifetimeToken();
-    std::function<bool()> paused = [this] { return isPaused; };
+    std::function<bool()> paused = [this] { return isPaused_; };
     co_await veyra::waitWhilePaused(pacer_, token, paused);
 }
 
@@ -30,7 +30,7 @@ QCoro::Task<> UnifiedGameController::processAIMainPhase() {
     }
     if (ai) co_await ai->processTurn();
     if (!token.isAlive()) co_return;
-    if (player == Player::player2) ++turnsPlayed;
+    if (player == Player::player2) ++course_.turnsPlayed;
     if (gameState() && gameState()->isGameOver()) handleGameOver();
     notifyListeners();
 }
@@ -69,7 +69,7 @@ void UnifiedGameController::handleGameOver() {
     if (isDisposed()) return;
     GameState* game = gameState();
     if (!game) return;
-    winnerName = game->playerState(winnerOf(*game)).name;
+    course_.winnerName = game->playerState(winnerOf(*game)).name;
     notifyListeners();
 }
 

@@ -11,7 +11,7 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
     state_->currentBattleUnit = unit;
     const bool human = unit && unit->owner == state_->humanPlayer && isHumanSide(unit->owner);
     if (human) {
-        selectedElementRect.reset();
+        selectedElementRect_.reset();
         state_->selectUnit(unit, false);
     }
     notifyListeners();
@@ -21,7 +21,7 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
         this,
         [this, unit, token = gameManager_->lifetimeToken()] {
             if (!token.isAlive() || isDisposed()) return;
-            if (!selectedElementRect && state_->selectedUnit() == unit) notifyListeners();
+            if (!selectedElementRect_ && state_->selectedUnit() == unit) notifyListeners();
         },
         Qt::QueuedConnection);
 }
@@ -30,7 +30,7 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
 void UnifiedGameController::handleWaitingForBattleAction() {}
 
 void UnifiedGameController::onWaitBattleAction() {
-    if (isDisposed() || announcedPhase || !currentBattleUnit) return;
+    if (isDisposed() || course_.announcedPhase || !currentBattleUnit) return;
     // The awaited attack or ability would otherwise end the next unit's turn.
     if (battleActionInFlight_) return;
     gameManager_->skipBattleAction();
@@ -38,7 +38,7 @@ void UnifiedGameController::onWaitBattleAction() {
     state_->clearSelection(true);
     currentBattleUnit.reset();
     state_->currentBattleUnit.reset();
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -49,7 +49,7 @@ void UnifiedGameController::onAttackTypeSelected(const std::string& manifestId) 
 }
 
 QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
-    if (isDisposed() || announcedPhase || battleActionInFlight_) co_return;
+    if (isDisposed() || course_.announcedPhase || battleActionInFlight_) co_return;
     if (!unit || unit != currentBattleUnit) {
         showError(kNotThisUnitsTurn);
         co_return;
@@ -101,7 +101,7 @@ QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
             state_->clearSelection(true);
             currentBattleUnit.reset();
             state_->currentBattleUnit.reset();
-            selectedElementRect.reset();
+            selectedElementRect_.reset();
             Log::print(std::string("[") + kComponent + "] " + kSelfAbilityDone);
         }
     }
@@ -159,7 +159,7 @@ QCoro::Task<> UnifiedGameController::executeBattleAbility(Position cell) {
         state_->clearSelection(true);
         currentBattleUnit.reset();
         state_->currentBattleUnit.reset();
-        selectedElementRect.reset();
+        selectedElementRect_.reset();
         Log::print(std::string("[") + kComponent + "] " + kAbilityDoneAt + cell.toString());
     }
     notifyListeners();

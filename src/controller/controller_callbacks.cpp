@@ -57,7 +57,7 @@ void UnifiedGameController::wireCallbacks() {
         if (isDisposed()) return;
         // Every road to game over passes here, so a match won by the human
         // names its winner too.
-        if (phase == GamePhase::gameOver && !winnerName) {
+        if (phase == GamePhase::gameOver && !course_.winnerName) {
             handleGameOver();
             return;
         }
@@ -122,7 +122,7 @@ QCoro::Task<> UnifiedGameController::applyScenario(ScenarioPtr scenario, const C
         detach(startScenarioBattle(gm.turnManager(), pacer_, token), kComponent, token);
     } else if (scenario->startPhase == GamePhase::mainPhase) {
         // Without a running loop nothing would ever end this main phase.
-        turnProcessingStarted = true;
+        turnProcessingStarted_ = true;
         const LifetimeToken token = gm.lifetimeToken();
         detach(startScenarioMainPhase(gm.turnManager(), pacer_, token), kComponent, token);
     }

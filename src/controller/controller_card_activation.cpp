@@ -26,8 +26,8 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
 void UnifiedGameController::handleActivationStarted(const CardActivation& activation) {
     if (isDisposed()) return;
     selectActivatedCard(activation);
-    activeActivation = activation;
-    isActivationShowing = true;
+    course_.activeActivation = activation;
+    course_.isActivationShowing = true;
     const std::uint64_t serial = ++activationSerial_;
     notifyListeners();
     const LifetimeToken token = gameManager_->lifetimeToken();
@@ -39,8 +39,8 @@ QCoro::Task<> UnifiedGameController::endDisplayAfter(std::uint64_t serial, std::
                                                      LifetimeToken token) {
     co_await pacer_.sleep(delay, token);
     // Only the activation that started this wait, if it is still on display.
-    if (!isActivationShowing || !activeActivation || activationSerial_ != serial) co_return;
-    if (isHumanSide(activeActivation->player)) {
+    if (!course_.isActivationShowing || !course_.activeActivation || activationSerial_ != serial) co_return;
+    if (isHumanSide(course_.activeActivation->player)) {
         resolveActivation();
     } else {
         // An AI side resolves its own plays once their display has ended; the
@@ -51,8 +51,8 @@ QCoro::Task<> UnifiedGameController::endDisplayAfter(std::uint64_t serial, std::
 
 void UnifiedGameController::handleActivationResolved(const CardActivation& activation) {
     if (isDisposed()) return;
-    isActivationShowing = false;
-    activeActivation.reset();
+    course_.isActivationShowing = false;
+    course_.activeActivation.reset();
     // Each resolved unit card waits, in order, for its owner's board tap; a
     // summon onto a chosen square was placed by the resolution itself.
     if (isHumanSide(activation.player) && activation.card && activation.card->isUnit() &&
@@ -63,7 +63,7 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
 }
 
 void UnifiedGameController::resolveActivation() {
-    if (isDisposed() || !isActivationShowing || !activeActivation) return;
+    if (isDisposed() || !course_.isActivationShowing || !course_.activeActivation) return;
     const std::uint64_t resolved = activationSerial_;
     const std::vector<CardPtr> handBefore = state_->currentHand();
     if (auto text = gameManager_->resolveCurrentActivation()) showError(*text);
@@ -72,8 +72,8 @@ void UnifiedGameController::resolveActivation() {
     // Resolving may already have started the next activation; its display
     // stays.
     if (activationSerial_ == resolved) {
-        isActivationShowing = false;
-        activeActivation.reset();
+        course_.isActivationShowing = false;
+        course_.activeActivation.reset();
     }
     notifyListeners();
 }
@@ -92,7 +92,7 @@ void UnifiedGameController::onCastCard() {
             return;
         }
         state_->startTributeSelection(card, play.tributeCandidates, required);
-        selectedElementRect.reset();
+        selectedElementRect_.reset();
         notifyListeners();
         return;
     }
@@ -112,7 +112,7 @@ void UnifiedGameController::onCastCard() {
     socketCastSlot_.reset();
     socketCastCard_.reset();
     state_->startSpellTargeting(card, play.targets);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -126,7 +126,7 @@ void UnifiedGameController::castSpellWithTarget(const CardPtr& card, const UnitP
     if (isDisposed()) return;
     followPlayedHandCard(*state_, handBefore);
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -152,14 +152,14 @@ void UnifiedGameController::confirmTributeSelection() {
     }
     if (isDisposed()) return;
     state_->cancelTributeSelection();
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::cancelTributeSelection() {
     if (isDisposed()) return;
     state_->cancelTributeSelection();
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 

@@ -4,6 +4,7 @@
 #include "controller/unified_game_controller.h"
 #include "async/detach.h"
 #include "controller/hand_choice.h"
+#include "model/match/player_state.h"
 
 namespace veyra {
 
@@ -31,13 +32,13 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
         } else {
             state_->clearSelection(false);
         }
-        selectedElementRect.reset();
+        selectedElementRect_.reset();
         notifyListeners();
         co_return;
     }
 
     // An announcement only lets the player look at units.
-    if (announcedPhase || announcedShift) {
+    if (course_.announcedPhase || course_.announcedShift) {
         if (!unit) co_return;
         if (unit->owner == human) {
             state_->selectUnit(unit, false);
@@ -46,7 +47,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
         } else {
             co_return;
         }
-        selectedElementRect.reset();
+        selectedElementRect_.reset();
         notifyListeners();
         co_return;
     }
@@ -164,7 +165,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
                 state_->clearSelection(true);
                 currentBattleUnit.reset();
                 state_->currentBattleUnit.reset();
-                selectedElementRect.reset();
+                selectedElementRect_.reset();
                 notifyListeners();
                 co_return;
             }
@@ -175,7 +176,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
     // 9. Plain selection.
     if (!unit) {
         state_->clearSelection(false);
-        selectedElementRect.reset();
+        selectedElementRect_.reset();
         notifyListeners();
         co_return;
     }
@@ -193,7 +194,7 @@ void UnifiedGameController::handleUnitSelection(const UnitPtr& unit) {
         // turn it is, anchors to its cell.
         const bool keepAnchor = (game->phase == GamePhase::mainPhase && unit->itemSlotCount() > 0) ||
                                 (game->phase == GamePhase::battlePhase && unit == currentBattleUnit);
-        if (!keepAnchor) selectedElementRect.reset();
+        if (!keepAnchor) selectedElementRect_.reset();
         notifyListeners();
         return;
     }
@@ -202,7 +203,7 @@ void UnifiedGameController::handleUnitSelection(const UnitPtr& unit) {
     } else {
         state_->clearSelection(false);
     }
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -239,27 +240,27 @@ void UnifiedGameController::onEquipItem(const CardPtr& item, const UnitPtr& unit
     if (isDisposed()) return;
     followPlayedHandCard(*state_, handBefore);
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::onCellSecondaryTap(const Position& cell) {
     if (isDisposed()) return;
     state_->selectTile(cell);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::onSelectedElementPositionChanged(const QRectF& rect) {
     if (isDisposed()) return;
-    if (selectedElementRect) {
-        const QRectF& old = *selectedElementRect;
+    if (selectedElementRect_) {
+        const QRectF& old = *selectedElementRect_;
         const bool moved = std::abs(rect.left() - old.left()) > 1.0 || std::abs(rect.top() - old.top()) > 1.0 ||
                            std::abs(rect.right() - old.right()) > 1.0 ||
                            std::abs(rect.bottom() - old.bottom()) > 1.0;
         if (!moved) return;
     }
-    selectedElementRect = rect;
+    selectedElementRect_ = rect;
     notifyListeners();
 }
 
@@ -287,6 +288,38 @@ void UnifiedGameController::cancelTargeting() {
 void UnifiedGameController::selectUnit(const UnitPtr& unit, bool isEnemy) {
     if (isDisposed()) return;
     state_->selectUnit(unit, isEnemy);
+}
+
+void UnifiedGameController::chooseHandCard(std::int64_t index, std::optional<QRectF> anchor) {
+    if (isDisposed()) return;
+    if (state_->selectedHandIndex == index) {
+        state_->clearSelection();
+        return;
+    }
+    // Choosing a card changes its glow, not its place: the anchor given now
+    // is the one the popup finds after the rebuild.
+    if (anchor) selectedElementRect_ = *anchor;
+    state_->selectCard(index);
+}
+
+void UnifiedGameController::selectHandCard(std::int64_t index) {
+    if (isDisposed()) return;
+    state_->selectCard(index);
+}
+
+void UnifiedGameController::hoverHandCard(std::optional<std::int64_t> index) {
+    if (isDisposed()) return;
+    state_->setHoveredCardIndex(index);
+}
+
+void UnifiedGameController::discardHandCard(std::int64_t index, const CardPtr& card) {
+    if (isDisposed()) return;
+    PlayerState* player = state_->humanPlayerState();
+    if (!player || index < 0 || index >= static_cast<std::int64_t>(player->hand.size()) ||
+        player->hand[static_cast<std::size_t>(index)] != card)
+        return;
+    player->discardCardAt(index);
+    state_->handCardRemoved(index);
 }
 
 void UnifiedGameController::setShowDebugOverlay(bool on) { state_->showDebugOverlay = on; }

@@ -8,13 +8,13 @@ QCoro::Task<> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Play
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kDrawNotificationTime, config.speed());
     std::function<void()> display = [this, info, player] {
-        drawNotification = info;
-        drawNotificationPlayerName = gameManager_->getPlayerName(player);
+        course_.drawNotification = info;
+        course_.drawNotificationPlayerName = gameManager_->getPlayerName(player);
         notifyListeners();
     };
     std::function<void()> clear = [this] {
-        drawNotification.reset();
-        drawNotificationPlayerName.reset();
+        course_.drawNotification.reset();
+        course_.drawNotificationPlayerName.reset();
         notifyListeners();
     };
     co_await drawWait_.show(pacer_, fallback, token, display, clear);

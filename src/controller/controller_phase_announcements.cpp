@@ -4,15 +4,15 @@ namespace veyra {
 
 QCoro::Task<> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
     // That phase is still on show: one banner is enough.
-    if (isDisposed() || announcedPhase == phase) co_return;
+    if (isDisposed() || course_.announcedPhase == phase) co_return;
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kPhaseAnnouncementTime, config.speed());
     std::function<void()> display = [this, phase] {
-        announcedPhase = phase;
+        course_.announcedPhase = phase;
         notifyListeners();
     };
     std::function<void()> clear = [this] {
-        announcedPhase.reset();
+        course_.announcedPhase.reset();
         notifyListeners();
     };
     co_await phaseWait_.show(pacer_, fallback, token, display, clear);
@@ -23,11 +23,11 @@ QCoro::Task<> UnifiedGameController::showVeyraShift(bool isSun) {
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kVeyraShiftTime, config.speed());
     std::function<void()> display = [this, isSun] {
-        announcedShift = isSun;
+        course_.announcedShift = isSun;
         notifyListeners();
     };
     std::function<void()> clear = [this] {
-        announcedShift.reset();
+        course_.announcedShift.reset();
         notifyListeners();
     };
     co_await shiftWait_.show(pacer_, fallback, token, display, clear);
@@ -38,11 +38,11 @@ QCoro::Task<> UnifiedGameController::showPreBattleIntro() {
     LifetimeToken token = gameManager_->lifetimeToken();
     const auto fallback = AnnouncementWait::fallbackFor(kPreBattleIntroTime, config.speed());
     std::function<void()> display = [this] {
-        showingPreBattleIntro = true;
+        showingPreBattleIntro_ = true;
         notifyListeners();
     };
     std::function<void()> clear = [this] {
-        showingPreBattleIntro = false;
+        showingPreBattleIntro_ = false;
         notifyListeners();
     };
     co_await introWait_.show(pacer_, fallback, token, display, clear);

@@ -44,7 +44,7 @@ void UnifiedGameController::onSocketCard(std::int64_t slotValue) {
         game->actionLog->logSocket(card->name, faceUp, state_->humanPlayer == Player::player1, card);
     }
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -104,7 +104,7 @@ void UnifiedGameController::onCastFromSocket(std::int64_t slot) {
         if (isDisposed()) return;
         state_->clearSelection(true);
     }
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -131,14 +131,14 @@ void UnifiedGameController::completeSocketCast(const UnitPtr& target) {
     }
     if (isDisposed()) return;
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
 void UnifiedGameController::onSocketCardTap(const CardPtr& card, const std::string& ownerLabel) {
     if (isDisposed()) return;
     state_->setViewingCard(card, ownerLabel);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 

@@ -6,17 +6,17 @@
 namespace veyra {
 
 void UnifiedGameController::startTurnProcessing() {
-    if (isDisposed() || turnProcessingStarted) return;
-    turnProcessingStarted = true;
+    if (isDisposed() || turnProcessingStarted_) return;
+    turnProcessingStarted_ = true;
     const LifetimeToken token = gameManager_->lifetimeToken();
     detach(gameManager_->startTurnProcessing(), kComponent, token);
 }
 
 void UnifiedGameController::endTurn() {
-    if (isDisposed() || announcedPhase) return;
+    if (isDisposed() || course_.announcedPhase) return;
     gameManager_->endTurn();
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 
@@ -47,7 +47,7 @@ void UnifiedGameController::pass() {
 }
 
 void UnifiedGameController::endMulliganPhase() {
-    if (isDisposed() || announcedPhase || !gameManager_->isInMulliganPhase()) return;
+    if (isDisposed() || course_.announcedPhase || !gameManager_->isInMulliganPhase()) return;
     gameManager_->endMulliganPhase();
     notifyListeners();
 }
@@ -55,7 +55,7 @@ void UnifiedGameController::endMulliganPhase() {
 // The redraw is the local side's, with the controller's random source, so a
 // human on player 2 redraws their own hand.
 void UnifiedGameController::doMulligan() {
-    if (isDisposed() || announcedPhase) return;
+    if (isDisposed() || course_.announcedPhase) return;
     GameState* game = gameState();
     if (!game) return;
     if (auto refusal = game->playerState(state_->humanPlayer).mulligan(random_)) {
@@ -68,7 +68,7 @@ void UnifiedGameController::doMulligan() {
 
 void UnifiedGameController::togglePause() {
     if (isDisposed()) return;
-    isPaused = !isPaused;
+    isPaused_ = !isPaused_;
     notifyListeners();
 }
 
@@ -80,7 +80,7 @@ void UnifiedGameController::onUseUnitAbility(const UnitPtr& unit, std::int64_t a
         return;
     }
     state_->clearSelection(true);
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 

@@ -34,6 +34,7 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, Controll
       personalities_(*services.personalities),
       seed_(services.seed),
       random_(services.seed ? RandomSource(*services.seed) : RandomSource()) {
+    course_.statusMessage = kInitializing;
     unitOverlayController_ = std::make_unique<UnitOverlayController>(clock_);
     unitOverlayController_->onLog = [](const std::string& line) { Log::print(line); };
     gameManager_ = std::make_unique<GameManager>(managerOptions(seed_, random_), pacer_, ids_, clock_);
@@ -98,15 +99,15 @@ QCoro::Task<> UnifiedGameController::initialize(const CardCatalogue& catalogue) 
 QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogue, LifetimeToken alive) {
     if (isDisposed()) co_return;
     Log::write(kComponent, "initialize() called");
-    isLoading = true;
-    errorMessage.reset();
-    statusMessage = kInitializingGame;
-    turnProcessingStarted = false;
-    announcedPhase.reset();
-    announcedShift.reset();
-    selectedElementRect.reset();
-    winnerName.reset();
-    turnsPlayed = 0;
+    isLoading_ = true;
+    errorMessage_.reset();
+    course_.statusMessage = kInitializingGame;
+    turnProcessingStarted_ = false;
+    course_.announcedPhase.reset();
+    course_.announcedShift.reset();
+    selectedElementRect_.reset();
+    course_.winnerName.reset();
+    course_.turnsPlayed = 0;
     notifyListeners();
 
     std::string failure;
@@ -130,7 +131,7 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
                                        (chosen->castle ? chosen->castle->name : "none"));
         }
 
-        statusMessage = kLoadingPersonalities;
+        course_.statusMessage = kLoadingPersonalities;
         notifyListeners();
         co_await personalities_.loadAll();
         // The host may have dropped the controller during the load.
@@ -169,8 +170,8 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
             co_await applyScenario(config.scenarioDefinition(), catalogue);
             if (!alive.isAlive()) co_return;
         }
-        isLoading = false;
-        statusMessage = kGameReady;
+        isLoading_ = false;
+        course_.statusMessage = kGameReady;
         notifyListeners();
 
         if (config.showPreBattleIntro()) {
@@ -190,8 +191,8 @@ QCoro::Task<> UnifiedGameController::runInitialize(const CardCatalogue& catalogu
     if (!alive.isAlive()) co_return;
     Log::write(kComponent, "ERROR: " + failure);
     Log::write(kComponent, "Stack: " + currentStackTrace());
-    errorMessage = kFailedToInitialize + failure;
-    isLoading = false;
+    errorMessage_ = kFailedToInitialize + failure;
+    isLoading_ = false;
     notifyListeners();
 }
 
@@ -283,7 +284,7 @@ void UnifiedGameController::onMovementComplete(bool success, const std::optional
     state_->clearSelection(true);
     currentBattleUnit.reset();
     state_->currentBattleUnit.reset();
-    selectedElementRect.reset();
+    selectedElementRect_.reset();
     notifyListeners();
 }
 

@@ -50,6 +50,21 @@ struct ControllerServices {
 // its winner by it, and hosts use it when a match ended without a name.
 Player winnerOf(const GameState& state);
 
+// What the screens show of a match's course: the status line, the
+// announcements under way, the card activation on show and the result. The
+// controller writes it; the screens read it through course().
+struct MatchCourse {
+    std::string statusMessage;
+    std::optional<GamePhase> announcedPhase;
+    std::optional<bool> announcedShift;
+    std::optional<DrawVfxInfo> drawNotification;
+    std::optional<std::string> drawNotificationPlayerName;
+    std::optional<CardActivation> activeActivation;
+    bool isActivationShowing = false;
+    std::int64_t turnsPlayed = 0;
+    std::optional<std::string> winnerName;
+};
+
 // A resolved unit card of a human side still waiting for its cell.
 struct PendingPlacement {
     CardPtr card;
@@ -98,11 +113,13 @@ public:
     const GameModeConfig config;
 
     GameManager& gameManager() { return *gameManager_; }
-    // Replaced by initialize: read it at the time of use.
-    MatchSelection& state() { return *state_; }
     // What the screens read: the selection (replaced by initialize, like the
-    // match) and the match through the read model.
+    // match: read it at the time of use) and the match through the read
+    // model. The screens change the selection only through the commands.
     const MatchSelection& selection() const { return *state_; }
+    // Test set-up only: the selection, writable, for a test that arranges a
+    // selection no command reaches. No screen calls it.
+    MatchSelection& selectionForTesting() { return *state_; }
     MatchView view() { return MatchView(this); }
     // The match's feedback streams, which the board's layers follow.
     HitsplatController& hitsplatController() { return gameManager_->hitsplatController(); }
@@ -123,27 +140,31 @@ public:
     const Pacer& pacer() const { return pacer_; }
     bool isDisposed() const { return !lifetime_.isAlive(); }
 
+    // ---- the match's course, as the screens read it ----
+    // True from the start until the match is dealt (or failed).
+    bool isLoading() const { return isLoading_; }
+    // Why the match failed to start; none while it starts or runs.
+    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    // Whether the turn loop has been started.
+    bool turnProcessingStarted() const { return turnProcessingStarted_; }
+    // True while the pre-battle intro plays.
+    bool showingPreBattleIntro() const { return showingPreBattleIntro_; }
+    // Whether a match between two AI sides is held (togglePause).
+    bool isPaused() const { return isPaused_; }
+    const MatchCourse& course() const { return course_; }
+    // Test set-up only: the course as a test arranges it where no command
+    // reaches. No screen calls it.
+    MatchCourse& courseForTesting() { return course_; }
+
     OrderedMap<std::string, VisualPosition> unitVisualPositions;
     std::shared_ptr<OneShot<>> movementCompleter;
-    bool isLoading = true;
-    std::optional<std::string> errorMessage;
-    std::string statusMessage = kInitializing;
-    bool turnProcessingStarted = false;
-    std::optional<GamePhase> announcedPhase;
-    std::optional<bool> announcedShift;
-    bool showingPreBattleIntro = false;
-    std::optional<DrawVfxInfo> drawNotification;
-    std::optional<std::string> drawNotificationPlayerName;
     UnitPtr currentBattleUnit;
-    std::optional<CardActivation> activeActivation;
-    bool isActivationShowing = false;
     // First in, first out; the head is the card the next board tap places.
     std::deque<PendingPlacement> pendingPlacements;
     CardPtr pendingPlacementCard() const { return pendingPlacements.empty() ? nullptr : pendingPlacements.front().card; }
-    std::optional<QRectF> selectedElementRect;
-    std::int64_t turnsPlayed = 0;
-    std::optional<std::string> winnerName;
-    bool isPaused = false;
+    // Where the popup stands beside the chosen thing on screen (its anchor);
+    // none while no popup is asked for.
+    const std::optional<QRectF>& selectedElementRect() const { return selectedElementRect_; }
     std::function<void()> onStateChanged;
     std::function<void(const std::string&)> onError;
 
@@ -274,6 +295,38 @@ public:
     // Whether the board draws its debug overlay (no change is reported: the
     // panel that flips it repaints itself).
     void setShowDebugOverlay(bool on);
+    // A tap on the hand card at `index`: a second tap on the chosen card
+    // clears the selection, else the card is chosen. `anchor`, the card's
+    // place on screen (given on the human's turn), becomes the popup's anchor
+    // in the same change, so the tap is one change.
+    void chooseHandCard(std::int64_t index, std::optional<QRectF> anchor);
+    // Chooses the hand card at `index` without touching the anchor (the card
+    // dialog's Play).
+    void selectHandCard(std::int64_t index);
+    // The hand card under the pointer; none when it leaves the card.
+    void hoverHandCard(std::optional<std::int64_t> index);
+    // Discards the human's hand card at `index`, only while `card` still
+    // stands there (a dialog answers after the hand may have moved on).
+    void discardHandCard(std::int64_t index, const CardPtr& card);
+    // The selection's menus and modes, as the popups' buttons ask for them
+    // (controller_selection_commands.cpp); each is one change.
+    void toggleMoveMode();
+    void toggleAttackMode();
+    void showAttackTypeMenu();
+    void cancelAttackTypeMenu();
+    void showItemsMenu();
+    void hideItemsMenu();
+    void showAbilitiesMenu();
+    void hideAbilitiesMenu();
+    // The hand card an ability asks to discard.
+    void chooseAbilityDiscard(std::int64_t handIndex);
+    void clearSelection();
+    // Drops the popup's anchor; the selection stays.
+    void dismissPopup();
+    // Shows a card in the detail panel (a card named in the action log).
+    void viewCard(CardPtr card, std::optional<std::string> owner);
+    // Whose vision a spectator sees.
+    void setSpectatorVision(SpectatorVisionMode mode);
     // Ends the spell (or socket cast, or item) targeting, else the battle
     // ability targeting, that is under way; the one way targeting is
     // cancelled, from the board's empty square and the banner's Cancel alike.
@@ -316,6 +369,13 @@ public:
 private:
     void completeSocketCast(const UnitPtr& target);
     bool battleActionInFlight_ = false;
+    MatchCourse course_;
+    std::optional<QRectF> selectedElementRect_;
+    bool isLoading_ = true;
+    std::optional<std::string> errorMessage_;
+    bool turnProcessingStarted_ = false;
+    bool showingPreBattleIntro_ = false;
+    bool isPaused_ = false;
     // A socket card waiting for its target: it stays in its slot until the
     // target is tapped. Recognised only while it is the very card being
     // targeted.

@@ -111,7 +111,7 @@ struct PlayJudge {
     void judge() {
         if (controller->isDisposed() || game().isGameOver()) return;
         ++states;
-        MatchSelection& view = controller->state();
+        MatchSelection& view = controller->selectionForTesting();
         const Player seat = view.humanPlayer;
         for (Player side : {Player::player1, Player::player2}) {
             // The screens answer for the side at the seat.

@@ -11,7 +11,7 @@ using namespace inputtest;
 // starts after 100 ms and its announcement lasts 2000 ms.
 void reachFirstBattleTurn(InputHarness& t) {
     t.h->advance(100ms);
-    ASSERT_TRUE(t.c().announcedPhase);
+    ASSERT_TRUE(t.c().course().announcedPhase);
     t.h->advance(2000ms);
 }
 
@@ -35,7 +35,7 @@ TEST(ControllerBattleButtonsTest, WaitIsIgnoredDuringTheAnnouncementAndWithoutAC
     InputHarness t(battleScenario({mine({10, 7}, "Cleric"), mine({10, 8}, "Guard"), theirs({3, 3}, "Recruit")}));
     t.c().onWaitBattleAction();  // no current unit
     t.h->advance(100ms);
-    ASSERT_TRUE(t.c().announcedPhase);
+    ASSERT_TRUE(t.c().course().announcedPhase);
     t.c().currentBattleUnit = t.unitAt({10, 7});
     t.c().onWaitBattleAction();  // announcement
     EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));
@@ -45,7 +45,7 @@ TEST(ControllerBattleButtonsTest, WaitIsIgnoredDuringTheAnnouncementAndWithoutAC
     ASSERT_EQ(t.c().currentBattleUnit, cleric);
     t.c().onWaitBattleAction();
     EXPECT_EQ(t.c().currentBattleUnit, nullptr);
-    EXPECT_EQ(t.c().state().currentBattleUnit, nullptr);
+    EXPECT_EQ(t.c().selection().currentBattleUnit, nullptr);
     t.h->advance(200ms);
     // The loop went on to the next unit.
     EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 8}));
@@ -56,8 +56,8 @@ TEST(ControllerBattleButtonsTest, AttackTypeTurnsOnAttackModeWithThePick) {
     reachFirstBattleTurn(t);
     const int before = t.h->notifications;
     t.c().onAttackTypeSelected("pierce");
-    EXPECT_EQ(t.c().state().selectedAttackManifest, "pierce");
-    EXPECT_TRUE(t.c().state().showAttacks);
+    EXPECT_EQ(t.c().selection().selectedAttackManifest, "pierce");
+    EXPECT_TRUE(t.c().selection().showAttacks);
     EXPECT_GT(t.h->notifications, before);
 }
 
@@ -86,7 +86,7 @@ TEST(ControllerBattleButtonsTest, BattleAbilityRefusalsAndTargetingStarts) {
         ASSERT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));
         useAbility(t, t.unitAt(c.askOther ? Position{10, 8} : Position{10, 7}));
         EXPECT_EQ(t.errors(), c.error ? std::vector<std::string>{*c.error} : std::vector<std::string>{});
-        EXPECT_EQ(t.c().state().battleAbilityUnit != nullptr, c.logLine.has_value());
+        EXPECT_EQ(t.c().selection().battleAbilityUnit != nullptr, c.logLine.has_value());
         if (c.logLine) {
             EXPECT_TRUE(consoleHas(t, *c.logLine));
         }
@@ -132,14 +132,14 @@ TEST(ControllerBattleButtonsTest, ExecuteBattleAbility) {
         reachFirstBattleTurn(t);
         const UnitPtr caster = t.unitAt({10, 7});
         useAbility(t, caster);
-        ASSERT_EQ(t.c().state().battleAbilityUnit, caster);
+        ASSERT_EQ(t.c().selection().battleAbilityUnit, caster);
         if (c.twist == 1) t.human().hand.clear();
         if (c.twist == 2) t.game().phase = GamePhase::mainPhase;
         executeAt(t, c.cell);
         if (c.twist == 2) t.game().phase = GamePhase::battlePhase;
         if (c.twist == 1) t.invariants.recordDealt(t.game());
         EXPECT_EQ(t.errors(), c.errors);
-        EXPECT_EQ(t.c().state().battleAbilityUnit != nullptr, c.targetingStays);
+        EXPECT_EQ(t.c().selection().battleAbilityUnit != nullptr, c.targetingStays);
         if (c.turnDone) {
             EXPECT_NE(t.c().currentBattleUnit, caster);
             EXPECT_TRUE(consoleHas(t, "[UnifiedGameController] Battle ability executed successfully at " +

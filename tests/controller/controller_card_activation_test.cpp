@@ -33,20 +33,20 @@ TEST(ControllerCastTest, CastCardByKind) {
         SCOPED_TRACE(c.label);
         InputHarness t(mainPhaseScenario({c.card}, c.units));
         t.selectHand(c.card);
-        t.c().selectedElementRect = QRectF(0, 0, 10, 10);
+        t.c().onSelectedElementPositionChanged(QRectF(0, 0, 10, 10));
         t.c().onCastCard();
         if (c.error) {
             EXPECT_EQ(t.errors(), std::vector<std::string>{*c.error});
             // The selection stays and the card is still in the hand.
-            EXPECT_EQ(t.c().state().selectedCard(), t.card(c.card));
+            EXPECT_EQ(t.c().selection().selectedCard(), t.card(c.card));
             EXPECT_EQ(t.human().hand.size(), 1u);
         } else {
             EXPECT_TRUE(t.errors().empty());
         }
-        EXPECT_EQ(t.c().isActivationShowing, c.activationStarted);
-        EXPECT_EQ(t.c().state().validSpellTargets.size(), c.targets);
-        EXPECT_EQ(t.c().state().spellTargetingCard != nullptr, c.targets > 0);
-        EXPECT_EQ(t.c().selectedElementRect.has_value(), c.error.has_value());
+        EXPECT_EQ(t.c().course().isActivationShowing, c.activationStarted);
+        EXPECT_EQ(t.c().selection().validSpellTargets.size(), c.targets);
+        EXPECT_EQ(t.c().selection().spellTargetingCard != nullptr, c.targets > 0);
+        EXPECT_EQ(t.c().selectedElementRect().has_value(), c.error.has_value());
         t.expectZones();
     }
 }
@@ -86,14 +86,14 @@ TEST(ControllerCastTest, TargetedSpellByTapAndItsRefusal) {
     // Another own unit is not a target; the targeting stays.
     t.tap({10, 5});
     EXPECT_EQ(t.errors(), std::vector<std::string>{"Invalid target"});
-    ASSERT_EQ(t.c().state().spellTargetingCard, t.card("Firebolt"));
+    ASSERT_EQ(t.c().selection().spellTargetingCard, t.card("Firebolt"));
     // Refused by the match: the text is shown and the card stays in the hand.
     t.human().flow = 1;
     t.tap({9, 5});
     EXPECT_EQ(t.errors().back(), "Not enough Flow (need 2, have 1)");
-    EXPECT_EQ(t.c().state().spellTargetingCard, nullptr);
+    EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
     EXPECT_EQ(t.human().hand.size(), 1u);
-    EXPECT_FALSE(t.c().isActivationShowing);
+    EXPECT_FALSE(t.c().course().isActivationShowing);
     // Again with enough Flow: the activation starts and the selection ends.
     t.human().flow = 5;
     t.errors().clear();
@@ -101,9 +101,9 @@ TEST(ControllerCastTest, TargetedSpellByTapAndItsRefusal) {
     t.c().onCastCard();
     t.tap({9, 5});
     EXPECT_TRUE(t.errors().empty());
-    ASSERT_TRUE(t.c().isActivationShowing);
-    EXPECT_EQ(t.c().activeActivation->targetUnit, t.unitAt({9, 5}));
-    EXPECT_EQ(t.c().state().spellTargetingCard, nullptr);
+    ASSERT_TRUE(t.c().course().isActivationShowing);
+    EXPECT_EQ(t.c().course().activeActivation->targetUnit, t.unitAt({9, 5}));
+    EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
     t.expectZones();
 }
 
@@ -113,7 +113,7 @@ TEST(ControllerCastTest, EmptyCellCancelsTargetingAndItemsEquipByTap) {
     t.c().onCastCard();
     t.tap({11, 11});
     EXPECT_EQ(t.errors(), std::vector<std::string>{"Targeting cancelled"});
-    EXPECT_EQ(t.c().state().spellTargetingCard, nullptr);
+    EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
 
     t.errors().clear();
     t.selectHand("Blade");
@@ -127,7 +127,7 @@ TEST(ControllerCastTest, EmptyCellCancelsTargetingAndItemsEquipByTap) {
     t.c().onCastCard();
     t.tap({10, 6});
     EXPECT_TRUE(t.errors().empty());
-    EXPECT_EQ(t.c().state().selectedCard(), nullptr);
+    EXPECT_EQ(t.c().selection().selectedCard(), nullptr);
     EXPECT_EQ(t.unitAt({10, 6})->equippedItems.size(), 1u);
     t.expectZones();
 }
@@ -151,14 +151,14 @@ TEST(ControllerCastTest, APlayedCardTakesItsChoiceWithIt) {
         SCOPED_TRACE(c.label);
         InputHarness t(mainPhaseScenario({c.played, "Insight"}, {mine({10, 6}, "Porter"), theirs({9, 5}, "Recruit")}));
         t.selectHand(c.played);
-        ASSERT_EQ(t.c().state().selectedHandIndex, 0);
+        ASSERT_EQ(t.c().selection().selectedHandIndex, 0);
         t.c().onCastCard();
         if (c.target) t.tap(*c.target);
         t.h->advance(3000ms);  // a cast leaves the hand when its display has ended
         EXPECT_TRUE(t.errors().empty());
         ASSERT_EQ(t.human().hand, std::vector<CardPtr>{t.card("Insight")});
-        EXPECT_EQ(t.c().state().selectedHandIndex, std::nullopt);
-        EXPECT_EQ(t.c().state().selectedCard(), nullptr);
+        EXPECT_EQ(t.c().selection().selectedHandIndex, std::nullopt);
+        EXPECT_EQ(t.c().selection().selectedCard(), nullptr);
     }
 }
 
@@ -167,30 +167,30 @@ TEST(ControllerCastTest, TributePickingByTapAndConfirm) {
                                                 theirs({9, 5}, "Footman")}));
     t.selectHand("Ogre");
     t.c().onCastCard();
-    ASSERT_EQ(t.c().state().tributeCard, t.card("Ogre"));
-    EXPECT_EQ(t.c().state().requiredTributeCount, 2);
+    ASSERT_EQ(t.c().selection().tributeCard, t.card("Ogre"));
+    EXPECT_EQ(t.c().selection().requiredTributeCount, 2);
     t.tap({10, 5});
     t.tap({9, 5});  // not a candidate: nothing
-    EXPECT_EQ(t.c().state().selectedTributes, std::vector<UnitPtr>{t.unitAt({10, 5})});
+    EXPECT_EQ(t.c().selection().selectedTributes, std::vector<UnitPtr>{t.unitAt({10, 5})});
     t.c().confirmTributeSelection();
     EXPECT_EQ(t.errors(), std::vector<std::string>{"Select 2 units to tribute"});
     t.tap({10, 6});
     t.human().flow = 0;
     t.c().confirmTributeSelection();
     EXPECT_EQ(t.errors().back(), "Not enough Flow (need 1, have 0)");
-    EXPECT_EQ(t.c().state().tributeCard, t.card("Ogre"));
+    EXPECT_EQ(t.c().selection().tributeCard, t.card("Ogre"));
     t.human().flow = 3;
     t.c().confirmTributeSelection();
     EXPECT_EQ(t.errors().size(), 2u);
-    EXPECT_EQ(t.c().state().tributeCard, nullptr);
-    EXPECT_TRUE(t.c().isActivationShowing);
+    EXPECT_EQ(t.c().selection().tributeCard, nullptr);
+    EXPECT_TRUE(t.c().course().isActivationShowing);
 
     InputHarness u(mainPhaseScenario({"Ogre"}, {mine({10, 5}, "Guard"), mine({10, 6}, "Recruit")}));
     u.selectHand("Ogre");
     u.c().onCastCard();
     u.tap({12, 12});
     EXPECT_EQ(u.errors(), std::vector<std::string>{"Tribute selection cancelled"});
-    EXPECT_EQ(u.c().state().tributeCard, nullptr);
+    EXPECT_EQ(u.c().selection().tributeCard, nullptr);
 }
 
 TEST(ControllerCastTest, TwoQuickCastsOfOneCardPayOnce) {
@@ -242,7 +242,7 @@ TEST(ControllerCastTest, AnAIPlaysDisplayEndsAfterTheActivationDisplayTime) {
         EXPECT_FALSE(done);
         t.h->advance(1ms);
         EXPECT_TRUE(done);
-        EXPECT_TRUE(t.c().isActivationShowing);
+        EXPECT_TRUE(t.c().course().isActivationShowing);
         ASSERT_NE(manager.currentActivation, nullptr);
         EXPECT_EQ(manager.currentActivation->card, t.card("Footman"));
         EXPECT_FALSE(t.h->capture.containsSubstring("timed out"));

@@ -31,20 +31,20 @@ TEST(ControllerCellTapTest, AnnouncementTapsOnlyInspect) {
         SCOPED_TRACE(c.label);
         InputHarness t(battleScenario({mine({10, 7}, "Footman"), theirs({9, 7}, "Recruit"), theirs({1, 1}, "Guard")}));
         t.h->advance(100ms);
-        ASSERT_TRUE(t.c().announcedPhase);
+        ASSERT_TRUE(t.c().course().announcedPhase);
         ASSERT_FALSE(t.game().isVisibleTo({1, 1}, Player::player1));
         if (c.fogged) t.game().lastKnownUnitStates.insert_or_assign(t.unitAt({1, 1})->id, t.unitAt({1, 1}));
         // Attack mode is on, yet nothing but a look happens.
-        t.c().state().selectUnit(t.unitAt({10, 7}));
-        t.c().state().toggleAttacks();
-        t.c().state().clearSelection(false);
-        t.c().selectedElementRect = QRectF(0, 0, 5, 5);
+        t.c().selectionForTesting().selectUnit(t.unitAt({10, 7}));
+        t.c().selectionForTesting().toggleAttacks();
+        t.c().selectionForTesting().clearSelection(false);
+        t.c().onSelectedElementPositionChanged(QRectF(0, 0, 5, 5));
         const int before = t.h->notifications;
         t.tap(*c.cell);
         EXPECT_TRUE(t.errors().empty());
-        EXPECT_EQ(t.c().state().selectedUnit(), c.selected ? t.unitAt(*c.cell) : nullptr);
-        EXPECT_EQ(t.c().state().isEnemySelected, c.asEnemy);
-        EXPECT_EQ(t.c().selectedElementRect.has_value(), !c.selected);
+        EXPECT_EQ(t.c().selection().selectedUnit(), c.selected ? t.unitAt(*c.cell) : nullptr);
+        EXPECT_EQ(t.c().selection().isEnemySelected, c.asEnemy);
+        EXPECT_EQ(t.c().selectedElementRect().has_value(), !c.selected);
         EXPECT_EQ(t.h->notifications > before, c.selected);
         EXPECT_EQ(t.unitAt({9, 7})->currentHp, 10);
     }
@@ -52,14 +52,14 @@ TEST(ControllerCellTapTest, AnnouncementTapsOnlyInspect) {
 
 TEST(ControllerCellTapTest, SpellTargetingWinsOverAPendingBattleAbility) {
     InputHarness t(mainPhaseScenario({"Firebolt"}, {mine({10, 5}, "Cleric"), theirs({9, 5}, "Recruit")}));
-    t.c().state().startBattleAbilityUnitTargeting(t.unitAt({10, 5}), {t.unitAt({9, 5})});
+    t.c().selectionForTesting().startBattleAbilityUnitTargeting(t.unitAt({10, 5}), {t.unitAt({9, 5})});
     t.selectHand("Firebolt");
     t.c().onCastCard();
-    ASSERT_TRUE(t.c().state().spellTargetingCard);
+    ASSERT_TRUE(t.c().selection().spellTargetingCard);
     t.tap({9, 5});
     EXPECT_TRUE(t.errors().empty());
-    ASSERT_TRUE(t.c().activeActivation);
-    EXPECT_EQ(t.c().activeActivation->card, t.card("Firebolt"));
+    ASSERT_TRUE(t.c().course().activeActivation);
+    EXPECT_EQ(t.c().course().activeActivation->card, t.card("Firebolt"));
 }
 
 TEST(ControllerCellTapTest, BattleAbilityTargetsByTap) {
@@ -87,7 +87,7 @@ TEST(ControllerCellTapTest, BattleAbilityTargetsByTap) {
         ASSERT_EQ(t.c().currentBattleUnit, caster);
         t.h->start(t.c().onUseBattleAbility(caster));
         t.h->settle();
-        ASSERT_EQ(t.c().state().battleAbilityUnit, caster);
+        ASSERT_EQ(t.c().selection().battleAbilityUnit, caster);
         t.h->start(t.c().onCellTap(c.cell, t.unitAt(c.cell)));
         // The heal is played over time: a second tap and WAIT meanwhile are
         // ignored, and the next unit's turn is untouched by them.
@@ -100,7 +100,7 @@ TEST(ControllerCellTapTest, BattleAbilityTargetsByTap) {
         }
         t.h->advance(3000ms);
         EXPECT_EQ(t.errors(), c.errors);
-        EXPECT_EQ(t.c().state().battleAbilityUnit, nullptr);
+        EXPECT_EQ(t.c().selection().battleAbilityUnit, nullptr);
         if (c.done) {
             EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 8}));
         } else {
@@ -114,11 +114,11 @@ TEST(ControllerCellTapTest, SecondaryTapKeepsPendingChoices) {
     InputHarness t(mainPhaseScenario({"Firebolt"}, {mine({10, 5}, "Guard"), theirs({9, 5}, "Recruit")}));
     t.selectHand("Firebolt");
     t.c().onCastCard();
-    t.c().selectedElementRect = QRectF(0, 0, 5, 5);
+    t.c().onSelectedElementPositionChanged(QRectF(0, 0, 5, 5));
     t.c().onCellSecondaryTap({4, 4});
-    EXPECT_EQ(t.c().state().selectedTile, (Position{4, 4}));
-    EXPECT_EQ(t.c().state().spellTargetingCard, t.card("Firebolt"));
-    EXPECT_EQ(t.c().selectedElementRect, std::nullopt);
+    EXPECT_EQ(t.c().selection().selectedTile, (Position{4, 4}));
+    EXPECT_EQ(t.c().selection().spellTargetingCard, t.card("Firebolt"));
+    EXPECT_EQ(t.c().selectedElementRect(), std::nullopt);
 }
 
 TEST(ControllerCellTapTest, AnchorMovesOnlyByMoreThanOnePixel) {
@@ -138,10 +138,10 @@ TEST(ControllerCellTapTest, AnchorMovesOnlyByMoreThanOnePixel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const int before = t.h->notifications;
-        const std::optional<QRectF> stored = t.c().selectedElementRect;
+        const std::optional<QRectF> stored = t.c().selectedElementRect();
         t.c().onSelectedElementPositionChanged(c.rect);
         EXPECT_EQ(t.h->notifications > before, c.notifies);
-        EXPECT_EQ(t.c().selectedElementRect, c.notifies ? std::optional<QRectF>(c.rect) : stored);
+        EXPECT_EQ(t.c().selectedElementRect(), c.notifies ? std::optional<QRectF>(c.rect) : stored);
     }
 }
 
@@ -169,11 +169,11 @@ TEST(ControllerCellTapTest, UnitSelectionAnchorRules) {
                                               theirs({9, 5}, "Recruit"), theirs({1, 1}, "Footman")}));
         t.game().phase = c.phase;
         if (c.current) t.c().currentBattleUnit = t.unitAt(c.cell);
-        t.c().selectedElementRect = QRectF(0, 0, 5, 5);
+        t.c().onSelectedElementPositionChanged(QRectF(0, 0, 5, 5));
         t.c().handleUnitSelection(t.unitAt(c.cell));
-        EXPECT_EQ(t.c().selectedElementRect.has_value(), c.keepsAnchor);
-        EXPECT_EQ(t.c().state().selectedUnit(), c.selected ? t.unitAt(c.cell) : nullptr);
-        EXPECT_EQ(t.c().state().isEnemySelected, c.asEnemy);
+        EXPECT_EQ(t.c().selectedElementRect().has_value(), c.keepsAnchor);
+        EXPECT_EQ(t.c().selection().selectedUnit(), c.selected ? t.unitAt(c.cell) : nullptr);
+        EXPECT_EQ(t.c().selection().isEnemySelected, c.asEnemy);
     }
 }
 
@@ -183,7 +183,7 @@ TEST(ControllerCellTapTest, SetupTapsPlaceChampionThenCastleAndStartTheLoopOnce)
     h.c().endMulliganPhase();
     ASSERT_EQ(h.game().phase, GamePhase::setup);
     // Move mode left on does not take the tap.
-    h.c().state().showMoves = true;
+    h.c().selectionForTesting().showMoves = true;
     const auto tapAt = [&](Position cell) {
         h.start(h.c().onCellTap(cell, nullptr));
         h.settle();
@@ -194,10 +194,10 @@ TEST(ControllerCellTapTest, SetupTapsPlaceChampionThenCastleAndStartTheLoopOnce)
     tapAt(h.c().gameManager().getValidChampionPositions().front());
     EXPECT_EQ(h.errors.size(), 1u);
     ASSERT_EQ(h.c().gameManager().setupSubPhase(), SetupSubPhase::placeCastle);
-    EXPECT_FALSE(h.c().turnProcessingStarted);
+    EXPECT_FALSE(h.c().turnProcessingStarted());
     tapAt(h.c().gameManager().getValidCastlePositions().front());
     EXPECT_EQ(h.errors.size(), 1u);
-    EXPECT_TRUE(h.c().turnProcessingStarted);
+    EXPECT_TRUE(h.c().turnProcessingStarted());
     EXPECT_TRUE(h.game().player1->castleUnit);
 }
 
@@ -232,7 +232,7 @@ TEST(ControllerCellTapTest, BattleTapWithACardPendingStillMovesAndTapsWhileMovin
     const UnitPtr footman = t.unitAt({10, 7});
     ASSERT_EQ(t.c().currentBattleUnit, footman);
     t.c().pendingPlacements.push_back({t.card("Guard"), Player::player1});
-    t.c().state().toggleMoves();
+    t.c().selectionForTesting().toggleMoves();
     t.tap({9, 7});
     ASSERT_TRUE(t.c().movementAnimator()->isAnimating());
     t.tap({10, 5});
@@ -254,10 +254,10 @@ TEST(ControllerCellTapTest, RefusedMovesFallThroughToSelection) {
         InputHarness t(battleScenario({mine({10, 7}, "Footman"), theirs({7, 7}, "Recruit")}));
         reachBattleTurn(t);
         ASSERT_TRUE(t.game().isVisibleTo({7, 7}, Player::player1));
-        t.c().state().toggleMoves();
+        t.c().selectionForTesting().toggleMoves();
         t.tap(c.cell);
         EXPECT_EQ(t.errors(), std::vector<std::string>{"Cannot move there"});
-        EXPECT_EQ(t.c().state().selectedUnit(), c.onUnit ? t.unitAt(c.cell) : nullptr);
+        EXPECT_EQ(t.c().selection().selectedUnit(), c.onUnit ? t.unitAt(c.cell) : nullptr);
         EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));
     }
 }
@@ -283,7 +283,7 @@ TEST(ControllerCellTapTest, AttacksByTap) {
         reachBattleTurn(t);
         const UnitPtr attacker = t.unitAt({10, 7});
         ASSERT_EQ(t.c().currentBattleUnit, attacker);
-        t.c().state().toggleAttacks();
+        t.c().selectionForTesting().toggleAttacks();
         if (c.pick) t.c().onAttackTypeSelected(*c.pick);
         t.tap(c.target);
         const bool attacked = c.errors.empty();
@@ -291,14 +291,42 @@ TEST(ControllerCellTapTest, AttacksByTap) {
         EXPECT_EQ(t.errors(), c.errors);
         EXPECT_EQ(t.unitAt(c.target)->currentHp, c.targetHp);
         if (attacked) {
-            EXPECT_FALSE(t.c().state().showAttacks);
+            EXPECT_FALSE(t.c().selection().showAttacks);
             EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({11, 7}));
         } else {
             // The refused attack ends with the tapped enemy selected.
-            EXPECT_EQ(t.c().state().selectedUnit(), t.unitAt(c.target));
-            EXPECT_TRUE(t.c().state().isEnemySelected);
+            EXPECT_EQ(t.c().selection().selectedUnit(), t.unitAt(c.target));
+            EXPECT_TRUE(t.c().selection().isEnemySelected);
             EXPECT_EQ(t.c().currentBattleUnit, attacker);
         }
+    }
+}
+
+// A hand tap is one command and one change: the card with its anchor (given
+// on the human's turn), or, on the chosen card, the selection cleared; the
+// anchor of a tap without one is left as it was.
+TEST(ControllerCellTapTest, ChoosingAHandCardIsOneChangeWithItsAnchor) {
+    InputHarness t(mainPhaseScenario({"Firebolt", "Firebolt"}, {}));
+    const QRectF first(10, 500, 120, 170);
+    struct Step {
+        const char* label;
+        std::int64_t index;
+        std::optional<QRectF> anchor;
+        std::optional<std::int64_t> chosenAfter;
+        std::optional<QRectF> anchorAfter;
+    };
+    const Step steps[] = {
+        {"a card with its anchor", 1, first, 1, first},
+        {"another card without one", 0, std::nullopt, 0, first},
+        {"the chosen card again", 0, QRectF(0, 0, 5, 5), std::nullopt, first},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        const int before = t.h->notifications;
+        t.c().chooseHandCard(step.index, step.anchor);
+        EXPECT_EQ(t.h->notifications - before, 1);
+        EXPECT_EQ(t.c().selection().selectedHandIndex, step.chosenAfter);
+        EXPECT_EQ(t.c().selectedElementRect(), step.anchorAfter);
     }
 }
 

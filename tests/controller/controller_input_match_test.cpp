@@ -45,7 +45,7 @@ struct InputMatch {
     }
     void select(const CardPtr& card) {
         const auto& hand = human().hand;
-        c().state().selectCard(std::find(hand.begin(), hand.end(), card) - hand.begin());
+        c().selectionForTesting().selectCard(std::find(hand.begin(), hand.end(), card) - hand.begin());
     }
     // Advances in steps until the condition holds or the time runs out.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60000ms) {
@@ -65,8 +65,8 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
     m.c().endMulliganPhase();
     m.tap(m.c().gameManager().getValidChampionPositions().front());
     m.tap(m.c().gameManager().getValidCastlePositions().front());
-    ASSERT_TRUE(m.c().turnProcessingStarted);
-    ASSERT_TRUE(m.runUntil([&] { return m.game().phase == GamePhase::mainPhase && !m.c().announcedPhase; }));
+    ASSERT_TRUE(m.c().turnProcessingStarted());
+    ASSERT_TRUE(m.runUntil([&] { return m.game().phase == GamePhase::mainPhase && !m.c().course().announcedPhase; }));
     m.expectSound("main phase reached");
 
     // Main phase: a unit cast and placed, a targeted spell, a socket set and cast.
@@ -88,7 +88,7 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
 
     m.select(spell);
     m.c().onCastCard();
-    ASSERT_EQ(m.c().state().spellTargetingCard, spell);
+    ASSERT_EQ(m.c().selection().spellTargetingCard, spell);
     m.tap(m.human().championUnit->position);
     m.h.advance(3000ms);
     m.expectSound("spell cast");
@@ -111,15 +111,15 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
     // turn, else waits.
     const auto humanTurn = [&] {
         return m.c().currentBattleUnit && m.c().currentBattleUnit->owner == Player::player1 &&
-               !m.c().announcedPhase && !m.c().movementAnimator()->isAnimating() &&
+               !m.c().course().announcedPhase && !m.c().movementAnimator()->isAnimating() &&
                !m.c().isBattleActionInFlight();
     };
     int attacks = 0, abilities = 0, moves = 0, waits = 0;
     std::set<std::pair<std::int64_t, std::string>> moved;
     std::int64_t castThisTurn = -1;
-    for (int step = 0; step < 6000 && !(attacks && abilities && moves && waits) && !m.c().winnerName; ++step) {
+    for (int step = 0; step < 6000 && !(attacks && abilities && moves && waits) && !m.c().course().winnerName; ++step) {
         if (m.game().phase == GamePhase::mainPhase && m.game().currentPlayer == Player::player1 &&
-            !m.c().announcedPhase && !m.c().isActivationShowing) {
+            !m.c().course().announcedPhase && !m.c().course().isActivationShowing) {
             // A fighter from the hand joins each turn when the Flow allows.
             const auto& hand = m.human().hand;
             const auto fighter = std::find_if(hand.begin(), hand.end(), [&](const CardPtr& card) {
@@ -145,8 +145,8 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
             if (!targets.empty() && !unit->hasAttacked) {
                 const UnitPtr target = targets.front();
                 const std::int64_t before = target->currentHp;
-                m.c().state().selectUnit(unit);
-                m.c().state().toggleAttacks();
+                m.c().selectionForTesting().selectUnit(unit);
+                m.c().selectionForTesting().toggleAttacks();
                 m.tap(target->position);
                 m.h.advance(3000ms);
                 EXPECT_LT(target->currentHp, before);
@@ -154,10 +154,10 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
             } else if (!abilities && m.c().gameManager().canUseBattleAbility(unit).canUse) {
                 m.h.start(m.c().onUseBattleAbility(unit));
                 m.h.settle();
-                ASSERT_EQ(m.c().state().battleAbilityUnit, unit);
-                const Position cell = m.c().state().isBattleAbilityUnitTargeting
-                                          ? m.c().state().validBattleAbilityTargets.front()->position
-                                          : m.c().state().validBattleAbilityPositions.front();
+                ASSERT_EQ(m.c().selection().battleAbilityUnit, unit);
+                const Position cell = m.c().selection().isBattleAbilityUnitTargeting
+                                          ? m.c().selection().validBattleAbilityTargets.front()->position
+                                          : m.c().selection().validBattleAbilityPositions.front();
                 m.tap(cell);
                 m.h.advance(3000ms);
                 EXPECT_NE(m.c().currentBattleUnit, unit);
@@ -165,8 +165,8 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
             } else if (!cells.empty() && moved.insert({m.game().turnNumber, unit->id}).second) {
                 const Position ahead = *std::min_element(
                     cells.begin(), cells.end(), [](const Position& a, const Position& b) { return a.row < b.row; });
-                m.c().state().selectUnit(unit);
-                m.c().state().toggleMoves();
+                m.c().selectionForTesting().selectUnit(unit);
+                m.c().selectionForTesting().toggleMoves();
                 m.tap(ahead);
                 ASSERT_TRUE(m.runUntil([&] { return !m.c().movementAnimator()->isAnimating(); }));
                 EXPECT_EQ(unit->position, ahead);

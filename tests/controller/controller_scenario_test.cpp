@@ -48,15 +48,15 @@ TEST(ControllerScenarioTest, AppliesTheScenarioAndStartsItsBattleAfterAHundredMi
     BattleScenario scenario(false);
     ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
     h.initialize();
-    EXPECT_EQ(h.c().errorMessage, std::nullopt);
+    EXPECT_EQ(h.c().errorMessage(), std::nullopt);
     EXPECT_EQ(h.game().phase, GamePhase::battlePhase);
     EXPECT_EQ(h.game().turnNumber, 4);
     ASSERT_NE(unitAt(h.game(), {10, 7}), nullptr);
-    EXPECT_FALSE(h.c().showingPreBattleIntro);
+    EXPECT_FALSE(h.c().showingPreBattleIntro());
     h.advance(99ms);
-    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedPhase, std::nullopt);
     h.advance(1ms);
-    EXPECT_EQ(h.c().announcedPhase, GamePhase::battlePhase);
+    EXPECT_EQ(h.c().course().announcedPhase, GamePhase::battlePhase);
 }
 
 TEST(ControllerScenarioTest, AppliedUnitsReceiveTheirNeighboursAuras) {
@@ -77,7 +77,7 @@ TEST(ControllerScenarioTest, AppliedUnitsReceiveTheirNeighboursAuras) {
 
     ControllerHarness h(GameModeConfig::scenario(definition), 5, catalogue);
     h.initialize();
-    ASSERT_EQ(h.c().errorMessage, std::nullopt);
+    ASSERT_EQ(h.c().errorMessage(), std::nullopt);
     const UnitPtr neighbour = unitAt(h.game(), {10, 8});
     const UnitPtr faraway = unitAt(h.game(), {3, 3});
     ASSERT_NE(neighbour, nullptr);
@@ -94,15 +94,15 @@ TEST(ControllerScenarioTest, MoveThatLeavesNothingToDoEndsTheUnitsTurn) {
     h.advance(2000ms);
     const UnitPtr knight = unitAt(h.game(), {10, 7});
     ASSERT_EQ(h.c().currentBattleUnit, knight);
-    EXPECT_EQ(h.c().state().selectedUnit(), knight);
+    EXPECT_EQ(h.c().selection().selectedUnit(), knight);
     h.start(moveAndRecord(&h.c(), knight, Position{9, 8}));
     h.advance(1000ms);
     EXPECT_EQ(knight->position, (Position{9, 8}));
     EXPECT_TRUE(h.errors.empty());
     // Skipped: the loop went on to the next unit, the selection is cleared.
     EXPECT_NE(h.c().currentBattleUnit, knight);
-    EXPECT_NE(h.c().state().currentBattleUnit, knight);
-    EXPECT_FALSE(h.c().state().showMoves);
+    EXPECT_NE(h.c().selection().currentBattleUnit, knight);
+    EXPECT_FALSE(h.c().selection().showMoves);
 }
 
 TEST(ControllerScenarioTest, MoveNextToAnEnemyKeepsTheUnitSelected) {
@@ -117,7 +117,7 @@ TEST(ControllerScenarioTest, MoveNextToAnEnemyKeepsTheUnitSelected) {
     h.advance(1000ms);
     EXPECT_EQ(knight->position, (Position{9, 8}));
     EXPECT_EQ(h.c().currentBattleUnit, knight);
-    EXPECT_EQ(h.c().state().selectedUnit(), knight);
+    EXPECT_EQ(h.c().selection().selectedUnit(), knight);
 }
 
 TEST(ControllerScenarioTest, WithAIOffAnAIUnitPassesAfterAHundredMilliseconds) {
@@ -195,7 +195,7 @@ TEST(ControllerScenarioTest, AScenarioStartingInTheMainPhasePlaysOnAfterEndTurn)
     scenario.definition->turnNumber = 1;
     ControllerHarness h(GameModeConfig::scenario(scenario.definition), 5, scenario.catalogue);
     h.initialize();
-    ASSERT_EQ(h.c().errorMessage, std::nullopt);
+    ASSERT_EQ(h.c().errorMessage(), std::nullopt);
     EXPECT_EQ(h.game().phase, GamePhase::mainPhase);
     EXPECT_EQ(h.game().currentPlayer, Player::player1);
     EXPECT_EQ(h.c().humanWait(), HumanWait::none);
@@ -204,8 +204,8 @@ TEST(ControllerScenarioTest, AScenarioStartingInTheMainPhasePlaysOnAfterEndTurn)
     h.advance(1ms);
     // The person is already in this main phase: no banner, END TURN ends it.
     EXPECT_EQ(h.c().humanWait(), HumanWait::mainPhase);
-    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
-    EXPECT_TRUE(h.c().turnProcessingStarted);
+    EXPECT_EQ(h.c().course().announcedPhase, std::nullopt);
+    EXPECT_TRUE(h.c().turnProcessingStarted());
     const std::size_t aiHand = h.game().playerState(Player::player2).hand.size();
     const std::size_t humanHand = h.game().playerState(Player::player1).hand.size();
 

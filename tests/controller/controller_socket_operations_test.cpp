@@ -34,9 +34,9 @@ TEST(ControllerSocketTest, SocketValueMapsToSlotAndFaceAndIsLogged) {
         EXPECT_EQ(slotOf(t, c.slot)->card, t.card(c.card));
         EXPECT_EQ(slotOf(t, c.slot)->isFaceUp, c.faceUp);
         EXPECT_TRUE(t.human().hand.empty());
-        EXPECT_EQ(t.c().state().selectedCard(), nullptr);
+        EXPECT_EQ(t.c().selection().selectedCard(), nullptr);
         EXPECT_GT(t.h->notifications, before);
-        const auto actions = t.c().state().actionLog.actions();
+        const auto actions = t.c().selectionForTesting().actionLog.actions();
         ASSERT_FALSE(actions.empty());
         EXPECT_EQ(actions.back().text, c.logLine);
         t.expectZones();
@@ -116,7 +116,7 @@ TEST(ControllerSocketTest, CastFromSocketRefusalsKeepTheCard) {
         EXPECT_EQ(t.errors(), std::vector<std::string>{c.error});
         ASSERT_NE(slotOf(t, 0), nullptr);
         EXPECT_EQ(slotOf(t, 0)->card, t.card("Firebolt"));
-        EXPECT_EQ(t.c().state().spellTargetingCard, nullptr);
+        EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
         t.expectZones();
     }
 }
@@ -130,11 +130,11 @@ TEST(ControllerSocketTest, UntargetedSocketCastStartsOrGoesToTheScrapPile) {
     t.c().onCastFromSocket(0);
     EXPECT_TRUE(t.errors().empty());
     EXPECT_EQ(slotOf(t, 0), nullptr);
-    ASSERT_TRUE(t.c().activeActivation);
-    EXPECT_TRUE(t.c().activeActivation->fromSocket);
+    ASSERT_TRUE(t.c().course().activeActivation);
+    EXPECT_TRUE(t.c().course().activeActivation->fromSocket);
     t.expectZones();
     t.h->advance(3000ms);
-    EXPECT_FALSE(t.c().isActivationShowing);
+    EXPECT_FALSE(t.c().course().isActivationShowing);
 
     // Refused by the match: the card leaves its slot for the scrap pile.
     t.c().onCastFromSocket(1);
@@ -151,7 +151,7 @@ TEST(ControllerSocketTest, TargetedSocketCastKeepsTheCardInItsSlotUntilTheTap) {
     t.selectHand("Firebolt");
     t.c().onSocketCard(0);
     t.c().onCastFromSocket(0);
-    ASSERT_EQ(t.c().state().spellTargetingCard, firebolt);
+    ASSERT_EQ(t.c().selection().spellTargetingCard, firebolt);
     EXPECT_EQ(slotOf(t, 0)->card, firebolt);
     t.expectZones();
 
@@ -166,9 +166,9 @@ TEST(ControllerSocketTest, TargetedSocketCastKeepsTheCardInItsSlotUntilTheTap) {
     t.tap({9, 5});
     EXPECT_EQ(t.errors().size(), 1u);
     EXPECT_EQ(slotOf(t, 0), nullptr);
-    ASSERT_TRUE(t.c().activeActivation);
-    EXPECT_TRUE(t.c().activeActivation->fromSocket);
-    EXPECT_EQ(t.c().activeActivation->targetUnit, t.unitAt({9, 5}));
+    ASSERT_TRUE(t.c().course().activeActivation);
+    EXPECT_TRUE(t.c().course().activeActivation->fromSocket);
+    EXPECT_EQ(t.c().course().activeActivation->targetUnit, t.unitAt({9, 5}));
     // The copy in the hand is untouched.
     EXPECT_EQ(std::count(t.human().hand.begin(), t.human().hand.end(), firebolt), 1);
     t.expectZones();
@@ -187,7 +187,7 @@ TEST(ControllerSocketTest, RefusedTargetedSocketCastGoesToTheScrapPile) {
     EXPECT_EQ(t.errors(), std::vector<std::string>{"Not enough Flow (need 2, have 1)"});
     EXPECT_EQ(slotOf(t, 2), nullptr);
     EXPECT_EQ(t.human().graveyard, std::vector<CardPtr>{t.card("Firebolt")});
-    EXPECT_FALSE(t.c().isActivationShowing);
+    EXPECT_FALSE(t.c().course().isActivationShowing);
     t.expectZones();
 }
 
@@ -201,8 +201,8 @@ TEST(ControllerSocketTest, SlotEmptiedDuringTargetingEndsTheCast) {
     t.human().socketSlots[0].reset();
     t.tap({9, 5});
     EXPECT_EQ(t.errors(), std::vector<std::string>{"No card in that socket"});
-    EXPECT_EQ(t.c().state().spellTargetingCard, nullptr);
-    EXPECT_FALSE(t.c().isActivationShowing);
+    EXPECT_EQ(t.c().selection().spellTargetingCard, nullptr);
+    EXPECT_FALSE(t.c().course().isActivationShowing);
     t.expectZones();
 }
 
@@ -246,15 +246,15 @@ TEST(ControllerSocketTest, SocketCardTapAndSelectForCast) {
     t.c().onSocketCard(4);
     // A slot outside 0 to 4 reads as empty.
     t.c().onSelectSocketForCast(12);
-    EXPECT_EQ(t.c().state().viewingCard, nullptr);
-    t.c().selectedElementRect = QRectF(1, 1, 2, 2);
+    EXPECT_EQ(t.c().selection().viewingCard, nullptr);
+    t.c().onSelectedElementPositionChanged(QRectF(1, 1, 2, 2));
     t.c().onSocketCardTap(t.card("Insight"), "Opponent");
-    EXPECT_EQ(t.c().state().viewingCard, t.card("Insight"));
-    EXPECT_EQ(t.c().state().viewingCardOwner, "Opponent");
-    EXPECT_EQ(t.c().selectedElementRect, std::nullopt);
+    EXPECT_EQ(t.c().selection().viewingCard, t.card("Insight"));
+    EXPECT_EQ(t.c().selection().viewingCardOwner, "Opponent");
+    EXPECT_EQ(t.c().selectedElementRect(), std::nullopt);
     t.c().onSelectSocketForCast(4);
-    EXPECT_EQ(t.c().state().selectedSocketSlot, 4);
-    EXPECT_EQ(t.c().state().viewingCardOwner, "Player");
+    EXPECT_EQ(t.c().selection().selectedSocketSlot, 4);
+    EXPECT_EQ(t.c().selection().viewingCardOwner, "Player");
 }
 
 
@@ -282,11 +282,11 @@ TEST(ControllerSocketTest, CancelledSocketCastLeavesALaterHandCastToTheHand) {
         t.selectHand("Firebolt");
         t.c().onCastCard();
         t.tap({9, 5});
-        ASSERT_TRUE(t.c().activeActivation);
-        EXPECT_FALSE(t.c().activeActivation->fromSocket);
+        ASSERT_TRUE(t.c().course().activeActivation);
+        EXPECT_FALSE(t.c().course().activeActivation->fromSocket);
         ASSERT_NE(slotOf(t, 0), nullptr);
         EXPECT_EQ(slotOf(t, 0)->card, firebolt);
-        EXPECT_EQ(t.c().activeActivation->card, firebolt);
+        EXPECT_EQ(t.c().course().activeActivation->card, firebolt);
         t.expectZones();
     }
 }

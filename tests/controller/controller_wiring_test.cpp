@@ -35,13 +35,13 @@ TEST(ControllerWiringTest, AnOpponentsEffectDrawIsAnnounced) {
     DrawVfxInfo info;
     h.c().gameManager().onCardDrawn(info, Player::player2);
     h.settle();
-    EXPECT_EQ(h.c().drawNotificationPlayerName, "AI Opponent");
+    EXPECT_EQ(h.c().course().drawNotificationPlayerName, "AI Opponent");
     h.c().onDrawNotificationComplete();
     h.settle();
-    EXPECT_EQ(h.c().drawNotification, std::nullopt);
+    EXPECT_EQ(h.c().course().drawNotification, std::nullopt);
     h.c().gameManager().onCardDrawn(info, Player::player1);
     h.settle();
-    EXPECT_EQ(h.c().drawNotification, std::nullopt);
+    EXPECT_EQ(h.c().course().drawNotification, std::nullopt);
 }
 
 CardEffect turnStartEffect(const char* trigger, const char* kind, std::int64_t amount) {

@@ -135,7 +135,7 @@ struct InputHarness {
             if (human().hand[i]->name == name) return static_cast<std::int64_t>(i);
         return -1;
     }
-    void selectHand(const std::string& name) { c().state().selectCard(handIndexOf(name)); }
+    void selectHand(const std::string& name) { c().selectionForTesting().selectCard(handIndexOf(name)); }
     // Taps and lets everything the tap started run on the event loop.
     void tap(Position cell) {
         h->start(c().onCellTap(cell, unitAt(cell)));

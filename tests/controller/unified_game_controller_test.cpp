@@ -21,12 +21,12 @@ std::vector<std::string> idsOf(const std::vector<CardPtr>& cards) {
 
 TEST(UnifiedGameControllerTest, InitializeDealsAReadyMatch) {
     ControllerHarness h(humanOnPlayer1());
-    EXPECT_TRUE(h.c().isLoading);
-    EXPECT_EQ(h.c().statusMessage, "Initializing...");
+    EXPECT_TRUE(h.c().isLoading());
+    EXPECT_EQ(h.c().course().statusMessage, "Initializing...");
     h.initialize();
-    EXPECT_FALSE(h.c().isLoading);
-    EXPECT_EQ(h.c().statusMessage, "Game ready!");
-    EXPECT_EQ(h.c().errorMessage, std::nullopt);
+    EXPECT_FALSE(h.c().isLoading());
+    EXPECT_EQ(h.c().course().statusMessage, "Game ready!");
+    EXPECT_EQ(h.c().errorMessage(), std::nullopt);
     EXPECT_TRUE(h.capture.contains("[UnifiedGameController] initialize() called"));
     EXPECT_TRUE(h.capture.contains("[UnifiedGameController] Registered 1 token cards: card_wisp"));
     EXPECT_EQ(h.game().player1->name, "Player");
@@ -43,17 +43,17 @@ TEST(UnifiedGameControllerTest, InitializeDealsAReadyMatch) {
             EXPECT_EQ(h.catalogue.find(card->id), card);
         }
     }
-    EXPECT_EQ(h.c().state().humanPlayer, Player::player1);
-    EXPECT_EQ(h.game().actionLog, &h.c().state().actionLog);
-    EXPECT_EQ(h.c().state().actionLog.localPlayer, Player::player1);
+    EXPECT_EQ(h.c().selection().humanPlayer, Player::player1);
+    EXPECT_EQ(h.game().actionLog, &h.c().selectionForTesting().actionLog);
+    EXPECT_EQ(h.c().selectionForTesting().actionLog.localPlayer, Player::player1);
 }
 
 TEST(UnifiedGameControllerTest, InitializeOverOddCatalogues) {
     {
         ControllerHarness h(humanOnPlayer1(), 3, smallCatalogue(1, false));
         h.initialize();
-        EXPECT_FALSE(h.c().isLoading);
-        EXPECT_EQ(h.c().errorMessage, std::nullopt);
+        EXPECT_FALSE(h.c().isLoading());
+        EXPECT_EQ(h.c().errorMessage(), std::nullopt);
         EXPECT_EQ(h.game().player1->championCard, h.game().player2->championCard);
         EXPECT_TRUE(h.capture.contains("[UnifiedGameController] WARNING: No castle cards found, using defaults"));
     }
@@ -61,9 +61,9 @@ TEST(UnifiedGameControllerTest, InitializeOverOddCatalogues) {
         ControllerHarness h(humanOnPlayer1(), 3, smallCatalogue(0, true));
         const int before = h.notifications;
         h.initialize();
-        EXPECT_FALSE(h.c().isLoading);
-        EXPECT_EQ(h.c().errorMessage, "Failed to initialize: No Hero cards found in card pool");
-        EXPECT_EQ(h.c().statusMessage, "Initializing game...");
+        EXPECT_FALSE(h.c().isLoading());
+        EXPECT_EQ(h.c().errorMessage(), "Failed to initialize: No Hero cards found in card pool");
+        EXPECT_EQ(h.c().course().statusMessage, "Initializing game...");
         EXPECT_TRUE(h.capture.contains("[UnifiedGameController] ERROR: No Hero cards found in card pool"));
         EXPECT_GT(h.notifications, before);
     }
@@ -83,7 +83,7 @@ TEST(UnifiedGameControllerTest, AChosenDeckIsDealtToTheHumanSideWithItsChampionA
         ASSERT_NE(chosen.cards.front(), nullptr);
         ControllerHarness h(GameModeConfig::debugGameplay(nullptr, humanIsPlayer1, chosen), 7, std::move(pool));
         h.initialize();
-        ASSERT_EQ(h.c().errorMessage, std::nullopt);
+        ASSERT_EQ(h.c().errorMessage(), std::nullopt);
         const Player humanSide = humanIsPlayer1 ? Player::player1 : Player::player2;
         const PlayerState& human = h.game().playerState(humanSide);
         const PlayerState& ai = h.game().playerState(opponentOf(humanSide));
@@ -131,8 +131,8 @@ TEST(UnifiedGameControllerTest, TheAISideIsPlacedAtSetUp) {
         EXPECT_NE(h.game().playerState(c.placed).championUnit, nullptr);
         EXPECT_EQ(h.game().playerState(c.placed == Player::player1 ? Player::player2 : Player::player1).championUnit,
                   nullptr);
-        EXPECT_EQ(h.c().state().humanPlayer, c.human);
-        EXPECT_EQ(h.c().state().isSpectatorMode, !c.config.player1Human() && !c.config.player2Human());
+        EXPECT_EQ(h.c().selection().humanPlayer, c.human);
+        EXPECT_EQ(h.c().selection().isSpectatorMode, !c.config.player1Human() && !c.config.player2Human());
     }
 }
 
@@ -191,8 +191,8 @@ TEST(UnifiedGameControllerTest, SidesPlayUnderTheirChosenCharactersAndHumansUnde
         EXPECT_EQ(h.c().sideName(Player::player2), c.player2);
         // A spectator's log names sides, a player's speaks to the player.
         const bool watched = !c.config.player1Human() && !c.config.player2Human();
-        EXPECT_EQ(h.c().state().actionLog.localPlayer,
-                  watched ? std::nullopt : std::optional<Player>(h.c().state().humanPlayer));
+        EXPECT_EQ(h.c().selectionForTesting().actionLog.localPlayer,
+                  watched ? std::nullopt : std::optional<Player>(h.c().selection().humanPlayer));
     }
 }
 
@@ -200,47 +200,47 @@ TEST(UnifiedGameControllerTest, PhaseWaitsFollowTheModeSpeedAndEndEarly) {
     ControllerHarness h(GameModeConfig::aiVsAi(nullptr, nullptr, 2.0));
     h.initialize();
     h.start(h.c().showPhaseAnnouncement(GamePhase::mainPhase));
-    EXPECT_EQ(h.c().announcedPhase, GamePhase::mainPhase);
+    EXPECT_EQ(h.c().course().announcedPhase, GamePhase::mainPhase);
     // The same phase again returns at once, without a second banner.
     h.start(h.c().showPhaseAnnouncement(GamePhase::mainPhase));
     h.advance(999ms);
-    EXPECT_EQ(h.c().announcedPhase, GamePhase::mainPhase);
+    EXPECT_EQ(h.c().course().announcedPhase, GamePhase::mainPhase);
     h.advance(1ms);
-    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedPhase, std::nullopt);
 
     h.start(h.c().showVeyraShift(false));
-    EXPECT_EQ(h.c().announcedShift, false);
+    EXPECT_EQ(h.c().course().announcedShift, false);
     h.advance(749ms);
-    EXPECT_EQ(h.c().announcedShift, false);
+    EXPECT_EQ(h.c().course().announcedShift, false);
     h.advance(1ms);
-    EXPECT_EQ(h.c().announcedShift, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedShift, std::nullopt);
 
     h.start(h.c().showPhaseAnnouncement(GamePhase::battlePhase));
     h.advance(300ms);
     h.c().onAnnouncementComplete();
     h.settle();
-    EXPECT_EQ(h.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(h.c().course().announcedPhase, std::nullopt);
 }
 
 TEST(UnifiedGameControllerTest, PreBattleIntroStartsAfterInitializeAndEndsOnItsOwn) {
     ControllerHarness h(humanOnPlayer1());
     h.initialize();
-    EXPECT_TRUE(h.c().showingPreBattleIntro);
+    EXPECT_TRUE(h.c().showingPreBattleIntro());
     h.advance(6799ms);
-    EXPECT_TRUE(h.c().showingPreBattleIntro);
+    EXPECT_TRUE(h.c().showingPreBattleIntro());
     h.advance(1ms);
-    EXPECT_FALSE(h.c().showingPreBattleIntro);
+    EXPECT_FALSE(h.c().showingPreBattleIntro());
 
     ControllerHarness early(humanOnPlayer1());
     early.initialize();
     early.advance(1000ms);
     early.c().onPreBattleIntroComplete();
     early.settle();
-    EXPECT_FALSE(early.c().showingPreBattleIntro);
+    EXPECT_FALSE(early.c().showingPreBattleIntro());
     // Modes without the intro never show it.
     ControllerHarness none(GameModeConfig::aiVsAi(nullptr, nullptr, 1.0));
     none.initialize();
-    EXPECT_FALSE(none.c().showingPreBattleIntro);
+    EXPECT_FALSE(none.c().showingPreBattleIntro());
 }
 
 TEST(UnifiedGameControllerTest, OnlyTheOtherSidesDrawsAreShown) {
@@ -249,13 +249,13 @@ TEST(UnifiedGameControllerTest, OnlyTheOtherSidesDrawsAreShown) {
     // Two AI sides: the screen's side is player 2, so only player 1's draws show.
     DrawVfxInfo info;
     h.start(h.c().showDrawNotification(info, Player::player2));
-    EXPECT_EQ(h.c().drawNotification, std::nullopt);
+    EXPECT_EQ(h.c().course().drawNotification, std::nullopt);
     h.start(h.c().showDrawNotification(info, Player::player1));
-    EXPECT_EQ(h.c().drawNotificationPlayerName, "AI Alpha");
+    EXPECT_EQ(h.c().course().drawNotificationPlayerName, "AI Alpha");
     h.advance(2099ms);
-    EXPECT_TRUE(h.c().drawNotification.has_value());
+    EXPECT_TRUE(h.c().course().drawNotification.has_value());
     h.advance(1ms);
-    EXPECT_EQ(h.c().drawNotification, std::nullopt);
+    EXPECT_EQ(h.c().course().drawNotification, std::nullopt);
 }
 
 TEST(UnifiedGameControllerTest, PauseHoldsTheAIMainPhase) {
@@ -271,9 +271,9 @@ TEST(UnifiedGameControllerTest, PauseHoldsTheAIMainPhase) {
     h.advance(99ms);
     EXPECT_FALSE(h.c().player2AI()->isProcessing());
     h.advance(1ms);
-    EXPECT_TRUE(h.c().player2AI()->isProcessing() || h.c().turnsPlayed == 1);
+    EXPECT_TRUE(h.c().player2AI()->isProcessing() || h.c().course().turnsPlayed == 1);
     h.advance(60000ms);
-    EXPECT_EQ(h.c().turnsPlayed, 1);
+    EXPECT_EQ(h.c().course().turnsPlayed, 1);
 }
 
 TEST(UnifiedGameControllerTest, GameOverNamesTheWinnerThatWinnerOfGives) {
@@ -308,7 +308,7 @@ TEST(UnifiedGameControllerTest, GameOverNamesTheWinnerThatWinnerOfGives) {
         p2.castleUnit = unit(c.p2CastleDead);
         EXPECT_EQ(winnerOf(h.game()), c.winnerSide);
         h.c().handleGameOver();
-        EXPECT_EQ(h.c().winnerName, c.winner);
+        EXPECT_EQ(h.c().course().winnerName, c.winner);
     }
 }
 
@@ -320,7 +320,7 @@ TEST(UnifiedGameControllerTest, GameOverOutsideAnAIStepStillNamesTheWinner) {
     h.game().player2->championUnit = champion;
     h.game().phase = GamePhase::gameOver;
     h.c().gameManager().turnManager().notifyGameOver();
-    EXPECT_EQ(h.c().winnerName, "Player");
+    EXPECT_EQ(h.c().course().winnerName, "Player");
 }
 
 TEST(UnifiedGameControllerTest, TurnCommandsKeepTheirGuards) {
@@ -389,9 +389,9 @@ TEST(UnifiedGameControllerTest, StartTurnProcessingRunsOnce) {
     ControllerHarness h(humanOnPlayer1());
     h.initialize();
     h.c().startTurnProcessing();
-    EXPECT_TRUE(h.c().turnProcessingStarted);
+    EXPECT_TRUE(h.c().turnProcessingStarted());
     h.c().startTurnProcessing();
-    EXPECT_TRUE(h.c().turnProcessingStarted);
+    EXPECT_TRUE(h.c().turnProcessingStarted());
 }
 
 TEST(UnifiedGameControllerTest, LoopLinesOnlyKeepTheActionLogTurn) {
@@ -400,7 +400,7 @@ TEST(UnifiedGameControllerTest, LoopLinesOnlyKeepTheActionLogTurn) {
     h.game().turnNumber = 5;
     h.capture.clear();
     h.c().gameManager().turnManager().onLog("=== Draw Phase ===");
-    EXPECT_EQ(h.c().state().actionLog.turnNumber, 5);
+    EXPECT_EQ(h.c().selectionForTesting().actionLog.turnNumber, 5);
     EXPECT_FALSE(h.capture.containsSubstring("Draw Phase"));
 }
 
@@ -412,12 +412,12 @@ TEST(UnifiedGameControllerTest, HumanActivationResolvesAfterItsDisplayTime) {
     activation.card = h.game().player1->hand.front();
     activation.player = Player::player1;
     h.c().handleActivationStarted(activation);
-    EXPECT_TRUE(h.c().isActivationShowing);
-    EXPECT_EQ(h.c().state().selectedHandIndex, 0);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
+    EXPECT_EQ(h.c().selection().selectedHandIndex, 0);
     h.advance(1499ms);
-    EXPECT_TRUE(h.c().isActivationShowing);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
     h.advance(1ms);
-    EXPECT_FALSE(h.c().isActivationShowing);
+    EXPECT_FALSE(h.c().course().isActivationShowing);
     AnimationConfig::instance().setSpeedMultiplier(1.0);
 
     // An AI's play is shown as a viewed card and resolved by the AI.
@@ -425,10 +425,10 @@ TEST(UnifiedGameControllerTest, HumanActivationResolvesAfterItsDisplayTime) {
     ai.card = makeCard("Bolt", "spell");
     ai.player = Player::player2;
     h.c().handleActivationStarted(ai);
-    EXPECT_EQ(h.c().state().viewingCard, ai.card);
-    EXPECT_EQ(h.c().state().viewingCardOwner, "AI Opponent");
+    EXPECT_EQ(h.c().selection().viewingCard, ai.card);
+    EXPECT_EQ(h.c().selection().viewingCardOwner, "AI Opponent");
     h.advance(5000ms);
-    EXPECT_TRUE(h.c().isActivationShowing);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
 }
 
 TEST(UnifiedGameControllerTest, TheNextActivationsDisplaySurvivesTheResolution) {
@@ -439,20 +439,20 @@ TEST(UnifiedGameControllerTest, TheNextActivationsDisplaySurvivesTheResolution) 
     const CardPtr second = makeCard("Second");
     queue.startActivation(Player::player1, first, std::nullopt, nullptr, std::nullopt, CardActivationType::summon);
     queue.startActivation(Player::player1, second, std::nullopt, nullptr, std::nullopt, CardActivationType::summon);
-    ASSERT_TRUE(h.c().activeActivation.has_value());
-    EXPECT_EQ(h.c().activeActivation->card, first);
+    ASSERT_TRUE(h.c().course().activeActivation.has_value());
+    EXPECT_EQ(h.c().course().activeActivation->card, first);
     h.advance(1000ms);
     h.c().resolveActivation();
     // The second play reported itself during the resolution and stays shown,
     // with its own full display time.
-    EXPECT_TRUE(h.c().isActivationShowing);
-    ASSERT_TRUE(h.c().activeActivation.has_value());
-    EXPECT_EQ(h.c().activeActivation->card, second);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
+    ASSERT_TRUE(h.c().course().activeActivation.has_value());
+    EXPECT_EQ(h.c().course().activeActivation->card, second);
     EXPECT_EQ(h.c().pendingPlacementCard(), first);
     h.advance(2500ms);
-    EXPECT_TRUE(h.c().isActivationShowing);
+    EXPECT_TRUE(h.c().course().isActivationShowing);
     h.advance(500ms);
-    EXPECT_FALSE(h.c().isActivationShowing);
+    EXPECT_FALSE(h.c().course().isActivationShowing);
     ASSERT_EQ(h.c().pendingPlacements.size(), 2u);
     EXPECT_EQ(h.c().pendingPlacements[1].card, second);
 }
@@ -479,13 +479,13 @@ TEST(UnifiedGameControllerTest, RefusedMoveOfTheHumanBattleUnitKeepsItCurrent) {
     auto knight = std::make_shared<UnitOnBoard>(makeCard("Knight"), "knight", Player::player1, Position{10, 7});
     h.game().units.insert_or_assign(knight->position, knight);
     h.c().handleBattlePhaseUnitTurn(knight);
-    EXPECT_EQ(h.c().state().selectedUnit(), knight);
+    EXPECT_EQ(h.c().selection().selectedUnit(), knight);
     h.start(moveAndRecord(&h.c(), knight, Position{10, 7}));
     h.settle();
     EXPECT_EQ(h.errors, std::vector<std::string>{"No valid path to target"});
     EXPECT_EQ(h.c().currentBattleUnit, knight);
-    EXPECT_EQ(h.c().state().currentBattleUnit, knight);
-    EXPECT_EQ(h.c().state().selectedUnit(), knight);
+    EXPECT_EQ(h.c().selection().currentBattleUnit, knight);
+    EXPECT_EQ(h.c().selection().selectedUnit(), knight);
 }
 
 TEST(UnifiedGameControllerTest, RefusedAIMoveReportsAndCompletesWithNone) {

@@ -34,11 +34,11 @@ TEST(ScreenFixtureTest, TheClockMovesWithThePacerFrameByFrame) {
 
 TEST(ScreenFixtureTest, ADisplayFieldSetAndNotifiedReachesAListener) {
     ScreenFixture f;
-    EXPECT_FALSE(f.c().isLoading);
+    EXPECT_FALSE(f.c().isLoading());
     std::vector<std::string> seen;
     QObject::connect(f.controller.get(), &UnifiedGameController::changed,
-                     [&] { seen.push_back(f.c().statusMessage); });
-    f.c().statusMessage = "Waiting for the opponent";
+                     [&] { seen.push_back(f.c().course().statusMessage); });
+    f.c().courseForTesting().statusMessage = "Waiting for the opponent";
     f.notify();
     EXPECT_EQ(seen, std::vector<std::string>{"Waiting for the opponent"});
 }
@@ -61,7 +61,7 @@ TEST(ScreenFixtureTest, HelpersShapeTheMatch) {
 
     f.endMatch(Player::player2);
     EXPECT_TRUE(f.game().isGameOver());
-    EXPECT_EQ(f.c().winnerName, "Player");
+    EXPECT_EQ(f.c().course().winnerName, "Player");
 
     EXPECT_THROW(f.placeUnit("Nobody", Player::player1, Position(0, 0)), std::invalid_argument);
     EXPECT_THROW(f.placeUnit(cards::kSwordsman, Player::player1, Position(7, 4)), std::invalid_argument);
@@ -124,7 +124,7 @@ TEST(ScreenFixtureLifetimeTest, DestroyedWhileAControllerWaitIsPending) {
     bool ended = false;
     QCoro::Task<> waiting = fixtureAwaitPhaseBanner(f->controller.get(), &ended);
     f->advance(100ms);
-    ASSERT_EQ(f->c().announcedPhase, GamePhase::mainPhase);
+    ASSERT_EQ(f->c().course().announcedPhase, GamePhase::mainPhase);
     EXPECT_FALSE(ended);
 
     f.reset();

@@ -139,8 +139,8 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
 
     co_await controller->initialize(assets.catalogue);
     GameManager& gm = controller->gameManager();
-    if (controller->errorMessage) {
-        report.breakReport = "seed " + std::to_string(options.seed) + ": " + *controller->errorMessage;
+    if (controller->errorMessage()) {
+        report.breakReport = "seed " + std::to_string(options.seed) + ": " + *controller->errorMessage();
         co_return report;
     }
     watch.invariants.recordDealt(*gm.gameState());
@@ -207,7 +207,7 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
             }
         }
         report.cycles = state.turnNumber;
-        report.winnerName = controller->winnerName;
+        report.winnerName = controller->course().winnerName;
         report.messages = state.gameLog;
         if (watch.breakReport) {
             report.outcome = MatchOutcome::broken;

@@ -456,7 +456,7 @@ private:
 
     // The host shows a running match (not its loading, error or end page).
     bool matchOnShow(UnifiedGameController* c) const {
-        if (!c || c->isLoading || c->errorMessage || !c->gameManager().gameState()) return false;
+        if (!c || c->isLoading() || c->errorMessage() || !c->gameManager().gameState()) return false;
         if (auto* debug = qobject_cast<DebugGameplayScreen*>(host_)) return debug->page() == HostPage::match;
         if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(host_)) return scenario->page() == HostPage::match;
         if (auto* story = qobject_cast<StoryGameplayScreen*>(host_)) return story->inBattle() && !story->battleCompleted();
@@ -570,13 +570,13 @@ private:
     PersonWait personWait(UnifiedGameController& c) const {
         GameManager& gm = c.gameManager();
         const GameState& state = *gm.gameState();
-        const Player human = c.state().humanPlayer;
+        const Player human = c.selection().humanPlayer;
         const bool humanSide =
             human == Player::player1 ? c.config.player1Human() : c.config.player2Human();
         if (!humanSide) return PersonWait::none;
         TurnManager& turns = gm.turnManager();
         if (state.phase == GamePhase::mulligan) return PersonWait::mulligan;
-        if (state.phase == GamePhase::setup && !c.turnProcessingStarted) return PersonWait::setup;
+        if (state.phase == GamePhase::setup && !c.turnProcessingStarted()) return PersonWait::setup;
         if (const auto& window = gm.responseManager().chainManager.currentWindow;
             window && window->priorityPlayer == human) {
             return PersonWait::priority;
@@ -648,9 +648,9 @@ private:
                           std::to_string(static_cast<int>(state.currentPlayer)) + "|" +
                           std::to_string(turns.currentBattleIndex()) + "|" +
                           (c.currentBattleUnit ? c.currentBattleUnit->id : std::string("-")) + "|" +
-                          std::to_string(state.gameLog.size()) + "|" + (c.announcedPhase ? "a" : "") +
-                          (c.isActivationShowing ? "s" : "") + (c.showingPreBattleIntro ? "i" : "") +
-                          (c.drawNotification ? "d" : "") + (gm.responseManager().hasActiveWindow() ? "w" : "") +
+                          std::to_string(state.gameLog.size()) + "|" + (c.course().announcedPhase ? "a" : "") +
+                          (c.course().isActivationShowing ? "s" : "") + (c.showingPreBattleIntro() ? "i" : "") +
+                          (c.course().drawNotification ? "d" : "") + (gm.responseManager().hasActiveWindow() ? "w" : "") +
                           (turns.waitingForMainPhaseEnd() ? "m" : "") + (turns.waitingForBattleAction() ? "b" : "");
         for (const auto& [cell, unit] : state.units) {
             out += ";" + unit->id + "@" + cell.toString() + ":" + std::to_string(unit->currentHp);
@@ -672,7 +672,7 @@ private:
         std::string out = "phase " + std::string(valueName(state.phase)) + ", cycle " +
                           std::to_string(state.turnNumber) + ", current player " +
                           std::string(valueName(state.currentPlayer)) + ", human " +
-                          std::string(valueName(c->state().humanPlayer)) + ", waits: main phase " +
+                          std::string(valueName(c->selection().humanPlayer)) + ", waits: main phase " +
                           (turns.waitingForMainPhaseEnd() ? "yes" : "no") + ", battle action " +
                           (turns.waitingForBattleAction() ? "yes" : "no") + ", standby " +
                           (turns.waitingForStandby() ? "yes" : "no") + ", response window " +

@@ -63,7 +63,7 @@ ScreenFixture::ScreenFixture(GameModeConfig config, std::uint64_t seed)
     controller = std::make_unique<UnifiedGameController>(std::move(config), controllerServices);
     tasks_.push_back(controller->initialize(catalogue));
     processEvents();
-    if (controller->errorMessage) throw std::runtime_error("ScreenFixture: " + *controller->errorMessage);
+    if (controller->errorMessage()) throw std::runtime_error("ScreenFixture: " + *controller->errorMessage());
 }
 
 ScreenFixture::~ScreenFixture() {

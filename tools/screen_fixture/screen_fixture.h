@@ -68,7 +68,8 @@ public:
 
     UnifiedGameController& c() { return *controller; }
     GameState& game();
-    MatchSelection& selection() { return controller->state(); }
+    // The test seam: writable, for arranging a selection.
+    MatchSelection& selection() { return controller->selectionForTesting(); }
     // A fixture card by name.
     CardPtr card(std::string_view name) const;
 

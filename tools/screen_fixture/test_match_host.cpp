@@ -55,7 +55,7 @@ TestMatch::TestMatch(GameModeConfig config, std::uint64_t seed) : console(true) 
     controller = std::make_unique<UnifiedGameController>(std::move(config), controllerServices);
     tasks_.push_back(controller->initialize(assets.catalogue));
     runEvents();
-    if (controller->errorMessage) throw std::runtime_error("TestMatch: " + *controller->errorMessage);
+    if (controller->errorMessage()) throw std::runtime_error("TestMatch: " + *controller->errorMessage());
     if (!controller->gameManager().gameState()) throw std::runtime_error("TestMatch: the match did not initialise");
 }
 
@@ -119,21 +119,26 @@ TestMatchHost::TestMatchHost(UnifiedGameController& controller, UISettings& sett
 TestMatchHost::~TestMatchHost() = default;
 
 QWidget* TestMatchHost::buildSidePanel(QWidget* parent) {
-    MatchSelection& state = controller_.state();
+    const MatchSelection& state = controller_.selection();
+    const QPointer<UnifiedGameController> guarded(&controller_);
     sidePanel_ = new QWidget(parent);
     sidePanel_->setObjectName(QStringLiteral("testMatchSidePanel"));
     auto* column = new QVBoxLayout(sidePanel_);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(6);
 
-    visionToggle_ = new SpectatorVisionToggle(state, sidePanel_);
+    visionToggle_ = new SpectatorVisionToggle(
+        state,
+        [guarded](SpectatorVisionMode mode) {
+            if (guarded) guarded->setSpectatorVision(mode);
+        },
+        sidePanel_);
     column->addWidget(visionToggle_);
 
     ButtonLook endTurnLook;
     endTurnLook.fill = palette::blueDark;
     endTurn_ = new PaintedButton(kEndTurnText, endTurnLook, sidePanel_);
     endTurn_->setObjectName(QStringLiteral("endTurnButton"));
-    const QPointer<UnifiedGameController> guarded(&controller_);
     connect(endTurn_, &QAbstractButton::clicked, this, [guarded] {
         if (guarded) guarded->endTurn();
     });
@@ -150,7 +155,12 @@ QWidget* TestMatchHost::buildSidePanel(QWidget* parent) {
         nullptr, sidePanel_);
     column->addWidget(debugSection_);
 
-    actionLog_ = new InlineActionLogWidget(state.actionLog, state, controller_.clock(), controller_.pacer(), sidePanel_);
+    actionLog_ = new InlineActionLogWidget(
+        state.actionLog, state,
+        [guarded](CardPtr card, std::optional<std::string> owner) {
+            if (guarded) guarded->viewCard(std::move(card), std::move(owner));
+        },
+        controller_.clock(), controller_.pacer(), sidePanel_);
     column->addWidget(actionLog_, 1);
     return sidePanel_;
 }

@@ -54,7 +54,8 @@ public:
 
     UnifiedGameController& c() { return *controller; }
     GameState& game();
-    MatchSelection& selection() { return controller->state(); }
+    // The test seam: writable, for arranging a selection.
+    MatchSelection& selection() { return controller->selectionForTesting(); }
     PlayerState& human();
 
     void start() { controller->startTurnProcessing(); }

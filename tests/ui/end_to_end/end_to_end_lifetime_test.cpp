@@ -33,14 +33,14 @@ TEST(EndToEndLifetimeTest, ClosingTheHostMidMatchLeavesNothingBehind) {
          [](StoryMatch& s) {
              return s.match.playUntil(
                  [&s] {
-                     return s.c().turnProcessingStarted && !s.c().showingPreBattleIntro &&
-                            s.game().phase == GamePhase::mainPhase && !s.c().announcedPhase;
+                     return s.c().turnProcessingStarted() && !s.c().showingPreBattleIntro() &&
+                            s.game().phase == GamePhase::mainPhase && !s.c().course().announcedPhase;
                  },
                  60s, "AI turn");
          }},
         {"during an announcement", false,
          [](StoryMatch& s) {
-             return playThroughSetUpUntil(s, [&s] { return s.c().announcedPhase.has_value(); }, 60s, "announcement");
+             return playThroughSetUpUntil(s, [&s] { return s.c().course().announcedPhase.has_value(); }, 60s, "announcement");
          }},
         {"during a unit's move", true,
          [](StoryMatch& s) {

@@ -144,7 +144,7 @@ struct StoryMatch {
 inline TestMatch::Outcome playPastIntro(StoryMatch& story, std::string_view name) {
     return story.match.playUntil(
         [&story] {
-            return !story.c().showingPreBattleIntro && !story.body()->isShowingIntro();
+            return !story.c().showingPreBattleIntro() && !story.body()->isShowingIntro();
         },
         20s, name);
 }
@@ -216,7 +216,7 @@ inline TestMatch::Outcome storiesReachMainPhase(StoryMatch& story, std::string_v
         story,
         [&story, human] {
             return story.game().phase == GamePhase::mainPhase && story.game().currentPlayer == human &&
-                   !story.c().announcedPhase;
+                   !story.c().course().announcedPhase;
         },
         60s, name);
 }
@@ -227,14 +227,14 @@ inline ::testing::AssertionResult announcementComesAndGoes(StoryMatch& story, Ga
     auto came = story.match.playUntil(
         [&] {
             auto* card = story.layer<PhaseAnnouncementOverlay>(BodyLayer::phaseAnnouncement);
-            return card && card->isVisible() && story.c().announcedPhase == phase;
+            return card && card->isVisible() && story.c().course().announcedPhase == phase;
         },
         60s, name);
     if (!came) return ::testing::AssertionFailure() << "no announcement of " << title.toStdString() << ": " << came.report;
     const QString shown = story.layer<PhaseAnnouncementOverlay>(BodyLayer::phaseAnnouncement)->info().title;
     if (shown != title) return ::testing::AssertionFailure() << "the announcement reads " << shown.toStdString();
     auto gone = story.match.playUntil(
-        [&] { return !story.c().announcedPhase && !story.body()->layerWidget(BodyLayer::phaseAnnouncement); }, 5s, name);
+        [&] { return !story.c().course().announcedPhase && !story.body()->layerWidget(BodyLayer::phaseAnnouncement); }, 5s, name);
     if (!gone) return ::testing::AssertionFailure() << title.toStdString() << " stays: " << gone.report;
     return ::testing::AssertionSuccess();
 }

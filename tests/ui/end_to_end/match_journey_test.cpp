@@ -92,7 +92,7 @@ struct Journey {
         const MatchSelection& selection = story.match.selection();
         std::string text = "phase " + std::string(valueName(story.game().phase)) + ", selected hand card " +
                            (selection.selectedHandIndex ? std::to_string(*selection.selectedHandIndex) : "none") +
-                           ", anchor " + (story.c().selectedElementRect ? "yes" : "no") + ", layers:";
+                           ", anchor " + (story.c().selectedElementRect() ? "yes" : "no") + ", layers:";
         for (int i = 0; i < kBodyLayerCount; ++i)
             if (auto identity = story.body()->layerIdentity(static_cast<BodyLayer>(i))) text += " " + *identity;
         return text + "\n" + story.match.lastConsoleLines(8);
@@ -104,7 +104,7 @@ struct Journey {
     TestMatch::Outcome settle(std::string_view name) {
         return story.match.playUntil(
             [this] {
-                return !story.c().announcedPhase && !story.body()->layerWidget(BodyLayer::activationOverlay) &&
+                return !story.c().course().announcedPhase && !story.body()->layerWidget(BodyLayer::activationOverlay) &&
                        !story.body()->layerWidget(BodyLayer::drawNotification);
             },
             10s, name);
@@ -191,7 +191,7 @@ void journeyStory2TheMulligan(Journey& j) {
     // The set-up follows at once: nothing announces it with a card of its
     // own; its banner says what to place (story 3).
     EXPECT_EQ(story.game().phase, GamePhase::setup);
-    EXPECT_FALSE(story.c().announcedPhase);
+    EXPECT_FALSE(story.c().course().announcedPhase);
     EXPECT_NE(story.layer(BodyLayer::setupBanner), nullptr);
     sweepAfterStory(story, "mulligan");
 }
@@ -292,7 +292,7 @@ UnitPtr Journey::castAndPlace(QAbstractButton* cast, const QString& name, std::s
 void journeyStory4ASummon(Journey& j) {
     StoryMatch& story = j.story;
     auto main = story.match.playUntil(
-        [&] { return story.c().announcedPhase == GamePhase::mainPhase && story.game().currentPlayer == j.human; }, 60s,
+        [&] { return story.c().course().announcedPhase == GamePhase::mainPhase && story.game().currentPlayer == j.human; }, 60s,
         "summon");
     ASSERT_TRUE(main) << main.report;
     EXPECT_TRUE(announcementComesAndGoes(story, GamePhase::mainPhase, "MAIN PHASE", "summon"));
@@ -505,7 +505,7 @@ void journeyStory8TheBattle(Journey& j) {
     bool attacked = false, moved = false, waited = false;
     const auto ownTurn = [&] {
         const UnitPtr& unit = story.c().currentBattleUnit;
-        return unit && unit->owner == j.human && !story.c().announcedPhase && story.popup() != nullptr;
+        return unit && unit->owner == j.human && !story.c().course().announcedPhase && story.popup() != nullptr;
     };
     while (!(attacked && moved && waited)) {
         auto turn = story.match.playUntil(
@@ -590,7 +590,7 @@ void journeyStory9TheEnemy(Journey& j) {
     auto main = story.match.playUntil(
         [&] {
             return story.game().phase == GamePhase::mainPhase && story.game().currentPlayer == j.human &&
-                   !story.c().announcedPhase;
+                   !story.c().course().announcedPhase;
         },
         120s, "enemy");
     ASSERT_TRUE(main) << main.report;

@@ -223,7 +223,7 @@ TEST(EndToEndStories, Story12TheLastAttackEndsTheMatch) {
     auto main = story.match.playUntil(
         [&story, human] {
             return story.game().phase == GamePhase::mainPhase && story.game().currentPlayer == human &&
-                   !story.c().announcedPhase;
+                   !story.c().course().announcedPhase;
         },
         30s, "the end");
     ASSERT_TRUE(main) << main.report;
@@ -231,7 +231,7 @@ TEST(EndToEndStories, Story12TheLastAttackEndsTheMatch) {
     auto turn = story.match.playUntil(
         [&story, human] {
             return story.c().currentBattleUnit && story.c().currentBattleUnit->owner == human &&
-                   !story.c().announcedPhase && story.shownButton("ATTACK") != nullptr;
+                   !story.c().course().announcedPhase && story.shownButton("ATTACK") != nullptr;
         },
         30s, "the end");
     ASSERT_TRUE(turn) << turn.report;
@@ -247,11 +247,11 @@ TEST(EndToEndStories, Story12TheLastAttackEndsTheMatch) {
 
     // The match ends and names the human.
     auto over = story.match.playUntil(
-        [&story] { return story.game().phase == GamePhase::gameOver && story.c().winnerName.has_value(); }, 30s,
+        [&story] { return story.game().phase == GamePhase::gameOver && story.c().course().winnerName.has_value(); }, 30s,
         "the end");
     ASSERT_TRUE(over) << over.report;
     story.match.advance(1s);
-    EXPECT_EQ(*story.c().winnerName, story.match.human().name);
+    EXPECT_EQ(*story.c().course().winnerName, story.match.human().name);
     EXPECT_EQ(story.game().player2->championUnit->currentHp, 0);
     EXPECT_FALSE(story.game().units.contains(enemy));
     EXPECT_EQ(story.board()->cellAtPosition(enemy).unit, nullptr);

@@ -52,7 +52,7 @@ struct WayForward {
     }
     TestMatch::Outcome reach(HumanWait wait, std::string_view name, std::chrono::milliseconds budget = 90s) {
         return playThroughSetUpUntil(
-            story, [this, wait] { return story.c().humanWait() == wait && !story.c().announcedPhase; }, budget, name);
+            story, [this, wait] { return story.c().humanWait() == wait && !story.c().course().announcedPhase; }, budget, name);
     }
 
     StoryMatch story;
@@ -140,7 +140,7 @@ TEST(WayForwardTest, TheMainPhaseWaitHasNoPassControlAndEndTurnEndsIt) {
                 if (const auto cells = setupCells(t.story); !cells.empty())
                     ScreenFixture::clickCell(t.story.board(), cells.front());
             }
-            return t.story.c().humanWait() == HumanWait::mainPhase && !t.story.c().announcedPhase;
+            return t.story.c().humanWait() == HumanWait::mainPhase && !t.story.c().course().announcedPhase;
         },
         "main phase");
     EXPECT_EQ(t.story.game().phase, GamePhase::mainPhase);
@@ -169,7 +169,7 @@ TEST(WayForwardTest, TheBattleTurnHasNoPassControlAndTheUnitsWaitEndsIt) {
     expectNoPassControlUntil(
         t,
         [&] {
-            return t.story.c().humanWait() == HumanWait::battleTurn && !t.story.c().announcedPhase &&
+            return t.story.c().humanWait() == HumanWait::battleTurn && !t.story.c().course().announcedPhase &&
                    t.story.popup() != nullptr;
         },
         "battle turn");
@@ -198,7 +198,7 @@ TEST(WayForwardTest, ThePassControlCoversNothingAtEitherWindowSize) {
         auto reached = t.reach(HumanWait::responseWindow, "covers nothing");
         ASSERT_TRUE(reached) << reached.report;
         // The card drawn a moment ago is shown over the whole body for a while.
-        auto drawn = t.story.match.playUntil([&] { return !t.story.c().drawNotification; }, 5s, "covers nothing");
+        auto drawn = t.story.match.playUntil([&] { return !t.story.c().course().drawNotification; }, 5s, "covers nothing");
         ASSERT_TRUE(drawn) << drawn.report;
         ASSERT_EQ(t.story.c().humanWait(), HumanWait::responseWindow);
         UnifiedGameScreenBody* body = t.story.body();

@@ -101,7 +101,7 @@ HostedView UnifiedGameScreenBody::buildMulliganBanner(QWidget* parent) {
     if (!state() || !state()->humanPlayerState()) return {};
     auto* banner = new MulliganBanner(parent);
     const auto update = [this](MulliganBanner& view) {
-        MatchSelection* selection = state();
+        const MatchSelection* selection = state();
         const PlayerState* human = selection ? selection->humanPlayerState() : nullptr;
         if (!human) return;
         view.setInputs(mulliganBannerLook(size(), human->hasUsedMulligan, human->flow),
@@ -119,7 +119,7 @@ HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget* parent) {
     if (!state() || !state()->spellTargetingCard) return {};
     auto* banner = new TargetingBanner(TargetingKind::spell, parent);
     const auto update = [this](TargetingBanner& view) {
-        MatchSelection* selection = state();
+        const MatchSelection* selection = state();
         if (!selection || !selection->spellTargetingCard) return;
         view.setInputs(cardName(selection->spellTargetingCard),
                        static_cast<std::int64_t>(selection->validSpellTargets.size()), width(),
@@ -139,7 +139,7 @@ HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget* par
     if (!state() || !state()->battleAbilityUnit) return {};
     auto* banner = new TargetingBanner(TargetingKind::battleAbility, parent);
     const auto update = [this](TargetingBanner& view) {
-        MatchSelection* selection = state();
+        const MatchSelection* selection = state();
         if (!selection || !selection->battleAbilityUnit) return;
         const std::size_t count = selection->isBattleAbilityUnitTargeting
                                       ? selection->validBattleAbilityTargets.size()
@@ -184,9 +184,9 @@ HostedView UnifiedGameScreenBody::buildPassControl(QWidget* parent) {
 
 HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget* parent) {
     UnifiedGameController* c = controller();
-    if (!c || !c->announcedShift) return {};
+    if (!c || !c->course().announcedShift) return {};
     auto* overlay =
-        new VeyraShiftOverlay(*c->announcedShift, c->view().game()->turnNumber, clock_, pacer_, parent);
+        new VeyraShiftOverlay(*c->course().announcedShift, c->view().game()->turnNumber, clock_, pacer_, parent);
     const QPointer<VeyraShiftOverlay> guarded(overlay);
     return {overlay, [this, guarded] {
                 UnifiedGameController* match = controller();
@@ -199,13 +199,13 @@ HostedView UnifiedGameScreenBody::buildShiftOverlay(QWidget* parent) {
 
 std::optional<ActivationOverlayInputs> UnifiedGameScreenBody::activationOverlayInputs() const {
     UnifiedGameController* c = controller();
-    if (!c || !c->activeActivation) return std::nullopt;
+    if (!c || !c->course().activeActivation) return std::nullopt;
     // Judged for the side whose sight the board shows; a spectator's
     // "show all" sees every target.
     std::optional<CardActivationDisplayInfo> info =
         c->view().activationDisplayInfo(c->selection().visionPlayer());
     if (!info) return std::nullopt;
-    return ActivationOverlayInputs{std::move(*info), c->view().playerName(c->activeActivation->player),
+    return ActivationOverlayInputs{std::move(*info), c->view().playerName(c->course().activeActivation->player),
                                    AnimationConfig::instance().activationDisplayDuration()};
 }
 

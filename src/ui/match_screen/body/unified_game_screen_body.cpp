@@ -33,7 +33,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
       glowTicker_([this] { glowLayer_->repaintGlow(); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     initBorderGlowAnimation();
-    wasShowingPreBattleIntro_ = controller.showingPreBattleIntro;
+    wasShowingPreBattleIntro_ = controller.showingPreBattleIntro();
 
     for (FramedRegion*& region : regions_) region = new FramedRegion(this);
     board_ = new GameBoardWidget(clock_);
@@ -81,9 +81,9 @@ UnifiedGameController* UnifiedGameScreenBody::controller() const {
     return controller_ && !controller_->isDisposed() ? controller_.data() : nullptr;
 }
 
-MatchSelection* UnifiedGameScreenBody::state() const {
+const MatchSelection* UnifiedGameScreenBody::state() const {
     UnifiedGameController* c = controller();
-    return c ? &c->state() : nullptr;
+    return c ? &c->selection() : nullptr;
 }
 
 std::function<void()> UnifiedGameScreenBody::controllerCall(void (UnifiedGameController::*handler)()) const {
@@ -101,7 +101,7 @@ int UnifiedGameScreenBody::effectiveActionPanelWidth() const {
 void UnifiedGameScreenBody::onControllerChanged() {
     UnifiedGameController* c = controller();
     if (!c) return;
-    if (c->announcedShift) {
+    if (c->course().announcedShift) {
         // Every notification during a shift restarts the glow from 0.
         borderGlowController_->hold(0);
         borderGlowController_->forward();
@@ -109,8 +109,8 @@ void UnifiedGameScreenBody::onControllerChanged() {
         glowLayer_->repaintGlow();
         glowTicker_.setLive(true);
     }
-    if (wasShowingPreBattleIntro_ && !c->showingPreBattleIntro) startGameContentFadeIn();
-    wasShowingPreBattleIntro_ = c->showingPreBattleIntro;
+    if (wasShowingPreBattleIntro_ && !c->showingPreBattleIntro()) startGameContentFadeIn();
+    wasShowingPreBattleIntro_ = c->showingPreBattleIntro();
     applyLayers();
     scheduleRebuild();
 }
@@ -170,20 +170,20 @@ void UnifiedGameScreenBody::closeLayoutSettings() {
 BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     UnifiedGameController& c = *controller();
     const GameState& game = *c.view().game();
-    const MatchSelection& s = c.state();
+    const MatchSelection& s = c.selection();
     // A draw notification keeps the identity it got when the body first saw
     // it, so rebuilds (one per hover) keep the running overlay.
-    if (c.drawNotification) {
-        if (!seenDraw_ || *seenDraw_ != *c.drawNotification) {
-            seenDraw_ = c.drawNotification;
-            drawIdentity_ = drawNotificationIdentity(c.drawNotification->vfxId, clock_.nowMillis());
+    if (c.course().drawNotification) {
+        if (!seenDraw_ || *seenDraw_ != *c.course().drawNotification) {
+            seenDraw_ = c.course().drawNotification;
+            drawIdentity_ = drawNotificationIdentity(c.course().drawNotification->vfxId, clock_.nowMillis());
         }
     } else {
         seenDraw_.reset();
         drawIdentity_.reset();
     }
     BodyLayerInputs in;
-    in.showingPreBattleIntro = c.showingPreBattleIntro;
+    in.showingPreBattleIntro = c.showingPreBattleIntro();
     in.phase = game.phase;
     in.hasCurrentBattleUnit = c.currentBattleUnit != nullptr;
     in.hasPendingPlacement = c.pendingPlacementCard() != nullptr;
@@ -191,13 +191,13 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     in.battleAbilityTargeting = s.battleAbilityUnit != nullptr;
     in.canPass = c.canPass();
     in.hasSelection = s.selectedUnit() || s.selectedCard() || s.selectedSocketSlot.has_value();
-    in.hasAnchor = c.selectedElementRect.has_value();
+    in.hasAnchor = c.selectedElementRect().has_value();
     in.moveMode = s.showMoves;
     in.attackMode = s.showAttacks;
-    in.shiftAnnounced = c.announcedShift.has_value();
+    in.shiftAnnounced = c.course().announcedShift.has_value();
     in.drawIdentity = drawIdentity_;
-    in.announcedPhase = c.announcedPhase;
-    in.showingActivation = c.isActivationShowing && c.activeActivation.has_value();
+    in.announcedPhase = c.course().announcedPhase;
+    in.showingActivation = c.course().isActivationShowing && c.course().activeActivation.has_value();
     in.layoutSettingsOpen = showLayoutSettings_;
     return in;
 }
@@ -216,7 +216,7 @@ void UnifiedGameScreenBody::applyLayers() {
         view = {};
     };
 
-    showingIntro_ = c->showingPreBattleIntro;
+    showingIntro_ = c->showingPreBattleIntro();
     if (showingIntro_ && !introBuilt_) {
         intro_ = buildPreBattleIntro(introPage_);
         introBuilt_ = true;
@@ -401,15 +401,15 @@ PreBattleIntroInputs UnifiedGameScreenBody::preBattleIntroInputs() const {
 
 std::optional<DrawNotificationInputs> UnifiedGameScreenBody::drawNotificationInputs() const {
     UnifiedGameController* c = controller();
-    if (!c || !c->drawNotification) return std::nullopt;
-    return DrawNotificationInputs{*c->drawNotification, c->drawNotificationPlayerName.value_or(kOpponentName),
+    if (!c || !c->course().drawNotification) return std::nullopt;
+    return DrawNotificationInputs{*c->course().drawNotification, c->course().drawNotificationPlayerName.value_or(kOpponentName),
                                   controllerCall(&UnifiedGameController::onDrawNotificationComplete)};
 }
 
 std::optional<PhaseAnnouncementInputs> UnifiedGameScreenBody::phaseAnnouncementInputs() const {
     UnifiedGameController* c = controller();
-    if (!c || !c->announcedPhase) return std::nullopt;
-    return PhaseAnnouncementInputs{*c->announcedPhase, controllerCall(&UnifiedGameController::onAnnouncementComplete)};
+    if (!c || !c->course().announcedPhase) return std::nullopt;
+    return PhaseAnnouncementInputs{*c->course().announcedPhase, controllerCall(&UnifiedGameController::onAnnouncementComplete)};
 }
 
 // ---- the player column's inputs ----
@@ -432,7 +432,7 @@ PlayerSideInputs UnifiedGameScreenBody::playerSideInputs(Player side) const {
     UnifiedGameController* c = controller();
     if (!c) return in;
     const GameState& game = *c->view().game();
-    const Player human = c->state().humanPlayer;
+    const Player human = c->selection().humanPlayer;
     in.playerState = &game.playerState(side);
     in.isOpponent = side != human;
     in.isTopPosition = side == Player::player2;
@@ -443,7 +443,7 @@ PlayerSideInputs UnifiedGameScreenBody::playerSideInputs(Player side) const {
     const QPointer<UnifiedGameController> guarded = controller_;
     const auto alive = [guarded] { return guarded && !guarded->isDisposed(); };
     // A spectator commands neither side's sockets.
-    if (side == human && !c->state().isSpectatorMode) {
+    if (side == human && !c->selection().isSpectatorMode) {
         in.onSlotTap = [guarded, alive](std::int64_t slot) {
             if (alive()) guarded->onSocketSlotTap(slot);
         };

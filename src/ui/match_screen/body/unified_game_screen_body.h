@@ -170,7 +170,7 @@ private:
     UnifiedGameController* controller() const;
     // A call of one of the controller's handlers, made only while it is alive.
     std::function<void()> controllerCall(void (UnifiedGameController::*handler)()) const;
-    MatchSelection* state() const;
+    const MatchSelection* state() const;
 
     void onControllerChanged();
     // The controller is being destroyed: every view lets go of the match.

@@ -35,13 +35,7 @@ HostedView UnifiedGameScreenBody::buildDetailPanelView(QWidget* parent) {
 HostedView UnifiedGameScreenBody::buildHandView(QWidget* parent) {
     UnifiedGameController* match = controller();
     if (!match) return {};
-    const QPointer<UnifiedGameController> guarded = controller_;
-    auto* hand = new HandAreaWidget(
-        match->state(),
-        [guarded](QRectF rect) {
-            if (guarded && !guarded->isDisposed()) guarded->onSelectedElementPositionChanged(rect);
-        },
-        parent);
+    auto* hand = new HandAreaWidget(match->selection(), HandCommands::of(*match), parent);
     hand->setCoordinateRoot(this);
     return {hand, [hand] { hand->refresh(); }, [hand] { hand->release(); }};
 }

@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "controller/match_selection.h"
+#include "controller/unified_game_controller.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "ui/kit/paint/box_painter.h"
@@ -128,9 +129,27 @@ private:
 // ---------------------------------------------------------------------------
 // HandAreaWidget
 
-HandAreaWidget::HandAreaWidget(MatchSelection& state, RectReport onSelectedElementPositionChanged,
-                               QWidget* parent)
-    : QWidget(parent), state_(&state), onSelectedElementPositionChanged_(std::move(onSelectedElementPositionChanged)) {
+HandCommands HandCommands::of(UnifiedGameController& controller) {
+    const QPointer<UnifiedGameController> guarded(&controller);
+    const auto live = [guarded]() -> UnifiedGameController* {
+        return guarded && !guarded->isDisposed() ? guarded.data() : nullptr;
+    };
+    return {.choose = [live](std::int64_t index, std::optional<QRectF> anchor) {
+                if (UnifiedGameController* c = live()) c->chooseHandCard(index, anchor);
+            },
+            .select = [live](std::int64_t index) {
+                if (UnifiedGameController* c = live()) c->selectHandCard(index);
+            },
+            .hover = [live](std::optional<std::int64_t> index) {
+                if (UnifiedGameController* c = live()) c->hoverHandCard(index);
+            },
+            .discard = [live](std::int64_t index, CardPtr card) {
+                if (UnifiedGameController* c = live()) c->discardHandCard(index, card);
+            }};
+}
+
+HandAreaWidget::HandAreaWidget(const MatchSelection& state, HandCommands commands, QWidget* parent)
+    : QWidget(parent), state_(&state), commands_(std::move(commands)) {
     setObjectName(QStringLiteral("handArea"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     row_ = new HandRowView(*this, this);
@@ -154,6 +173,7 @@ void HandAreaWidget::refresh() {
     // A rebuild that changes nothing here (a hover elsewhere) costs nothing.
     if (next == look_ && built_) return;
     built_ = true;
+    ++rebuilds_;
     look_ = std::move(next);
     buildCardWidgets();
     layoutStrip();
@@ -300,19 +320,15 @@ void HandAreaWidget::onCardTap(std::int64_t index) {
     const bool isSelected = state_->selectedHandIndex == index;
     Log::write(handtext::kComponent, "Card tapped at index " + std::to_string(index) +
                                          ", isMyTurn=" + yesNo(isMyTurn) + ", isSelected=" + yesNo(isSelected));
-    if (isSelected) {
-        state_->clearSelection();
-        return;
-    }
-    state_->selectCard(index);
-    // After the rebuild this selection queues, so the rectangle is the laid-out one.
-    if (isMyTurn) QTimer::singleShot(0, this, [this, index] { reportCardPosition(index); });
+    // Choosing a card changes its glow, not its place: the rectangle now is
+    // the laid-out one, and goes with the choice as one command.
+    const std::optional<QRectF> anchor = isMyTurn && !isSelected ? cardAnchor(index) : std::nullopt;
+    if (commands_.choose) commands_.choose(index, anchor);
 }
 
-void HandAreaWidget::reportCardPosition(std::int64_t index) {
-    if (!state_) return;
-    const GameState* game = state_->gameState ? state_->gameState() : nullptr;
-    if (!game) return;
+std::optional<QRectF> HandAreaWidget::cardAnchor(std::int64_t index) {
+    const GameState* game = state_ && state_->gameState ? state_->gameState() : nullptr;
+    if (!game) return std::nullopt;
     const std::string component = handtext::kComponent;
     Log::write(component, "_reportCardPosition called for index " + std::to_string(index));
     Log::write(component, "  humanPlayer=" + toString(state_->humanPlayer) +
@@ -323,14 +339,14 @@ void HandAreaWidget::reportCardPosition(std::int64_t index) {
     const bool onScreen = card && card->isVisible();
     Log::write(component, "key: " + key.toStdString() +
                               ", currentContext: " + (onScreen ? card->objectName().toStdString() : "null"));
-    if (!onScreen) return;
+    if (!onScreen) return std::nullopt;
     QWidget* root = coordinateRoot_ ? coordinateRoot_.data() : window();
     const QPoint topLeft = card->mapTo(root, QPoint(0, 0));
     const QRectF rect(QPointF(topLeft), QSizeF(card->size()));
     Log::write(component, "Reporting position: (" + number(rect.left()).toStdString() + ", " +
                               number(rect.top()).toStdString() + "), size: (" + number(rect.width()).toStdString() +
                               ", " + number(rect.height()).toStdString() + ")");
-    if (onSelectedElementPositionChanged_) onSelectedElementPositionChanged_(rect);
+    return rect;
 }
 
 void HandAreaWidget::showCardDetail(std::int64_t index) {
@@ -348,19 +364,12 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
     // The dialog answers after it closed; by then the hand may have moved on,
     // so the discard takes the card only while it still stands at its index.
     auto onDiscard = [self, index, card] {
-        if (!self || !self->state_) return;
-        MatchSelection& state = *self->state_;
-        PlayerState* player = state.humanPlayerState();
-        if (!player || index >= static_cast<std::int64_t>(player->hand.size()) ||
-            player->hand[static_cast<std::size_t>(index)] != card)
-            return;
-        player->discardCardAt(index);
-        state.handCardRemoved(index);
+        if (self && self->state_ && self->commands_.discard) self->commands_.discard(index, card);
     };
     std::function<void()> onPlay;
     if (canPlay) {
         onPlay = [self, index] {
-            if (self && self->state_) self->state_->selectCard(index);
+            if (self && self->state_ && self->commands_.select) self->commands_.select(index);
         };
     }
     CardDetailDialog::show(this, card, c.canAfford, c.isEquippedPossessed, std::move(onDiscard), std::move(onPlay),
@@ -368,12 +377,8 @@ void HandAreaWidget::showCardDetail(std::int64_t index) {
 }
 
 void HandAreaWidget::onCardHover(std::int64_t index, bool entered) {
-    if (!state_) return;
-    if (entered) {
-        state_->setHoveredCardIndex(index);
-    } else {
-        state_->setHoveredCardIndex(std::nullopt);
-    }
+    if (!state_ || !commands_.hover) return;
+    commands_.hover(entered ? std::optional<std::int64_t>(index) : std::nullopt);
 }
 
 // ---- painting ----

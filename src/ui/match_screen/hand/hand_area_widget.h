@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include "model/card/card_model.h"
 
 #include "ui/match_screen/hand/hand_look.h"
 
@@ -16,16 +19,31 @@ class QTimer;
 namespace veyra {
 
 class MatchSelection;
+class UnifiedGameController;
 class HandRowView;
 class HandCardWidget;
 class HandScrollArrow;
 
+// What the strip asks of the match: the controller's hand commands.
+struct HandCommands {
+    // A tap on a card, with its rectangle on the human's turn.
+    std::function<void(std::int64_t, std::optional<QRectF>)> choose;
+    // The detail dialog's Play.
+    std::function<void(std::int64_t)> select;
+    std::function<void(std::optional<std::int64_t>)> hover;
+    // The detail dialog's Discard of the card it opened on.
+    std::function<void(std::int64_t, CardPtr)> discard;
+
+    // The commands of a controller, doing nothing once it is gone or disposed.
+    static HandCommands of(UnifiedGameController& controller);
+};
+
 // The strip under the board with the human's hand: one row of card faces,
 // marked by what can be played now, dimmed while it is not the human's turn.
-// A tap selects a card and, on the human's turn, reports its rectangle as
-// the popup's anchor; a double click opens the card's detail dialog; the
-// hover goes to the selection state. A row wider than the strip scrolls only
-// while one of its arrows is held.
+// It reads the selection and sends commands: a tap chooses a card and, on the
+// human's turn, gives its rectangle as the popup's anchor in the same command;
+// a double click opens the card's detail dialog; the hover is sent as well. A
+// row wider than the strip scrolls only while one of its arrows is held.
 //
 // Made once by the gameplay body and refreshed on every rebuild; the card
 // widgets ("handCard_<i>") and arrows ("handArrowLeft", "handArrowRight")
@@ -34,19 +52,19 @@ class HandScrollArrow;
 class HandAreaWidget : public QWidget {
     Q_OBJECT
 public:
-    using RectReport = std::function<void(QRectF)>;
-
     static constexpr int kPadding = 8;
     static constexpr int kCardGap = 8;
     static constexpr int kScrollStep = 8;
     static constexpr int kScrollIntervalMs = 16;
 
-    HandAreaWidget(MatchSelection& state, RectReport onSelectedElementPositionChanged, QWidget* parent = nullptr);
+    HandAreaWidget(const MatchSelection& state, HandCommands commands, QWidget* parent = nullptr);
     ~HandAreaWidget() override;
 
     void setCoordinateRoot(QWidget* root) { coordinateRoot_ = root; }
     // Reads the state again; widgets are kept.
     void refresh();
+    // How often a refresh changed what the strip shows.
+    int rebuildCount() const { return rebuilds_; }
     // Lets go of the state for good (its match is going away).
     void release();
 
@@ -84,15 +102,16 @@ private:
 
     void buildCardWidgets();
     void layoutStrip();
-    void reportCardPosition(std::int64_t index);
+    std::optional<QRectF> cardAnchor(std::int64_t index);
     void setScrollOffset(double offset);
     void updateScrollState();
     void checkIfScrollingNeeded();
     void placeArrows();
     bool isEmptyHand() const { return look_.cards.empty(); }
 
-    MatchSelection* state_;
-    RectReport onSelectedElementPositionChanged_;
+    const MatchSelection* state_;
+    HandCommands commands_;
+    int rebuilds_ = 0;
     QPointer<QWidget> coordinateRoot_;
 
     std::map<std::int64_t, QString> cardKeys_;

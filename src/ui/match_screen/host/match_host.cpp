@@ -54,10 +54,10 @@ HostPageInputs hostPageInputs(bool loading, bool hasStartError, UnifiedGameContr
     inputs.hasStartError = hasStartError;
     inputs.hasController = controller != nullptr;
     if (!controller) return inputs;
-    inputs.controllerLoading = controller->isLoading;
-    inputs.hasControllerError = controller->errorMessage.has_value();
-    inputs.hasWinner = controller->winnerName.has_value();
-    const GameState* game = controller->isLoading ? nullptr : controller->view().game();
+    inputs.controllerLoading = controller->isLoading();
+    inputs.hasControllerError = controller->errorMessage().has_value();
+    inputs.hasWinner = controller->course().winnerName.has_value();
+    const GameState* game = controller->isLoading() ? nullptr : controller->view().game();
     inputs.phaseIsGameOver = game && game->phase == GamePhase::gameOver;
     return inputs;
 }
@@ -73,7 +73,7 @@ HostPage chooseHostPage(const HostPageInputs& inputs) {
 
 bool humanWon(UnifiedGameController& controller) {
     const Player human = controller.selection().humanPlayer;
-    if (controller.winnerName) return *controller.winnerName == controller.view().playerName(human);
+    if (controller.course().winnerName) return *controller.course().winnerName == controller.view().playerName(human);
     const GameState* game = controller.view().game();
     return game && winnerOf(*game) == human;
 }

@@ -99,15 +99,15 @@ ModalLayer* SelectionPopupBuilders::showSocketSlotDialog(QWidget* context, const
 }
 
 PopupCallback SelectionPopupBuilders::socketAction(const CardPtr& card, bool faceUp) const {
-    return [selection = &state, live = callbacks.isLive, socket = callbacks.onSocketCard,
-            dismiss = callbacks.onDismiss, opener = context, card, faceUp] {
-        const GameState* game = selection->gameState ? selection->gameState() : nullptr;
+    return [access = state.gameState, live = callbacks.isLive, socket = callbacks.onSocketCard,
+            clear = callbacks.onClearSelection, dismiss = callbacks.onDismiss, opener = context, card, faceUp] {
+        const GameState* game = access ? access() : nullptr;
         if (!game || !opener) return;
         showSocketSlotDialog(opener, card, game->getCurrentPlayerState(),
-                             [selection, live, socket, dismiss, faceUp](std::int64_t slot) {
+                             [live, socket, clear, dismiss, faceUp](std::int64_t slot) {
                                  if (live && !live()) return;
                                  if (socket) socket(faceUp ? slot + 100 : slot);
-                                 selection->clearSelection();
+                                 if (clear) clear();
                                  if (dismiss) dismiss();
                              });
     };

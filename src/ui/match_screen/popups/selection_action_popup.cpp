@@ -57,11 +57,18 @@ SelectionPopupCallbacks controllerPopupCallbacks(UnifiedGameController& controll
     callbacks.onUseBattleAbility = with([](UnifiedGameController& c, const UnitPtr& unit) {
         detach(c.onUseBattleAbility(unit), "SelectionPopup", c.matchLifetime());
     });
-    callbacks.onDismiss = with([](UnifiedGameController& c) {
-        c.selectedElementRect.reset();
-        c.notifyListeners();
-    });
+    callbacks.onDismiss = with([](UnifiedGameController& c) { c.dismissPopup(); });
     callbacks.onWait = with([](UnifiedGameController& c) { c.onWaitBattleAction(); });
+    callbacks.onToggleMoves = with([](UnifiedGameController& c) { c.toggleMoveMode(); });
+    callbacks.onToggleAttacks = with([](UnifiedGameController& c) { c.toggleAttackMode(); });
+    callbacks.onShowAttackTypes = with([](UnifiedGameController& c) { c.showAttackTypeMenu(); });
+    callbacks.onCancelAttackTypes = with([](UnifiedGameController& c) { c.cancelAttackTypeMenu(); });
+    callbacks.onShowItems = with([](UnifiedGameController& c) { c.showItemsMenu(); });
+    callbacks.onHideItems = with([](UnifiedGameController& c) { c.hideItemsMenu(); });
+    callbacks.onShowAbilities = with([](UnifiedGameController& c) { c.showAbilitiesMenu(); });
+    callbacks.onHideAbilities = with([](UnifiedGameController& c) { c.hideAbilitiesMenu(); });
+    callbacks.onChooseDiscard = with([](UnifiedGameController& c, std::int64_t index) { c.chooseAbilityDiscard(index); });
+    callbacks.onClearSelection = with([](UnifiedGameController& c) { c.clearSelection(); });
     callbacks.isLive = [guarded] { return guarded && !guarded->isDisposed(); };
     return callbacks;
 }
@@ -103,9 +110,9 @@ PopupPlacementInput SelectionPopupHost::placementInput(const QRectF& anchor) con
 void SelectionPopupHost::refresh() {
     if (!parent_ || !controller_ || controller_->isDisposed()) return clear();
     UnifiedGameController& controller = *controller_;
-    MatchSelection& state = controller.state();
+    const MatchSelection& state = controller.selection();
     const bool hasSelection = state.selectedUnit() || state.selectedCard() || state.selectedSocketSlot;
-    if (!controller.selectedElementRect || !hasSelection || state.showMoves || state.showAttacks) return clear();
+    if (!controller.selectedElementRect() || !hasSelection || state.showMoves || state.showAttacks) return clear();
 
     SelectionPopupChoice choice =
         SelectionActionPopup(state, controller.view(), controllerPopupCallbacks(controller), parent_).build();
@@ -118,7 +125,7 @@ void SelectionPopupHost::refresh() {
         shownChoice_ = std::move(choice);
     }
 
-    PopupPlacementInput input = placementInput(*controller.selectedElementRect);
+    PopupPlacementInput input = placementInput(*controller.selectedElementRect());
     if (const GameState* game = state.gameState())
         input.blockingCells = popupBlockingCells(*game, state.visionPlayer());
     const QPointF corner = placeSelectionPopup(input);

@@ -37,20 +37,20 @@ struct SelectionPopupChoice {
 class SelectionActionPopup {
 public:
     // `context`: the widget over whose window the card popups' slot dialog opens.
-    SelectionActionPopup(MatchSelection& state, MatchView view, SelectionPopupCallbacks callbacks,
+    SelectionActionPopup(const MatchSelection& state, MatchView view, SelectionPopupCallbacks callbacks,
                          QWidget* context = nullptr)
         : state_(state), view_(view), callbacks_(std::move(callbacks)), context_(context) {}
 
     SelectionPopupChoice build() const;
 
 private:
-    MatchSelection& state_;
+    const MatchSelection& state_;
     const MatchView view_;
     SelectionPopupCallbacks callbacks_;
     QWidget* context_;
 };
 
-// The nine callbacks bound to the controller's handlers; once the
+// The callbacks bound to the controller's commands; once the
 // controller is disposed or gone they do nothing. Dismissing drops the
 // popup's anchor and notifies; the selection stays.
 SelectionPopupCallbacks controllerPopupCallbacks(UnifiedGameController& controller);

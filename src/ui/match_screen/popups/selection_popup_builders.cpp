@@ -43,13 +43,13 @@ PopupElement compactButtonRow(IconId icon, const QString& label, std::uint32_t c
 
 }  // namespace
 
-SelectionPopupBuilders::SelectionPopupBuilders(MatchSelection& state, MatchView view,
+SelectionPopupBuilders::SelectionPopupBuilders(const MatchSelection& state, MatchView view,
                                                SelectionPopupCallbacks callbacks, QWidget* context)
     : state(state), view(view), callbacks(std::move(callbacks)), context(context) {}
 
 PopupCallback SelectionPopupBuilders::closeAction() const {
-    return [selection = &state, dismiss = callbacks.onDismiss] {
-        selection->clearSelection();
+    return [clear = callbacks.onClearSelection, dismiss = callbacks.onDismiss] {
+        if (clear) clear();
         if (dismiss) dismiss();
     };
 }
@@ -106,7 +106,11 @@ PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canM
                                                   const std::vector<UnitPtr>& targets, bool hasItems,
                                                   bool multipleTypes) const {
     const GameState& game = *state.gameState();
-    MatchSelection* selection = &state;
+    const auto call = [](const std::function<void()>& command) {
+        return [command] {
+            if (command) command();
+        };
+    };
     const auto dismiss = callbacks.onDismiss;
     const auto thenDismiss = [dismiss](auto first) {
         return [first, dismiss] {
@@ -117,7 +121,7 @@ PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canM
 
     std::vector<PopupElement> row1;
     row1.push_back(actionButton(IconId::walking, "MOVE", kMoveColor, canMove,
-                                thenDismiss([selection] { selection->toggleMoves(); }),
+                                thenDismiss(call(callbacks.onToggleMoves)),
                                 canMove ? std::nullopt : std::optional<QString>(popuptext::kAlreadyMoved)));
 
     QString attackLabel = "ATTACK";
@@ -133,8 +137,8 @@ PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canM
         attackTooltip =
             unit->hasAttacked || unit->isTapped ? popuptext::kAlreadyAttacked : popuptext::kNoEnemiesInRange;
     }
-    PopupCallback attack = multipleTypes ? PopupCallback([selection] { selection->showAttackTypeSelection(); })
-                                         : PopupCallback(thenDismiss([selection] { selection->toggleAttacks(); }));
+    PopupCallback attack = multipleTypes ? PopupCallback(call(callbacks.onShowAttackTypes))
+                                         : PopupCallback(thenDismiss(call(callbacks.onToggleAttacks)));
     row1.push_back(
         actionButton(IconId::crosshair, attackLabel, kAttackColor, canAttack, std::move(attack), attackTooltip));
 
@@ -152,7 +156,7 @@ PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canM
     }
     if (hasItems) {
         row2.push_back(actionButton(
-            IconId::storageBox, "ITEMS", kItemsColor, true, [selection] { selection->showItemsMenu(); },
+            IconId::storageBox, "ITEMS", kItemsColor, true, call(callbacks.onShowItems),
             QString(popuptext::kUseItemAbility)));
     }
     row2.push_back(actionButton(IconId::hourglass, "WAIT", kWaitColor, true, thenDismiss([wait = callbacks.onWait] {
@@ -201,7 +205,9 @@ PopupLook SelectionPopupBuilders::buildAttackTypeSelectionPopup(const UnitPtr& u
     }
     rows.push_back(popupElement(SpacerElement{6}));
     rows.push_back(compactButtonRow(IconId::close, "CANCEL", kCancelGrey,
-                                    [selection = &state] { selection->cancelAttackTypeSelection(); }));
+                                    [cancel = callbacks.onCancelAttackTypes] {
+                                        if (cancel) cancel();
+                                    }));
     return buildCompactAttackPopup(std::move(rows));
 }
 
@@ -215,9 +221,9 @@ PopupLook SelectionPopupBuilders::buildItemsMenuPopup(const UnitPtr& unit) const
         const bool canAfford = flow >= cost;
         PopupCallback tap;
         if (canAfford) {
-            tap = [use = callbacks.onUseItem, selection = &state, dismiss = callbacks.onDismiss, unit, slot] {
+            tap = [use = callbacks.onUseItem, hide = callbacks.onHideItems, dismiss = callbacks.onDismiss, unit, slot] {
                 if (use) use(unit, slot);
-                selection->hideItemsMenu();
+                if (hide) hide();
                 if (dismiss) dismiss();
             };
         }
@@ -227,9 +233,10 @@ PopupLook SelectionPopupBuilders::buildItemsMenuPopup(const UnitPtr& unit) const
     }
     std::vector<PopupElement> rows{popupElement(ColumnElement{std::move(items), 6, 0}), popupElement(SpacerElement{6})};
     rows.push_back(
-        compactButtonRow(IconId::close, "CANCEL", kCancelGrey, [selection = &state, dismiss = callbacks.onDismiss] {
-            selection->hideItemsMenu();
-            selection->clearSelection();
+        compactButtonRow(IconId::close, "CANCEL", kCancelGrey,
+                         [hide = callbacks.onHideItems, clear = callbacks.onClearSelection, dismiss = callbacks.onDismiss] {
+            if (hide) hide();
+            if (clear) clear();
             if (dismiss) dismiss();
         }));
     return buildCompactItemsPopup(std::move(rows));

@@ -34,6 +34,18 @@ struct SelectionPopupCallbacks {
     // Drops the popup's anchor; the selection stays.
     std::function<void()> onDismiss;
     std::function<void()> onWait;
+    // The popup's own menus and modes, which only change the selection.
+    std::function<void()> onToggleMoves;
+    std::function<void()> onToggleAttacks;
+    std::function<void()> onShowAttackTypes;
+    std::function<void()> onCancelAttackTypes;
+    std::function<void()> onShowItems;
+    std::function<void()> onHideItems;
+    std::function<void()> onShowAbilities;
+    std::function<void()> onHideAbilities;
+    // The hand index of the card an ability is to discard.
+    std::function<void(std::int64_t)> onChooseDiscard;
+    std::function<void()> onClearSelection;
     // Whether the match behind the callbacks is still there; absent reads
     // as yes. A slot dialog answers later, and then only while it is.
     std::function<bool()> isLive;
@@ -72,7 +84,7 @@ QString tributeHint(std::int64_t count);
 }  // namespace popuptext
 
 // Builds the selection popups as look values (popup_look.h). Made anew for
-// every build, with the selection state, the match it reads, and the nine
+// every build, with the selection state, the match it reads, and the
 // callbacks; its actions copy what they call, so a popup outlives the
 // builders that made it. A builder with nothing to show returns an empty
 // look.
@@ -81,10 +93,10 @@ public:
     using UnitPtr = std::shared_ptr<UnitOnBoard>;
 
     // `context`: the widget over whose window the slot dialog opens.
-    SelectionPopupBuilders(MatchSelection& state, MatchView view,
+    SelectionPopupBuilders(const MatchSelection& state, MatchView view,
                            SelectionPopupCallbacks callbacks, QWidget* context = nullptr);
 
-    MatchSelection& state;
+    const MatchSelection& state;
     // The match's queries (attack targets, abilities).
     const MatchView view;
     const SelectionPopupCallbacks callbacks;

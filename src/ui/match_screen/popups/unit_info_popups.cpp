@@ -156,7 +156,9 @@ PopupLook SelectionPopupBuilders::buildUnitMainPhasePopup(const UnitPtr& unit) c
             if (!check.canUse && check.reason) row.reason = qs(*check.reason);
             if (check.canUse) {
                 if (ability.costType == AbilityCostKind::discardCard) {
-                    row.onUse = {[selection = &state] { selection->showUnitAbilitiesMenu(); }};
+                    row.onUse = {[show = callbacks.onShowAbilities] {
+                        if (show) show();
+                    }};
                 } else {
                     row.onUse = {[use = callbacks.onUseUnitAbility, dismiss, unit, index] {
                         if (use) use(unit, index, nullptr);
@@ -201,7 +203,9 @@ PopupLook SelectionPopupBuilders::buildUnitAbilitiesMenuPopup(const UnitPtr& uni
             rows.push_back(popupElement(
                 DiscardRowElement{qs(hand[i]->name) + " (" + QString::number(hand[i]->cost) + "⚡)",
                                   chosen == index,
-                                  {[selection = &state, index] { selection->selectAbilityDiscardCard(index); }},
+                                  {[choose = callbacks.onChooseDiscard, index] {
+                                      if (choose) choose(index);
+                                  }},
                                   "discardCard_" + QString::number(index)}));
         }
         children.push_back(popupElement(ColumnElement{std::move(rows), 4, 200}));
@@ -212,18 +216,18 @@ PopupLook SelectionPopupBuilders::buildUnitAbilitiesMenuPopup(const UnitPtr& uni
 
     PopupCallback confirm;
     if (chosenInHand) {
-        confirm = [use = callbacks.onUseUnitAbility, selection = &state, dismiss, unit, abilityIndex,
+        confirm = [use = callbacks.onUseUnitAbility, hide = callbacks.onHideAbilities, dismiss, unit, abilityIndex,
                    card = hand[static_cast<std::size_t>(*chosen)]] {
             if (use) use(unit, abilityIndex, card);
-            selection->hideUnitAbilitiesMenu();
+            if (hide) hide();
             if (dismiss) dismiss();
         };
     }
     children.push_back(compactRow(
         {compactButton(IconId::check, "CONFIRM", chosenInHand ? kUseGreen : palette::greyDark, std::move(confirm)),
-         compactButton(IconId::close, "CANCEL", palette::greyDark, [selection = &state, dismiss] {
-             selection->hideUnitAbilitiesMenu();
-             selection->clearSelection();
+         compactButton(IconId::close, "CANCEL", palette::greyDark, [hide = callbacks.onHideAbilities, clear = callbacks.onClearSelection, dismiss] {
+             if (hide) hide();
+             if (clear) clear();
              if (dismiss) dismiss();
          })}));
     return buildPopupCard(std::move(children), popuptext::kSelectCardToDiscard, palette::amber);

@@ -268,7 +268,7 @@ ButtonLook DebugSectionWidget::miniButtonLook(bool hasAction) {
     return look;
 }
 
-DebugSectionWidget::DebugSectionWidget(MatchSelection& state, Action onDrawCard, Action onAddFlow,
+DebugSectionWidget::DebugSectionWidget(const MatchSelection& state, Action onDrawCard, Action onAddFlow,
                                        AnimationConfig* animation, QWidget* parent)
     : QWidget(parent),
       state_(&state),
@@ -372,7 +372,7 @@ void DebugSectionWidget::setCallbacks(Action onDrawCard, Action onAddFlow) {
     applyCallbacks();
 }
 
-void DebugSectionWidget::setState(MatchSelection& state) {
+void DebugSectionWidget::setState(const MatchSelection& state) {
     if (state_ == &state) return;
     state_ = &state;
     refresh();

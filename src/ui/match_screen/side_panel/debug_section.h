@@ -93,12 +93,12 @@ public:
     // `animation` null: the process-wide AnimationConfig. The state and the
     // animation settings must outlive the widget (or the state be replaced
     // through setState first).
-    DebugSectionWidget(MatchSelection& state, Action onDrawCard, Action onAddFlow,
+    DebugSectionWidget(const MatchSelection& state, Action onDrawCard, Action onAddFlow,
                        AnimationConfig* animation = nullptr, QWidget* parent = nullptr);
 
     // The actions change with the turn; the enabled rule is applied again.
     void setCallbacks(Action onDrawCard, Action onAddFlow);
-    void setState(MatchSelection& state);
+    void setState(const MatchSelection& state);
     // Reads the match and the speed anew.
     void refresh();
 
@@ -124,7 +124,7 @@ private:
     void onAnimationConfigChanged();
     void applyCallbacks();
 
-    MatchSelection* state_;
+    const MatchSelection* state_;
     AnimationConfig& animation_;
     Action onDrawCard_;
     Action onAddFlow_;

@@ -57,9 +57,9 @@ TributeButtonRow tributeButtonRow(double width) {
 
 PanelMatchView panelMatchView(UnifiedGameController& controller) {
     PanelMatchView view;
-    const auto& game = controller.gameManager().gameState();
+    const GameState* game = controller.view().game();
     if (!game) return view;
-    const Player human = controller.state().humanPlayer;
+    const Player human = controller.selection().humanPlayer;
     view.turnNumber = game->turnNumber;
     view.phase = game->phase;
     view.myTurn = game->currentPlayer == human;

@@ -302,9 +302,14 @@ private:
 
 }  // namespace detail
 
-InlineActionLogWidget::InlineActionLogWidget(GameActionLog& actionLog, MatchSelection& state, const Clock& clock,
-                                             const Pacer& pacer, QWidget* parent)
-    : QWidget(parent), clock_(clock), pacer_(pacer), scroll_(clock, pacer, kScrollDuration) {
+InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& actionLog, const MatchSelection& state,
+                                             ViewCard onViewCard, const Clock& clock, const Pacer& pacer,
+                                             QWidget* parent)
+    : QWidget(parent),
+      onViewCard_(std::move(onViewCard)),
+      clock_(clock),
+      pacer_(pacer),
+      scroll_(clock, pacer, kScrollDuration) {
     model_ = new detail::ActionLogModel(this);
     list_ = new detail::ActionLogListView(*model_, this);
     list_->setObjectName(kListName);
@@ -350,7 +355,7 @@ InlineActionLogWidget::~InlineActionLogWidget() {
     if (actionLog_) disconnect(actionLog_, nullptr, this, nullptr);
 }
 
-void InlineActionLogWidget::setSources(GameActionLog& actionLog, MatchSelection& state) {
+void InlineActionLogWidget::setSources(const GameActionLog& actionLog, const MatchSelection& state) {
     state_ = &state;
     if (actionLog_ == &actionLog) return;
     if (actionLog_) disconnect(actionLog_, nullptr, this, nullptr);
@@ -473,7 +478,7 @@ void InlineActionLogWidget::thumbnailTapped(int row) {
     std::optional<std::string> label;
     if (GameState* game = state_->gameState ? state_->gameState() : nullptr)
         label = game->playerState(action->isPlayer1 ? Player::player1 : Player::player2).name;
-    state_->setViewingCard(action->card, std::move(label));
+    if (onViewCard_) onViewCard_(action->card, std::move(label));
 }
 
 }  // namespace veyra

@@ -81,16 +81,20 @@ public:
     static constexpr Timeline::Duration kScrollDuration{200};
     static constexpr Pacer::Duration kToolTipDelay{400};
 
+    // A tapped thumbnail asks for its card to be shown, titled by the acting
+    // side's name.
+    using ViewCard = std::function<void(CardPtr, std::optional<std::string>)>;
+
     // The clock and pacer drive the scroll and the tooltip's delay; they
     // must outlive the widget.
-    InlineActionLogWidget(GameActionLog& actionLog, MatchSelection& state, const Clock& clock,
-                          const Pacer& pacer, QWidget* parent = nullptr);
+    InlineActionLogWidget(const GameActionLog& actionLog, const MatchSelection& state, ViewCard onViewCard,
+                          const Clock& clock, const Pacer& pacer, QWidget* parent = nullptr);
     ~InlineActionLogWidget() override;
 
     // A rebuild with the log and state to show: a different log takes over
     // the listener and is read at once. The count of actions seen stays, so
     // a new log scrolls only once it holds more lines than ever shown.
-    void setSources(GameActionLog& actionLog, MatchSelection& state);
+    void setSources(const GameActionLog& actionLog, const MatchSelection& state);
 
     // The most actions seen at one change so far.
     std::size_t lastActionCount() const { return lastActionCount_; }
@@ -118,8 +122,9 @@ private:
     void thumbnailHovered(int row);
     void thumbnailTapped(int row);
 
-    QPointer<GameActionLog> actionLog_;
-    MatchSelection* state_ = nullptr;
+    QPointer<const GameActionLog> actionLog_;
+    const MatchSelection* state_ = nullptr;
+    ViewCard onViewCard_;
     const Clock& clock_;
     const Pacer& pacer_;
     std::size_t lastActionCount_ = 0;

@@ -52,8 +52,8 @@ std::vector<VisionChoiceLook> visionChoiceLooks(SpectatorVisionMode current) {
     return looks;
 }
 
-SpectatorVisionToggle::SpectatorVisionToggle(MatchSelection& state, QWidget* parent)
-    : QWidget(parent), state_(&state) {
+SpectatorVisionToggle::SpectatorVisionToggle(const MatchSelection& state, Choose choose, QWidget* parent)
+    : QWidget(parent), state_(&state), choose_(std::move(choose)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 8);
     column->setSpacing(4);
@@ -75,7 +75,7 @@ SpectatorVisionToggle::SpectatorVisionToggle(MatchSelection& state, QWidget* par
         auto* button = new PaintedButton(look.label, look.button, this);
         const SpectatorVisionMode mode = look.mode;
         connect(button, &QAbstractButton::clicked, this, [this, mode] {
-            if (state_) state_->setVisionMode(mode);
+            if (state_ && choose_) choose_(mode);
             refresh();
         });
         buttons_.push_back(button);
@@ -86,7 +86,7 @@ SpectatorVisionToggle::SpectatorVisionToggle(MatchSelection& state, QWidget* par
     refresh();
 }
 
-void SpectatorVisionToggle::setState(MatchSelection& state) {
+void SpectatorVisionToggle::setState(const MatchSelection& state) {
     state_ = &state;
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "controller/match_selection.h"
@@ -23,20 +24,22 @@ struct VisionChoiceLook {
 std::vector<VisionChoiceLook> visionChoiceLooks(SpectatorVisionMode current);
 
 // Lets a spectator of two AI players choose whose fog of war the board shows.
-// Outside spectator mode it has zero size. A tap sets the mode through the
-// selection state, also when it is already the one shown: the state reports
-// the change and the host refreshes.
+// Outside spectator mode it has zero size. It reads the mode from the
+// selection state; a tap sends the chosen mode, also when it is already the
+// one shown: the controller reports the change and the host refreshes.
 class SpectatorVisionToggle : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kTitle = "Vision";
     static constexpr std::uint32_t kAccent = 0xFFBA68C8;
 
+    using Choose = std::function<void(SpectatorVisionMode)>;
+
     // The state must outlive the toggle, or be replaced through setState
     // first (a new match gives a new state).
-    explicit SpectatorVisionToggle(MatchSelection& state, QWidget* parent = nullptr);
+    SpectatorVisionToggle(const MatchSelection& state, Choose choose, QWidget* parent = nullptr);
 
-    void setState(MatchSelection& state);
+    void setState(const MatchSelection& state);
     // Reads the spectator flag and the mode anew.
     void refresh();
 
@@ -47,7 +50,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    MatchSelection* state_;
+    const MatchSelection* state_;
+    Choose choose_;
     QWidget* panel_ = nullptr;
     std::vector<PaintedButton*> buttons_;
 };

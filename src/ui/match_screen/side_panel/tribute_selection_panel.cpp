@@ -192,7 +192,7 @@ void TributeSelectionPanel::applySizes() {
 void TributeSelectionPanel::refresh() {
     UnifiedGameController* c = controller_ ? controller_() : nullptr;
     if (!c) return;
-    const MatchSelection& state = c->state();
+    const MatchSelection& state = c->selection();
     const CardPtr& card = state.tributeCard;
     const auto selected = static_cast<std::int64_t>(state.selectedTributes.size());
     const std::int64_t required = state.requiredTributeCount;

@@ -313,7 +313,7 @@ QCoro::Task<MatchHostScreen::StartPlan> AIvsAIUnifiedScreen::startPlan(LifetimeT
 }
 
 void AIvsAIUnifiedScreen::started(UnifiedGameController& controller) {
-    if (!controller.errorMessage) runSetupAndStart();
+    if (!controller.errorMessage()) runSetupAndStart();
 }
 
 void AIvsAIUnifiedScreen::runSetupAndStart() {
@@ -370,13 +370,13 @@ void AIvsAIUnifiedScreen::refreshGameOver() {
     UnifiedGameController* c = controller();
     if (!c) return;
     std::string winner;
-    if (c->winnerName) {
-        winner = *c->winnerName;
+    if (c->course().winnerName) {
+        winner = *c->course().winnerName;
     } else if (const GameState* game = c->view().game()) {
         winner = c->view().playerName(winnerOf(*game));
     }
     winnerText_->setText(QString::fromStdString(winner) + utf8(kWinsSuffix));
-    turnsText_->setText(utf8(kGameEndedAfter) + QString::number(c->turnsPlayed) + utf8(kTurnsSuffix));
+    turnsText_->setText(utf8(kGameEndedAfter) + QString::number(c->course().turnsPlayed) + utf8(kTurnsSuffix));
 }
 
 QWidget* AIvsAIUnifiedScreen::buildSidePanel(QWidget* parent) {

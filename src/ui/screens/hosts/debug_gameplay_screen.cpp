@@ -200,7 +200,7 @@ void DebugGameplayScreen::refreshGameOver() {
     resultPanel_->setColors(palette::atPercent(tone, 25), tone);
     resultEmoji_->setText(QString::fromUtf8(won ? kTrophy : kSkull));
     resultText_->setText(QString::fromUtf8(won ? kYouWin : kYouLose));
-    turnsText_->setText(QString::fromUtf8(kGameEndedAfter) + QString::number(c->turnsPlayed) +
+    turnsText_->setText(QString::fromUtf8(kGameEndedAfter) + QString::number(c->course().turnsPlayed) +
                         QString::fromUtf8(kTurnsSuffix));
 }
 

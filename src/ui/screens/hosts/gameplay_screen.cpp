@@ -50,11 +50,6 @@ PaintedButton* actionButton(const char* text, IconId icon, std::uint32_t fill, c
     return button;
 }
 
-QCoro::Task<> endOfTurnEffects(ChainController& chain, Player player) {
-    chain.onEndOfTurn(player);
-    co_return;
-}
-
 }  // namespace
 
 const char* standalonePhaseName(GamePhase phase) {
@@ -83,10 +78,9 @@ GameplayScreen::GameplayScreen(const ScreenServices& services, QWidget* parent)
     setPalette(colours);
 
     const MatchHostServices& hosted = host_.services();
-    GameManager::Options options;
-    if (hosted.controller.seed) options.seed = host_.random().nextU64();
-    gameManager_ = std::make_unique<GameManager>(options, hosted.pacer(), *hosted.controller.ids,
-                                                 *hosted.controller.clock);
+    std::optional<std::uint64_t> seed;
+    if (hosted.controller.seed) seed = host_.random().nextU64();
+    match_ = std::make_unique<StandaloneMatch>(seed, hosted.pacer(), *hosted.controller.ids, *hosted.controller.clock);
     buildPages();
     applyScale();
     detach(runStart(host_.token()), kComponent, host_.token());
@@ -96,10 +90,8 @@ GameplayScreen::~GameplayScreen() {
     disconnectFullscreenAware();
     host_.screenLifetime().end();
     host_.stop(nullptr);
-    // The loop and every wait of the match end here, while the game manager
-    // they belong to still exists.
-    gameManager_->turnManager().reset();
-    gameManager_.reset();
+    // The loop and every wait of the match end here, with the match.
+    match_.reset();
 }
 
 // ---- the start ----
@@ -113,10 +105,10 @@ QCoro::Task<> GameplayScreen::runStart(LifetimeToken token) {
     token.check();
     try {
         dealSavedDeck();
-        if (auto refusal = leadIn(*gameManager_)) throw std::runtime_error(*refusal);
+        if (auto refusal = leadIn(*match_)) throw std::runtime_error(*refusal);
         wireTurnLoop();
         loading_ = false;
-        detach(gameManager_->startTurnProcessing(), kComponent, gameManager_->lifetimeToken());
+        detach(match_->startTurnProcessing(), kComponent, match_->lifetimeToken());
         refresh();
     } catch (const GameReset&) {
         throw;
@@ -150,52 +142,24 @@ void GameplayScreen::dealSavedDeck() {
     const CardPtr king = kingId.is_string() ? cards_->getCardById(kingId.get<std::string>()) : nullptr;
     if (!king) throw std::runtime_error(kKingNotFound);
 
-    // Both sides are played here: no AI controller, whatever the process's
-    // default factory would make.
-    gameManager_->aiControllerFactory = [](GameManager&, Player, AIConfigPreset) {
-        return std::shared_ptr<AIController>();
-    };
-    gameManager_->initializeGame(king, cards, kPlayer1Name, king, cards, kPlayer2Name, Player::player2, true);
+    // Both sides are played here.
+    match_->deal(king, cards, kPlayer1Name, kPlayer2Name);
 }
 
-std::optional<std::string> GameplayScreen::leadIn(GameManager& manager) {
-    manager.endMulliganPhase();
-    if (auto refusal = manager.placeKingDuringSetup()) return refusal;
-    return manager.placeCastleDuringSetup(kCastleSquare);
-}
+std::optional<std::string> GameplayScreen::leadIn(StandaloneMatch& match) { return match.leadIn(kCastleSquare); }
 
 void GameplayScreen::wireTurnLoop() {
-    GameManager& manager = *gameManager_;
-    TurnManager& turns = manager.turnManager();
     // Both sides wait for the person at the screen.
-    turns.isCurrentPlayerAI = [] { return false; };
-    turns.isPlayerAI = [](Player) { return false; };
-    // The rules of a turn's and a battle phase's end, as on every host.
-    turns.onEndPhase = [&manager](Player player) { return endOfTurnEffects(manager.chainController(), player); };
-    turns.onEndOfBattlePhase = [&manager] { return manager.processEndOfBattlePhaseEffects(); };
-
     const QPointer<GameplayScreen> self(this);
-    const auto refreshShown = [self] {
+    match_->wireTurnLoop([self] {
         if (self && self->host_.isShown()) self->refresh();
-    };
-    turns.onPhaseChanged = [kept = turns.onPhaseChanged, refreshShown](GamePhase phase) {
-        if (kept) kept(phase);
-        refreshShown();
-    };
-    turns.onTurnStart = [kept = turns.onTurnStart, refreshShown](Player player) {
-        if (kept) kept(player);
-        refreshShown();
-    };
-    turns.onBattlePhaseUnitTurn = [kept = turns.onBattlePhaseUnitTurn, refreshShown](const UnitPtr& unit) {
-        if (kept) kept(unit);
-        refreshShown();
-    };
+    });
 }
 
 // ---- input ----
 
 void GameplayScreen::onCellTap(const Position& cell, const UnitPtr& unit) {
-    GameManager& manager = *gameManager_;
+    StandaloneMatch& manager = *match_;
     const std::shared_ptr<GameState> game = manager.gameState();
     if (loading_ || errorText_ || !game) return;
     const bool inBattle = game->phase == GamePhase::battlePhase;
@@ -208,7 +172,7 @@ void GameplayScreen::onCellTap(const Position& cell, const UnitPtr& unit) {
             selectedUnit_.reset();
             moveMode_ = false;
             // A unit with nothing left to strike has done its battle turn.
-            if (inBattle && manager.getValidAttackTargets(mover).empty()) manager.completeBattleAction();
+            if (inBattle && manager.validAttackTargets(mover).empty()) manager.completeBattleAction();
             refresh();
             return;
         }
@@ -242,7 +206,7 @@ void GameplayScreen::onCellTap(const Position& cell, const UnitPtr& unit) {
 }
 
 void GameplayScreen::onHandCardTap(int index) {
-    const std::shared_ptr<GameState> game = gameManager_->gameState();
+    const std::shared_ptr<GameState> game = match_->gameState();
     if (!game || index < 0) return;
     const std::vector<CardPtr>& hand = game->getCurrentPlayerState().hand;
     if (index >= static_cast<int>(hand.size())) return;
@@ -271,16 +235,8 @@ void GameplayScreen::toggleAttackMode() {
 }
 
 void GameplayScreen::endTurn() {
-    GameManager& manager = *gameManager_;
-    const std::shared_ptr<GameState> game = manager.gameState();
-    if (!game) return;
-    if (!manager.pass()) {
-        if (game->phase == GamePhase::mainPhase) {
-            manager.endTurn();
-        } else if (game->phase == GamePhase::battlePhase && manager.turnManager().waitingForBattleAction()) {
-            manager.skipBattleAction();
-        }
-    }
+    if (!match_->gameState()) return;
+    match_->endTurn();
     clearSelection();
     refresh();
 }
@@ -384,7 +340,7 @@ QWidget* GameplayScreen::buildMatchPage() {
 
     board_ = new StandaloneBoardView(page);
     connect(board_, &StandaloneBoardView::cellTapped, this, [this](int row, int col) {
-        const std::shared_ptr<GameState> game = gameManager_->gameState();
+        const std::shared_ptr<GameState> game = match_->gameState();
         if (!game) return;
         const Position cell(row, col);
         const auto found = game->units.find(cell);
@@ -459,7 +415,7 @@ void GameplayScreen::refreshPage() {
 }
 
 void GameplayScreen::refreshMatch() {
-    GameManager& manager = *gameManager_;
+    const StandaloneMatch& manager = *match_;
     const std::shared_ptr<GameState> game = manager.gameState();
     if (!game) return;
     // A selection that left the board or the hand is dropped.
@@ -489,9 +445,9 @@ void GameplayScreen::refreshMatch() {
     BoardMarks marks;
     if (selectedUnit_) {
         marks.selected = selectedUnit_->position;
-        if (moveMode_) marks.moves = manager.getValidMovePositions(selectedUnit_);
+        if (moveMode_) marks.moves = manager.validMovePositions(selectedUnit_);
         if (attackMode_) {
-            for (const UnitPtr& target : manager.getValidAttackTargets(selectedUnit_))
+            for (const UnitPtr& target : manager.validAttackTargets(selectedUnit_))
                 marks.targets.push_back(target->position);
         }
     }
@@ -501,7 +457,7 @@ void GameplayScreen::refreshMatch() {
 }
 
 void GameplayScreen::refreshInfoBar(int side) {
-    const GameState& game = *gameManager_->gameState();
+    const GameState& game = *match_->gameState();
     const PlayerState& player = game.playerState(side == 0 ? Player::player1 : Player::player2);
     InfoBar& bar = infoBars_[side];
     bar.name->setText(QString::fromStdString(player.name));
@@ -517,7 +473,7 @@ void GameplayScreen::refreshInfoBar(int side) {
 }
 
 void GameplayScreen::refreshHand() {
-    const std::vector<CardPtr>& hand = gameManager_->gameState()->getCurrentPlayerState().hand;
+    const std::vector<CardPtr>& hand = match_->gameState()->getCurrentPlayerState().hand;
     const int count = static_cast<int>(hand.size());
     handArea_->setFixedHeight(count == 0 ? kEmptyHandHeight : kHandHeight);
     emptyHand_->setVisible(count == 0);
@@ -544,7 +500,7 @@ void GameplayScreen::refreshHand() {
 }
 
 void GameplayScreen::refreshActionBar() {
-    const GameState& game = *gameManager_->gameState();
+    const GameState& game = *match_->gameState();
     phaseName_->setText(QString::fromUtf8(standalonePhaseName(game.phase)));
     const bool selected = selectedUnit_ != nullptr;
     moveButton_->setVisible(selected);

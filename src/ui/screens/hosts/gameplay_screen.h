@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "async/match_lifetime.h"
-#include "match/game_manager.h"
+#include "controller/standalone_match.h"
 #include "model/board/position.h"
 #include "ui/match_screen/host/match_host.h"
 #include "ui/kit/layers/fullscreen_aware.h"
@@ -75,7 +75,7 @@ public:
     ~GameplayScreen() override;
 
     const ScreenServices& services() const { return services_; }
-    GameManager& gameManager() { return *gameManager_; }
+    StandaloneMatch& match() { return *match_; }
     MatchHost& host() { return host_; }
 
     bool isLoading() const { return loading_; }
@@ -111,7 +111,7 @@ protected:
     // From the dealt match to player 1's first turn: the mulligan ends (which
     // places player 2's pieces), then player 1's champion and castle are
     // placed. Answers the first refusal, if any.
-    virtual std::optional<std::string> leadIn(GameManager& manager);
+    virtual std::optional<std::string> leadIn(StandaloneMatch& match);
 
     void resizeEvent(QResizeEvent* event) override;
 
@@ -135,7 +135,7 @@ private:
 
     ScreenServices services_;
     MatchHost host_;
-    std::unique_ptr<GameManager> gameManager_;
+    std::unique_ptr<StandaloneMatch> match_;
     std::unique_ptr<CardLoaderService> cards_;
     bool loading_ = true;
     std::optional<QString> errorText_;

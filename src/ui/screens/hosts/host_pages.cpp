@@ -66,12 +66,12 @@ PaintedButton* backButton(const QString& text, QWidget* parent) {
 }
 
 QString statusText(UnifiedGameController* controller, const QString& fallback) {
-    return controller ? QString::fromStdString(controller->statusMessage) : fallback;
+    return controller ? QString::fromStdString(controller->course().statusMessage) : fallback;
 }
 
 QString errorText(const std::optional<QString>& startError, UnifiedGameController* controller) {
     if (startError) return *startError;
-    if (controller && controller->errorMessage) return QString::fromStdString(*controller->errorMessage);
+    if (controller && controller->errorMessage()) return QString::fromStdString(*controller->errorMessage());
     return QString::fromUtf8(kUnknownError);
 }
 

@@ -163,7 +163,7 @@ void ScenarioGameplayScreen::refreshGameOver() {
     resultPanel_->setColors(palette::atPercent(tone, 25), tone);
     resultMark_->setText(QString::fromUtf8(completed ? kCompletedMark : kFailedMark));
     resultText_->setText(QString::fromUtf8(completed ? kCompleted : kFailed));
-    turnsText_->setText(QString::fromUtf8(kTurnsPrefix) + QString::number(c->turnsPlayed));
+    turnsText_->setText(QString::fromUtf8(kTurnsPrefix) + QString::number(c->course().turnsPlayed));
 }
 
 QWidget* ScenarioGameplayScreen::buildSidePanel(QWidget* parent) {

@@ -307,7 +307,7 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
         UnifiedGameController* controller =
             co_await host_->startController(std::move(battle), std::move(battleCards), token, std::move(shown));
         if (!controller) co_return;
-        if (controller->errorMessage) throw std::runtime_error(*controller->errorMessage);
+        if (controller->errorMessage()) throw std::runtime_error(*controller->errorMessage());
         // Made after initialize: the bridge belongs to the match it finds.
         GameManager& game = controller->gameManager();
         bridge_ = std::make_unique<StoryGameBridge>(game, game.turnManager(), StoryGameBridge::lookupIn(*cards));
@@ -571,7 +571,7 @@ QWidget* StoryGameplayScreen::currentView() const {
     if (error_) return errorView_;
     if (inBattle_ && battleError_) return battleErrorView_;
     UnifiedGameController* match = gameController();
-    if (inBattle_ && match && !match->isLoading && body_) return battleView_;
+    if (inBattle_ && match && !match->isLoading() && body_) return battleView_;
     return storyView_;
 }
 
@@ -582,7 +582,7 @@ StoryDebugPanel* StoryGameplayScreen::debugPanel() const {
 void StoryGameplayScreen::refresh() {
     if (!storyView_) return;
     UnifiedGameController* match = gameController();
-    if (inBattle_ && !battleError_ && match && !match->isLoading && bridge_) ensureBattleView();
+    if (inBattle_ && !battleError_ && match && !match->isLoading() && bridge_) ensureBattleView();
     QWidget* shown = currentView();
     for (QWidget* view : {loadingView_, errorView_, storyView_, battleView_, battleErrorView_}) {
         if (view != shown) view->hide();
@@ -680,7 +680,7 @@ QWidget* StoryGameplayScreen::buildBattleActionPanel(QWidget* parent) {
 void StoryGameplayScreen::refreshTributePanel() {
     if (!battleSide_) return;
     UnifiedGameController* match = host_->controller();
-    const bool choosing = match && match->state().tributeCard;
+    const bool choosing = match && match->selection().tributeCard;
     if (choosing) tributePanel_->refresh();
     battleSide_->setCurrentWidget(choosing ? static_cast<QWidget*>(tributePanel_) : battlePanel_);
 }

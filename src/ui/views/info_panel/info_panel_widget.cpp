@@ -17,7 +17,7 @@ InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* par
 }
 
 InfoPanelContext InfoPanelWidget::context() const {
-    MatchSelection& state = controller_->state();
+    const MatchSelection& state = controller_->selection();
     return InfoPanelContext{state.gameState ? state.gameState() : nullptr, state.humanPlayer, state.isSpectatorMode,
                             state.visionPlayer()};
 }

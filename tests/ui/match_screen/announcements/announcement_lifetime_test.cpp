@@ -40,15 +40,15 @@ void runLifetimeCase(const LifetimeCase& c) {
     f.setPhase(GamePhase::mainPhase);
     switch (c.overlay) {
         case RunningOverlay::intro: break;
-        case RunningOverlay::phase: f.c().announcedPhase = GamePhase::mainPhase; break;
-        case RunningOverlay::shift: f.c().announcedShift = true; break;
-        case RunningOverlay::draw: f.c().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"}; break;
+        case RunningOverlay::phase: f.c().courseForTesting().announcedPhase = GamePhase::mainPhase; break;
+        case RunningOverlay::shift: f.c().courseForTesting().announcedShift = true; break;
+        case RunningOverlay::draw: f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"}; break;
         case RunningOverlay::activation: {
             auto played = f.c().gameManager().activationManager().startActivation(
                 Player::player2, f.card(fixturecards::kSwordsman), Position(1, 6), nullptr, std::nullopt,
                 CardActivationType::summon);
-            f.c().activeActivation = *played;
-            f.c().isActivationShowing = true;
+            f.c().courseForTesting().activeActivation = *played;
+            f.c().courseForTesting().isActivationShowing = true;
             break;
         }
     }
@@ -98,7 +98,7 @@ TEST(AnnouncementLifetimeTest, ClosingTheBodyWhileAnAnnouncementRunsTouchesNothi
 
 TEST(AnnouncementLifetimeTest, TheIntroClosedEarlyReleasesTheControllersWaitOnce) {
     ScreenFixture f;
-    ASSERT_TRUE(f.c().showingPreBattleIntro);
+    ASSERT_TRUE(f.c().showingPreBattleIntro());
     auto body = std::make_unique<UnifiedGameScreenBody>(
         f.c(), [](QWidget* parent) { return new QWidget(parent); }, &f.settings);
     body->resize(1280, 720);
@@ -106,10 +106,10 @@ TEST(AnnouncementLifetimeTest, TheIntroClosedEarlyReleasesTheControllersWaitOnce
     ScreenFixture::processEvents();
     ASSERT_NE(body->introOverlay(), nullptr);
     f.advance(1000ms);
-    EXPECT_TRUE(f.c().showingPreBattleIntro);
+    EXPECT_TRUE(f.c().showingPreBattleIntro());
     body.reset();
     ScreenFixture::processEvents();
-    EXPECT_FALSE(f.c().showingPreBattleIntro);
+    EXPECT_FALSE(f.c().showingPreBattleIntro());
 }
 
 }  // namespace

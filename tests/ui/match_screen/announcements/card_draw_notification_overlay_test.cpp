@@ -143,14 +143,14 @@ TEST(CardDrawNotificationOverlayTest, OnTheMatchScreenItNamesTheDrawerOrTheOppon
     UnifiedGameScreenBody body(rig.f.c(), [](QWidget* parent) { return new QWidget(parent); }, &rig.f.settings);
     body.resize(1280, 720);
     body.show();
-    rig.f.c().drawNotification = DrawVfxInfo{"draw_dark", 1, "Beacon"};
+    rig.f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_dark", 1, "Beacon"};
     rig.f.notify();
     ScreenFixture::processEvents();
     auto* overlay = ScreenFixture::findByName<CardDrawNotificationOverlay>(&body, "cardDrawNotification");
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(body.layerWidget(BodyLayer::drawNotification), overlay);
     EXPECT_EQ(overlay->drawnLine(), QString("Opponent drew 1 card"));
-    rig.f.c().drawNotification.reset();
+    rig.f.c().courseForTesting().drawNotification.reset();
     rig.f.notify();
     ScreenFixture::processEvents();
 
@@ -162,7 +162,7 @@ TEST(CardDrawNotificationOverlayTest, OnTheMatchScreenItNamesTheDrawerOrTheOppon
     EXPECT_EQ(overlay->drawnLine(),
               QString::fromStdString(rig.f.game().player2->name) + QString(" drew 2 cards"));
     rig.f.advance(1904ms);
-    EXPECT_FALSE(rig.f.c().drawNotification);
+    EXPECT_FALSE(rig.f.c().course().drawNotification);
 }
 
 }  // namespace

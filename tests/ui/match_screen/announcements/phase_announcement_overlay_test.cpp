@@ -188,9 +188,9 @@ TEST(PhaseAnnouncementOverlayTest, OnTheMatchScreenItsEndReleasesTheControllersW
     EXPECT_EQ(overlay->geometry(), body.rect());
 
     f.advance(1184ms);
-    EXPECT_EQ(f.c().announcedPhase, GamePhase::battlePhase);
+    EXPECT_EQ(f.c().course().announcedPhase, GamePhase::battlePhase);
     f.advance(32ms);  // the run ends at 1200 ms, before the controller's own 2000 ms fallback
-    EXPECT_EQ(f.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(f.c().course().announcedPhase, std::nullopt);
     ScreenFixture::processEvents();
     EXPECT_EQ(ScreenFixture::findByName<PhaseAnnouncementOverlay>(&body, "phaseAnnouncement"), nullptr);
 }

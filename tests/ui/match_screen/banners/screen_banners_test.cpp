@@ -359,7 +359,7 @@ TEST(ScreenBannersTest, TheShiftPanelGrowsInOverItsFirst800MsAndLetsInputThrough
         BannerRig rig;
         rig.f.setPhase(GamePhase::drawPhase);
         rig.f.setTurn(c.turn);
-        rig.f.c().announcedShift = c.sun;
+        rig.f.c().courseForTesting().announcedShift = c.sun;
         rig.notify();
         auto* overlay = rig.layer<VeyraShiftOverlay>(BodyLayer::shiftOverlay);
         ASSERT_NE(overlay, nullptr);
@@ -382,7 +382,7 @@ TEST(ScreenBannersTest, TheShiftPanelGrowsInOverItsFirst800MsAndLetsInputThrough
         EXPECT_NEAR(border.blue(), qBlue(c.border), 24);
         QWidget* hit = rig.body->childAt(panel.center().toPoint());
         EXPECT_TRUE(hit == rig.body->board() || rig.body->board()->isAncestorOf(hit));
-        rig.f.c().announcedShift.reset();
+        rig.f.c().courseForTesting().announcedShift.reset();
         rig.notify();
         EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::shiftOverlay));
     }
@@ -415,8 +415,8 @@ TEST(ScreenBannersTest, TheActivationOverlayShowsTheTargetAsTheBoardsViewerSeesI
         rig.f.setVisibleCells(Player::player2, {Position(1, 6)});
         auto played = rig.f.c().gameManager().activationManager().startActivation(
             c.actor, rig.f.card(fixturecards::kSwordsman), c.target, nullptr, std::nullopt, CardActivationType::summon);
-        rig.f.c().activeActivation = *played;
-        rig.f.c().isActivationShowing = true;
+        rig.f.c().courseForTesting().activeActivation = *played;
+        rig.f.c().courseForTesting().isActivationShowing = true;
         rig.notify();
         auto* overlay = rig.layer<CardActivationAnnouncement>(BodyLayer::activationOverlay);
         ASSERT_NE(overlay, nullptr);
@@ -425,8 +425,8 @@ TEST(ScreenBannersTest, TheActivationOverlayShowsTheTargetAsTheBoardsViewerSeesI
         EXPECT_EQ(overlay->targetChip().has_value(), c.chip);
         if (c.chip)
             EXPECT_EQ(*overlay->targetChip(), QStringLiteral("Row %1, Col %2").arg(c.target.row).arg(c.target.col));
-        rig.f.c().activeActivation.reset();
-        rig.f.c().isActivationShowing = false;
+        rig.f.c().courseForTesting().activeActivation.reset();
+        rig.f.c().courseForTesting().isActivationShowing = false;
         rig.f.c().gameManager().activationManager().reset();
         rig.notify();
         EXPECT_FALSE(rig.body->layerWidget(BodyLayer::activationOverlay));
@@ -440,8 +440,8 @@ TEST(ScreenBannersTest, TheActivationRunsForItsShareOfTheSpeedSetting) {
     auto played = rig.f.c().gameManager().activationManager().startActivation(
         Player::player1, rig.f.card(fixturecards::kSmite), std::nullopt, nullptr, std::nullopt,
         CardActivationType::spell);
-    rig.f.c().activeActivation = *played;
-    rig.f.c().isActivationShowing = true;
+    rig.f.c().courseForTesting().activeActivation = *played;
+    rig.f.c().courseForTesting().isActivationShowing = true;
     rig.notify();
     AnimationConfig::instance().setSpeedMultiplier(1.0);
     auto* overlay = rig.layer<CardActivationAnnouncement>(BodyLayer::activationOverlay);
@@ -453,10 +453,10 @@ TEST(ScreenBannersTest, TheActivationRunsForItsShareOfTheSpeedSetting) {
     rig.f.advance(1400ms);
     EXPECT_EQ(rig.body->childAt(rig.body->layout().board.center()), overlay);
     rig.f.advance(200ms);
-    EXPECT_FALSE(rig.f.c().isActivationShowing);
+    EXPECT_FALSE(rig.f.c().course().isActivationShowing);
     EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::activationOverlay));
-    rig.f.c().activeActivation.reset();
-    rig.f.c().isActivationShowing = false;
+    rig.f.c().courseForTesting().activeActivation.reset();
+    rig.f.c().courseForTesting().isActivationShowing = false;
     rig.f.c().gameManager().activationManager().reset();
     rig.notify();
 }

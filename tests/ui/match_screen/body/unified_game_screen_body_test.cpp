@@ -149,7 +149,7 @@ TEST(UnifiedGameScreenBody, AHoverThatChangesNothingOnScreenRepaintsNothing) {
     // on every frame of its run).
     auto unit = rig.f.placeUnit(fixturecards::kSwordsman, Player::player1, Position(9, 4));
     rig.f.selection().selectUnit(unit);
-    rig.f.c().selectedElementRect = QRectF(10, 10, 50, 50);
+    rig.f.c().onSelectedElementPositionChanged(QRectF(10, 10, 50, 50));
     rig.notify();
     ASSERT_TRUE(rig.body->layerIdentity(BodyLayer::selectionPopup));
     ScreenFixture::processEvents();
@@ -174,7 +174,7 @@ TEST(UnifiedGameScreenBody, TheGlowRestartsOnEveryNotificationOfAShift) {
     BodyRig rig;
     const QPoint bar(rig.body->layout().board.left() - 1, 300);
     EXPECT_EQ(rig.body->glowValue(), 0);
-    rig.f.c().announcedShift = true;
+    rig.f.c().courseForTesting().announcedShift = true;
     rig.notify();
     EXPECT_EQ(rig.body->glowValue(), 0);
     rig.f.advance(750ms);
@@ -191,7 +191,7 @@ TEST(UnifiedGameScreenBody, TheGlowRestartsOnEveryNotificationOfAShift) {
     EXPECT_GT(rising, 0.1);
     EXPECT_LT(rising, 0.9);
 
-    rig.f.c().announcedShift.reset();
+    rig.f.c().courseForTesting().announcedShift.reset();
     rig.notify();  // the shift ends: the glow runs on
     EXPECT_NEAR(rig.body->glowValue(), rising, 1e-3);
     rig.f.advance(1125ms);
@@ -207,7 +207,7 @@ TEST(UnifiedGameScreenBody, TheGlowRunsEvenlyAlongAFrameInTheCycleColour) {
     const QRect board = rig.body->layout().board;
     const int bar = board.left() - 1;
     ASSERT_GT(board.height(), 600);
-    rig.f.c().announcedShift = true;
+    rig.f.c().courseForTesting().announcedShift = true;
     rig.notify();
     rig.f.advance(750ms);
     // Between the corners the glow is laid in strips along the side: it must
@@ -229,7 +229,7 @@ TEST(UnifiedGameScreenBody, TheGlowRunsEvenlyAlongAFrameInTheCycleColour) {
 
 TEST(UnifiedGameScreenBody, TheIntroShowsAloneAndTheMatchFadesInAfterIt) {
     BodyRig rig(GameModeConfig::debugGameplay(nullptr, true), {}, true);
-    ASSERT_TRUE(rig.f.c().showingPreBattleIntro);
+    ASSERT_TRUE(rig.f.c().showingPreBattleIntro());
     EXPECT_TRUE(rig.body->isShowingIntro());
     EXPECT_FALSE(rig.body->region(BodyRegion::board)->isVisible());
     EXPECT_EQ(rig.pixel(rig.boardBorder()), QColor(Qt::black));
@@ -237,7 +237,7 @@ TEST(UnifiedGameScreenBody, TheIntroShowsAloneAndTheMatchFadesInAfterIt) {
 
     rig.f.c().onPreBattleIntroComplete();
     ScreenFixture::processEvents();
-    ASSERT_FALSE(rig.f.c().showingPreBattleIntro);
+    ASSERT_FALSE(rig.f.c().showingPreBattleIntro());
     EXPECT_FALSE(rig.body->isShowingIntro());
     EXPECT_TRUE(rig.body->region(BodyRegion::board)->isVisible());
     EXPECT_EQ(rig.body->contentOpacity(), 0);
@@ -258,9 +258,9 @@ TEST(UnifiedGameScreenBody, TheIntroShowsAloneAndTheMatchFadesInAfterIt) {
 
 TEST(UnifiedGameScreenBody, AMatchWithoutTheIntroNeverFades) {
     BodyRig rig;
-    rig.f.c().announcedPhase = GamePhase::mainPhase;
+    rig.f.c().courseForTesting().announcedPhase = GamePhase::mainPhase;
     rig.notify();
-    rig.f.c().announcedPhase.reset();
+    rig.f.c().courseForTesting().announcedPhase.reset();
     rig.notify();
     EXPECT_EQ(rig.body->contentOpacity(), 1);
     EXPECT_EQ(rig.pixel(rig.boardBorder()), QColor::fromRgba(0xFFFFB300));
@@ -271,8 +271,8 @@ TEST(UnifiedGameScreenBody, TheIntroHidesEveryLayer) {
         GameModeConfig::debugGameplay(nullptr, true),
         [](ScreenFixture& f) {
             f.setPhase(GamePhase::mainPhase);
-            f.c().announcedPhase = GamePhase::mainPhase;
-            f.c().announcedShift = true;
+            f.c().courseForTesting().announcedPhase = GamePhase::mainPhase;
+            f.c().courseForTesting().announcedShift = true;
         },
         true);
     for (int i = 0; i < kBodyLayerCount; ++i) EXPECT_EQ(rig.body->layerIdentity(static_cast<BodyLayer>(i)), std::nullopt);
@@ -287,7 +287,7 @@ TEST(UnifiedGameScreenBody, ThePopupLeavesInMoveModeAndReturnsAfterIt) {
     rig.f.setPhase(GamePhase::mainPhase);
     auto unit = rig.f.placeUnit(fixturecards::kSwordsman, Player::player1, Position(9, 4));
     rig.f.selection().selectUnit(unit);
-    rig.f.c().selectedElementRect = QRectF(10, 10, 50, 50);
+    rig.f.c().onSelectedElementPositionChanged(QRectF(10, 10, 50, 50));
     rig.notify();
     EXPECT_TRUE(rig.body->layerIdentity(BodyLayer::selectionPopup));
     rig.f.selection().toggleMoves();
@@ -314,23 +314,23 @@ TEST(UnifiedGameScreenBody, TheSettingsButtonStandsOnlyInAQuietPhaseWhileTheOver
 
 TEST(UnifiedGameScreenBody, ThePhaseOverlayIsKeptWithinAPhaseAndNewForTheNext) {
     BodyRig rig;
-    rig.f.c().announcedPhase = GamePhase::drawPhase;
+    rig.f.c().courseForTesting().announcedPhase = GamePhase::drawPhase;
     rig.f.notify();
     QWidget* first = rig.body->layerWidget(BodyLayer::phaseAnnouncement);
     ASSERT_NE(first, nullptr);
     rig.f.notify();
     EXPECT_EQ(rig.body->layerWidget(BodyLayer::phaseAnnouncement), first);
 
-    rig.f.c().announcedPhase = GamePhase::mainPhase;
+    rig.f.c().courseForTesting().announcedPhase = GamePhase::mainPhase;
     rig.f.notify();
     QWidget* second = rig.body->layerWidget(BodyLayer::phaseAnnouncement);
     EXPECT_NE(second, first);
     EXPECT_EQ(rig.body->layerIdentity(BodyLayer::phaseAnnouncement), "phase_GamePhase.mainPhase");
 
     // Cleared and set again before the event loop turns: a fresh overlay.
-    rig.f.c().announcedPhase.reset();
+    rig.f.c().courseForTesting().announcedPhase.reset();
     rig.f.notify();
-    rig.f.c().announcedPhase = GamePhase::mainPhase;
+    rig.f.c().courseForTesting().announcedPhase = GamePhase::mainPhase;
     rig.f.notify();
     EXPECT_NE(rig.body->layerWidget(BodyLayer::phaseAnnouncement), second);
     ScreenFixture::processEvents();
@@ -341,7 +341,7 @@ TEST(UnifiedGameScreenBody, TheDrawNotificationSurvivesHoverRebuildsAndCompletes
     const DrawVfxInfo info{"draw_burst", 2, "Beacon"};
     detach(rig.f.c().showDrawNotification(info, Player::player2), "BodyTest");
     ScreenFixture::processEvents();
-    ASSERT_TRUE(rig.f.c().drawNotification);
+    ASSERT_TRUE(rig.f.c().course().drawNotification);
     QPointer<QWidget> overlay = rig.body->layerWidget(BodyLayer::drawNotification);
     ASSERT_NE(overlay, nullptr);
     const std::string identity = *rig.body->layerIdentity(BodyLayer::drawNotification);
@@ -359,7 +359,7 @@ TEST(UnifiedGameScreenBody, TheDrawNotificationSurvivesHoverRebuildsAndCompletes
 
     rig.f.advance(2100ms);
     EXPECT_TRUE(rig.f.c().drawNotificationCompleter()->isSettled());
-    EXPECT_FALSE(rig.f.c().drawNotification);
+    EXPECT_FALSE(rig.f.c().course().drawNotification);
     EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::drawNotification));
     EXPECT_TRUE(overlay.isNull());
 
@@ -384,22 +384,22 @@ TEST(UnifiedGameScreenBody, HandsTheAnnouncementsTheirInputs) {
 
     EXPECT_FALSE(rig.body->drawNotificationInputs());
     EXPECT_FALSE(rig.body->phaseAnnouncementInputs());
-    rig.f.c().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
+    rig.f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"};
     EXPECT_EQ(rig.body->drawNotificationInputs()->playerName, "Opponent");
     EXPECT_EQ(rig.body->drawNotificationInputs()->drawInfo.cardCount, 2);
-    rig.f.c().drawNotificationPlayerName = "AI Opponent";
+    rig.f.c().courseForTesting().drawNotificationPlayerName = "AI Opponent";
     EXPECT_EQ(rig.body->drawNotificationInputs()->playerName, "AI Opponent");
-    rig.f.c().announcedPhase = GamePhase::endPhase;
+    rig.f.c().courseForTesting().announcedPhase = GamePhase::endPhase;
     EXPECT_EQ(rig.body->phaseAnnouncementInputs()->phase, GamePhase::endPhase);
-    rig.f.c().drawNotification.reset();
-    rig.f.c().drawNotificationPlayerName.reset();
-    rig.f.c().announcedPhase.reset();
+    rig.f.c().courseForTesting().drawNotification.reset();
+    rig.f.c().courseForTesting().drawNotificationPlayerName.reset();
+    rig.f.c().courseForTesting().announcedPhase.reset();
 }
 
 TEST(UnifiedGameScreenBody, LayersStackInTheirOrderUnderTheFadeVeil) {
     BodyRig rig;
-    rig.f.c().announcedPhase = GamePhase::drawPhase;
-    rig.f.c().drawNotification = DrawVfxInfo{"draw_burst", 1, "Beacon"};
+    rig.f.c().courseForTesting().announcedPhase = GamePhase::drawPhase;
+    rig.f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_burst", 1, "Beacon"};
     rig.notify();
     const QObjectList children = rig.body->children();
     const int draw = children.indexOf(rig.body->layerWidget(BodyLayer::drawNotification));
@@ -408,8 +408,8 @@ TEST(UnifiedGameScreenBody, LayersStackInTheirOrderUnderTheFadeVeil) {
     ASSERT_GE(draw, 0);
     EXPECT_LT(board, draw);
     EXPECT_LT(draw, phase);
-    rig.f.c().announcedPhase.reset();
-    rig.f.c().drawNotification.reset();
+    rig.f.c().courseForTesting().announcedPhase.reset();
+    rig.f.c().courseForTesting().drawNotification.reset();
     rig.notify();
 }
 
@@ -461,8 +461,8 @@ TEST(UnifiedGameScreenBody, ThePlayerColumnLaysItsEntriesOutForItsHeight) {
 
 TEST(ScreenBodyLifetimeTest, ABodyRemovedWhileAnOverlayRunsLeavesADisposedControllerAlone) {
     BodyRig rig;
-    rig.f.c().announcedPhase = GamePhase::drawPhase;
-    rig.f.c().drawNotification = DrawVfxInfo{"draw_burst", 1, "Beacon"};
+    rig.f.c().courseForTesting().announcedPhase = GamePhase::drawPhase;
+    rig.f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_burst", 1, "Beacon"};
     rig.notify();
     ASSERT_NE(rig.body->layerWidget(BodyLayer::phaseAnnouncement), nullptr);
     rig.f.c().dispose();
@@ -475,8 +475,8 @@ TEST(ScreenBodyLifetimeTest, ABodyRemovedWhileAnOverlayRunsLeavesADisposedContro
 
 TEST(ScreenBodyLifetimeTest, ABodyOutlivingItsControllerTouchesNothing) {
     BodyRig rig;
-    rig.f.c().announcedPhase = GamePhase::drawPhase;
-    rig.f.c().announcedShift = true;
+    rig.f.c().courseForTesting().announcedPhase = GamePhase::drawPhase;
+    rig.f.c().courseForTesting().announcedShift = true;
     rig.f.notify();  // a rebuild is queued
     rig.f.controller.reset();
     ScreenFixture::processEvents();

@@ -94,14 +94,14 @@ TEST(HandStoryTest, AUnitCardIsCastFromTheHandOrSocketedAndCastFromItsSlot) {
 
     // The socketed card chosen for casting, with no anchor before: its popup
     // opens beside the slot.
-    EXPECT_FALSE(rig.f.c().selectedElementRect);
+    EXPECT_FALSE(rig.f.c().selectedElementRect());
     QWidget* zone = ScreenFixture::findByName(rig.body.get(), "socketZones_p1");
     QWidget* slot = ScreenFixture::findByName(zone, "socketZoneSlot_1");
     rig.tap(slot);
     EXPECT_EQ(rig.f.selection().selectedSocketSlot, 1);
-    ASSERT_TRUE(rig.f.c().selectedElementRect);
+    ASSERT_TRUE(rig.f.c().selectedElementRect());
     const QRect slotRect(slot->mapTo(rig.body.get(), QPoint(0, 0)), slot->size());
-    EXPECT_TRUE(rig.f.c().selectedElementRect->toAlignedRect().intersects(slotRect));
+    EXPECT_TRUE(rig.f.c().selectedElementRect()->toAlignedRect().intersects(slotRect));
     ASSERT_NE(rig.popup(), nullptr);
     EXPECT_NE(ScreenFixture::findByText(rig.popup(), "Socket 2 (Face-Down)"), nullptr);
     rig.savePicture("socketed_card_popup");

@@ -13,8 +13,8 @@
 #include "ui/match_screen/hand/hand_area_widget.h"
 
 // The hand strip over the fixture's real match, in a window of its own,
-// refreshed on every notification as the gameplay body does; the rectangles
-// it reports are kept.
+// refreshed on every notification as the gameplay body does; the anchors its
+// taps send are kept.
 namespace veyra::handtest {
 
 namespace cards = fixturecards;
@@ -26,8 +26,12 @@ public:
         f.setPhase(GamePhase::mainPhase);
         f.setFlow(Player::player1, 5);
         window.resize(size);
-        hand = new HandAreaWidget(
-            f.selection(), [this](QRectF rect) { reports.push_back(rect); }, &window);
+        HandCommands commands = HandCommands::of(f.c());
+        commands.choose = [this, choose = commands.choose](std::int64_t index, std::optional<QRectF> anchor) {
+            if (anchor) reports.push_back(*anchor);
+            choose(index, anchor);
+        };
+        hand = new HandAreaWidget(f.selection(), std::move(commands), &window);
         hand->setCoordinateRoot(&window);
         hand->setGeometry(QRect(QPoint(0, 0), size));
         QObject::connect(&f.c(), &UnifiedGameController::changed, hand, [this] { hand->refresh(); });

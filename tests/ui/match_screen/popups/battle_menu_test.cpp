@@ -165,7 +165,7 @@ TEST(BattleMenuTest, PressesAsAPlayerMakesThem) {
         ScreenFixture::click(rig.findText(label));
         EXPECT_EQ(rig.state().showMoves, std::string(label) == "MOVE");
         EXPECT_EQ(rig.state().showAttacks, std::string(label) != "MOVE");
-        EXPECT_FALSE(rig.f.c().selectedElementRect);
+        EXPECT_FALSE(rig.f.c().selectedElementRect());
         EXPECT_EQ(rig.state().selectedUnit(), own);
         EXPECT_EQ(rig.popup(), nullptr);
     }
@@ -229,7 +229,8 @@ TEST(BattleMenuTest, AbilityAndAnAffordableItemCallTheirHandlers) {
     rig.state().selectUnit(own);
 
     std::vector<std::string> calls;
-    SelectionPopupCallbacks callbacks;
+    // The selection's own commands go to the controller.
+    SelectionPopupCallbacks callbacks = controllerPopupCallbacks(rig.f.c());
     callbacks.onUseBattleAbility = [&](const UnitPtr& unit) { calls.push_back("ability " + unit->id); };
     callbacks.onUseItem = [&](const UnitPtr& unit, std::int64_t slot) {
         calls.push_back("item " + unit->id + " " + std::to_string(slot));

@@ -48,14 +48,14 @@ TEST(BodyPopupLayerTest, ATappedEnemyGetsItsPopupBesideItsCellAndTheBoardStaysTa
 
     rig.tapCell({7, 7});
     ASSERT_EQ(rig.f.selection().selectedUnit(), enemy);
-    ASSERT_TRUE(rig.f.c().selectedElementRect);
+    ASSERT_TRUE(rig.f.c().selectedElementRect());
     QWidget* shown = rig.popup();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_NE(ScreenFixture::findByText(shown, "Colossus"), nullptr);
     // Above the cell, clear of it.
     const QRect box = popupBoxRect(*shown).translated(shown->pos());
-    EXPECT_LE(box.top() + 120, rig.f.c().selectedElementRect->top());
+    EXPECT_LE(box.top() + 120, rig.f.c().selectedElementRect()->top());
 
     if (!qEnvironmentVariable("VEYRA_POPUP_PICTURES").isEmpty()) rig.body->grab().save(qEnvironmentVariable("VEYRA_POPUP_PICTURES") + "/body_enemy.png");
     // Rebuilds that change nothing keep the popup.

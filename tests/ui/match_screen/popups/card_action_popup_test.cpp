@@ -9,11 +9,12 @@
 namespace veyra::popupstest {
 namespace {
 
-// What the card popups' buttons were asked to do.
+// What the card popups' buttons were asked to do (the selection's own
+// commands go to the controller).
 struct CardPopupCalls {
     std::vector<std::string> calls;
-    SelectionPopupCallbacks callbacks() {
-        SelectionPopupCallbacks made;
+    SelectionPopupCallbacks callbacks(UnifiedGameController& controller) {
+        SelectionPopupCallbacks made = controllerPopupCallbacks(controller);
         made.onCastCard = [this] { calls.push_back("cast"); };
         made.onSocketCard = [this](std::int64_t slot) { calls.push_back("socket " + std::to_string(slot)); };
         made.onCastFromSocket = [this](std::int64_t slot) { calls.push_back("castFromSocket " + std::to_string(slot)); };
@@ -64,7 +65,7 @@ ActionButtonInputs cardPopupButton(const PopupLook& look, const QString& label) 
 struct CardPopupStage {
     CardPopupStage() { rig.f.setFlow(Player::player1, 5); }
     SelectionPopupBuilders builders() {
-        return SelectionPopupBuilders(rig.state(), rig.f.c().view(), calls.callbacks(), &rig.window);
+        return SelectionPopupBuilders(rig.state(), rig.f.c().view(), calls.callbacks(rig.f.c()), &rig.window);
     }
     // The popup of a card chosen in the human's hand (put there when it is
     // not yet).
@@ -256,7 +257,7 @@ TEST(CardActionPopupTest, AChosenSlotClosesTheDialogThenSockets) {
         stage.rig.state().selectCard(0);
         // Whether the dialog still showed when the socket call came.
         std::optional<bool> dialogShownAtCall;
-        SelectionPopupCallbacks callbacks = stage.calls.callbacks();
+        SelectionPopupCallbacks callbacks = stage.calls.callbacks(stage.rig.f.c());
         callbacks.onSocketCard = [&, sentTo = callbacks.onSocketCard](std::int64_t slot) {
             dialogShownAtCall = stage.dialog() != nullptr;
             sentTo(slot);

@@ -14,6 +14,8 @@ public:
         unit = rig.f.placeUnit(cards::kSwordsman, Player::player1, {7, 7});
         unit->card = rig.cardLike(cards::kSwordsman, std::move(change));
         rig.state().selectUnit(unit);
+        // The selection's own commands go to the controller.
+        callbacks = controllerPopupCallbacks(rig.f.c());
         callbacks.onUseItem = [this](const UnitPtr& u, std::int64_t slot) {
             calls.push_back("item " + std::to_string(slot) + (u == unit ? "" : " other"));
         };

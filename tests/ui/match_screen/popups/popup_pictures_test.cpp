@@ -111,20 +111,20 @@ const std::vector<PicturesCase>& picturesCases() {
              equip(bearer, 0, rig.f.card(cards::kCursedBlade));
              rig.f.game().playerState(Player::player1).hand = {rig.cardLike(
                  cards::kCursedBlade, [](CardModel& card) { card.name = "Cursed Blade of the Hollow Crown in Ash"; })};
-             rig.f.c().selectedElementRect = QRectF(40, rig.window.height() - 110, 80, 100);
+             rig.f.c().onSelectedElementPositionChanged(QRectF(40, rig.window.height() - 110, 80, 100));
              rig.state().selectCard(0);
          }},
         {"hand_card_continuous_socket_at_the_right",
          [](PopupRig& rig) {
              rig.f.setHand(Player::player1, {cards::kBeacon});
-             rig.f.c().selectedElementRect = QRectF(rig.window.width() - 390, rig.window.height() - 110, 80, 100);
+             rig.f.c().onSelectedElementPositionChanged(QRectF(rig.window.width() - 390, rig.window.height() - 110, 80, 100));
              rig.state().selectCard(0);
          }},
         {"socketed_card",
          [](PopupRig& rig) {
              rig.f.game().playerState(Player::player1).socketSlots[2] = std::make_shared<SocketedCard>(
                  "s2", rig.f.card(cards::kSmite), Player::player1, 2, 1, false);
-             rig.f.c().selectedElementRect = QRectF(rig.window.width() - 300, 330, 44, 44);
+             rig.f.c().onSelectedElementPositionChanged(QRectF(rig.window.width() - 300, 330, 44, 44));
              rig.state().selectSocketedCardForCast(2);
          }},
     };

@@ -50,7 +50,7 @@ public:
 
     // Anchors the popup at the unit's cell and selects it, as a tap does.
     void select(const UnitPtr& unit, bool isEnemy = false) {
-        f.c().selectedElementRect = cellRect(unit->position);
+        f.c().onSelectedElementPositionChanged(cellRect(unit->position));
         state().selectUnit(unit, isEnemy);
     }
 

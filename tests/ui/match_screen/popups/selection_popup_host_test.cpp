@@ -81,7 +81,7 @@ TEST(SelectionPopupHostTest, ShowsOnlyWithAnAnchorAndNoTargetingMode) {
     // Dismissing drops the anchor and keeps the selection.
     controllerPopupCallbacks(rig.f.c()).onDismiss();
     EXPECT_EQ(rig.popup(), nullptr);
-    EXPECT_FALSE(rig.f.c().selectedElementRect);
+    EXPECT_FALSE(rig.f.c().selectedElementRect());
     EXPECT_EQ(rig.state().selectedUnit(), enemy);
 }
 
@@ -128,7 +128,7 @@ TEST(SelectionPopupHostTest, HiddenWhileAttackingWithAChosenTypeThenBackAtItsAnc
     EXPECT_TRUE(rig.state().showAttacks);
     EXPECT_EQ(rig.state().selectedAttackManifest, "stab");
     EXPECT_EQ(rig.popup(), nullptr);
-    EXPECT_TRUE(rig.f.c().selectedElementRect);
+    EXPECT_TRUE(rig.f.c().selectedElementRect());
 
     rig.state().toggleAttacks();
     ASSERT_NE(rig.popup(), nullptr);

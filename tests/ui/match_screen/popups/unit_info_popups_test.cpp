@@ -43,7 +43,7 @@ TEST(UnitInfoPopupsTest, BerserkedStatsCountTheMaxHpBonusAndCloseClearsAll) {
 
     ScreenFixture::click(rig.findText("CLOSE"));
     EXPECT_EQ(rig.state().selectedUnit(), nullptr);
-    EXPECT_FALSE(rig.f.c().selectedElementRect);
+    EXPECT_FALSE(rig.f.c().selectedElementRect());
     EXPECT_EQ(rig.popup(), nullptr);
 }
 

@@ -22,7 +22,10 @@ struct ActionLogFixture {
     std::unique_ptr<InlineActionLogWidget> widget;
 
     explicit ActionLogFixture(QSize size = {240, 220}) {
-        widget = std::make_unique<InlineActionLogWidget>(f.selection().actionLog, f.selection(), f.clock, f.pacer);
+        widget = std::make_unique<InlineActionLogWidget>(
+            f.selection().actionLog, f.selection(),
+            [this](CardPtr card, std::optional<std::string> owner) { f.c().viewCard(std::move(card), std::move(owner)); },
+            f.clock, f.pacer);
         widget->resize(size);
         widget->show();
         ScreenFixture::processEvents();

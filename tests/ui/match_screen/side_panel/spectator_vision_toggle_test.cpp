@@ -18,7 +18,8 @@ struct VisionToggleFixture {
     explicit VisionToggleFixture(bool spectator) {
         if (spectator) state.enableSpectatorMode();
         changes = 0;
-        toggle = std::make_unique<SpectatorVisionToggle>(state);
+        toggle = std::make_unique<SpectatorVisionToggle>(
+            state, [this](SpectatorVisionMode mode) { state.setVisionMode(mode); });
         toggle->show();
         ScreenFixture::processEvents();
     }

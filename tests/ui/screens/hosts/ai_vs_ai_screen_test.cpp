@@ -265,7 +265,7 @@ TEST(AiVsAiScreenTest, StartReloadsTheCatalogueAndPlacesAllFourPiecesBeforeTheLo
                                                   {Position(1, 7), Player::player2},
                                                   {Position(0, 7), Player::player2}}));
     EXPECT_FALSE(placed->loopStarted);
-    EXPECT_TRUE(t.c().turnProcessingStarted);
+    EXPECT_TRUE(t.c().turnProcessingStarted());
     EXPECT_TRUE(t.game().player1->hasUsedMulligan);
     EXPECT_TRUE(t.game().player2->hasUsedMulligan);
     EXPECT_TRUE(t.c().config.spectatorMode());
@@ -296,7 +296,7 @@ TEST(AiVsAiScreenTest, PauseHoldsTheAIAndResumeContinues) {
     EXPECT_EQ(aiVsAiTextColor(t.onPage("runStateText")), palette::orange);
     EXPECT_EQ(plainToolTip(t.onPage("pauseButton")), "Resume");
     EXPECT_EQ(t.onPage<PaintedButton>("pauseButton")->look().icon, IconId::play);
-    EXPECT_TRUE(t.c().isPaused);
+    EXPECT_TRUE(t.c().isPaused());
 
     // What had started runs out; then nothing more happens.
     t.f.advance(15s);
@@ -310,7 +310,7 @@ TEST(AiVsAiScreenTest, PauseHoldsTheAIAndResumeContinues) {
     };
     const auto snapshot = [&t] {
         return Snapshot{t.game().turnNumber, t.game().phase, t.game().currentPlayer, t.game().gameLog.size(),
-                        t.c().turnsPlayed};
+                        t.c().course().turnsPlayed};
     };
     const Snapshot held = snapshot();
     t.f.advance(30s);
@@ -370,18 +370,18 @@ TEST(AiVsAiScreenTest, VisionToggleAndDebugOverlaySetTheState) {
     QWidget* vision = t.onPage("visionToggle");
     ASSERT_NE(vision, nullptr);
     ScreenFixture::click(ScreenFixture::findByText(vision, "P2"));
-    EXPECT_EQ(t.c().state().visionMode, SpectatorVisionMode::player2Vision);
+    EXPECT_EQ(t.c().selection().visionMode, SpectatorVisionMode::player2Vision);
     ScreenFixture::click(ScreenFixture::findByText(vision, "All"));
-    EXPECT_EQ(t.c().state().visionMode, SpectatorVisionMode::showAll);
+    EXPECT_EQ(t.c().selection().visionMode, SpectatorVisionMode::showAll);
 
     auto* overlay = t.onPage<QCheckBox>("debugOverlayCheck");
     EXPECT_TRUE(overlay->isChecked());
     ScreenFixture::click(overlay);
-    EXPECT_FALSE(t.c().state().showDebugOverlay);
+    EXPECT_FALSE(t.c().selection().showDebugOverlay);
     ScreenFixture::click(overlay);
-    EXPECT_TRUE(t.c().state().showDebugOverlay);
+    EXPECT_TRUE(t.c().selection().showDebugOverlay);
     // Set elsewhere: the panel follows at its next refresh.
-    t.c().state().showDebugOverlay = false;
+    t.c().selectionForTesting().showDebugOverlay = false;
     t.c().notifyListeners();
     t.settle();
     EXPECT_FALSE(overlay->isChecked());
@@ -445,8 +445,8 @@ TEST(AiVsAiScreenTest, GameOverNamesTheStatesWinner) {
         PlayerState& loser = t.game().playerState(c.loser);
         loser.championUnit->currentHp = 0;
         t.game().phase = GamePhase::gameOver;
-        t.c().winnerName = c.winnerName;
-        t.c().turnsPlayed = c.turnsPlayed;
+        t.c().courseForTesting().winnerName = c.winnerName;
+        t.c().courseForTesting().turnsPlayed = c.turnsPlayed;
         t.c().notifyListeners();
         ASSERT_EQ(t.screen->page(), AIvsAIPage::gameOver);
         EXPECT_EQ(t.pageText("pageTitle"), "AI vs AI - Game Over");
@@ -486,7 +486,7 @@ TEST(AiVsAiScreenTest, CardLoadFailureShowsTheErrorPageAndRetrySucceedsOnceRepai
     t.settle();
     ASSERT_EQ(t.screen->page(), AIvsAIPage::match);
     EXPECT_EQ(t.pageText("runStateText"), "RUNNING");
-    EXPECT_TRUE(t.c().turnProcessingStarted);
+    EXPECT_TRUE(t.c().turnProcessingStarted());
 }
 
 TEST(AiVsAiScreenTest, ControllerSetUpFailureShowsItsMessageAndRetryStartsAfresh) {
@@ -502,7 +502,7 @@ TEST(AiVsAiScreenTest, ControllerSetUpFailureShowsItsMessageAndRetryStartsAfresh
     t.settle();
     ASSERT_EQ(t.screen->page(), AIvsAIPage::match);
     EXPECT_FALSE(failed);
-    EXPECT_TRUE(t.c().turnProcessingStarted);
+    EXPECT_TRUE(t.c().turnProcessingStarted());
 }
 
 TEST(AiVsAiScreenTest, PersonalityLoadFailurePlaysTheDefaultOnBothSides) {
@@ -546,7 +546,7 @@ TEST(AiVsAiScreenTest, PlacementRefusalShowsTheErrorPageAndStartsNoLoop) {
               std::vector<std::string>{"[AIvsAI] Failed to start: " + refusal});
     UnifiedGameController* c = t.screen->controller();
     ASSERT_NE(c, nullptr);
-    EXPECT_FALSE(c->turnProcessingStarted);
+    EXPECT_FALSE(c->turnProcessingStarted());
     const std::size_t messages = c->gameManager().gameState()->gameLog.size();
     t.f.advance(10s);
     EXPECT_EQ(c->gameManager().gameState()->phase, GamePhase::setup);
@@ -655,10 +655,10 @@ TEST(AiVsAiEndToEndTest, ASeededMatchPlaysThroughToTheGameOverPage) {
     ASSERT_EQ(t.screen()->page(), AIvsAIPage::gameOver);
     // The winner goes by the character of the personality chosen for its side.
     const std::string winner = c->config.player1Personality()->character.name;
-    EXPECT_EQ(c->winnerName, winner);
+    EXPECT_EQ(c->course().winnerName, winner);
     EXPECT_EQ(t.text("winnerText").toStdString(), winner + " Wins!");
-    EXPECT_EQ(t.text("turnsText").toStdString(), "Game ended after " + std::to_string(c->turnsPlayed) + " turns");
-    EXPECT_GE(c->turnsPlayed, 2);
+    EXPECT_EQ(t.text("turnsText").toStdString(), "Game ended after " + std::to_string(c->course().turnsPlayed) + " turns");
+    EXPECT_GE(c->course().turnsPlayed, 2);
 
     t.click("newGameButton");
     HostFixture::settle();

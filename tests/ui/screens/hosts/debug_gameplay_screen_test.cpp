@@ -89,7 +89,7 @@ TEST(DebugHostTest, OpponentAndSideComeFromTheSelection) {
                                              : AIPersonality::defaultPersonality().character.name;
         EXPECT_EQ(t.forwarded.starting("[DebugGameplay]", LogLevel::info),
                   std::vector<std::string>{std::string("[DebugGameplay] Game started - Human: ") + c.human + ", AI: " + ai});
-        EXPECT_EQ(t.c().state().humanPlayer == Player::player1, std::string(c.human) == "Player.player1");
+        EXPECT_EQ(t.c().selection().humanPlayer == Player::player1, std::string(c.human) == "Player.player1");
     }
 
     // No selection: both drawn from the host's seeded source, after the
@@ -165,7 +165,7 @@ TEST(DebugHostTest, GameOverPagesForAWinALossAndAPhaseSetDirectly) {
         SCOPED_TRACE("the AI wins");
         DebugScreenRig t(GameModeSelection{std::nullopt, std::nullopt, std::nullopt, PlayerSide::sun});
         t.settle();
-        t.c().turnsPlayed = 3;
+        t.c().courseForTesting().turnsPlayed = 3;
         t.killChampion(Player::player1);
         t.game().phase = GamePhase::gameOver;
         t.c().handleGameOver();
@@ -184,7 +184,7 @@ TEST(DebugHostTest, GameOverPagesForAWinALossAndAPhaseSetDirectly) {
         t.killChampion(Player::player2);
         t.game().phase = GamePhase::gameOver;
         t.c().notifyListeners();
-        ASSERT_FALSE(t.c().winnerName.has_value());
+        ASSERT_FALSE(t.c().course().winnerName.has_value());
         EXPECT_EQ(t.screen->page(), HostPage::gameOver);
         EXPECT_EQ(t.pageText("pageTitle"), "Victory!");
     }

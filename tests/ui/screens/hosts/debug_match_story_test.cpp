@@ -74,7 +74,7 @@ bool playDebugMatchUntil(Pacer& pacer, DebugGameplayScreen* screen, const std::f
                             ScreenFixture::clickCell(board, {r, col});
                             tapped = true;
                         }
-            } else if (endTurns && c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->announcedPhase) {
+            } else if (endTurns && c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->course().announcedPhase) {
                 for (QAbstractButton* button : screen->sidePanel()->findChildren<QAbstractButton*>())
                     if (button->isVisible() && button->objectName() == "endTurnButton") ScreenFixture::click(button);
             }
@@ -110,7 +110,7 @@ bool humanBattleWait(DebugGameplayScreen* screen) {
     if (!c || !c->gameManager().gameState()) return false;
     const GameState& game = *c->gameManager().gameState();
     return game.phase == GamePhase::battlePhase && c->gameManager().turnManager().waitingForBattleAction() &&
-           c->currentBattleUnit && c->currentBattleUnit->owner == c->state().humanPlayer && !c->announcedPhase;
+           c->currentBattleUnit && c->currentBattleUnit->owner == c->selection().humanPlayer && !c->course().announcedPhase;
 }
 
 // A debug screen over the fixture's world in a window, the human on the moon.
@@ -138,7 +138,7 @@ TEST(DebugHostTest, TheHumanOnPlayerTwoWinsByItsOwnAttack) {
     ASSERT_TRUE(playDebugMatchUntil(t.f.pacer, t.screen.get(), [&] { return humanBattleWait(t.screen.get()); },
                                     120s, true))
         << "the human's battle turn never came";
-    ASSERT_EQ(t.c().state().humanPlayer, Player::player2);
+    ASSERT_EQ(t.c().selection().humanPlayer, Player::player2);
     // Arranged: the AI's champion, one hit from death, next to the human's unit.
     const UnitPtr attacker = t.c().currentBattleUnit;
     const UnitPtr enemy = t.game().player1->championUnit;
@@ -341,7 +341,7 @@ TEST(DebugFamilyStory, FromTheMenuThroughTheDialogIntoTheBattlePhaseAndBack) {
         << "page " << static_cast<int>(screen->page()) << ": "
         << debugStoryText(screen->currentPage(), "errorText").toStdString();
     EXPECT_EQ(debugStoryText(screen->sidePanel(), "turnLine"), "Turn 1");
-    EXPECT_EQ(screen->controller()->state().humanPlayer, Player::player2);
+    EXPECT_EQ(screen->controller()->selection().humanPlayer, Player::player2);
     EXPECT_EQ(screen->controller()->config.player1Personality()->id, first->id);
 
     // The AI plays the sun's turn first; then the human's main phase.
@@ -352,7 +352,7 @@ TEST(DebugFamilyStory, FromTheMenuThroughTheDialogIntoTheBattlePhaseAndBack) {
         if (game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player1)
             sawThinking = sawThinking || debugStoryText(screen->sidePanel(), "turnBadge") == "AI THINKING...";
         return game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player2 &&
-               !c->announcedPhase && debugStoryButton(screen->sidePanel(), "END TURN") != nullptr;
+               !c->course().announcedPhase && debugStoryButton(screen->sidePanel(), "END TURN") != nullptr;
     }));
     EXPECT_TRUE(sawThinking);
     ScreenFixture::click(debugStoryButton(screen->sidePanel(), "END TURN"));
@@ -501,7 +501,7 @@ TEST(DebugHostTest, TheDebugSectionsAidsActOnThePlayersOwnMainPhaseInEveryBuild)
                 UnifiedGameController* c = screen.controller();
                 const GameState* game = c ? c->gameManager().gameState().get() : nullptr;
                 return game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player1 &&
-                       c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->announcedPhase;
+                       c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->course().announcedPhase;
             }));
             auto* debug = screen.sidePanel()->findChild<DebugSectionWidget*>();
             ASSERT_NE(debug, nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "match/game_manager.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
 #include "services/card_loader_service.h"
@@ -85,7 +86,7 @@ struct StandaloneRig {
         HostFixture::settle();
     }
 
-    GameManager& gm() { return screen->gameManager(); }
+    GameManager& gm() { return screen->match().gameManager(); }
     GameState& game() { return *gm().gameState(); }
     PlayerState& side(Player player) { return game().playerState(player); }
     QWidget* named(const char* name) const { return ScreenFixture::findByName(screen->currentPage(), name); }
@@ -141,12 +142,12 @@ public:
     using GameplayScreen::GameplayScreen;
 
 protected:
-    std::optional<std::string> leadIn(GameManager& manager) override {
-        GameState& state = *manager.gameState();
+    std::optional<std::string> leadIn(StandaloneMatch& match) override {
+        GameState& state = *match.gameState();
         const PlayerState& side = state.playerState(Player::player1);
         state.placeUnit(std::make_shared<UnitOnBoard>(side.championCard, "stray", Player::player1, Position(13, 7)),
                         Position(13, 7));
-        return GameplayScreen::leadIn(manager);
+        return GameplayScreen::leadIn(match);
     }
 };
 

@@ -4,11 +4,14 @@
 #include <QSignalSpy>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../story/story_screen_fixture.h"
 #include "controller/unified_game_controller.h"
 #include "screen_fixture/screen_fixture.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
+#include "ui/match_screen/hand/hand_area_widget.h"
 #include "ui/screens/hosts/ai_vs_ai_unified_screen.h"
 #include "ui/screens/hosts/debug_gameplay_screen.h"
 #include "ui/screens/hosts/gameplay_screen.h"
@@ -23,12 +26,22 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::HostFixture;
 
-// What one hand tap did to a host: how often the host refreshed its page and
-// how often the match said it changed.
+// What one hand tap did to a host: how often the host refreshed its page,
+// how often the match said it changed, and how often the match body and its
+// hand strip rebuilt (none where the host shows no match body).
 struct TapCount {
     int refreshes = -1;
     int changes = -1;
+    std::optional<int> bodyRebuilds;
+    std::optional<int> handRebuilds;
 };
+
+template <class View>
+View* shown(QWidget* root) {
+    for (View* view : root->findChildren<View*>())
+        if (view->isVisible()) return view;
+    return nullptr;
+}
 
 // A visible hand card of the match body under `root`, or null.
 QWidget* shownHandCard(QWidget* root) {
@@ -51,11 +64,20 @@ TapCount countOneHandTap(QWidget* root, MatchHost& host, UnifiedGameController* 
         return {};
     }
     settle();
+    auto* body = shown<UnifiedGameScreenBody>(root);
+    auto* hand = shown<HandAreaWidget>(root);
+    if (!body || !hand) {
+        ADD_FAILURE() << "no match body with its hand";
+        return {};
+    }
     QSignalSpy changes(controller, &UnifiedGameController::changed);
     const int before = host.refreshCount();
+    const int bodyBefore = body->rebuildCount();
+    const int handBefore = hand->rebuildCount();
     ScreenFixture::click(card);
     settle();
-    return {host.refreshCount() - before, static_cast<int>(changes.count())};
+    return {host.refreshCount() - before, static_cast<int>(changes.count()), body->rebuildCount() - bodyBefore,
+            hand->rebuildCount() - handBefore};
 }
 
 TapCount debugHostTap() {
@@ -158,28 +180,31 @@ TapCount storyBattleTap() {
     return probe.tap();
 }
 
-TEST(HostRefreshTest, EachChangeOfAHandTapRefreshesEveryKindOfHostOnce) {
+// A hand tap is one change, also where the tapping side is the current
+// player and the card's place on screen becomes the popup's anchor: the card
+// and its anchor go to the controller as one command. One change refreshes
+// the host once (never once per listener) and rebuilds the body and its hand
+// strip once.
+TEST(HostRefreshTest, AHandTapIsOneChangeOneRebuildAndOneHostRefreshOnEveryKindOfHost) {
     struct Case {
         const char* host;
         std::function<TapCount()> tap;
-        // Where the tapping side is the current player the tap is two
-        // changes: the selection, then the card's place on screen that the
-        // hand reports after it.
-        int changes;
+        bool hasBody;
     };
     const Case cases[] = {
-        {"debug gameplay", debugHostTap, 1},
-        {"scenario, in the player's main phase", scenarioHostTap, 2},
-        {"AI vs AI, watching", aiVsAiHostTap, 1},
-        {"standalone", standaloneHostTap, 1},
-        {"story battle", storyBattleTap, 2},
+        {"debug gameplay", debugHostTap, true},
+        {"scenario, in the player's main phase", scenarioHostTap, true},
+        {"AI vs AI, watching", aiVsAiHostTap, true},
+        {"standalone", standaloneHostTap, false},
+        {"story battle", storyBattleTap, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
         const TapCount count = c.tap();
-        EXPECT_EQ(count.changes, c.changes);
-        // One refresh of the host per change, never one per listener.
-        EXPECT_EQ(count.refreshes, c.changes);
+        EXPECT_EQ(count.changes, 1);
+        EXPECT_EQ(count.refreshes, 1);
+        EXPECT_EQ(count.bodyRebuilds, c.hasBody ? std::optional<int>(1) : std::nullopt);
+        EXPECT_EQ(count.handRebuilds, c.hasBody ? std::optional<int>(1) : std::nullopt);
     }
 }
 

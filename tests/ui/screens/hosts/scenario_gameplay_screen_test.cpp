@@ -145,9 +145,9 @@ TEST(ScenarioHostTest, ABattleScenarioWithItsAIOffStartsAfterAHundredMillisecond
     const auto enemyHp = enemy->currentHp;
     const auto mineHp = mine->currentHp;
     t.f.advance(96ms);
-    EXPECT_EQ(t.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(t.c().course().announcedPhase, std::nullopt);
     t.f.advance(16ms);
-    EXPECT_EQ(t.c().announcedPhase, GamePhase::battlePhase);
+    EXPECT_EQ(t.c().course().announcedPhase, GamePhase::battlePhase);
 
     // The battle runs on to the person's unit; the enemy did nothing.
     t.f.advance(4000ms);
@@ -175,7 +175,7 @@ TEST(ScenarioHostTest, AnAttackInABattleScenarioPlaysOnIntoTheNextCycle) {
     const auto legionnaireHp = legionnaire->currentHp;
     GameBoardWidget* board = t.screen->body()->board();
 
-    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == king && !t.c().announcedPhase; }, 5s));
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == king && !t.c().course().announcedPhase; }, 5s));
     EXPECT_EQ(t.c().humanWait(), HumanWait::battleTurn);
     ScreenFixture::clickCell(board, king->position);
     ASSERT_TRUE(t.playUntil([&] { return t.shownButton("ATTACK") != nullptr; }, 1s));
@@ -191,7 +191,7 @@ TEST(ScenarioHostTest, AnAttackInABattleScenarioPlaysOnIntoTheNextCycle) {
     // phase, whose END TURN the scenario panel now offers.
     ASSERT_TRUE(t.playUntil([&] { return legionnaire->currentHp < legionnaireHp; }, 5s));
     ASSERT_TRUE(t.playUntil(
-        [&] { return t.c().humanWait() == HumanWait::mainPhase && !t.c().announcedPhase; }, 30s))
+        [&] { return t.c().humanWait() == HumanWait::mainPhase && !t.c().course().announcedPhase; }, 30s))
         << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
     EXPECT_EQ(t.game().turnNumber, 2);
     EXPECT_EQ(t.game().currentPlayer, Player::player1);
@@ -205,7 +205,7 @@ TEST(ScenarioHostTest, AnAttackInABattleScenarioPlaysOnIntoTheNextCycle) {
     ScreenFixture::click(endTurn);
     t.f.advance(16ms);
     EXPECT_EQ(t.shownByName("endTurnButton"), nullptr);
-    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == king && !t.c().announcedPhase; }, 30s))
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == king && !t.c().course().announcedPhase; }, 30s))
         << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
     EXPECT_EQ(t.game().phase, GamePhase::battlePhase);
     EXPECT_EQ(t.game().turnNumber, 2);
@@ -228,7 +228,7 @@ TEST(ScenarioHostTest, AMainPhaseScenarioPlaysOnAfterEndTurnIntoTheBattleAndTurn
 
     ASSERT_TRUE(t.playUntil([&] { return t.shownByName("endTurnButton") != nullptr; }, 1s));
     EXPECT_EQ(t.c().humanWait(), HumanWait::mainPhase);
-    EXPECT_EQ(t.c().announcedPhase, std::nullopt);
+    EXPECT_EQ(t.c().course().announcedPhase, std::nullopt);
     EXPECT_EQ(t.game().phase, GamePhase::mainPhase);
     QWidget* endTurn = t.shownByName("endTurnButton");
     EXPECT_EQ(endTurn->property("text").toString(), "END TURN");
@@ -239,7 +239,7 @@ TEST(ScenarioHostTest, AMainPhaseScenarioPlaysOnAfterEndTurnIntoTheBattleAndTurn
     // The AI's turn: it draws, and with its AI off does nothing else.
     ASSERT_TRUE(t.playUntil([&] { return t.game().currentPlayer == Player::player2; }, 5s))
         << "phase " << toString(t.game().phase);
-    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == hero && !t.c().announcedPhase; }, 30s))
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == hero && !t.c().course().announcedPhase; }, 30s))
         << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
     EXPECT_EQ(t.game().playerState(Player::player2).hand.size(), aiHand + 1);
     EXPECT_EQ(t.game().phase, GamePhase::battlePhase);
@@ -253,7 +253,7 @@ TEST(ScenarioHostTest, AMainPhaseScenarioPlaysOnAfterEndTurnIntoTheBattleAndTurn
     ASSERT_TRUE(t.playUntil([&] { return t.shownButton("WAIT") != nullptr; }, 1s));
     ScreenFixture::click(t.shownButton("WAIT"));
     ASSERT_TRUE(t.playUntil(
-        [&] { return t.shownByName("endTurnButton") != nullptr && !t.c().announcedPhase; }, 30s))
+        [&] { return t.shownByName("endTurnButton") != nullptr && !t.c().course().announcedPhase; }, 30s))
         << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
     EXPECT_EQ(t.game().turnNumber, 2);
     EXPECT_EQ(t.game().phase, GamePhase::mainPhase);
@@ -302,8 +302,8 @@ TEST(ScenarioHostTest, GameOverNamesTheScenarioCompletedOrFailedWithTheTurns) {
         SCOPED_TRACE(c.text);
         ScenarioScreenRig t(kEquipScenario);
         t.settle();
-        t.c().turnsPlayed = 2;
-        t.c().winnerName = t.c().gameManager().getPlayerName(c.winner);
+        t.c().courseForTesting().turnsPlayed = 2;
+        t.c().courseForTesting().winnerName = t.c().gameManager().getPlayerName(c.winner);
         t.c().notifyListeners();
         ASSERT_EQ(t.screen->page(), HostPage::gameOver);
         EXPECT_EQ(t.pageText("pageTitle"), "Scenario: Item: Basic Equip");
@@ -319,7 +319,7 @@ TEST(ScenarioHostTest, GameOverNamesTheScenarioCompletedOrFailedWithTheTurns) {
         EXPECT_EQ(t.screen->page(), HostPage::loading);
         t.settle();
         EXPECT_EQ(t.screen->page(), HostPage::match);
-        EXPECT_EQ(t.c().winnerName, std::nullopt);
+        EXPECT_EQ(t.c().course().winnerName, std::nullopt);
     }
 }
 
@@ -356,7 +356,7 @@ TEST(ScenarioHostLifetimeTest, ClosingBeforeOrDuringTheBattleResumesNothing) {
         int changes = 0;
         QObject::connect(controller.data(), &UnifiedGameController::changed, [&] { ++changes; });
         t.f.advance(wait);
-        EXPECT_EQ(t.c().announcedPhase.has_value(), wait > 100ms);
+        EXPECT_EQ(t.c().course().announcedPhase.has_value(), wait > 100ms);
         t.screen.reset();
         const int changesAtClose = changes;
         t.settle();

@@ -89,8 +89,8 @@ TEST(SidesFollowTheChoice, DebugHostOnEitherSide) {
         SCOPED_TRACE(c.humanName);
         SideDebugRig t(c.side);
         ASSERT_NE(t.screen->body(), nullptr);
-        ASSERT_FALSE(t.c().showingPreBattleIntro);
-        ASSERT_EQ(t.c().state().humanPlayer, c.human);
+        ASSERT_FALSE(t.c().showingPreBattleIntro());
+        ASSERT_EQ(t.c().selection().humanPlayer, c.human);
         ASSERT_EQ(t.game().phase, GamePhase::mulligan);
         const Player ai = c.human == Player::player1 ? Player::player2 : Player::player1;
         const std::string aiName = characterName(t.f.personalities->getPersonality(HostFixture::kFirstPersonality));
@@ -170,7 +170,7 @@ TEST(SidesFollowTheChoice, AiVsAiNamesTheChosenPersonalitiesOnTheirOwnSides) {
     ASSERT_NE(unit, nullptr);
     t.game().phase = GamePhase::battlePhase;
     t.c().currentBattleUnit = unit;
-    t.c().state().currentBattleUnit = unit;
+    t.c().selectionForTesting().currentBattleUnit = unit;
     t.c().notifyListeners();
     HostFixture::settle();
     auto* banner = ScreenFixture::findByName<BattlePhaseBanner>(t.body(), BattlePhaseBanner::kObjectName);
@@ -179,7 +179,7 @@ TEST(SidesFollowTheChoice, AiVsAiNamesTheChosenPersonalitiesOnTheirOwnSides) {
 
     // And so does the result.
     t.c().currentBattleUnit.reset();
-    t.c().state().currentBattleUnit.reset();
+    t.c().selectionForTesting().currentBattleUnit.reset();
     t.game().player2->championUnit->currentHp = 0;
     t.game().phase = GamePhase::gameOver;
     t.c().notifyListeners();
@@ -193,7 +193,7 @@ TEST(SidesFollowTheChoice, AiVsAiNamesTheChosenPersonalitiesOnTheirOwnSides) {
 TEST(SpectatorHasNoControls, UnitTapsOpenTheSidesPanelAndNoActions) {
     SpectatorRig t;
     ASSERT_EQ(t.screen->page(), AIvsAIPage::match);
-    ASSERT_TRUE(t.c().state().isSpectatorMode);
+    ASSERT_TRUE(t.c().selection().isSpectatorMode);
     struct Case {
         Player side;
         const char* label;
@@ -208,14 +208,14 @@ TEST(SpectatorHasNoControls, UnitTapsOpenTheSidesPanelAndNoActions) {
         t.game().phase = GamePhase::battlePhase;
         t.game().currentPlayer = c.side;
         t.c().currentBattleUnit = unit;
-        t.c().state().currentBattleUnit = unit;
+        t.c().selectionForTesting().currentBattleUnit = unit;
         t.c().notifyListeners();
         HostFixture::settle();
 
         ScreenFixture::clickCell(t.body()->board(), unit->position);
         HostFixture::settle();
-        EXPECT_EQ(t.c().state().selectedUnit(), unit);
-        EXPECT_FALSE(t.c().state().showMoves);
+        EXPECT_EQ(t.c().selection().selectedUnit(), unit);
+        EXPECT_FALSE(t.c().selection().showMoves);
         for (const char* action : {"MOVE", "WAIT", "ATTACK...", "ATTACK"}) {
             EXPECT_FALSE(showsText(t.body(), action)) << action;
         }
@@ -229,7 +229,7 @@ TEST(SpectatorHasNoControls, UnitTapsOpenTheSidesPanelAndNoActions) {
         ScreenFixture::clickCell(t.body()->board(), Position(7, 7));
         HostFixture::settle();
         EXPECT_EQ(unit->position, before);
-        EXPECT_EQ(t.c().state().selectedUnit(), nullptr);
+        EXPECT_EQ(t.c().selection().selectedUnit(), nullptr);
     }
 }
 

@@ -79,7 +79,7 @@ protected:
             UnifiedGameController* match = page->gameController();
             GameState* state = match ? match->gameManager().gameState().get() : nullptr;
             if (state && state->phase == GamePhase::mainPhase && state->currentPlayer == Player::player1 &&
-                match->gameManager().turnManager().waitingForMainPhaseEnd() && !match->announcedPhase)
+                match->gameManager().turnManager().waitingForMainPhaseEnd() && !match->course().announcedPhase)
                 return true;
             if (state && match->gameManager().isInMulliganPhase()) {
                 for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
@@ -383,12 +383,12 @@ TEST_F(StoryBattleScreenTest, ATributeCardIsPlayedThroughTheTributePanel) {
     settle();
     ScreenFixture::clickCell(body->board(), second->position);
     settle();
-    EXPECT_EQ(match.state().selectedTributes.size(), 2u);
+    EXPECT_EQ(match.selection().selectedTributes.size(), 2u);
     EXPECT_TRUE(summon->isEnabled());
     if (const char* grabs = std::getenv("STORY_TRIBUTE_GRABS"))
         navigator->window()->grab().save(QString("%1/story_tribute_1280x720.png").arg(grabs));
     click(summon);
-    EXPECT_EQ(match.state().tributeCard, nullptr);
+    EXPECT_EQ(match.selection().tributeCard, nullptr);
     EXPECT_TRUE(page->battlePanel()->isVisible());
     EXPECT_FALSE(tribute->isVisible());
 
@@ -421,11 +421,11 @@ TEST_F(StoryBattleScreenTest, CancelOnTheTributePanelGivesTheBattlePanelBack) {
     ASSERT_NE(first, nullptr);
     const CardCatalogue cards = fixturecards::fixtureCatalogue();
     for (const CardPtr& card : cards.all())
-        if (card->name == fixturecards::kColossus) match.state().startTributeSelection(card, {first}, 2);
+        if (card->name == fixturecards::kColossus) match.selectionForTesting().startTributeSelection(card, {first}, 2);
     settle();
     ASSERT_TRUE(page->tributePanel()->isVisible());
     click(page->tributePanel()->findChild<QWidget*>("tributeCancelButton"));
-    EXPECT_EQ(match.state().tributeCard, nullptr);
+    EXPECT_EQ(match.selection().tributeCard, nullptr);
     EXPECT_TRUE(page->battlePanel()->isVisible());
 }
 

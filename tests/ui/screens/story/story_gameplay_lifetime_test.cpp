@@ -32,7 +32,7 @@ public:
     ~SetUpWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent*) override {
         StoryGameplayScreen* page = page_();
-        if (!hooked_ && page && page->gameController() && page->gameController()->isLoading) {
+        if (!hooked_ && page && page->gameController() && page->gameController()->isLoading()) {
             hooked_ = true;
             QObject::connect(page->gameController(), &UnifiedGameController::changed, this, [this] {
                 if (auto step = std::exchange(step_, nullptr)) step();

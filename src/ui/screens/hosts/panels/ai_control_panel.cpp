@@ -124,7 +124,13 @@ void AIControlPanel::build(UnifiedGameController& controller) {
 
     column->addStretch(1);
 
-    vision_ = new SpectatorVisionToggle(controller.state(), this);
+    const QPointer<UnifiedGameController> guarded(&controller);
+    vision_ = new SpectatorVisionToggle(
+        controller.selection(),
+        [guarded](SpectatorVisionMode mode) {
+            if (guarded) guarded->setSpectatorVision(mode);
+        },
+        this);
     vision_->setObjectName("visionToggle");
     column->addWidget(vision_);
 
@@ -168,7 +174,7 @@ void AIControlPanel::build(UnifiedGameController& controller) {
 void AIControlPanel::refresh() {
     UnifiedGameController* c = controller_ ? controller_() : nullptr;
     if (!c || !turnLine_) return;
-    const auto& game = c->gameManager().gameState();
+    const GameState* game = c->view().game();
     if (!game) return;
     const QString turn = QString::number(game->turnNumber);
     turnLine_->setText(QString::fromUtf8(hostpanel::kTurnPrefix) + turn);
@@ -176,15 +182,15 @@ void AIControlPanel::refresh() {
     cycleBadge_->setLook(cycleBadgeLook(!game->isSunPhase()), kBadgeText, kBadgeHeight);
 
     ButtonLook pauseLook = pause_->look();
-    pauseLook.icon = c->isPaused ? IconId::play : IconId::pause;
+    pauseLook.icon = c->isPaused() ? IconId::play : IconId::pause;
     pause_->setLook(pauseLook);
-    setPlainToolTip(pause_, QString::fromUtf8(c->isPaused ? aipanel::kResume : aipanel::kPause));
-    runState_->setText(QString::fromUtf8(c->isPaused ? aipanel::kPaused : aipanel::kRunning));
-    runState_->setTextColor(c->isPaused ? kPausedOrange : kRunningGreen);
+    setPlainToolTip(pause_, QString::fromUtf8(c->isPaused() ? aipanel::kResume : aipanel::kPause));
+    runState_->setText(QString::fromUtf8(c->isPaused() ? aipanel::kPaused : aipanel::kRunning));
+    runState_->setTextColor(c->isPaused() ? kPausedOrange : kRunningGreen);
 
     vision_->refresh();
     const QSignalBlocker quiet(debugOverlay_);
-    debugOverlay_->setChecked(c->state().showDebugOverlay);
+    debugOverlay_->setChecked(c->selection().showDebugOverlay);
 }
 
 void AIControlPanel::paintEvent(QPaintEvent*) {

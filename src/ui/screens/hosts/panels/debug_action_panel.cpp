@@ -80,10 +80,16 @@ DebugActionPanel::DebugActionPanel(ControllerSource controller, HostPanelCommand
     column_->addWidget(battleUnitBox_);
 
     if (UnifiedGameController* c = controller_ ? controller_() : nullptr) {
-        log_ = new InlineActionLogWidget(c->state().actionLog, c->state(), c->clock(), c->pacer(), this);
+        log_ = new InlineActionLogWidget(
+            c->selection().actionLog, c->selection(),
+            [get = controller_](CardPtr card, std::optional<std::string> owner) {
+                if (UnifiedGameController* match = get ? get() : nullptr)
+                    match->viewCard(std::move(card), std::move(owner));
+            },
+            c->clock(), c->pacer(), this);
         column_->addWidget(log_, 1);
         column_->addWidget(panelDivider(1, this));
-        debugSection_ = new DebugSectionWidget(c->state(), nullptr, nullptr, nullptr, this);
+        debugSection_ = new DebugSectionWidget(c->selection(), nullptr, nullptr, nullptr, this);
         column_->addWidget(debugSection_);
     } else {
         logSpace_ = new QWidget(this);
@@ -179,10 +185,10 @@ void DebugActionPanel::refresh() {
     if (showUnit) battleUnitName_->setText(*view.myBattleUnitName);
     battleUnitHint_->setVisible(!s.isShort);
 
-    if (log_) log_->setSources(c->state().actionLog, c->state());
+    if (log_) log_->setSources(c->selection().actionLog, c->selection());
     if (debugSection_) {
         debugSection_->setVisible(s.showDebugSection);
-        debugSection_->setState(c->state());
+        debugSection_->setState(c->selection());
         // The draw and flow aids act on the human's own turn, in every build
         // that shows the section.
         const bool aids = view.myTurn;

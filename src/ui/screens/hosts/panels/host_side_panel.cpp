@@ -46,7 +46,7 @@ void HostSidePanel::refresh() {
         stack_->setCurrentWidget(empty_);
         return;
     }
-    if (c->state().tributeCard) {
+    if (c->selection().tributeCard) {
         tribute_->refresh();
         stack_->setCurrentWidget(tribute_);
         return;
