@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "services/ui_settings.h"
+#include "ui/kit/widgets/chip.h"
 #include "ui/kit/widgets/flow_layout.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/widgets/icon_box.h"
@@ -111,32 +112,17 @@ protected:
 };
 
 // The tinted chip at the right of a slider's label, holding its value.
-class ValueChip : public QWidget {
-public:
-    ValueChip(std::uint32_t color, QWidget* parent) : QWidget(parent), color_(color) {
-        setFixedHeight(20);
-    }
-    void setText(const QString& text) {
-        if (text == property("text").toString()) return;
-        setProperty("text", text);
-        const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(chipFont()).horizontalAdvance(text)));
-        setFixedWidth(textWidth + 2 * 6);
-        update();
-    }
-    static QFont chipFont() { return kitFont(KitFamily::sans, 11, fontWeight::bold); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintBox(painter, QRectF(rect()), boxStyle(argbColor(palette::atPercent(color_, 30)), 0, 0, CornerRadii::all(4)));
-        paintText(painter, QRectF(rect()), property("text").toString(),
-                  textStyle(chipFont(), palette::white, Qt::AlignCenter));
-    }
-
-private:
-    std::uint32_t color_;
-};
+ChipLook valueChipLook(std::uint32_t color) {
+    ChipLook look;
+    look.fill = palette::atPercent(color, 30);
+    look.content = palette::white;
+    look.font = kitFont(KitFamily::sans, 11, fontWeight::bold);
+    look.radius = 4;
+    look.height = 20;
+    look.padding = 6;
+    look.label = true;
+    return look;
+}
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -294,7 +280,7 @@ QWidget* UISettingsOverlay::buildCompactSlider(const LayoutSliderBinding& bindin
     head->addWidget(layoutLabel(text(binding.label), 12,
                                 binding.highlighted ? fontWeight::bold : fontWeight::regular, palette::white, row));
     head->addStretch(1);
-    auto* chip = new ValueChip(binding.color, row);
+    auto* chip = new Chip({}, std::nullopt, valueChipLook(binding.color), row);
     chip->setObjectName(name + QStringLiteral("_value"));
     head->addWidget(chip);
     column->addLayout(head);
@@ -394,8 +380,7 @@ void UISettingsOverlay::refresh() {
     for (const SliderRow& row : sliders_) {
         const double value = row.binding->get(settings_);
         row.slider->setValue(value);
-        static_cast<ValueChip*>(row.valueChip)
-            ->setText(QString::fromStdString(formatLayoutSliderValue(value, row.binding->suffix)));
+        row.valueChip->setText(QString::fromStdString(formatLayoutSliderValue(value, row.binding->suffix)));
         if (row.binding->group == LayoutSliderGroup::boardSize) row.row->setVisible(!locked);
     }
     if (lockSwitch_) lockSwitch_->setOn(locked);
@@ -403,7 +388,7 @@ void UISettingsOverlay::refresh() {
 
 QString UISettingsOverlay::valueText(const LayoutSliderBinding& slider) const {
     for (const SliderRow& row : sliders_)
-        if (row.binding == &slider) return row.valueChip->property("text").toString();
+        if (row.binding == &slider) return row.valueChip->text();
     return {};
 }
 

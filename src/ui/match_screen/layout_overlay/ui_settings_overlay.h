@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace veyra {
 
+class Chip;
 class CompactSlider;
 class Pacer;
 class PaintedButton;
@@ -59,7 +60,7 @@ private:
         const LayoutSliderBinding* binding;
         QWidget* row;
         CompactSlider* slider;
-        QWidget* valueChip;
+        Chip* valueChip;
     };
     struct ChipButton {
         const PresetChip* chip;

@@ -49,11 +49,9 @@ CardBrowserPanel::CardBrowserPanel(DeckBuilderController& controller, const Pace
     sortLabel->setFont(kitFont(KitFamily::sans, 13));
     sortLabel->setTextColor(deckTone::hintText);
     header->addWidget(sortLabel);
-    sortDropdown_ = new DeckComboBox(this);
+    sortDropdown_ = new Combo(deckComboLook(deckTone::chipFill, deckTone::chipBorder, deckTone::chipText, 6, 0xFFE0E0E0),
+                              this);
     sortDropdown_->setObjectName("sortDropdown");
-    sortDropdown_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
-    sortDropdown_->setCursor(Qt::PointingHandCursor);
-    sortDropdown_->setStyleSheet(deckComboStyle(deckTone::chipFill, deckTone::chipBorder, deckTone::chipText, 6));
     for (const auto& key : sortKeyOptions()) sortDropdown_->addItem(deckText(key.label), deckText(key.value));
     connect(sortDropdown_, &QComboBox::activated, this, [this](int row) {
         if (row >= 0) controller_.setSort(sortDropdown_->itemData(row).toString().toStdString());

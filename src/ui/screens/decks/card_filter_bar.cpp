@@ -58,11 +58,10 @@ FilterDropdown::FilterDropdown(QString label, std::vector<Option> options, OnCho
     : QWidget(parent), label_(std::move(label)), options_(std::move(options)), onChosen_(std::move(onChosen)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    combo_ = new DeckComboBox(this);
-    combo_->setFont(kitFont(KitFamily::sans, 13, fontWeight::medium));
+    combo_ = new Combo(deckComboLook(deckTone::chipFill, deckTone::chipBorder, deckTone::chipText, 15, deckTone::chipText),
+                       this);
     combo_->setPlaceholderText(label_);
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo_->setCursor(Qt::PointingHandCursor);
     for (const auto& option : options_) combo_->addItem(option.text);
     layout->addWidget(combo_);
     connect(combo_, &QComboBox::activated, this, [this](int row) {
@@ -93,8 +92,7 @@ void FilterDropdown::restyle() {
     const std::uint32_t fill = set ? palette::atPercent(palette::blue, 30) : deckTone::chipFill;
     const std::uint32_t border = set ? palette::blue : deckTone::chipBorder;
     const std::uint32_t text = set ? palette::white : deckTone::chipText;
-    combo_->setStyleSheet(deckComboStyle(fill, border, text, 15));
-    combo_->setArrowColor(text);
+    combo_->setLook(deckComboLook(fill, border, text, 15, text));
 }
 
 // ---- SortButton ------------------------------------------------------------

@@ -20,7 +20,7 @@ namespace veyra {
 
 class Clock;
 class DeckBuilderController;
-class DeckComboBox;
+class Combo;
 class Pacer;
 class PlainLabel;
 
@@ -56,7 +56,7 @@ private:
     std::vector<Option> options_;
     OnChosen onChosen_;
     std::optional<std::string> value_;
-    DeckComboBox* combo_ = nullptr;
+    Combo* combo_ = nullptr;
 };
 
 // One sort button: its label and key, highlighted (blue, bold white, an arrow

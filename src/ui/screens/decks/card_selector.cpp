@@ -13,6 +13,7 @@
 #include "ui/screens/decks/deck_panel_widgets.h"
 #include "ui/screens/decks/deck_widgets.h"
 #include "ui/kit/paint/fonts.h"
+#include "ui/kit/widgets/combo.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
@@ -57,24 +58,26 @@ KindTexts kindTexts(SelectorKind kind) {
     return {IconId::castle, palette::brown, "Castle:", "Select castle..."};
 }
 
-class SelectorRowDelegate : public QStyledItemDelegate {
-public:
-    explicit SelectorRowDelegate(SelectorDropdown* dropdown) : QStyledItemDelegate(dropdown), dropdown_(dropdown) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const CardPtr card = dropdown_->cardAt(index.row());
-        if (!card) return;
-        painter->save();
-        const bool lit = option.state & (QStyle::State_MouseOver | QStyle::State_Selected);
-        painter->fillRect(option.rect, argbColor(lit ? deckTone::divider : deckTone::grey850));
-        paintSelectorRow(*painter, QRectF(option.rect), selectorRowLook(dropdown_->kind(), *card));
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {320, kRowHeight}; }
-
-private:
-    SelectorDropdown* dropdown_;
-};
+// The drop-down's face: a rounded box, the chosen card's row between the
+// box's left edge and the arrow, the hint in grey a little in.
+ComboLook selectorComboLook() {
+    ComboLook look;
+    look.fill = deckTone::grey850;
+    look.radius = 6;
+    look.contentRight = 24;
+    look.placeholderIndent = kPad;
+    look.placeholderColor = palette::grey;
+    look.font = rowFont();
+    look.arrowColor = palette::grey;
+    look.arrowSize = 16;
+    look.arrowRight = 4;
+    look.rowFill = deckTone::grey850;
+    look.rowLit = deckTone::divider;
+    look.rowSize = {320, kRowHeight};
+    look.hint = {240, kRowHeight};
+    look.minimumHint = {80, kRowHeight};
+    return look;
+}
 
 }  // namespace
 
@@ -170,43 +173,9 @@ void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLo
     drawAt(look.figure, figures, palette::white, textWidth(look.figure, figures) + 1);
 }
 
-SelectorDropdown::SelectorDropdown(SelectorKind kind, QWidget* parent) : QComboBox(parent), kind_(kind) {
-    setMinimumWidth(0);
-    setItemDelegate(new SelectorRowDelegate(this));
-    setPlaceholderText(kindTexts(kind).hint);
-    setCursor(Qt::PointingHandCursor);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(8);
-}
-
-void SelectorDropdown::setOptions(const std::vector<CardPtr>& cards) {
-    options_ = cards;
-    clear();
-    for (const CardPtr& card : cards) addItem(QString::fromStdString(card->name), QString::fromStdString(card->id));
-}
-
-CardPtr SelectorDropdown::cardAt(int row) const {
+CardPtr CardSelector::cardAt(int row) const {
     if (row < 0 || row >= static_cast<int>(options_.size())) return nullptr;
     return options_[static_cast<std::size_t>(row)];
-}
-
-QSize SelectorDropdown::sizeHint() const { return {240, kRowHeight}; }
-QSize SelectorDropdown::minimumSizeHint() const { return {80, kRowHeight}; }
-
-void SelectorDropdown::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(argbColor(deckTone::grey850));
-    painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    const QRectF arrowBox(width() - 24, 0, 24, height());
-    const QRectF row = QRectF(rect()).adjusted(0, 0, -24, 0);
-    if (const CardPtr card = cardAt(currentIndex())) {
-        paintSelectorRow(painter, row, selectorRowLook(kind_, *card));
-    } else {
-        paintText(painter, row.adjusted(kPad, 0, 0, 0), placeholderText(), styles::textStyle(rowFont(), palette::grey));
-    }
-    paintIcon(painter, IconId::arrowDown, arrowBox.adjusted(4, 12, -4, -12), argbColor(palette::grey));
 }
 
 CardSelector::CardSelector(SelectorKind kind, DeckBuilderController& controller, QWidget* parent)
@@ -225,8 +194,15 @@ CardSelector::CardSelector(SelectorKind kind, DeckBuilderController& controller,
     grid_->setVerticalSpacing(6);
     icon_ = new IconBox(texts.icon, texts.iconColor, 20, frame_);
     label_ = deckLabel(texts.label, 13, fontWeight::bold, palette::white, frame_);
-    dropdown_ = new SelectorDropdown(kind, frame_);
+    dropdown_ = new Combo(selectorComboLook(), frame_);
     dropdown_->setObjectName(name + "Dropdown");
+    dropdown_->setMinimumWidth(0);
+    dropdown_->setPlaceholderText(texts.hint);
+    dropdown_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dropdown_->setMinimumContentsLength(8);
+    dropdown_->setItemPainter([this](QPainter& painter, const QRectF& rect, const QModelIndex& index) {
+        if (const CardPtr card = cardAt(index.row())) paintSelectorRow(painter, rect, selectorRowLook(kind_, *card));
+    });
     dropdown_->view()->setMinimumWidth(kListMinWidth);
     preview_ = roundIconButton(IconId::eye, palette::blue, palette::transparent, 30, "Preview", frame_);
     preview_->setObjectName(name + "PreviewButton");
@@ -236,7 +212,7 @@ CardSelector::CardSelector(SelectorKind kind, DeckBuilderController& controller,
     arrange(true);
 
     connect(dropdown_, &QComboBox::activated, this, [this](int index) {
-        if (const CardPtr card = dropdown_->cardAt(index)) select(card->id);
+        if (const CardPtr card = cardAt(index)) select(card->id);
     });
     connect(preview_, &PaintedButton::clicked, this, [this] {
         if (chosen_) controller_.showCardPreview(chosen_);
@@ -291,7 +267,12 @@ void CardSelector::refresh() {
     chosen_ = !draft ? nullptr : kind_ == SelectorKind::champion ? draft->selectedChampion() : draft->selectedCastle();
 
     const QSignalBlocker quiet(dropdown_);
-    if (options != dropdown_->options()) dropdown_->setOptions(options);
+    if (options != options_) {
+        options_ = options;
+        dropdown_->clear();
+        for (const CardPtr& card : options_)
+            dropdown_->addItem(QString::fromStdString(card->name), QString::fromStdString(card->id));
+    }
     int at = -1;
     for (std::size_t i = 0; chosen_ && i < options.size(); ++i)
         if (options[i]->id == chosen_->id) at = static_cast<int>(i);
@@ -313,7 +294,7 @@ IconId CardSelector::statusIcon() const { return chosen_ ? IconId::checkCircle :
 CardPtr CardSelector::chipCardAt(QPoint viewportPoint) const {
     QAbstractItemView* view = dropdown_->view();
     const QModelIndex index = view->indexAt(viewportPoint);
-    const CardPtr card = index.isValid() ? dropdown_->cardAt(index.row()) : nullptr;
+    const CardPtr card = index.isValid() ? cardAt(index.row()) : nullptr;
     if (!card) return nullptr;
     const QRectF chip = selectorViewChip(QRectF(view->visualRect(index)), selectorRowLook(kind_, *card));
     return !chip.isNull() && chip.contains(QPointF(viewportPoint)) ? card : nullptr;

@@ -11,6 +11,7 @@
 
 #include "model/card/card_catalogue.h"
 #include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/combo.h"
 
 class QGridLayout;
 class QPainter;
@@ -45,27 +46,6 @@ inline constexpr const char* kViewChipText = "View";
 void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLook& look);
 QRectF selectorViewChip(const QRectF& rect, const SelectorRowLook& look);
 
-// The drop-down of a selector: its closed box shows the chosen card's row, or
-// the hint.
-class SelectorDropdown : public QComboBox {
-    Q_OBJECT
-public:
-    SelectorDropdown(SelectorKind kind, QWidget* parent = nullptr);
-    void setOptions(const std::vector<CardPtr>& cards);
-    const std::vector<CardPtr>& options() const { return options_; }
-    CardPtr cardAt(int row) const;
-    SelectorKind kind() const { return kind_; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    SelectorKind kind_;
-    std::vector<CardPtr> options_;
-};
-
 // One framed row: the kind's icon and label, the drop-down, "Preview" and
 // "Clear" while a card is chosen, and a status icon. The frame is orange
 // while nothing is chosen and green once something is.
@@ -79,7 +59,10 @@ public:
     bool hasChoice() const { return chosen_ != nullptr; }
     std::uint32_t frameColor() const;
     IconId statusIcon() const;
-    SelectorDropdown* dropdown() const { return dropdown_; }
+    // The drop-down: its closed box shows the chosen card's row, or the hint.
+    Combo* dropdown() const { return dropdown_; }
+    const std::vector<CardPtr>& options() const { return options_; }
+    CardPtr cardAt(int row) const;
 
     // From this width the selector is one line; below, the drop-down goes
     // under the icon, label and buttons.
@@ -104,7 +87,8 @@ private:
     IconBox* icon_;
     PlainLabel* label_;
     bool oneRow_ = true;
-    SelectorDropdown* dropdown_;
+    Combo* dropdown_;
+    std::vector<CardPtr> options_;
     PaintedButton* preview_;
     PaintedButton* clear_;
     IconBox* status_;

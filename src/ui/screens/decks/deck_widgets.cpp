@@ -22,31 +22,22 @@ QString deckScrollBarStyle() {
         .arg(cssColor(0xFF5A5A5A));
 }
 
-DeckComboBox::DeckComboBox(QWidget* parent) : QComboBox(parent) {}
-
-void DeckComboBox::setArrowColor(std::uint32_t argb) {
-    arrowColor_ = argb;
-    update();
-}
-
-void DeckComboBox::paintEvent(QPaintEvent* event) {
-    QComboBox::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    constexpr double kArrow = 12;
-    paintIcon(painter, IconId::arrowDown, QRectF(width() - 8 - kArrow, (height() - kArrow) / 2, kArrow, kArrow),
-              argbColor(arrowColor_));
-}
-
-QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius) {
-    return QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: %4px;"
-                          " padding: 4px 24px 4px 12px; color: %3; min-height: 22px; }"
-                          "QComboBox::drop-down { background: transparent; border: none; width: 20px; }"
-                          "QComboBox QAbstractItemView { background: %5; color: %6; border: 1px solid %2;"
-                          " selection-background-color: %7; }")
-        .arg(cssColor(fill), cssColor(border), cssColor(text))
-        .arg(radius)
-        .arg(cssColor(0xFF1E1E1E), cssColor(0xFFE0E0E0), cssColor(palette::blueDark));
+ComboLook deckComboLook(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius,
+                        std::uint32_t arrowColor) {
+    ComboLook look;
+    look.face = ComboLook::Face::styled;
+    look.fill = fill;
+    look.border = border;
+    look.textColor = text;
+    look.radius = radius;
+    look.font = kitFont(KitFamily::sans, 13, fontWeight::medium);
+    look.arrowColor = arrowColor;
+    look.arrowSize = 12;
+    look.arrowRight = 8;
+    look.rowFill = 0xFF1E1E1E;
+    look.rowLit = palette::blueDark;
+    look.listTextColor = 0xFFE0E0E0;
+    return look;
 }
 
 ButtonLook iconButtonLook(IconId icon, std::uint32_t color, double iconSize) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "ui/kit/widgets/combo.h"
 #include "ui/kit/widgets/icon_box.h"
 #include "ui/kit/paint/icons.h"
 #include "ui/kit/widgets/painted_button.h"
@@ -32,22 +33,10 @@ QString cssColor(std::uint32_t argb);
 
 // Thin dark scroll bars for the deck builder's scrolling areas.
 QString deckScrollBarStyle();
-// A drop-down of the deck builder: styled by deckComboStyle, with a small
-// down arrow painted at its right end in `arrowColor`.
-class DeckComboBox : public QComboBox {
-public:
-    explicit DeckComboBox(QWidget* parent = nullptr);
-    void setArrowColor(std::uint32_t argb);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::uint32_t arrowColor_ = 0xFFE0E0E0;
-};
-
-// A drop-down's style sheet: `fill`, `border` and `text` colours, `radius`.
-QString deckComboStyle(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius);
+// A drop-down of the deck builder: a styled face in `fill`, `border` and
+// `text` colours with corners of `radius`, its small arrow in `arrowColor`.
+ComboLook deckComboLook(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius,
+                        std::uint32_t arrowColor);
 
 // The look of a round icon-only button on no fill.
 ButtonLook iconButtonLook(IconId icon, std::uint32_t color, double iconSize);

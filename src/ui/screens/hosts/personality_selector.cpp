@@ -8,6 +8,7 @@
 
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/combo.h"
 #include "ui/kit/widgets/painted_box.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
@@ -23,28 +24,24 @@ constexpr std::uint32_t kRowLit = 0xFF3A3A3A;
 constexpr std::uint32_t kArchetypeGrey = palette::grey;
 constexpr double kPad = 12;
 
-QFont entryFont(int weight) { return kitFont(KitFamily::sans, PersonalityCombo::kTextSize, weight); }
+QFont entryFont(int weight) { return kitFont(KitFamily::sans, PersonalitySelector::kTextSize, weight); }
 
-class PersonalityRowDelegate : public QStyledItemDelegate {
-public:
-    explicit PersonalityRowDelegate(PersonalityCombo* combo) : QStyledItemDelegate(combo), combo_(combo) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const AIPersonalityPtr personality = combo_->personalityAt(index.row());
-        if (!personality) return;
-        painter->save();
-        const bool lit = option.state & (QStyle::State_MouseOver | QStyle::State_Selected);
-        painter->fillRect(option.rect, QColor::fromRgba(lit ? kRowLit : kRowFill));
-        PersonalityCombo::paintEntry(*painter, QRectF(option.rect), *personality);
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {240, PersonalityCombo::kRowHeight};
-    }
-
-private:
-    PersonalityCombo* combo_;
-};
+ComboLook personalityComboLook() {
+    ComboLook look;
+    look.fill = kComboFill;
+    look.radius = 8;
+    look.boxInset = 0.5;
+    look.contentRight = 32;
+    look.arrowColor = palette::grey;
+    look.arrowSize = 16;
+    look.arrowRight = 8;
+    look.rowFill = kRowFill;
+    look.rowLit = kRowLit;
+    look.rowSize = {240, PersonalitySelector::kRowHeight};
+    look.hint = {320, PersonalitySelector::kRowHeight + 4};
+    look.minimumHint = {120, PersonalitySelector::kRowHeight + 4};
+    return look;
+}
 
 }  // namespace
 
@@ -56,34 +53,12 @@ PersonalityEntryLook personalityEntryLook(const AIPersonality& personality) {
 
 // ---- the drop-down ----
 
-PersonalityCombo::PersonalityCombo(QWidget* parent) : QComboBox(parent) {
-    setItemDelegate(new PersonalityRowDelegate(this));
-    setCursor(Qt::PointingHandCursor);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(8);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void PersonalityCombo::setPersonalities(const std::vector<AIPersonalityPtr>& personalities) {
-    // The same list keeps its rows (and an open list stays open).
-    if (personalities == personalities_) return;
-    const QSignalBlocker quiet(this);
-    personalities_ = personalities;
-    clear();
-    for (const AIPersonalityPtr& personality : personalities_) {
-        addItem(personalityEntryLook(*personality).text(), QString::fromStdString(personality->id));
-    }
-}
-
-AIPersonalityPtr PersonalityCombo::personalityAt(int row) const {
+AIPersonalityPtr PersonalitySelector::personalityAt(int row) const {
     if (row < 0 || row >= static_cast<int>(personalities_.size())) return nullptr;
     return personalities_[static_cast<std::size_t>(row)];
 }
 
-QSize PersonalityCombo::sizeHint() const { return {320, kRowHeight + 4}; }
-QSize PersonalityCombo::minimumSizeHint() const { return {120, kRowHeight + 4}; }
-
-void PersonalityCombo::paintEntry(QPainter& painter, const QRectF& rect, const AIPersonality& personality) {
+void PersonalitySelector::paintEntry(QPainter& painter, const QRectF& rect, const AIPersonality& personality) {
     const PersonalityEntryLook look = personalityEntryLook(personality);
     const QFont bold = entryFont(fontWeight::bold);
     const QFont regular = entryFont(fontWeight::regular);
@@ -95,22 +70,6 @@ void PersonalityCombo::paintEntry(QPainter& painter, const QRectF& rect, const A
     const QRectF rest(room.left() + nameWidth + gap, room.top(), std::max(0.0, room.width() - nameWidth - gap),
                       room.height());
     paintText(painter, rest, look.archetype, TextStyle{regular, kArchetypeGrey});
-}
-
-void PersonalityCombo::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kComboFill));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    const QRectF arrow(width() - 32, 0, 32, height());
-    if (const AIPersonalityPtr chosen = personalityAt(currentIndex())) {
-        paintEntry(painter, QRectF(rect()).adjusted(0, 0, -32, 0), *chosen);
-    }
-    const double side = 16;
-    paintIcon(painter, IconId::arrowDown,
-              QRectF(arrow.center().x() - side / 2, arrow.center().y() - side / 2, side, side),
-              QColor::fromRgba(palette::grey));
 }
 
 // ---- the side's box ----
@@ -132,11 +91,17 @@ PersonalitySelector::PersonalitySelector(const QString& label, std::uint32_t col
     title->setTextColor(color);
     column->addWidget(title);
 
-    combo_ = new PersonalityCombo(box_);
+    combo_ = new Combo(personalityComboLook(), box_);
     combo_->setObjectName("personalityCombo");
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(8);
+    combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    combo_->setItemPainter([this](QPainter& painter, const QRectF& rect, const QModelIndex& index) {
+        if (const AIPersonalityPtr personality = personalityAt(index.row())) paintEntry(painter, rect, *personality);
+    });
     column->addWidget(combo_);
     connect(combo_, &QComboBox::activated, this, [this](int row) {
-        const AIPersonalityPtr chosen = combo_->personalityAt(row);
+        const AIPersonalityPtr chosen = personalityAt(row);
         if (!chosen) return;
         showChosen(chosen);
         if (onChosen) onChosen(chosen);
@@ -152,14 +117,21 @@ PersonalitySelector::PersonalitySelector(const QString& label, std::uint32_t col
 
 void PersonalitySelector::setPersonalities(const std::vector<AIPersonalityPtr>& personalities,
                                            const AIPersonalityPtr& chosen) {
-    combo_->setPersonalities(personalities);
+    // The same list keeps its rows (and an open list stays open).
+    if (personalities != personalities_) {
+        const QSignalBlocker quiet(combo_);
+        personalities_ = personalities;
+        combo_->clear();
+        for (const AIPersonalityPtr& personality : personalities_)
+            combo_->addItem(personalityEntryLook(*personality).text(), QString::fromStdString(personality->id));
+    }
     showChosen(chosen);
 }
 
 void PersonalitySelector::showChosen(const AIPersonalityPtr& chosen) {
     int row = -1;
     for (int i = 0; i < combo_->count(); ++i) {
-        if (combo_->personalityAt(i) == chosen) row = i;
+        if (personalityAt(i) == chosen) row = i;
     }
     {
         const QSignalBlocker quiet(combo_);

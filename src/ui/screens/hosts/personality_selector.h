@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/ai_personality.h"
+#include "ui/kit/widgets/combo.h"
 
 namespace veyra {
 
@@ -23,30 +24,6 @@ struct PersonalityEntryLook {
     QString text() const { return name + QLatin1Char(' ') + archetype; }
 };
 PersonalityEntryLook personalityEntryLook(const AIPersonality& personality);
-
-// A drop-down over personalities whose rows and closed face draw the entry
-// look as plain text.
-class PersonalityCombo : public QComboBox {
-    Q_OBJECT
-public:
-    static constexpr int kRowHeight = 36;
-    static constexpr double kTextSize = 14;
-
-    explicit PersonalityCombo(QWidget* parent = nullptr);
-    void setPersonalities(const std::vector<AIPersonalityPtr>& personalities);
-    AIPersonalityPtr personalityAt(int row) const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-    // Paints the entry of `personality` into `rect`.
-    static void paintEntry(QPainter& painter, const QRectF& rect, const AIPersonality& personality);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::vector<AIPersonalityPtr> personalities_;
-};
 
 // One side's choice on the set-up page: a box tinted with the side's colour
 // holding the side's label, a full-width list of every personality, and the
@@ -64,7 +41,15 @@ public:
     // Called with the personality picked in the list.
     std::function<void(const AIPersonalityPtr&)> onChosen;
 
-    PersonalityCombo* combo() const { return combo_; }
+    // The drop-down over the personalities: its rows and closed face draw each
+    // entry look as plain text.
+    Combo* combo() const { return combo_; }
+    AIPersonalityPtr personalityAt(int row) const;
+
+    static constexpr int kRowHeight = 36;
+    static constexpr double kTextSize = 14;
+    // Paints the entry of `personality` into `rect`.
+    static void paintEntry(QPainter& painter, const QRectF& rect, const AIPersonality& personality);
     PlainLabel* bio() const { return bio_; }
     std::uint32_t color() const { return color_; }
 
@@ -73,7 +58,8 @@ private:
 
     std::uint32_t color_;
     PaintedBox* box_ = nullptr;
-    PersonalityCombo* combo_ = nullptr;
+    Combo* combo_ = nullptr;
+    std::vector<AIPersonalityPtr> personalities_;
     PlainLabel* bio_ = nullptr;
 };
 

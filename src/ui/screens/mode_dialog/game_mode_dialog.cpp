@@ -112,7 +112,7 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     randomDeckTile_ = buildCompactRadioTile(text(kRandomDeck), "randomDeckTile", body_);
     deck->addWidget(randomDeckTile_);
     customDeckTile_ = buildCompactRadioTile(text(kCustomDeck), "customDeckTile", body_);
-    deckCombo_ = new ChoiceCombo;
+    deckCombo_ = makeChoiceCombo();
     deckCombo_->setObjectName("deckCombo");
     deckCombo_->setPlaceholderText(text(kSelectDeck));
     customDeckTile_->setTrailing(deckCombo_);
@@ -133,7 +133,7 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     opponentSpinner_ = new ProgressRing(opponentTrailing_);
     opponentSpinner_->setObjectName("opponentSpinner");
     trailingRow->addWidget(opponentSpinner_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    opponentCombo_ = new ChoiceCombo(opponentTrailing_);
+    opponentCombo_ = makeChoiceCombo(opponentTrailing_);
     opponentCombo_->setObjectName("opponentCombo");
     opponentCombo_->setPlaceholderText(text(kSelectOpponent));
     trailingRow->addWidget(opponentCombo_, 1);
@@ -302,7 +302,7 @@ void GameModeDialog::fillDeckCombo() {
     deckCombo_->clear();
     for (const DeckChoice& deck : decks_) {
         const DeckCountLook count = deckCountLook(deck.totalCards);
-        deckCombo_->addChoice(QString::fromStdString(deck.name), QVariant::fromValue<qlonglong>(deck.id), count.text,
+        addChoice(*deckCombo_, QString::fromStdString(deck.name), QVariant::fromValue<qlonglong>(deck.id), count.text,
                               count.color, count.icon);
     }
     deckCombo_->setCurrentIndex(-1);
@@ -311,7 +311,7 @@ void GameModeDialog::fillDeckCombo() {
 void GameModeDialog::fillOpponentCombo() {
     opponentCombo_->clear();
     for (const AIPersonalityPtr& personality : personalities_) {
-        opponentCombo_->addChoice(opponentListName(*personality), QString::fromStdString(personality->id),
+        addChoice(*opponentCombo_, opponentListName(*personality), QString::fromStdString(personality->id),
                                   difficultyStars(personality->meta.difficulty), palette::amber);
     }
     opponentCombo_->setCurrentIndex(-1);
@@ -419,8 +419,8 @@ void GameModeDialog::applySizing() {
         if (auto* section = qobject_cast<QVBoxLayout*>(bodyColumn_->itemAt(i)->layout())) section->setSpacing(z.tileGap);
     }
     static_cast<QHBoxLayout*>(sideRow_->layout())->setSpacing(std::max(4, z.tileGap + 2));
-    deckCombo_->setLook(theme_.accent, z);
-    opponentCombo_->setLook(theme_.accent, z);
+    deckCombo_->setLook(choiceComboLook(theme_.accent, z));
+    opponentCombo_->setLook(choiceComboLook(theme_.accent, z));
     opponentSpinner_->setFixedSize(z.comboHeight * 2 / 3, z.comboHeight * 2 / 3);
     previewName_->setLook(kitFont(KitFamily::sans, z.previewNameFont, fontWeight::bold), palette::white,
                           Qt::AlignLeft | Qt::AlignTop);

@@ -22,7 +22,7 @@ class QVBoxLayout;
 
 namespace veyra {
 
-class ChoiceCombo;
+class Combo;
 class FittedText;
 class IconBox;
 class PaintedButton;
@@ -144,11 +144,11 @@ private:
     std::vector<PlainLabel*> sectionTitles_;
     RadioTile* randomDeckTile_ = nullptr;
     RadioTile* customDeckTile_ = nullptr;
-    ChoiceCombo* deckCombo_ = nullptr;
+    Combo* deckCombo_ = nullptr;
     PlainLabel* deckProblem_ = nullptr;
     RadioTile* randomOpponentTile_ = nullptr;
     RadioTile* chooseOpponentTile_ = nullptr;
-    ChoiceCombo* opponentCombo_ = nullptr;
+    Combo* opponentCombo_ = nullptr;
     ProgressRing* opponentSpinner_ = nullptr;
     QWidget* aiPreview_ = nullptr;
     FittedText* previewName_ = nullptr;

@@ -25,34 +25,35 @@ constexpr int kComboPadding = 10;
 constexpr int kTrailingGap = 8;
 constexpr int kChevron = 16;
 
-// The list of a ChoiceCombo, drawn as its closed box draws the chosen item.
-class ChoiceItemDelegate : public QStyledItemDelegate {
-public:
-    ChoiceItemDelegate(ChoiceCombo* combo) : QStyledItemDelegate(combo), combo_(combo) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const bool lit = option.state & (QStyle::State_Selected | QStyle::State_MouseOver);
-        painter->fillRect(option.rect, argbColor(lit ? palette::darkGrey : palette::grey850));
-        const QVariant icon = index.data(ChoiceCombo::kIconRole);
-        ChoiceCombo::paintItem(*painter, QRectF(option.rect).adjusted(kComboPadding, 0, -kComboPadding, 0),
-                               combo_->itemFont(), index.data(Qt::DisplayRole).toString(),
-                               index.data(ChoiceCombo::kTrailingRole).toString(),
-                               index.data(ChoiceCombo::kTrailingColorRole).toUInt(),
-                               icon.isValid() ? std::optional<IconId>(static_cast<IconId>(icon.toInt())) : std::nullopt,
-                               palette::white);
-        painter->restore();
+// Paints one item into `rect`: the name cut to the room the trailing part leaves.
+void paintChoice(QPainter& painter, const QRectF& rect, const QFont& font, const QModelIndex& index) {
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const QString trailing = index.data(kChoiceTrailingRole).toString();
+    const std::uint32_t trailingColor = index.data(kChoiceTrailingColorRole).toUInt();
+    const QVariant iconData = index.data(kChoiceIconRole);
+    const std::optional<IconId> icon =
+        iconData.isValid() ? std::optional<IconId>(static_cast<IconId>(iconData.toInt())) : std::nullopt;
+    const QFontMetricsF metrics(font);
+    const double iconSide = icon ? std::round(metrics.height()) : 0;
+    const double trailingWidth = trailing.isEmpty() ? 0 : std::ceil(metrics.horizontalAdvance(trailing));
+    double right = rect.right();
+    if (icon) {
+        paintIcon(painter, *icon, QRectF(right - iconSide, rect.center().y() - iconSide / 2, iconSide, iconSide),
+                  argbColor(trailingColor));
+        right -= iconSide + 4;
     }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QSize base = QStyledItemDelegate::sizeHint(option, index);
-        return {base.width(), std::max(base.height(), combo_->sizeHint().height())};
+    if (!trailing.isEmpty()) {
+        paintText(painter, QRectF(right - trailingWidth, rect.top(), trailingWidth, rect.height()), trailing,
+                  {.font = font, .color = trailingColor, .alignment = Qt::AlignRight | Qt::AlignVCenter, .maxLines = 1,
+                   .shadows = {}});
+        right -= trailingWidth + kTrailingGap;
     }
-
-private:
-    ChoiceCombo* combo_;
-};
+    if (right > rect.left()) {
+        paintText(painter, QRectF(rect.left(), rect.top(), right - rect.left(), rect.height()), name,
+                  {.font = font, .color = palette::white, .alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                   .maxLines = 1, .shadows = {}});
+    }
+}
 
 }  // namespace
 
@@ -220,88 +221,51 @@ void SideChip::paintEvent(QPaintEvent*) {
               {.font = font, .color = look_.labelColor, .alignment = Qt::AlignCenter, .maxLines = 1, .shadows = {}});
 }
 
-// ---- ChoiceCombo ----
+// ---- the drop-downs ----
 
-ChoiceCombo::ChoiceCombo(QWidget* parent) : QComboBox(parent) {
-    setItemDelegate(new ChoiceItemDelegate(this));
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-    QPalette dark = view()->palette();
-    dark.setColor(QPalette::Base, argbColor(palette::grey850));
-    dark.setColor(QPalette::Window, argbColor(palette::grey850));
-    dark.setColor(QPalette::Text, argbColor(palette::white));
-    view()->setPalette(dark);
+Combo* makeChoiceCombo(QWidget* parent) {
+    auto* combo = new Combo(choiceComboLook(palette::white, GameModeDialogSizing{}), parent);
+    combo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    combo->setItemPainter([combo](QPainter& painter, const QRectF& rect, const QModelIndex& index) {
+        paintChoice(painter, rect, combo->look().font, index);
+    });
+    return combo;
 }
 
-void ChoiceCombo::addChoice(const QString& name, const QVariant& value, const QString& trailing,
-                            std::uint32_t trailingColor, std::optional<IconId> icon) {
-    addItem(name, value);
-    const int row = count() - 1;
-    setItemData(row, trailing, kTrailingRole);
-    setItemData(row, trailingColor, kTrailingColorRole);
-    if (icon) setItemData(row, static_cast<int>(*icon), kIconRole);
+void addChoice(Combo& combo, const QString& name, const QVariant& value, const QString& trailing,
+               std::uint32_t trailingColor, std::optional<IconId> icon) {
+    combo.addItem(name, value);
+    const int row = combo.count() - 1;
+    combo.setItemData(row, trailing, kChoiceTrailingRole);
+    combo.setItemData(row, trailingColor, kChoiceTrailingColorRole);
+    if (icon) combo.setItemData(row, static_cast<int>(*icon), kChoiceIconRole);
 }
 
-void ChoiceCombo::setLook(std::uint32_t accent, const GameModeDialogSizing& sizing) {
-    accent_ = accent;
-    font_ = kitFont(KitFamily::sans, sizing.comboFont);
-    height_ = sizing.comboHeight;
-    setFixedHeight(height_);
-    view()->setFont(font_);
-    updateGeometry();
-    update();
-}
-
-void ChoiceCombo::paintItem(QPainter& painter, const QRectF& rect, const QFont& font, const QString& name,
-                            const QString& trailing, std::uint32_t trailingColor, std::optional<IconId> icon,
-                            std::uint32_t nameColor) {
-    const QFontMetricsF metrics(font);
-    const double iconSide = icon ? std::round(metrics.height()) : 0;
-    const double trailingWidth = trailing.isEmpty() ? 0 : std::ceil(metrics.horizontalAdvance(trailing));
-    double right = rect.right();
-    if (icon) {
-        paintIcon(painter, *icon, QRectF(right - iconSide, rect.center().y() - iconSide / 2, iconSide, iconSide),
-                  argbColor(trailingColor));
-        right -= iconSide + 4;
-    }
-    if (!trailing.isEmpty()) {
-        paintText(painter, QRectF(right - trailingWidth, rect.top(), trailingWidth, rect.height()), trailing,
-                  {.font = font, .color = trailingColor, .alignment = Qt::AlignRight | Qt::AlignVCenter, .maxLines = 1,
-                   .shadows = {}});
-        right -= trailingWidth + kTrailingGap;
-    }
-    if (right > rect.left()) {
-        paintText(painter, QRectF(rect.left(), rect.top(), right - rect.left(), rect.height()), name,
-                  {.font = font, .color = nameColor, .alignment = Qt::AlignLeft | Qt::AlignVCenter, .maxLines = 1,
-                   .shadows = {}});
-    }
-}
-
-QSize ChoiceCombo::sizeHint() const { return {160, height_}; }
-QSize ChoiceCombo::minimumSizeHint() const { return {60, height_}; }
-
-void ChoiceCombo::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-             {.fill = argbColor(palette::grey850), .borderWidth = 1,
-              .borderColor = hasFocus() ? accent_ : palette::greyDark, .radii = CornerRadii::all(6), .shadows = {}});
-    const QRectF content = QRectF(rect()).adjusted(kComboPadding, 0, -kComboPadding - kChevron - 4, 0);
-    paintIcon(painter, IconId::arrowDown,
-              QRectF(rect().right() - kComboPadding - kChevron, (height() - kChevron) / 2.0, kChevron, kChevron),
-              argbColor(palette::grey));
-    const int index = currentIndex();
-    if (index < 0) {
-        paintText(painter, content, placeholderText(),
-                  {.font = font_, .color = palette::grey, .alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                   .maxLines = 1, .shadows = {}});
-        return;
-    }
-    const QVariant icon = itemData(index, kIconRole);
-    paintItem(painter, content, font_, itemText(index), itemData(index, kTrailingRole).toString(),
-              itemData(index, kTrailingColorRole).toUInt(),
-              icon.isValid() ? std::optional<IconId>(static_cast<IconId>(icon.toInt())) : std::nullopt,
-              palette::white);
+ComboLook choiceComboLook(std::uint32_t accent, const GameModeDialogSizing& sizing) {
+    ComboLook look;
+    look.fill = palette::grey850;
+    look.border = palette::greyDark;
+    look.focusBorder = accent;
+    look.borderWidth = 1;
+    look.radius = 6;
+    look.boxInset = 0.5;
+    look.contentLeft = kComboPadding;
+    look.contentRight = kComboPadding + kChevron + 4;
+    look.placeholderColor = palette::grey;
+    look.font = kitFont(KitFamily::sans, sizing.comboFont);
+    look.arrowColor = palette::grey;
+    look.arrowSize = kChevron;
+    look.arrowRight = kComboPadding + 1;
+    look.rowFill = palette::grey850;
+    look.rowLit = palette::darkGrey;
+    look.rowPadding = kComboPadding;
+    look.listTextColor = palette::white;
+    look.listBackground = palette::grey850;
+    look.listFont = look.font;
+    look.hint = {160, sizing.comboHeight};
+    look.minimumHint = {60, sizing.comboHeight};
+    look.fixedHeight = true;
+    return look;
 }
 
 }  // namespace veyra

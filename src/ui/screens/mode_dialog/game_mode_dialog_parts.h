@@ -9,6 +9,7 @@
 
 #include "ui/screens/mode_dialog/game_mode_dialog_look.h"
 #include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/combo.h"
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -83,39 +84,18 @@ private:
     GameModeDialogSizing sizing_{};
 };
 
-// A drop-down whose items are a name cut with "…" and a coloured trailing
-// text, with an optional icon after it, drawn alike in the closed box and in
-// the list. Until an item is chosen it shows its placeholder in grey.
-class ChoiceCombo : public QComboBox {
-    Q_OBJECT
-public:
-    // Item data roles beside Qt::DisplayRole (the name) and Qt::UserRole (the value).
-    static constexpr int kTrailingRole = Qt::UserRole + 1;
-    static constexpr int kTrailingColorRole = Qt::UserRole + 2;
-    static constexpr int kIconRole = Qt::UserRole + 3;
+// The dialog's drop-downs: each item a name cut with "…" and a coloured
+// trailing text, with an optional icon after it, drawn alike in the closed box
+// and in the list. Until an item is chosen the box shows its placeholder in grey.
+// Item data roles beside Qt::DisplayRole (the name) and Qt::UserRole (the value):
+inline constexpr int kChoiceTrailingRole = Qt::UserRole + 1;
+inline constexpr int kChoiceTrailingColorRole = Qt::UserRole + 2;
+inline constexpr int kChoiceIconRole = Qt::UserRole + 3;
 
-    explicit ChoiceCombo(QWidget* parent = nullptr);
-
-    void addChoice(const QString& name, const QVariant& value, const QString& trailing, std::uint32_t trailingColor,
-                   std::optional<IconId> icon = std::nullopt);
-    void setLook(std::uint32_t accent, const GameModeDialogSizing& sizing);
-    const QFont& itemFont() const { return font_; }
-
-    // Paints one item into `rect`: the name cut to the room the trailing part leaves.
-    static void paintItem(QPainter& painter, const QRectF& rect, const QFont& font, const QString& name,
-                          const QString& trailing, std::uint32_t trailingColor, std::optional<IconId> icon,
-                          std::uint32_t nameColor);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QFont font_;
-    std::uint32_t accent_ = 0xFFFFFFFF;
-    int height_ = 32;
-};
+Combo* makeChoiceCombo(QWidget* parent = nullptr);
+void addChoice(Combo& combo, const QString& name, const QVariant& value, const QString& trailing,
+               std::uint32_t trailingColor, std::optional<IconId> icon = std::nullopt);
+// The face in the dialog's sizing; a focused box is edged in `accent`.
+ComboLook choiceComboLook(std::uint32_t accent, const GameModeDialogSizing& sizing);
 
 }  // namespace veyra

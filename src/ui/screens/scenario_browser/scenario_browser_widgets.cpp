@@ -67,16 +67,6 @@ IconId scenarioIcon(const ScenarioDefinition& scenario) {
 
 // ---- chips ----
 
-FilterChipLook categoryChipLook(std::uint32_t color, bool selected) {
-    if (selected) return {palette::atPercent(color, 30), color, color, true, true};
-    return {scenariolook::kChipIdle, palette::transparent, palette::lightGreyText, false, false};
-}
-
-FilterChipLook tagChipLook(std::uint32_t color, bool selected) {
-    if (selected) return {palette::atPercent(color, 20), palette::atPercent(color, 50), color, false, true};
-    return {scenariolook::kTagChipIdle, palette::transparent, palette::grey, false, false};
-}
-
 namespace {
 
 constexpr int kChipHeight = 32;
@@ -84,58 +74,37 @@ constexpr int kChipPad = 12;
 constexpr int kChipIcon = 16;
 constexpr int kChipGap = 6;
 
+ChipLook filterChipLook(std::uint32_t fill, std::uint32_t border, std::uint32_t content, bool bold, bool check) {
+    ChipLook look;
+    look.fill = fill;
+    look.border = border;
+    look.content = content;
+    look.font = kitFont(KitFamily::sans, 13, bold ? fontWeight::bold : fontWeight::regular);
+    look.check = check;
+    look.height = kChipHeight;
+    look.boxInset = 0.5;
+    look.padding = kChipPad;
+    look.iconSize = kChipIcon;
+    look.gap = kChipGap;
+    return look;
+}
+
 }  // namespace
 
-FilterChip::FilterChip(const QString& text, std::optional<IconId> icon, QWidget* parent)
-    : QAbstractButton(parent), icon_(icon) {
-    setText(text);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setLook(categoryChipLook(palette::grey, false), false);
+ChipLook categoryChipLook(std::uint32_t color, bool selected) {
+    if (selected) return filterChipLook(palette::atPercent(color, 30), color, color, true, true);
+    return filterChipLook(scenariolook::kChipIdle, palette::transparent, palette::lightGreyText, false, false);
 }
 
-void FilterChip::setLook(const FilterChipLook& look, bool selected) {
-    const bool widthChanges = look.bold != look_.bold || look.check != look_.check;
-    look_ = look;
-    selected_ = selected;
-    if (widthChanges) updateGeometry();
-    update();
+ChipLook tagChipLook(std::uint32_t color, bool selected) {
+    if (selected) return filterChipLook(palette::atPercent(color, 20), palette::atPercent(color, 50), color, false, true);
+    return filterChipLook(scenariolook::kTagChipIdle, palette::transparent, palette::grey, false, false);
 }
 
-QFont FilterChip::chipFont() const {
-    return kitFont(KitFamily::sans, 13, look_.bold ? fontWeight::bold : fontWeight::regular);
-}
-
-QSize FilterChip::sizeHint() const {
-    // Measured bold, so a chip keeps its width when it is selected.
-    const QFontMetricsF metrics(kitFont(KitFamily::sans, 13, fontWeight::bold));
-    double width = kChipPad * 2 + metrics.horizontalAdvance(text()) + kChipIcon + kChipGap;
-    if (icon_) width += kChipIcon + kChipGap;
-    return {static_cast<int>(std::ceil(width)), kChipHeight};
-}
-
-void FilterChip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(qAlpha(look_.border) ? QPen(QColor::fromRgba(look_.border), 1) : Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(look_.fill));
-    painter.drawRoundedRect(box, kChipHeight / 2.0, kChipHeight / 2.0);
-    double x = kChipPad;
-    const double iconTop = (height() - kChipIcon) / 2.0;
-    const QColor content = QColor::fromRgba(look_.content);
-    if (look_.check) {
-        paintIcon(painter, IconId::check, QRectF(x, iconTop, kChipIcon, kChipIcon), content);
-        x += kChipIcon + kChipGap;
-    }
-    if (icon_) {
-        paintIcon(painter, *icon_, QRectF(x, iconTop, kChipIcon, kChipIcon), content);
-        x += kChipIcon + kChipGap;
-    }
-    TextStyle style;
-    style.font = chipFont();
-    style.color = look_.content;
-    paintText(painter, QRectF(x, 0, width() - x - kChipPad / 2.0, height()), text(), style);
+Chip* makeFilterChip(const QString& text, std::optional<IconId> icon, QWidget* parent) {
+    auto* chip = new Chip(text, icon, categoryChipLook(palette::grey, false), parent);
+    chip->setMeasureFont(kitFont(KitFamily::sans, 13, fontWeight::bold));
+    return chip;
 }
 
 // ---- cards ----

@@ -11,6 +11,7 @@
 #include "scenarios/scenario_definition.h"
 #include "scenarios/scenario_tags.h"
 #include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/chip.h"
 #include "ui/kit/paint/palette.h"
 
 namespace veyra {
@@ -48,40 +49,15 @@ IconId scenarioIcon(const ScenarioDefinition& scenario);
 
 }  // namespace scenariolook
 
-// How a filter chip looks in one state.
-struct FilterChipLook {
-    std::uint32_t fill = 0;
-    std::uint32_t border = 0;  // none when transparent
-    std::uint32_t content = 0; // text, icon and check mark
-    bool bold = false;
-    bool check = false;
-};
 // A category chip in `color`, selected or not.
-FilterChipLook categoryChipLook(std::uint32_t color, bool selected);
+ChipLook categoryChipLook(std::uint32_t color, bool selected);
 // A tag chip in the tag's `color`, selected or not.
-FilterChipLook tagChipLook(std::uint32_t color, bool selected);
+ChipLook tagChipLook(std::uint32_t color, bool selected);
 
-// A rounded chip of the filter rows: a check mark while selected, an
-// optional icon, and its text. Its text stays readable through text().
-class FilterChip : public QAbstractButton {
-    Q_OBJECT
-    Q_PROPERTY(bool selected READ isSelected)
-public:
-    FilterChip(const QString& text, std::optional<IconId> icon, QWidget* parent = nullptr);
-    void setLook(const FilterChipLook& look, bool selected);
-    const FilterChipLook& look() const { return look_; }
-    bool isSelected() const { return selected_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QFont chipFont() const;
-    std::optional<IconId> icon_;
-    FilterChipLook look_;
-    bool selected_ = false;
-};
+// A rounded chip of the filter rows (a kit Chip): a check mark while
+// selected, an optional icon, and its text, measured bold so a chip keeps its
+// width when it is selected.
+Chip* makeFilterChip(const QString& text, std::optional<IconId> icon, QWidget* parent = nullptr);
 
 // One scenario in the list: its icon on a square of its category's colour,
 // its name, its description in two lines at most, its tags, and a play mark.

@@ -249,7 +249,7 @@ void ScenarioTestScreen::buildFilterPanel(QVBoxLayout* column) {
     QHBoxLayout* categories = nullptr;
     inner->addWidget(chipRow("categoryChips", panel, &categories));
     const auto addCategory = [this, categories](const std::optional<std::string>& category) {
-        auto* chip = new FilterChip(category ? QString::fromStdString(*category) : QString::fromUtf8(kAll), std::nullopt,
+        auto* chip = makeFilterChip(category ? QString::fromStdString(*category) : QString::fromUtf8(kAll), std::nullopt,
                                     categories->parentWidget());
         chip->setObjectName("categoryChip");
         categories->addWidget(chip);
@@ -267,7 +267,7 @@ void ScenarioTestScreen::buildFilterPanel(QVBoxLayout* column) {
     inner->addWidget(chipRow("tagChips", panel, &tags));
     for (const ScenarioTag tag : allTags()) {
         const TagLook look = tagLook(tag);
-        auto* chip = new FilterChip(QString::fromUtf8(look.text), look.icon, tags->parentWidget());
+        auto* chip = makeFilterChip(QString::fromUtf8(look.text), look.icon, tags->parentWidget());
         chip->setObjectName("tagChip");
         tags->addWidget(chip);
         tagChips_.emplace_back(tag, chip);

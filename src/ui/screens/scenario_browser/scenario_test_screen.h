@@ -18,7 +18,7 @@ class QVBoxLayout;
 namespace veyra {
 
 class AppBar;
-class FilterChip;
+class Chip;
 class ModalLayer;
 class PaintedButton;
 class PlainLabel;
@@ -94,8 +94,8 @@ private:
     PaintedButton* clearFiltersButton_ = nullptr;
     QLineEdit* searchField_ = nullptr;
     PaintedButton* searchClear_ = nullptr;
-    std::vector<std::pair<std::optional<std::string>, FilterChip*>> categoryChips_;
-    std::vector<std::pair<ScenarioTag, FilterChip*>> tagChips_;
+    std::vector<std::pair<std::optional<std::string>, Chip*>> categoryChips_;
+    std::vector<std::pair<ScenarioTag, Chip*>> tagChips_;
     PlainLabel* countLine_ = nullptr;
     PaintedButton* countClear_ = nullptr;
     QStackedWidget* results_ = nullptr;

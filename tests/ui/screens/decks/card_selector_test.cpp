@@ -13,9 +13,9 @@ namespace {
 
 using test_support::DeckBuilderRig;
 
-std::vector<std::string> selectorOptionIds(const SelectorDropdown& dropdown) {
+std::vector<std::string> selectorOptionIds(const CardSelector& selector) {
     std::vector<std::string> ids;
-    for (const CardPtr& card : dropdown.options()) ids.push_back(card->id);
+    for (const CardPtr& card : selector.options()) ids.push_back(card->id);
     return ids;
 }
 
@@ -54,9 +54,9 @@ protected:
 TEST_F(CardSelectorTest, ChoosingPreviewingAndClearingAChampion) {
     auto controller = makeController();
     auto selector = shown<HeroSelection>(*controller);
-    SelectorDropdown* dropdown = selector->dropdown();
+    Combo* dropdown = selector->dropdown();
     EXPECT_EQ(selector->objectName(), "championSelector");
-    EXPECT_EQ(selectorOptionIds(*dropdown), (std::vector<std::string>{"hero_king", "hero_nobody", "hero_queen"}));
+    EXPECT_EQ(selectorOptionIds(*selector), (std::vector<std::string>{"hero_king", "hero_nobody", "hero_queen"}));
     EXPECT_EQ(dropdown->placeholderText(), "Select champion...");
     expectEmptyLook(*selector, "at first");
 
@@ -101,14 +101,14 @@ TEST_F(CardSelectorTest, TheViewChipPreviewsACastleWithoutChoosingItOrClosingThe
     controller->selectCastle("castle_amber");
     auto selector = shown<CastleSelection>(*controller);
     EXPECT_EQ(selector->objectName(), "castleSelector");
-    SelectorDropdown* dropdown = selector->dropdown();
-    EXPECT_EQ(selectorOptionIds(*dropdown), (std::vector<std::string>{"castle_amber", "castle_basalt"}));
+    Combo* dropdown = selector->dropdown();
+    EXPECT_EQ(selectorOptionIds(*selector), (std::vector<std::string>{"castle_amber", "castle_basalt"}));
 
     dropdown->showPopup();
     settle();
     QAbstractItemView* list = dropdown->view();
     const QRect second = list->visualRect(list->model()->index(1, 0));
-    const QRectF chip = selectorViewChip(QRectF(second), selectorRowLook(SelectorKind::castle, *dropdown->cardAt(1)));
+    const QRectF chip = selectorViewChip(QRectF(second), selectorRowLook(SelectorKind::castle, *selector->cardAt(1)));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, chip.center().toPoint());
     settle();
 
@@ -167,7 +167,7 @@ TEST_F(NoHeroSelectorTest, ACatalogueWithoutHeroesOffersNothingAndStaysUnchosen)
     selector.resize(420, selector.sizeHint().height());
     selector.show();
     settle();
-    EXPECT_TRUE(selector.dropdown()->options().empty());
+    EXPECT_TRUE(selector.options().empty());
     EXPECT_EQ(selector.dropdown()->count(), 0);
     EXPECT_FALSE(selector.hasChoice());
     EXPECT_EQ(selector.statusIcon(), IconId::errorOutline);

@@ -43,7 +43,7 @@ protected:
 
     // Chooses the first option of a selector's list by a click.
     void chooseFirst(const QString& selector) {
-        auto* dropdown = named<SelectorDropdown>(find(selector), selector == "championSelector" ? "championDropdown"
+        auto* dropdown = named<Combo>(find(selector), selector == "championSelector" ? "championDropdown"
                                                                                               : "castleDropdown");
         ASSERT_NE(dropdown, nullptr);
         dropdown->showPopup();

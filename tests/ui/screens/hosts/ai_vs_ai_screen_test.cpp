@@ -67,7 +67,7 @@ struct AiVsAiRig {
     }
     QStringList entries(int side) const {
         QStringList out;
-        const PersonalityCombo* combo = selector(side)->combo();
+        const Combo* combo = selector(side)->combo();
         for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
         return out;
     }
@@ -175,7 +175,7 @@ TEST(AiVsAiScreenTest, SelectorEntriesAndTheChosenBio) {
     EXPECT_EQ(t.selector(2)->bio()->text().toStdString(), first.character.lore.shortBio);
 
     // Picking the second entry with the keyboard chooses it for that side only.
-    PersonalityCombo* combo = t.selector(2)->combo();
+    Combo* combo = t.selector(2)->combo();
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     t.settle();
@@ -390,7 +390,7 @@ TEST(AiVsAiScreenTest, VisionToggleAndDebugOverlaySetTheState) {
 TEST(AiVsAiScreenTest, NewGameFromThePanelKeepsTheChoicesAndSilencesTheOldMatch) {
     AiVsAiRig t;
     t.settle();
-    PersonalityCombo* combo = t.selector(2)->combo();
+    Combo* combo = t.selector(2)->combo();
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     auto* speed = t.onPage<QSlider>("gameSpeedSlider");

@@ -107,7 +107,7 @@ struct ModeDialogRig {
     GameModeDialog::Answer answer() { return runTask(std::move(*task)); }
 };
 
-QString modeDialogTrailing(QComboBox* combo, int row) { return combo->itemData(row, ChoiceCombo::kTrailingRole).toString(); }
+QString modeDialogTrailing(QComboBox* combo, int row) { return combo->itemData(row, kChoiceTrailingRole).toString(); }
 
 TEST(GameModeDialogTest, CustomDeckOpensWithTheLoadAndStartFollowsThePickedDeck) {
     ModeDialogRig t({1280, 720}, {{"Alpha", 60}, {"Beta", 40}});
@@ -313,7 +313,7 @@ TEST(GameModeDialogTest, OpponentItemsAndThePreviewShowTheFixturePersonalities) 
         SCOPED_TRACE(i);
         EXPECT_EQ(opponents->itemText(i), opponentListName(*enabled[i]));
         EXPECT_EQ(modeDialogTrailing(opponents, i), difficultyStars(enabled[i]->meta.difficulty));
-        EXPECT_EQ(opponents->itemData(i, ChoiceCombo::kTrailingColorRole).toUInt(), palette::amber);
+        EXPECT_EQ(opponents->itemData(i, kChoiceTrailingColorRole).toUInt(), palette::amber);
         EXPECT_EQ(opponents->itemData(i).toString().toStdString(), enabled[i]->id);
     }
     t.click("chooseOpponentTile");
@@ -350,8 +350,8 @@ TEST(GameModeDialogTest, DeckItemsShowTheirCountColourAndIcon) {
         const int row = decks->findText(c.name);
         ASSERT_GE(row, 0);
         EXPECT_EQ(modeDialogTrailing(decks, row), c.count);
-        EXPECT_EQ(decks->itemData(row, ChoiceCombo::kTrailingColorRole).toUInt(), c.color);
-        EXPECT_EQ(decks->itemData(row, ChoiceCombo::kIconRole).toInt(), static_cast<int>(c.icon));
+        EXPECT_EQ(decks->itemData(row, kChoiceTrailingColorRole).toUInt(), c.color);
+        EXPECT_EQ(decks->itemData(row, kChoiceIconRole).toInt(), static_cast<int>(c.icon));
     }
     // The item's value is the deck id, and picking stores the row's name.
     t.click("customDeckTile");

@@ -86,17 +86,17 @@ struct BrowserRig {
     }
     QString countLine() const { return find("countLine")->property("text").toString(); }
 
-    FilterChip* chip(const char* kind, const QString& text) const {
-        for (auto* chip : browser()->findChildren<FilterChip*>(QString::fromUtf8(kind))) {
+    Chip* chip(const char* kind, const QString& text) const {
+        for (auto* chip : browser()->findChildren<Chip*>(QString::fromUtf8(kind))) {
             if (chip->text() == text) return chip;
         }
         return nullptr;
     }
-    FilterChip* category(const QString& text) const { return chip("categoryChip", text); }
-    FilterChip* tag(const QString& text) const { return chip("tagChip", text); }
+    Chip* category(const QString& text) const { return chip("categoryChip", text); }
+    Chip* tag(const QString& text) const { return chip("tagChip", text); }
     std::vector<QString> selectedChips() const {
         std::vector<QString> out;
-        for (auto* chip : browser()->findChildren<FilterChip*>()) {
+        for (auto* chip : browser()->findChildren<Chip*>()) {
             if (chip->isSelected()) out.push_back(chip->text());
         }
         return out;
@@ -212,8 +212,8 @@ TEST(ScenarioBrowserTest, CategoryChipsSelectReplaceAndDeselectAndTheRowKeepsEve
     // A search that hides whole categories leaves the row whole.
     rig.type("chariot");
     EXPECT_EQ(rig.sections(), std::vector<std::string>{"Scripted AI 1"});
-    EXPECT_EQ(rig.browser()->findChildren<FilterChip*>("categoryChip").size(), 12);
-    for (FilterChip* chip : rig.browser()->findChildren<FilterChip*>("categoryChip")) {
+    EXPECT_EQ(rig.browser()->findChildren<Chip*>("categoryChip").size(), 12);
+    for (Chip* chip : rig.browser()->findChildren<Chip*>("categoryChip")) {
         EXPECT_TRUE(chip->isVisibleTo(rig.browser())) << chip->text().toStdString();
     }
 
