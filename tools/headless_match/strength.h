@@ -20,7 +20,7 @@ struct AgentPool {
     const SideAgent& forSeed(std::uint64_t seed) const { return agents[seed % agents.size()]; }
 };
 
-// "skip", "random-mode", "random-agent", a personality id or "difficulty-N";
+// An agent's name (agentNames()), a personality id or "difficulty-N";
 // none for an unknown name or a difficulty no personality has.
 std::optional<AgentPool> parseAgentPool(const std::string& text, const AIPersonalityManager& personalities);
 
