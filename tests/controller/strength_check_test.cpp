@@ -135,6 +135,7 @@ TEST(StrengthCheckTest, APairingOfFewSeedsIsCountedAndReported) {
     EXPECT_EQ(tally.wins + tally.losses + tally.doubleLosses + tally.capped + tally.broken + tally.hung, 2);
     EXPECT_EQ(tally.broken + tally.hung, 0);
     EXPECT_EQ(static_cast<std::int64_t>(tally.lossLines.size()), tally.losses + tally.doubleLosses);
+    EXPECT_EQ(static_cast<std::int64_t>(tally.winCycles.size()), tally.wins);
 
     const std::string text = headless::formatStrength(*a, *b, options, tally);
     EXPECT_EQ(text.rfind("random-mode vs skip: 2 matches from seed 7, cap 12 cycles, sides swapped every seed\n", 0), 0u)

@@ -1,5 +1,6 @@
 #include "headless_match/strength.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -98,6 +99,7 @@ StrengthTally playStrength(const AgentPool& a, const AgentPool& b, const Strengt
                 case MatchOutcome::player1Wins:
                 case MatchOutcome::player2Wins:
                     ++(lost ? tally.losses : tally.wins);
+                    if (!lost) tally.winCycles.push_back(report.cycles);
                     break;
                 case MatchOutcome::doubleLoss:
                     ++tally.doubleLosses;
@@ -142,6 +144,14 @@ std::string formatStrength(const AgentPool& a, const AgentPool& b, const Strengt
     text += countLine("broken", tally.broken + tally.hung, total);
     text += "wins of decisive " + percent(wilsonInterval(tally.wins, tally.wins + tally.losses)) + " (" +
             std::to_string(tally.wins) + " of " + std::to_string(tally.wins + tally.losses) + ")\n";
+    if (!tally.winCycles.empty()) {
+        std::vector<std::int64_t> cycles = tally.winCycles;
+        std::sort(cycles.begin(), cycles.end());
+        // The lower middle of an even count, so the figure is a cycle played.
+        const std::int64_t median = cycles[(cycles.size() - 1) / 2];
+        text += "cycles of A's wins: median " + std::to_string(median) + ", max " + std::to_string(cycles.back()) +
+                "\n";
+    }
     if (!tally.lossCauses.empty()) {
         text += "what fell in the matches " + a.name + " did not win:\n";
         for (const auto& [cause, count] : tally.lossCauses) {

@@ -51,6 +51,8 @@ struct StrengthTally {
     std::int64_t hung = 0;
     // A's non-wins by what fell ("own champion", "own castle", ...).
     std::map<std::string, std::int64_t> lossCauses;
+    // The cycle each of A's wins ended in, in seed order.
+    std::vector<std::int64_t> winCycles;
     // One line per lost or double-lost match: seed, seat, and how it ended.
     std::vector<std::string> lossLines;
     // Breaks, hangs and errors, with their reports.
