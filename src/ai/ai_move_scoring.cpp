@@ -275,18 +275,6 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
             best.consider(i, breakdown.total);
         }
 
-        // The unit's own cell is weighed too (it carries "stay_still"): a
-        // unit whose every reachable cell is worse than where it stands
-        // stays, rather than stepping into danger. The champion also holds
-        // its cell against a cell that is no better once "stay_still" is left
-        // out, so it does not walk back and forth beside its castle.
-        bool stayIsBetter = false;
-        if (best.index() && std::find(candidates.begin(), candidates.end(), unit.position) == candidates.end()) {
-            ScoreBreakdown stay = ScoreBreakdown::totalOnly();
-            scoreMove(context, unit.position, stay);
-            stayIsBetter = context.isChampion ? stay.total + 1.0 >= best.score() : stay.total > best.score();
-        }
-
         // The choice is logged before the no-move test below, so a logged
         // cell may be one the unit then does not take.
         if (best.index()) {
@@ -297,7 +285,7 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
             AIDecisionLogger::logPositionScores(&chosen);
         }
 
-        if (!best.index() || best.score() < -10.0 || stayIsBetter) return std::nullopt;
+        if (!best.index() || best.score() < -10.0) return std::nullopt;
         return candidates[*best.index()];
     } catch (...) {
         AIDecisionLogger::logError("Exception choosing move position", std::current_exception());

@@ -463,51 +463,6 @@ TEST_F(AIMoveScoring, ChampionDangerFollowsTheEnemysPaths) {
     EXPECT_FALSE(danger()) << "boxed in: it strikes only the cells beside it";
 }
 
-// The champion beside its castle once stepped between two cells of the same
-// worth every turn, because its own cell was never weighed. It now holds its
-// cell unless a reachable cell is better than it; other units still take a
-// cell that is as good ("stay_still" tips them).
-TEST_F(AIMoveScoring, ChampionHoldsItsCellBesideTheCastle) {
-    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
-    auto king = put(piece("king", Player::player1, Position(14, 6), plainStats(), UnitCategory::champion));
-    game->player1->championUnit = king;
-    AILines log;
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(13, 7)}, StrategicStance::defensive,
-                                                *game, *king),
-              std::nullopt);
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(13, 6)}, StrategicStance::defensive,
-                                                *game, *king),
-              std::nullopt)
-        << "a worse cell";
-    king->currentHp = 3;  // hurt: the castle's refuge pulls it closer
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(13, 7)}, StrategicStance::defensive,
-                                                *game, *king),
-              std::nullopt)
-        << "as near the castle as before";
-    ai_test::relocate(*game, king, Position(12, 6));
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(13, 7)}, StrategicStance::defensive,
-                                                *game, *king),
-              Position(13, 7))
-        << "a better cell";
-
-    auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(10, 2)}, StrategicStance::advancing,
-                                                *game, *scout),
-              Position(10, 2))
-        << "as good a cell: other units move";
-    put(piece("left", Player::player1, Position(9, 1), plainStats()));
-    put(piece("right", Player::player1, Position(11, 1), plainStats()));
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(10, 1), Position(10, 2)},
-                                                StrategicStance::advancing, *game, *scout),
-              Position(10, 2));
-    put(piece("above", Player::player1, Position(9, 2), plainStats()));
-    put(piece("under", Player::player1, Position(11, 2), plainStats()));
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(10, 2)}, StrategicStance::advancing,
-                                                *game, *scout),
-              std::nullopt)
-        << "crowded: worse than where it stands";
-}
-
 // An enemy building that must go (it wears down every piece of the side each
 // battle phase) was once no objective at all: units walked past it toward
 // the champion and the castle. It now draws them like the castle does, most
@@ -591,10 +546,7 @@ TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
     auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
     put(piece("left", Player::player1, Position(9, 2), plainStats()));
     put(piece("right", Player::player1, Position(9, 4), plainStats()));
-    // (9, 3) is next to both: crowded, at clusterPenalty x -5. The scout's
-    // own cell is crowded too (and carries "stay_still"), so it is no better.
-    put(piece("below", Player::player1, Position(11, 3), plainStats()));
-    put(piece("beside", Player::player1, Position(10, 2), plainStats()));
+    // (9, 3) is next to both: crowded, at clusterPenalty x -5.
     for (const auto& [penalty, expected] : std::vector<std::pair<double, std::optional<Position>>>{
              {2.0, Position(9, 3)}, {2.1, std::nullopt}}) {
         SCOPED_TRACE(penalty);
