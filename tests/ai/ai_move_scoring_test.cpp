@@ -261,7 +261,9 @@ TEST_F(AIMoveScoring, ChampionIsNotDrawnTowardTheEnemy) {
         auto mover = put(piece("mover", Player::player1, Position(13, 7), plainStats(), c.category, c.extra));
         if (c.category == UnitCategory::champion) game->player1->championUnit = mover;
         EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &full, cells, c.stance, *game, *mover), c.expected);
-        game->removeUnit(mover);
+        // Lifted off by hand: a removal through the state would work out the
+        // sight anew and drop the enemies this board marks as seen.
+        game->units.erase(mover->position);
         game->player1->championUnit = nullptr;
     }
 }
