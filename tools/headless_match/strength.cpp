@@ -106,15 +106,19 @@ StrengthTally playStrength(const AgentPool& a, const AgentPool& b, const Strengt
                     break;
                 case MatchOutcome::capped:
                     ++tally.capped;
+                    tally.cappedSeeds.push_back(seed);
                     break;
                 case MatchOutcome::broken:
                     ++tally.broken;
                     tally.problems.push_back("BREAK " + seat + " " + report.breakReport.value_or(""));
                     break;
             }
+            const bool capped = report.outcome == MatchOutcome::capped;
             if (lost || report.outcome == MatchOutcome::doubleLoss) {
                 ++tally.lossCauses[fallenLeaders(report, own)];
                 tally.lossLines.push_back(seat + ", cycle " + std::to_string(report.cycles) + ": " + report.ending);
+            }
+            if (lost || capped || report.outcome == MatchOutcome::doubleLoss) {
                 if (trace) {
                     std::fprintf(trace, "==== %s ====\n", seat.c_str());
                     for (const auto& line : report.console) std::fprintf(trace, "%s\n", line.c_str());
@@ -164,6 +168,14 @@ std::string formatStrength(const AgentPool& a, const AgentPool& b, const Strengt
         if (tally.lossLines.size() > kMostLossLines) {
             text += "  ... " + std::to_string(tally.lossLines.size() - kMostLossLines) + " more\n";
         }
+    }
+    if (!tally.cappedSeeds.empty()) {
+        text += "capped seeds:";
+        for (std::size_t i = 0; i < tally.cappedSeeds.size() && i < kMostLossLines; ++i) {
+            text += " " + std::to_string(tally.cappedSeeds[i]);
+        }
+        if (tally.cappedSeeds.size() > kMostLossLines) text += " ...";
+        text += "\n";
     }
     for (const auto& problem : tally.problems) text += problem + "\n";
     return text;

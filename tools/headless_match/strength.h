@@ -55,6 +55,8 @@ struct StrengthTally {
     std::vector<std::int64_t> winCycles;
     // One line per lost or double-lost match: seed, seat, and how it ended.
     std::vector<std::string> lossLines;
+    // The seeds of the matches the cap ended.
+    std::vector<std::uint64_t> cappedSeeds;
     // Breaks, hangs and errors, with their reports.
     std::vector<std::string> problems;
 };

@@ -5,7 +5,7 @@
 //   veyra_strength --a AGENT --b AGENT [--matches N] [--seed FIRST] [--cycles CAP] [--trace]
 // AGENT: a personality id, "difficulty-N", "random-mode", "skip",
 // "random-agent", "trivial", "rush-castle", "rush-champion",
-// "rush-castle-home" or "rush-champion-home". --trace prints each lost
+// "rush-castle-home" or "rush-champion-home". --trace prints each lost or capped
 // match's console to stderr.
 #include <QCoreApplication>
 #include <cstdio>
