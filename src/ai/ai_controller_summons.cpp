@@ -29,7 +29,10 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& player, LifetimeToken li
             const bool bigAffordable = std::any_of(candidates.begin(), candidates.end(), [&](const CardPtr& card) {
                 return card->cost >= 4 && card->cost <= player.flow;
             });
-            if (!bigAffordable) {
+            // A full pool keeps nothing more: holding on then only stalls.
+            const bool full = player.maxFlow > 0 && player.flow >= player.maxFlow;
+            if (!bigAffordable && full) AIDecisionLogger::log("Flow is full, nothing more to save");
+            if (!bigAffordable && !full) {
                 AIDecisionLogger::log("No expensive units affordable, skipping summon phase");
                 co_return;
             }
