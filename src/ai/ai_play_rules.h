@@ -58,8 +58,8 @@ public:
         // Enough units, and together worth less than the card they make.
         bool pays(const CardModel& card) const;
     };
-    // A side never trades a stronger board for one unit: the weakest units by
-    // worth go first, the fewest HP among equals, then board order.
+    // The weakest units by worth go first, the fewest HP among equals, then
+    // board order.
     static TributeChoice chooseTributes(const CardModel& card, const GameState& state, Player player);
 
     // ---- spells ----
