@@ -1,19 +1,14 @@
 // One seeded AI-versus-AI match through the real controller, beside the same
-// seeds played by a trivial agent in both AI slots (first legal card, first
+// seeds played by the trivial agent on both sides (first playable card, first
 // legal attack, else a step toward the enemy champion). Reports the time per
 // match and per cycle of each and the ratio of the per-cycle costs.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
-#include <limits>
-#include <vector>
 
-#include "ai/ai_tactics.h"
 #include "async/run_task.h"
-#include "controller/unified_game_controller.h"
 #include "headless_match/headless_match.h"
-#include "model/match/player_state.h"
 
 namespace veyra {
 namespace {
@@ -23,70 +18,6 @@ using headless::MatchOptions;
 using headless::MatchReport;
 
 constexpr std::uint64_t kSeeds[] = {11, 12, 13, 14, 15, 16, 17, 18};
-
-// Plays the first card that the match accepts, on its first legal cell or
-// target, until none is accepted.
-QCoro::Task<> trivialMainPhase(GameManager& gm) {
-    GameState& state = *gm.gameState();
-    const Player player = state.currentPlayer;
-    bool played = true;
-    while (played && !state.isGameOver()) {
-        played = false;
-        const std::vector<CardPtr> hand = state.playerState(player).hand;
-        for (const auto& card : hand) {
-            std::optional<std::string> refusal;
-            if (card->isUnit()) {
-                refusal = std::string("no cell");
-                for (const auto& cell : AITactics::getValidSummonPositions(state, player)) {
-                    refusal = gm.startCardActivation(card, false, cell);
-                    if (!refusal) break;
-                }
-            } else {
-                refusal = gm.startCardActivation(card);
-                if (refusal) {
-                    std::vector<UnitPtr> units;
-                    for (const auto& [cell, unit] : state.units) units.push_back(unit);
-                    for (const auto& unit : units) {
-                        refusal = gm.startCardActivation(card, false, std::nullopt, unit);
-                        if (!refusal) break;
-                    }
-                }
-            }
-            if (!refusal) {
-                gm.resolveCurrentActivation();
-                played = true;
-                break;
-            }
-        }
-    }
-    co_return;
-}
-
-UnitPtr enemyChampion(const GameState& state, Player owner) {
-    return state.playerState(owner == Player::player1 ? Player::player2 : Player::player1).championUnit;
-}
-
-QCoro::Task<> trivialBattleUnit(GameManager& gm, UnitPtr unit) {
-    auto targets = gm.getValidAttackTargets(unit);
-    if (targets.empty()) {
-        const UnitPtr champion = enemyChampion(*gm.gameState(), unit->owner);
-        const auto moves = gm.getValidMovePositions(unit);
-        if (champion && !moves.empty()) {
-            const auto best = std::min_element(moves.begin(), moves.end(), [&](const Position& a, const Position& b) {
-                return a.distanceTo(champion->position) < b.distanceTo(champion->position);
-            });
-            gm.moveUnit(unit, *best);
-            targets = gm.getValidAttackTargets(unit);
-        }
-    }
-    if (!targets.empty()) co_await gm.attackWithUnitAnimated(unit, targets.front());
-}
-
-void installTrivialAgent(UnifiedGameController& controller) {
-    GameManager& gm = controller.gameManager();
-    gm.turnManager().onAIMainPhase = [&gm] { return trivialMainPhase(gm); };
-    gm.turnManager().onAIBattleUnit = [&gm](UnitPtr unit) { return trivialBattleUnit(gm, std::move(unit)); };
-}
 
 struct Totals {
     double ms = 0;
@@ -100,7 +31,7 @@ Totals playAll(bool trivial) {
         MatchOptions options;
         options.seed = seed;
         options.checkInvariants = false;
-        if (trivial) options.afterInitialize = installTrivialAgent;
+        if (trivial) options.player1Agent = options.player2Agent = headless::AgentKind::trivial;
         QElapsedTimer timer;
         timer.start();
         const MatchReport report = runTask(headless::playMatch(options, MatchAssets::shared()), std::chrono::minutes(5));

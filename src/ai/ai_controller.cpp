@@ -173,8 +173,9 @@ QCoro::Task<> AIController::processMainPhaseActions(LifetimeToken lifetime) {
 }
 
 QCoro::Task<bool> AIController::activate(CardPtr card, std::optional<Position> targetPosition, UnitPtr targetUnit,
-                                         std::string startedLine, LifetimeToken lifetime) {
-    if (auto refusal = gameManager_->startActivation(card, targetPosition, targetUnit)) {
+                                         std::string startedLine, LifetimeToken lifetime,
+                                         std::optional<std::vector<UnitPtr>> tributes) {
+    if (auto refusal = gameManager_->startActivation(card, targetPosition, targetUnit, tributes)) {
         AIDecisionLogger::log("  -> Activation failed: " + *refusal);
         co_return false;
     }

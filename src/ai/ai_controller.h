@@ -108,7 +108,8 @@ private:
     // Shows the play, waits for its display and resolves it; the refusal
     // lines are those of the sub-phase.
     QCoro::Task<bool> activate(CardPtr card, std::optional<Position> targetPosition, UnitPtr targetUnit,
-                               std::string startedLine, LifetimeToken lifetime);
+                               std::string startedLine, LifetimeToken lifetime,
+                               std::optional<std::vector<UnitPtr>> tributes = std::nullopt);
     void recordSocket(const CardPtr& card);
 
     QCoro::Task<std::optional<std::string>> move(UnitPtr unit, Position to, LifetimeToken lifetime);

@@ -29,8 +29,9 @@ public:
     }
 
     std::optional<std::string> startActivation(const CardPtr& card, std::optional<Position> targetPosition,
-                                               const UnitPtr& targetUnit) override {
-        return gm_.startCardActivation(card, false, targetPosition, targetUnit, std::nullopt);
+                                               const UnitPtr& targetUnit,
+                                               const std::optional<std::vector<UnitPtr>>& tributes) override {
+        return gm_.startCardActivation(card, false, targetPosition, targetUnit, tributes);
     }
     QCoro::Task<> waitForDisplayComplete(LifetimeToken lifetime) override {
         return gm_.activationManager().waitForDisplayComplete(std::move(lifetime));

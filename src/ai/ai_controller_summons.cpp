@@ -29,7 +29,10 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& player, LifetimeToken li
             const bool bigAffordable = std::any_of(candidates.begin(), candidates.end(), [&](const CardPtr& card) {
                 return card->cost >= 4 && card->cost <= player.flow;
             });
-            if (!bigAffordable) {
+            // A full pool keeps nothing more: holding on then only stalls.
+            const bool full = player.maxFlow > 0 && player.flow >= player.maxFlow;
+            if (!bigAffordable && full) AIDecisionLogger::log("Flow is full, nothing more to save");
+            if (!bigAffordable && !full) {
                 AIDecisionLogger::log("No expensive units affordable, skipping summon phase");
                 co_return;
             }
@@ -64,6 +67,27 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& player, LifetimeToken li
                 continue;
             }
 
+            // A card that asks for units is played only with units the side
+            // can spare, and never tried without them.
+            std::optional<std::vector<UnitPtr>> tributes;
+            if (card->requiresTribute()) {
+                const AIPlayRules::TributeChoice choice = AIPlayRules::chooseTributes(*card, state(), aiPlayer_);
+                if (choice.available < choice.needed) {
+                    AIDecisionLogger::log("  -> Not enough units to tribute (need " + std::to_string(choice.needed) +
+                                          ", have " + std::to_string(choice.available) + ")");
+                    continue;
+                }
+                if (!choice.pays(*card)) {
+                    AIDecisionLogger::log("  -> Tributes worth too much (" + formatReal(choice.worth) + " for cost " +
+                                          std::to_string(card->cost) + ")");
+                    continue;
+                }
+                std::string names;
+                for (const UnitPtr& unit : choice.units) names += (names.empty() ? "" : ", ") + unit->card->name;
+                AIDecisionLogger::log("  -> Tributes: " + names);
+                tributes = choice.units;
+            }
+
             const std::vector<Position> positions = AITactics::getValidSummonPositions(state(), aiPlayer_);
             AIDecisionLogger::log("  -> Valid positions: " + std::to_string(positions.size()));
             if (positions.empty()) {
@@ -84,7 +108,7 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& player, LifetimeToken li
                 co_await delay(config_.actionDelayMs, lifetime);
                 AIDecisionLogger::log("  -> SUMMONING " + name + " at " + target->toString());
                 const bool done = co_await activate(card, target, nullptr, "  -> Activation started, waiting for display...",
-                                                    lifetime);
+                                                    lifetime, tributes);
                 lifetime.check();
                 if (!done) continue;
                 ++unitsSummonedThisTurn_;

@@ -34,9 +34,11 @@ public:
     virtual std::vector<Position> getValidMovePositions(const UnitPtr& unit) = 0;
     virtual std::optional<std::string> moveUnit(const UnitPtr& unit, const Position& to) = 0;
 
-    // Queues a play from the hand (never from a socket, never with tributes).
+    // Queues a play from the hand (never from a socket); `tributes` are the
+    // units given up for a card whose cost asks for some.
     virtual std::optional<std::string> startActivation(const CardPtr& card, std::optional<Position> targetPosition,
-                                                       const UnitPtr& targetUnit) = 0;
+                                                       const UnitPtr& targetUnit,
+                                                       const std::optional<std::vector<UnitPtr>>& tributes) = 0;
     // Waits, within `lifetime`, until the play's display is over.
     virtual QCoro::Task<> waitForDisplayComplete(LifetimeToken lifetime) = 0;
     // Resolves the play at the head of the queue. Work it starts (spell

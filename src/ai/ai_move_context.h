@@ -4,6 +4,7 @@
 // candidate cells (shared by the move scorer's sources; not part of the
 // library's interface).
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +28,14 @@ struct Threat {
     Position cell;
     std::int64_t attackRange = 0;
     std::int64_t reach = 0;   // attack range + move
-    std::int64_t damage = 0;  // one basic attack on the moving unit
+    // One basic attack on the moving unit once the enemy stands in range:
+    // where it stands now plays no part.
+    std::int64_t damage = 0;
     double confidence = 1.0;
+    // The cells (row * 15 + column) it can strike next turn, walking first
+    // by the movement rules (terrain, water, pieces in the way); filled for
+    // the champion's dangers only.
+    std::bitset<225> strikes;
 };
 
 struct MoveContext {
@@ -48,6 +55,8 @@ struct MoveContext {
 
     std::vector<AIUnitMemory> known;
     std::vector<AIUnitMemory> fighters;  // known units and champions, alive
+    // Known enemy buildings whose cards say they must be removed, alive.
+    std::vector<AIUnitMemory> mustRemove;
     KnownObjective enemyChampion;
     KnownObjective enemyCastle;
     UnitPtr ownChampion;
@@ -77,6 +86,8 @@ void collectThreats(MoveContext& context);
 inline std::int64_t distance(const Position& a, const Position& b) {
     return (a.row > b.row ? a.row - b.row : b.row - a.row) + (a.col > b.col ? a.col - b.col : b.col - a.col);
 }
+
+inline std::size_t cellIndex(const Position& cell) { return static_cast<std::size_t>(cell.row * 15 + cell.col); }
 
 }  // namespace move_scoring
 }  // namespace veyra

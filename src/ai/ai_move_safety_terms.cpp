@@ -11,6 +11,7 @@
 #include "ai/territory_scoring.h"
 #include "base/numeric.h"
 #include "model/match/game_state.h"
+#include "model/board/path_finder.h"
 #include "model/unit/combat_system.h"
 
 namespace veyra::move_scoring {
@@ -71,7 +72,7 @@ void addChampionDanger(const MoveContext& c, const Position& cell, ScoreBreakdow
     if (!c.isChampion) return;
     std::int64_t danger = 0, count = 0;
     for (const Threat& t : c.championDangers) {
-        if (t.reach < distance(cell, t.cell)) continue;
+        if (!t.strikes.test(cellIndex(cell))) continue;
         danger += roundHalfAway(static_cast<double>(t.damage) * t.confidence);
         ++count;
     }
@@ -119,6 +120,52 @@ void addTerritory(const MoveContext& c, const Position& cell, ScoreBreakdown& b)
     }
 }
 
+// The damage of one basic attack of `enemy` on `target` once it stands in
+// range. The match picks the damage type by what is in range from where the
+// attacker stands, so from afar it answers 0; here the best of its damage
+// types counts, as the enemy picks its cell to strike from.
+std::int64_t damageInRange(const UnitOnBoard& enemy, const UnitOnBoard& target) {
+    std::int64_t best = calculateBasicAttackDamage(enemy, target);
+    for (const auto& [type, damage] : getAttackDamageOptions(enemy, target)) best = std::max(best, damage);
+    return best;
+}
+
+// The farthest the enemy strikes from where it stands, any damage type.
+std::int64_t strikeRange(const UnitOnBoard& enemy) {
+    std::int64_t range = enemy.attackRange;
+    for (const auto& type : enemy.basicAttackManifests) range = std::max(range, enemy.getAttackRangeForManifest(type));
+    return range;
+}
+
+// Every cell the enemy can strike next turn: from where it stands or from
+// any cell it can walk to first.
+std::bitset<225> strikeCells(const GameState& state, const UnitOnBoard& enemy, const Position& at) {
+    std::vector<Position> standing = {at};
+    if (enemy.position == at) {
+        const std::vector<Position> walk = Pathfinder(state).getReachableCells(enemy);
+        standing.insert(standing.end(), walk.begin(), walk.end());
+    } else {
+        // A fog copy remembered elsewhere walks from where it was last seen.
+        const auto moved = enemy.clone();
+        moved->position = at;
+        const std::vector<Position> walk = Pathfinder(state).getReachableCells(*moved);
+        standing.insert(standing.end(), walk.begin(), walk.end());
+    }
+    const std::int64_t range = strikeRange(enemy);
+    std::bitset<225> cells;
+    for (const Position& from : standing) {
+        for (std::int64_t row = from.row - range; row <= from.row + range; ++row) {
+            for (std::int64_t col = from.col - range; col <= from.col + range; ++col) {
+                if (row < 0 || row > 14 || col < 0 || col > 14) continue;
+                const Position target(row, col);
+                const auto d = from.attackDistanceTo(target);
+                if (d >= 1 && d <= range) cells.set(cellIndex(target));
+            }
+        }
+    }
+    return cells;
+}
+
 }  // namespace
 
 void collectThreats(MoveContext& c) {
@@ -135,8 +182,9 @@ void collectThreats(MoveContext& c) {
         const bool danger = c.isChampion && m.confidence >= 0.5;
         if (!melee && !ranged && !danger) continue;
         Threat threat{m.position, enemy.attackRange, enemy.attackRange + enemy.effectiveMoveWithItems(), 0,
-                      m.confidence};
-        if (ranged || danger) threat.damage = calculateBasicAttackDamage(enemy, unit);
+                      m.confidence, {}};
+        if (ranged || danger) threat.damage = damageInRange(enemy, unit);
+        if (danger) threat.strikes = strikeCells(c.state, enemy, m.position);
         if (melee) c.meleeThreats.push_back(threat);
         if (ranged) c.rangedThreats.push_back(threat);
         if (danger) c.championDangers.push_back(threat);

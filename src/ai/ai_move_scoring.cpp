@@ -74,6 +74,9 @@ void finishContext(MoveContext& c, StrategicStance given) {
         if (m.unit->currentHp > 0 &&
             (m.unit->category == UnitCategory::unit || m.unit->category == UnitCategory::champion))
             c.fighters.push_back(m);
+        if (m.unit->currentHp > 0 && m.unit->category == UnitCategory::building && m.confidence > 0.1 &&
+            AICardEvaluator::getMustRemove(*m.unit->card))
+            c.mustRemove.push_back(m);
     }
     c.enemyChampion = knownEnemyChampion(c.state, c.player);
     c.enemyCastle = knownEnemyCastle(c.state, c.player);
@@ -160,6 +163,20 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
         } else if (dc <= 2) {
             b.add("castle_in_range", tgt.castlePriority * 25.0 * urgency * conf);
         }
+    }
+
+    // A building that must go (one that wears down every piece of the side
+    // each battle phase) draws the units like the castle does, and most where
+    // they can strike it from: left alone it wins by attrition.
+    if (pulledForward && !c.mustRemove.empty()) {
+        const AIUnitMemory* nearest = nullptr;
+        for (const AIUnitMemory& m : c.mustRemove)
+            if (!nearest || distance(here, m.position) < distance(here, nearest->position)) nearest = &m;
+        const auto dc = distance(cell, nearest->position);
+        const auto du = distance(here, nearest->position);
+        if (dc < du) b.add("closer_to_must_remove", double(du - dc) * 15.0 * urgency * nearest->confidence);
+        if (dc >= 1 && dc <= std::max<std::int64_t>(1, c.unit.attackRange))
+            b.add("must_remove_in_range", 40.0 * urgency * nearest->confidence);
     }
 
     // Early on, units seek out or keep clear of enemy fighters by role.

@@ -81,6 +81,39 @@ double AIPlayRules::hpRatio(const UnitOnBoard& unit, std::int64_t fallbackHp) {
     return static_cast<double>(unit.currentHp) / static_cast<double>(full);
 }
 
+// ---- tributes ----
+
+bool AIPlayRules::TributeChoice::pays(const CardModel& card) const {
+    return static_cast<std::int64_t>(units.size()) >= needed && worth < static_cast<double>(card.cost);
+}
+
+AIPlayRules::TributeChoice AIPlayRules::chooseTributes(const CardModel& card, const GameState& state, Player player) {
+    TributeChoice choice;
+    if (!card.requiresTribute()) return choice;
+    choice.needed = card.castCost->count;
+    const PlayerState& side = state.playerState(player);
+    struct Offer {
+        UnitPtr unit;
+        double worth;
+    };
+    std::vector<Offer> offers;
+    for (const UnitPtr& unit : validTributeTargets(state, card, player)) {
+        if (unit == side.championUnit || unit == side.castleUnit) continue;
+        offers.push_back({unit, static_cast<double>(unit->card->cost) * hpRatio(*unit, unit->currentHp)});
+    }
+    choice.available = static_cast<std::int64_t>(offers.size());
+    std::stable_sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) {
+        if (a.worth != b.worth) return a.worth < b.worth;
+        return a.unit->currentHp < b.unit->currentHp;
+    });
+    for (const Offer& offer : offers) {
+        if (static_cast<std::int64_t>(choice.units.size()) >= choice.needed) break;
+        choice.units.push_back(offer.unit);
+        choice.worth += offer.worth;
+    }
+    return choice;
+}
+
 // ---- summons ----
 
 std::vector<CardPtr> AIPlayRules::orderSummonCandidates(std::vector<CardPtr> cards, const GameState& state,

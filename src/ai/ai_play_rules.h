@@ -43,6 +43,25 @@ public:
     static std::vector<CardPtr> orderSummonCandidates(std::vector<CardPtr> cards, const GameState& state,
                                                       Player player, const AIPersonality& personality);
 
+    // ---- tributes ----
+    // The units a summon would give up for a card whose cost asks for some.
+    struct TributeChoice {
+        // The weakest units the card may take (never the side's champion or
+        // castle), at most as many as it asks for, weakest first.
+        std::vector<UnitPtr> units{};
+        std::int64_t needed = 0;
+        // How many units the side could give up.
+        std::int64_t available = 0;
+        // The Flow the chosen units are still worth together: each its card's
+        // cost times the share of its HP left.
+        double worth = 0.0;
+        // Enough units, and together worth less than the card they make.
+        bool pays(const CardModel& card) const;
+    };
+    // The weakest units by worth go first, the fewest HP among equals, then
+    // board order.
+    static TributeChoice chooseTributes(const CardModel& card, const GameState& state, Player player);
+
     // ---- spells ----
     // Basic mode's spell order: (priority + synergy) x spellPriority, higher
     // first, equal values in hand order. Logs the heading.

@@ -42,6 +42,8 @@ void CombatExecutor::returnToHand(const UnitPtr& unit) {
     PlayerState& side = gameState_->playerState(unit->owner);
     if (standsOnBoard(unit)) {
         gameState_->units.erase(unit->position);
+        gameState_->calculateVision(Player::player1);
+        gameState_->calculateVision(Player::player2);
     } else if (unit->category != UnitCategory::building) {
         // An earlier removal (the plain attack's) put the card on the pile;
         // take that copy back so the card sits in one zone only.

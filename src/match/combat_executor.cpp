@@ -80,6 +80,8 @@ void CombatExecutor::applyOnAttackEffects(const UnitPtr& attacker, const UnitPtr
         state.units.erase(from);
         defender->position = *result.pushTo;
         state.units.insert_or_assign(defender->position, defender);
+        state.calculateVision(Player::player1);
+        state.calculateVision(Player::player2);
         log(std::string(kAttackPrefix) + "Push back: " + defender->card->name + " pushed from " + from.toString() +
             " to " + defender->position.toString());
     }

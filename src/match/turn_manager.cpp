@@ -292,6 +292,11 @@ QCoro::Task<> TurnManager::checkForVeyraShift(LifetimeToken token) {
 
 void TurnManager::setPhase(GameState& state, GamePhase phase, const LifetimeToken& token) {
     state.phase = phase;
+    // Each phase begins with each side's sight as the board stands (what
+    // the turn start or the last phase changed), so no play of the phase is
+    // judged by an older view.
+    state.calculateVision(Player::player1);
+    state.calculateVision(Player::player2);
     if (onPhaseChanged) {
         onPhaseChanged(phase);
         token.check();

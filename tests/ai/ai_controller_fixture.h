@@ -80,9 +80,12 @@ public:
     }
 
     std::optional<std::string> startActivation(const CardPtr& card, std::optional<Position> targetPosition,
-                                               const UnitPtr& targetUnit) override {
+                                               const UnitPtr& targetUnit,
+                                               const std::optional<std::vector<UnitPtr>>& tributes) override {
+        std::string given;
+        for (const UnitPtr& unit : tributes.value_or(std::vector<UnitPtr>{})) given += " " + unit->id;
         calls.push_back("start " + card->id + (targetPosition ? " at " + targetPosition->toString() : "") +
-                        (targetUnit ? " on " + targetUnit->id : ""));
+                        (targetUnit ? " on " + targetUnit->id : "") + (given.empty() ? "" : " giving up" + given));
         if (startRefusal) return startRefusal;
         pending_ = card;
         pendingPosition_ = targetPosition;

@@ -3,6 +3,8 @@
 // new match replaces the one it was playing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../match/facade_fixture.h"
 #include "ai/ai_controller.h"
 #include "ai/ai_controller_factory.h"
@@ -68,18 +70,69 @@ TEST(AIControllerOnGameManagerTest, SummonsThroughTheActivationExecutor) {
     EXPECT_EQ(linesStartingWith(lines.lines(), "  -> SUCCESS! Summoned 1/2"), 1u);
 }
 
-TEST(AIControllerOnGameManagerTest, ATributeUnitIsRefusedAndSkipped) {
-    FacadeRig rig;
-    bobsMainPhase(rig);
-    rig.state().player2->hand = {ai_test::card(
-        "demon", {{"cost", 1}, {"stats", {{"hp", 9}, {"atk", 5}}}, {"cast_cost", {{"type", "sacrifice_units"}, {"count", 1}}}})};
-    AIController ai(Player::player2, AIConfig::basic(), rig.gm, nullptr, AIControllerOptions{5, &rig.pacer});
-    ai_test::AILines lines;
-    runTask(ai.processTurn());
-    EXPECT_EQ(linesStartingWith(lines.lines(), "  -> Activation failed: Card requires tribute"), 1u)
-        << ::testing::PrintToString(lines.lines());
-    EXPECT_EQ(ai.unitsSummonedThisTurn(), 0);
-    EXPECT_EQ(rig.state().player2->flow, 2);
+// A big unit that asks for two of the side's units, as Demon Overlord does.
+CardPtr demonCard() {
+    return ai_test::card("demon", {{"cost", 5},
+                                   {"stats", {{"hp", 14}, {"atk", 7}}},
+                                   {"ai_tags", {{"role", "attacker"}, {"priority", 9}}},
+                                   {"cast_cost",
+                                    {{"type", "sacrifice_units"},
+                                     {"count", 2},
+                                     {"filter", {{"exclude_champion", true}, {"exclude_structure", true}}}}}});
+}
+
+// The summon gives up the side's weakest units through the activation a
+// person's play uses; without units it can spare, the card is not tried and
+// the Flow goes to the next card.
+TEST(AIControllerOnGameManagerTest, ATributeUnitIsSummonedWithTheWeakestUnitsOrNotTried) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> ownUnits;  // cost, HP left of 6
+        bool demonSummoned;
+        std::vector<std::string> givenUp;  // the units' card ids
+        const char* line;
+    };
+    const Case cases[] = {
+        {"three units: the two weakest go", {{3, 6}, {1, 6}, {2, 3}}, true, {"own1", "own2"}, "  -> Tributes: own2, own1"},
+        {"one unit", {{1, 6}}, false, {}, "  -> Not enough units to tribute (need 2, have 1)"},
+        {"two units worth the card", {{3, 6}, {2, 6}}, false, {}, "  -> Tributes worth too much (5.0 for cost 5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FacadeRig rig;
+        bobsMainPhase(rig);
+        PlayerState& bob = *rig.state().player2;
+        bob.flow = 7;
+        const CardPtr knight = bob.hand.front();
+        bob.hand = {demonCard(), knight};
+        std::vector<UnitPtr> own;
+        for (std::size_t i = 0; i < c.ownUnits.size(); ++i) {
+            const auto [cost, hp] = c.ownUnits[i];
+            const CardPtr card = ai_test::card("own" + std::to_string(i),
+                                               {{"cost", cost}, {"stats", {{"hp", 6}, {"atk", 2}}}});
+            own.push_back(rig.add(card, Player::player2, Position(4, static_cast<int>(3 + i))));
+            own.back()->currentHp = hp;
+        }
+        AIController ai(Player::player2, AIConfig::basic(), rig.gm, nullptr, AIControllerOptions{5, &rig.pacer});
+        ai_test::AILines lines;
+        runTask(ai.processTurn());
+        const Lines& log = lines.lines();
+        EXPECT_EQ(linesStartingWith(log, c.line), 1u) << ::testing::PrintToString(log);
+        EXPECT_EQ(linesStartingWith(log, "  -> Activation failed"), 0u);
+
+        std::vector<std::string> onBoard;
+        for (const UnitPtr& unit : rig.state().getPlayerUnits(Player::player2)) onBoard.push_back(unit->card->id);
+        const bool demonIn = std::count(onBoard.begin(), onBoard.end(), "demon") == 1;
+        EXPECT_EQ(demonIn, c.demonSummoned);
+        for (const UnitPtr& unit : own) {
+            const bool givenUp = std::find(c.givenUp.begin(), c.givenUp.end(), unit->card->id) != c.givenUp.end();
+            EXPECT_EQ(std::count(onBoard.begin(), onBoard.end(), unit->card->id), givenUp ? 0 : 1) << unit->card->id;
+        }
+        // The knight comes second either way; the demon's 5 Flow leaves it 2.
+        EXPECT_EQ(std::count(onBoard.begin(), onBoard.end(), "knight"), 1);
+        EXPECT_EQ(bob.flow, c.demonSummoned ? 0 : 5);
+        EXPECT_EQ(ai.unitsSummonedThisTurn(), c.demonSummoned ? 2 : 1);
+    }
 }
 
 TEST(AIControllerOnGameManagerTest, AttacksThroughTheGameManager) {

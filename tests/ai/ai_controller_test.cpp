@@ -134,6 +134,18 @@ TEST_F(AIControllerTest, SummonDecisions) {
          saving,
          {"Saving flow for big units (current: 4, threshold: 6)", "No expensive units affordable, skipping summon phase"},
          0},
+        // Nothing more fits in a full pool (cap 10), so holding it only stalls.
+        {"saving, the pool full: cheap ones too",
+         {unitCard("cheap", 1), unitCard("big", 12)},
+         10,
+         [](AIPersonality& p) {
+             p.economy.saveForBigUnits = true;
+             p.economy.maxFlowToHold = 99;
+         },
+         {"Saving flow for big units (current: 10, threshold: 99)", "Flow is full, nothing more to save",
+          "Considering big (cost: 12)...", "  -> Cannot afford (need 12, have 10)", "Considering cheap (cost: 1)...",
+          "  -> SUCCESS! Summoned 1/2"},
+         1},
         {"saving, a big one affordable: cheap ones too",
          {unitCard("cheap", 1, 9), unitCard("big", 4, 1)},
          5,

@@ -261,7 +261,9 @@ TEST_F(AIMoveScoring, ChampionIsNotDrawnTowardTheEnemy) {
         auto mover = put(piece("mover", Player::player1, Position(13, 7), plainStats(), c.category, c.extra));
         if (c.category == UnitCategory::champion) game->player1->championUnit = mover;
         EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &full, cells, c.stance, *game, *mover), c.expected);
-        game->removeUnit(mover);
+        // Lifted off by hand: a removal through the state would work out the
+        // sight anew and drop the enemies this board marks as seen.
+        game->units.erase(mover->position);
         game->player1->championUnit = nullptr;
     }
 }
@@ -399,6 +401,101 @@ TEST_F(AIMoveScoring, ChampionDangerBands) {
         }
         EXPECT_EQ(terms(*king, Position(10, 6)), c.expected);
     }
+}
+
+// A 9-HP champion far from its castle, and an enemy that strikes with slash
+// (range 1) after walking up to 2 cells. Once the danger terms counted an
+// enemy only by the damage it could deal from where it stood, so an enemy
+// that had to walk first counted 0: the champion took the cell beside the
+// castle's approach ("near_castle") inside the enemy's walk-and-strike and
+// died that turn. Now every cell the enemy can reach and strike is dangerous.
+TEST_F(AIMoveScoring, ChampionFearsEnemiesThatMustWalkFirst) {
+    game->turnNumber = 7;  // urgency 3
+    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
+    auto king = put(piece("king", Player::player1, Position(14, 3), {{"hp", 9}, {"atk", 3}, {"def", 0}},
+                          UnitCategory::champion));
+    game->player1->championUnit = king;
+    const Json brute = {{"hp", 8},   {"atk", 12}, {"def", 1}, {"slashAtk", 12}, {"move", 2},
+                        {"attackRange", 1}, {"basicAttackManifests", {"slash"}}};
+    seen(piece("brute", Player::player2, Position(11, 5), brute));
+
+    struct Case {
+        Position cell;
+        Terms danger;  // the danger terms of the cell
+    };
+    const std::vector<Case> cases = {
+        {Position(14, 5), {{"champion_lethal_danger", "-1500.0"}}},  // two steps and a blow away
+        {Position(13, 4), {{"champion_lethal_danger", "-1500.0"}}},
+        {Position(14, 2), {}},  // six cells away: out of its reach
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell.toString());
+        Terms danger;
+        for (const auto& term : terms(*king, c.cell, StrategicStance::defensive))
+            if (term.first.rfind("champion_", 0) == 0 && term.first != "champion_guardian") danger.push_back(term);
+        EXPECT_EQ(danger, c.danger);
+    }
+    // Nearer the castle but inside the brute's walk-and-strike, or farther
+    // from it and out of reach: the champion keeps out of reach.
+    AILines log;
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(14, 5), Position(14, 2)},
+                                                StrategicStance::defensive, *game, *king),
+              Position(14, 2));
+}
+
+// Pieces of the champion's own side stand in the enemy's way: a walker cannot
+// pass them, so the cells behind them are out of its walk-and-strike.
+TEST_F(AIMoveScoring, ChampionDangerFollowsTheEnemysPaths) {
+    game->turnNumber = 7;
+    auto king = put(piece("king", Player::player1, Position(14, 3), {{"hp", 9}, {"atk", 3}, {"def", 0}},
+                          UnitCategory::champion));
+    game->player1->championUnit = king;
+    const Json brute = {{"hp", 8},   {"atk", 12}, {"def", 1}, {"slashAtk", 12}, {"move", 2},
+                        {"attackRange", 1}, {"basicAttackManifests", {"slash"}}};
+    seen(piece("brute", Player::player2, Position(12, 0), brute));
+    const auto danger = [&] {
+        for (const auto& term : terms(*king, Position(14, 1), StrategicStance::defensive))
+            if (term.first == "champion_lethal_danger") return true;
+        return false;
+    };
+    EXPECT_TRUE(danger()) << "two steps down, then the blow";
+    // A wall of the champion's side across the brute's way down.
+    for (const Position& cell : {Position(13, 0), Position(13, 1), Position(12, 1), Position(11, 1)})
+        put(piece("guard" + cell.toString(), Player::player1, cell, plainStats()));
+    EXPECT_FALSE(danger()) << "boxed in: it strikes only the cells beside it";
+}
+
+// An enemy building that must go (it wears down every piece of the side each
+// battle phase) was once no objective at all: units walked past it toward
+// the champion and the castle. It now draws them like the castle does, most
+// to the cells they can strike it from.
+TEST_F(AIMoveScoring, UnitsGoForABuildingThatMustGo) {
+    game->turnNumber = 7;  // urgency 3
+    const Json towerCard = {{"ai_tags", {{"role", "control"}, {"threat_level", 9}, {"must_remove", true}}}};
+    auto tower = seen(piece("tower", Player::player2, Position(4, 3),
+                            {{"hp", 14}, {"atk", 3}, {"def", 3}, {"move", 0}, {"attackRange", 2}},
+                            UnitCategory::building, towerCard));
+    seen(piece("wall", Player::player2, Position(4, 11), {{"hp", 10}, {"def", 2}}, UnitCategory::building));
+    auto scout = put(piece("scout", Player::player1, Position(6, 7), plainStats()));
+    const std::vector<std::pair<Position, Terms>> byCell = {
+        {Position(5, 4), {{"closer_to_must_remove", "+180.0"}}},
+        {Position(4, 4), {{"closer_to_must_remove", "+225.0"}, {"must_remove_in_range", "+120.0"}}},
+        {Position(5, 9), {}},
+    };
+    for (const auto& [cell, expected] : byCell) {
+        SCOPED_TRACE(cell.toString());
+        EXPECT_EQ(terms(*scout, cell), expected);
+    }
+    AILines log;
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(5, 9), Position(4, 4)},
+                                                StrategicStance::advancing, *game, *scout),
+              Position(4, 4));
+
+    // The champion keeps to its guard; a plain building draws nobody.
+    auto king = put(piece("king", Player::player1, Position(6, 5), plainStats(), UnitCategory::champion));
+    EXPECT_EQ(terms(*king, Position(5, 4)), Terms{});
+    tower->currentHp = 0;
+    EXPECT_EQ(terms(*scout, Position(4, 4)), Terms{}) << "a fallen building";
 }
 
 TEST_F(AIMoveScoring, TerritoryStagnationCrossingsAndDeployment) {

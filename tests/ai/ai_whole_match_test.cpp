@@ -158,7 +158,9 @@ CardCatalogue* WholeMatchTest::catalogue_ = nullptr;
 
 TEST_F(WholeMatchTest, SameSeedsPlayTheSameMatch) {
     bool someWinner = false;
-    for (std::uint64_t seed : {21u, 22u, 23u}) {
+    // On these cards most matches reach the cycle cap; of these seeds 24 ends
+    // in a win.
+    for (std::uint64_t seed : {21u, 22u, 23u, 24u}) {
         SCOPED_TRACE(seed);
         const MatchRecord first = play(seed, {seed * 7, seed * 11});
         EXPECT_TRUE(first.brokenInvariants.empty()) << first.brokenInvariants.front();

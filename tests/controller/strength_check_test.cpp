@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "async/run_task.h"
 #include "base/log.h"
@@ -15,6 +17,7 @@ using headless::MatchAssets;
 using headless::MatchOptions;
 using headless::MatchOutcome;
 using headless::MatchReport;
+using headless::outcomeName;
 
 MatchReport strengthPlay(std::uint64_t seed, AgentKind player1, AgentKind player2, std::int64_t cap) {
     MatchOptions options;
@@ -40,13 +43,53 @@ TEST(StrengthCheckTest, RandomAgentsPlayOnlyLegalMovesAndRepeatBySeed) {
     }
 }
 
+// The agents that try: each plays only what the match accepts (the invariants
+// are checked after every one of its plays) against the controller's AI and
+// against a side that never acts, and beats the latter.
+TEST(StrengthCheckTest, AgentsThatTryPlayOnlyLegalMovesAndBeatASideThatNeverActs) {
+    struct Case {
+        AgentKind kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {AgentKind::trivial, "trivial"},
+        {AgentKind::rushCastle, "rush-castle"},
+        {AgentKind::rushChampion, "rush-champion"},
+        {AgentKind::rushCastleHome, "rush-castle-home"},
+        {AgentKind::rushChampionHome, "rush-champion-home"},
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t seed : {1, 2}) {
+            // The agent is player 1 on odd seeds, player 2 on even ones.
+            const bool first = seed % 2 == 1;
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            const MatchReport againstAI = strengthPlay(seed, first ? c.kind : AgentKind::personality,
+                                                       first ? AgentKind::personality : c.kind, 12);
+            EXPECT_EQ(againstAI.breakReport, std::nullopt) << againstAI.breakReport.value_or("");
+            EXPECT_NE(againstAI.outcome, MatchOutcome::broken);
+
+            const MatchReport againstSkip =
+                strengthPlay(seed, first ? c.kind : AgentKind::skip, first ? AgentKind::skip : c.kind, 40);
+            EXPECT_EQ(againstSkip.breakReport, std::nullopt) << againstSkip.breakReport.value_or("");
+            EXPECT_EQ(againstSkip.outcome, first ? MatchOutcome::player1Wins : MatchOutcome::player2Wins)
+                << outcomeName(againstSkip.outcome) << " in cycle " << againstSkip.cycles;
+        }
+    }
+}
+
 TEST(StrengthCheckTest, AgentNamesAndDifficultyPools) {
     MatchAssets& assets = MatchAssets::shared();
     {
         LogCapture quiet;
         runTask(assets.personalities->loadAll());
     }
-    for (const char* name : {"skip", "random-mode", "random-agent", "arcana_01_the_magician"}) {
+    std::vector<std::string> names = headless::agentNames();
+    for (const char* name : {"skip", "random-mode", "random-agent", "trivial", "rush-castle", "rush-champion",
+                             "rush-castle-home", "rush-champion-home"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    names.push_back("arcana_01_the_magician");
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const auto pool = headless::parseAgentPool(name, *assets.personalities);
         ASSERT_TRUE(pool);
@@ -92,6 +135,7 @@ TEST(StrengthCheckTest, APairingOfFewSeedsIsCountedAndReported) {
     EXPECT_EQ(tally.wins + tally.losses + tally.doubleLosses + tally.capped + tally.broken + tally.hung, 2);
     EXPECT_EQ(tally.broken + tally.hung, 0);
     EXPECT_EQ(static_cast<std::int64_t>(tally.lossLines.size()), tally.losses + tally.doubleLosses);
+    EXPECT_EQ(static_cast<std::int64_t>(tally.winCycles.size()), tally.wins);
 
     const std::string text = headless::formatStrength(*a, *b, options, tally);
     EXPECT_EQ(text.rfind("random-mode vs skip: 2 matches from seed 7, cap 12 cycles, sides swapped every seed\n", 0), 0u)

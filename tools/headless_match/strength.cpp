@@ -1,5 +1,6 @@
 #include "headless_match/strength.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -98,21 +99,26 @@ StrengthTally playStrength(const AgentPool& a, const AgentPool& b, const Strengt
                 case MatchOutcome::player1Wins:
                 case MatchOutcome::player2Wins:
                     ++(lost ? tally.losses : tally.wins);
+                    if (!lost) tally.winCycles.push_back(report.cycles);
                     break;
                 case MatchOutcome::doubleLoss:
                     ++tally.doubleLosses;
                     break;
                 case MatchOutcome::capped:
                     ++tally.capped;
+                    tally.cappedSeeds.push_back(seed);
                     break;
                 case MatchOutcome::broken:
                     ++tally.broken;
                     tally.problems.push_back("BREAK " + seat + " " + report.breakReport.value_or(""));
                     break;
             }
+            const bool capped = report.outcome == MatchOutcome::capped;
             if (lost || report.outcome == MatchOutcome::doubleLoss) {
                 ++tally.lossCauses[fallenLeaders(report, own)];
                 tally.lossLines.push_back(seat + ", cycle " + std::to_string(report.cycles) + ": " + report.ending);
+            }
+            if (lost || capped || report.outcome == MatchOutcome::doubleLoss) {
                 if (trace) {
                     std::fprintf(trace, "==== %s ====\n", seat.c_str());
                     for (const auto& line : report.console) std::fprintf(trace, "%s\n", line.c_str());
@@ -142,6 +148,14 @@ std::string formatStrength(const AgentPool& a, const AgentPool& b, const Strengt
     text += countLine("broken", tally.broken + tally.hung, total);
     text += "wins of decisive " + percent(wilsonInterval(tally.wins, tally.wins + tally.losses)) + " (" +
             std::to_string(tally.wins) + " of " + std::to_string(tally.wins + tally.losses) + ")\n";
+    if (!tally.winCycles.empty()) {
+        std::vector<std::int64_t> cycles = tally.winCycles;
+        std::sort(cycles.begin(), cycles.end());
+        // The lower middle of an even count, so the figure is a cycle played.
+        const std::int64_t median = cycles[(cycles.size() - 1) / 2];
+        text += "cycles of A's wins: median " + std::to_string(median) + ", max " + std::to_string(cycles.back()) +
+                "\n";
+    }
     if (!tally.lossCauses.empty()) {
         text += "what fell in the matches " + a.name + " did not win:\n";
         for (const auto& [cause, count] : tally.lossCauses) {
@@ -154,6 +168,14 @@ std::string formatStrength(const AgentPool& a, const AgentPool& b, const Strengt
         if (tally.lossLines.size() > kMostLossLines) {
             text += "  ... " + std::to_string(tally.lossLines.size() - kMostLossLines) + " more\n";
         }
+    }
+    if (!tally.cappedSeeds.empty()) {
+        text += "capped seeds:";
+        for (std::size_t i = 0; i < tally.cappedSeeds.size() && i < kMostLossLines; ++i) {
+            text += " " + std::to_string(tally.cappedSeeds[i]);
+        }
+        if (tally.cappedSeeds.size() > kMostLossLines) text += " ...";
+        text += "\n";
     }
     for (const auto& problem : tally.problems) text += problem + "\n";
     return text;

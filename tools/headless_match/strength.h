@@ -20,7 +20,7 @@ struct AgentPool {
     const SideAgent& forSeed(std::uint64_t seed) const { return agents[seed % agents.size()]; }
 };
 
-// "skip", "random-mode", "random-agent", a personality id or "difficulty-N";
+// An agent's name (agentNames()), a personality id or "difficulty-N";
 // none for an unknown name or a difficulty no personality has.
 std::optional<AgentPool> parseAgentPool(const std::string& text, const AIPersonalityManager& personalities);
 
@@ -51,8 +51,12 @@ struct StrengthTally {
     std::int64_t hung = 0;
     // A's non-wins by what fell ("own champion", "own castle", ...).
     std::map<std::string, std::int64_t> lossCauses;
+    // The cycle each of A's wins ended in, in seed order.
+    std::vector<std::int64_t> winCycles;
     // One line per lost or double-lost match: seed, seat, and how it ended.
     std::vector<std::string> lossLines;
+    // The seeds of the matches the cap ended.
+    std::vector<std::uint64_t> cappedSeeds;
     // Breaks, hangs and errors, with their reports.
     std::vector<std::string> problems;
 };

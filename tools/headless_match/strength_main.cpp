@@ -3,8 +3,10 @@
 // and broken matches with 95 % intervals and how each loss ended. Exit code 0
 // only when nothing broke or hung.
 //   veyra_strength --a AGENT --b AGENT [--matches N] [--seed FIRST] [--cycles CAP] [--trace]
-// AGENT: a personality id, "difficulty-N", "random-mode", "skip" or
-// "random-agent". --trace prints each lost match's console to stderr.
+// AGENT: a personality id, "difficulty-N", "random-mode", "skip",
+// "random-agent", "trivial", "rush-castle", "rush-champion",
+// "rush-castle-home" or "rush-champion-home". --trace prints each lost or capped
+// match's console to stderr.
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +42,15 @@ std::uint64_t numberValue(int& i, int argc, char** argv) {
     std::exit(2);
 }
 
+void printUsage() {
+    std::string names;
+    for (const std::string& name : agentNames()) names += ", " + name;
+    std::fprintf(stderr,
+                 "usage: veyra_strength --a AGENT --b AGENT [--matches N] [--seed FIRST] [--cycles CAP] [--trace]\n"
+                 "AGENT: a personality id, difficulty-N%s\n",
+                 names.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,11 +67,13 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--trace")) options.trace = true;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            printUsage();
             return 2;
         }
     }
     if (a.empty() || b.empty()) {
         std::fprintf(stderr, "both --a and --b are needed\n");
+        printUsage();
         return 2;
     }
 
@@ -73,9 +86,8 @@ int main(int argc, char** argv) {
     const auto poolB = parseAgentPool(b, *assets.personalities);
     for (const auto& [text, pool] : {std::pair{&a, &poolA}, std::pair{&b, &poolB}}) {
         if (!*pool) {
-            std::fprintf(stderr,
-                         "unknown agent \"%s\" (a personality id, difficulty-N, random-mode, skip or random-agent)\n",
-                         text->c_str());
+            std::fprintf(stderr, "unknown agent \"%s\"\n", text->c_str());
+            printUsage();
             return 2;
         }
     }

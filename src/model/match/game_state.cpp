@@ -44,9 +44,14 @@ std::string mapText(const Map& map) {
 }
 
 // Off the board, its own card onto the scrap pile; its items stay on it.
+// What each side sees changes with it: a fallen unit's sight goes with it
+// (a spell aimed at a visible enemy must not find one through a dead scout's
+// eyes), and a fallen blocker opens a line.
 void takeOffBoard(GameState& state, const UnitPtr& unit) {
     state.units.erase(unit->position);
     if (unit->category != UnitCategory::building) state.playerState(unit->owner).graveyard.push_back(unit->card);
+    state.calculateVision(Player::player1);
+    state.calculateVision(Player::player2);
 }
 
 }  // namespace
