@@ -28,8 +28,8 @@ Geometry geometryOf(JumpSlider& slider) {
             slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider)};
 }
 
-struct Rig {
-    Rig() {
+struct SliderRig {
+    SliderRig() {
         slider.setRange(0, 100);
         slider.setLook(palette::blue, 4);
         slider.resize(216, JumpSlider::kThumbDiameter + 8);
@@ -63,7 +63,7 @@ TEST(JumpSliderTest, APressOffTheThumbJumpsThereAndADragGoesOnFromIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig;
+        SliderRig rig;
         rig.slider.setValue(c.start);
         QSignalSpy changes(&rig.slider, &QSlider::valueChanged);
         QTest::mousePress(&rig.slider, Qt::LeftButton, Qt::NoModifier, QPoint(rig.xFor(c.pressAt), rig.y()));
@@ -80,14 +80,14 @@ TEST(JumpSliderTest, APressOffTheThumbJumpsThereAndADragGoesOnFromIt) {
 }
 
 TEST(JumpSliderTest, TheRightButtonDoesNotJump) {
-    Rig rig;
+    SliderRig rig;
     rig.slider.setValue(30);
     QTest::mouseClick(&rig.slider, Qt::RightButton, Qt::NoModifier, QPoint(rig.xFor(90), rig.y()));
     EXPECT_EQ(rig.slider.value(), 30);
 }
 
 TEST(JumpSliderTest, ItsLookIsTheTrackAndThumbInItsColour) {
-    Rig rig;
+    SliderRig rig;
     EXPECT_EQ(rig.slider.styleSheet(), sliderStyle(palette::blue, 4));
     rig.slider.setValue(50);
     const QImage picture = rig.slider.grab().toImage();
