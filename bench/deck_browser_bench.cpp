@@ -30,8 +30,8 @@
 #include "services/directory_asset_bundle.h"
 #include "services/preferences_store.h"
 #include "services/resource_asset_bundle.h"
-#include "ui/screens/decks/card_browser_panel.h"
-#include "ui/screens/decks/card_grid.h"
+#include "ui/screens/decks/browser/card_browser_panel.h"
+#include "ui/screens/decks/browser/card_grid.h"
 #include "ui/views/art_image_cache.h"
 
 namespace veyra {

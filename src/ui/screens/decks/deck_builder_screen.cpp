@@ -7,8 +7,8 @@
 
 #include "base/clock.h"
 #include "decks/deck_builder_controller.h"
-#include "ui/screens/decks/card_browser_panel.h"
-#include "ui/screens/decks/card_preview_overlay.h"
+#include "ui/screens/decks/browser/card_browser_panel.h"
+#include "ui/screens/decks/browser/card_preview_overlay.h"
 #include "ui/screens/decks/deck_dialogs.h"
 #include "ui/screens/decks/deck_panel.h"
 #include "ui/screens/decks/deck_panel_look.h"

@@ -13,15 +13,6 @@ QString cssColor(std::uint32_t argb) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-QString deckScrollBarStyle() {
-    return QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
-                          "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px;"
-                          " margin: 0 2px; }"
-                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-        .arg(cssColor(0xFF5A5A5A));
-}
-
 ComboLook deckComboLook(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius,
                         std::uint32_t arrowColor) {
     ComboLook look;

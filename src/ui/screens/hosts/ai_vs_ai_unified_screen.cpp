@@ -17,10 +17,10 @@
 #include "controller/unified_game_controller.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
-#include "ui/screens/decks/deck_widgets.h"
 #include "ui/screens/hosts/panels/ai_control_panel.h"
 #include "ui/screens/hosts/host_pages.h"
 #include "ui/screens/hosts/personality_selector.h"
+#include "ui/kit/widgets/scroll_area.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/widgets/painted_box.h"
 #include "ui/kit/widgets/painted_button.h"
@@ -130,7 +130,7 @@ QWidget* AIvsAIUnifiedScreen::buildSetupPage(QWidget* parent) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->verticalScrollBar()->setStyleSheet(deckScrollBarStyle());
+    scroll->verticalScrollBar()->setStyleSheet(slimScrollBarStyle());
     outer->addWidget(scroll, 1);
     auto* content = new QWidget(scroll);
     content->setObjectName("setupContent");

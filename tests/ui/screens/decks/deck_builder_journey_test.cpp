@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "ui/screens/decks/card_grid.h"
+#include "ui/screens/decks/browser/card_grid.h"
 #include "ui/screens/decks/card_selector.h"
 #include "ui/screens/decks/deck_builder_rig.h"
 #include "ui/screens/decks/deck_builder_screen.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/decks/card_preview_overlay.h"
+#include "ui/screens/decks/browser/card_preview_overlay.h"
 
 #include <gtest/gtest.h>
 

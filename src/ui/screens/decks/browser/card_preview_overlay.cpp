@@ -1,4 +1,4 @@
-#include "ui/screens/decks/card_preview_overlay.h"
+#include "ui/screens/decks/browser/card_preview_overlay.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +12,7 @@
 #include "decks/deck_draft.h"
 #include "ui/screens/decks/deck_look.h"
 #include "ui/screens/decks/deck_widgets.h"
+#include "ui/kit/widgets/scroll_area.h"
 #include "ui/kit/kit.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/info_panel_utils.h"
@@ -495,7 +496,7 @@ CardPreviewOverlay::CardPreviewOverlay(CardPtr card, const DeckDraft* draft, std
     // The scroll area paints what it holds opaque; the panel's fill shows through instead.
     content->setAutoFillBackground(false);
     body_->viewport()->setAutoFillBackground(false);
-    body_->setStyleSheet(deckScrollBarStyle());
+    body_->setStyleSheet(slimScrollBarStyle());
     column->addWidget(body_, 1);
 
     // Footer.

@@ -1,4 +1,4 @@
-#include "ui/screens/decks/card_grid.h"
+#include "ui/screens/decks/browser/card_grid.h"
 
 #include <QAbstractListModel>
 #include <QMouseEvent>
@@ -13,6 +13,7 @@
 #include "decks/deck_builder_controller.h"
 #include "ui/screens/decks/deck_look.h"
 #include "ui/screens/decks/deck_widgets.h"
+#include "ui/kit/widgets/scroll_area.h"
 #include "ui/kit/kit.h"
 #include "ui/views/game_card_preview.h"
 
@@ -211,7 +212,7 @@ CardGrid::CardGrid(DeckBuilderController& controller, const Pacer& pacer, QWidge
     // margins make the outer margin.
     setSpacing(0);
     setViewportMargins(kMargin - kGap / 2, kMargin, kMargin - kGap / 2, kMargin - kGap);
-    setStyleSheet(deckScrollBarStyle());
+    setStyleSheet(slimScrollBarStyle());
     QPalette colours = palette();
     colours.setColor(QPalette::Base, argbColor(deckTone::pageBackground));
     setPalette(colours);

@@ -1,4 +1,4 @@
-#include "ui/screens/decks/card_browser_panel.h"
+#include "ui/screens/decks/browser/card_browser_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "screen_fixture/screen_fixture.h"
-#include "ui/screens/decks/card_filter_bar.h"
-#include "ui/screens/decks/card_grid.h"
+#include "ui/screens/decks/browser/card_filter_bar.h"
+#include "ui/screens/decks/browser/card_grid.h"
 #include "ui/screens/decks/deck_look.h"
 #include "ui/screens/decks/deck_view_fixture.h"
 #include "ui/kit/kit.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/decks/card_browser_panel.h"
+#include "ui/screens/decks/browser/card_browser_panel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "decks/deck_builder_controller.h"
-#include "ui/screens/decks/card_filter_bar.h"
-#include "ui/screens/decks/card_grid.h"
+#include "ui/screens/decks/browser/card_filter_bar.h"
+#include "ui/screens/decks/browser/card_grid.h"
 #include "ui/screens/decks/deck_look.h"
 #include "ui/screens/decks/deck_widgets.h"
 #include "ui/kit/kit.h"

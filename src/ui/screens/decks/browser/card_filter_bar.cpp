@@ -1,4 +1,4 @@
-#include "ui/screens/decks/card_filter_bar.h"
+#include "ui/screens/decks/browser/card_filter_bar.h"
 
 #include <QComboBox>
 #include <QEvent>
