@@ -10,18 +10,9 @@
 
 namespace veyra {
 
-namespace {
-
-QString rgba(std::uint32_t argb) {
-    const QColor c = argbColor(argb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
-}  // namespace
-
 QString sliderStyle(std::uint32_t color, int thickness) {
-    const QString full = rgba(color);
-    const QString faint = rgba(styles::argbOpacity(color, 0.3));
+    const QString full = cssColor(color);
+    const QString faint = cssColor(styles::argbOpacity(color, 0.3));
     const int radius = thickness / 2;
     return QStringLiteral("QSlider::groove:horizontal { height: %1px; background: %2; border-radius: %3px; }"
                           "QSlider::sub-page:horizontal { background: %4; border-radius: %3px; }"
