@@ -30,11 +30,6 @@ std::uint32_t karmaColor(std::string_view karma, std::uint32_t unknown) {
 
 QColor argbColor(std::uint32_t argb) { return QColor::fromRgba(argb); }
 
-QString cssColor(std::uint32_t argb) {
-    const QColor c = argbColor(argb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 QColor argbAtOpacity(std::uint32_t argb, double opacity) { return atOpacity(QColor::fromRgba(argb), opacity); }
 
 QColor atOpacity(QColor color, double opacity) {

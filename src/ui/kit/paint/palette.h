@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QString>
 #include <cstdint>
 #include <string_view>
 
@@ -118,8 +117,6 @@ std::uint32_t cycleColor(bool sunPhase);
 std::uint32_t karmaColor(std::string_view karma, std::uint32_t unknown = palette::grey);
 
 QColor argbColor(std::uint32_t argb);
-// "rgba(r,g,b,a)" for style sheets.
-QString cssColor(std::uint32_t argb);
 // The colour with its alpha set by the opacity rule above.
 QColor argbAtOpacity(std::uint32_t argb, double opacity);
 QColor atOpacity(QColor color, double opacity);

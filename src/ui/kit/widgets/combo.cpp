@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/kit/paint/css_color.h"
 #include "ui/kit/paint/box_painter.h"
 #include "ui/kit/paint/icons.h"
 #include "ui/kit/paint/palette.h"

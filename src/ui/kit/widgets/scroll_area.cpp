@@ -1,5 +1,6 @@
 #include "ui/kit/widgets/scroll_area.h"
 
+#include "ui/kit/paint/css_color.h"
 #include "ui/kit/paint/palette.h"
 
 namespace veyra {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/kit/paint/css_color.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
