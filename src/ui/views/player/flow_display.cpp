@@ -155,6 +155,7 @@ void FlowDisplay::buildChips(double chipSize) {
         dot.kind = ChipKind::dot;
         dot.height = 0;
         auto* chip = new Chip({}, std::nullopt, dot, chipArea_);
+        chip->setObjectName(QStringLiteral("flowDot"));
         chipLayout_->addWidget(chip);
         chipPool_.push_back(chip);
     }

@@ -172,8 +172,10 @@ TEST(ChipTest, ATileStacksOrLinesUpItsIconAndTextAndIsClicked) {
     QTest::mouseClick(&chip, Qt::LeftButton, {}, QPoint(60, 28));
     EXPECT_EQ(clicked.count(), 1);
     const QImage picture = chip.grab().toImage();
-    EXPECT_EQ(picture.pixel(60, 0), palette::amber);  // the border, 2 px
-    EXPECT_EQ(picture.pixel(3, 28), 0xFF303030u);    // the fill inside it
+    // The box inset by half the border, the border inside the box: rows 1
+    // and 2 at the top, the fill from x = 3.
+    EXPECT_EQ(picture.pixel(60, 2), palette::amber);
+    EXPECT_EQ(picture.pixel(5, 28), 0xFF303030u);
 }
 
 TEST(ChipTest, ADotIsADiscInItsSquareWithItsIconAndLetsTheMouseThrough) {
