@@ -1,6 +1,7 @@
 #include "ui/screens/story/character_layer.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -78,9 +79,19 @@ QPointF CharacterSprite::entryOffset() const {
 void CharacterSprite::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(opacity());
+    painter.setOpacity(fadeAnimation_.valueAt(entryProgress()));
     painter.translate(entryOffset());
-    buildPlaceholder(painter, QRectF(rect()).adjusted(kCardInset, kCardInset, -kCardInset, -kCardInset));
+    const QRectF box = QRectF(rect()).adjusted(kCardInset, kCardInset, -kCardInset, -kCardInset);
+    buildPlaceholder(painter, box);
+    // A quiet character is darkened rather than see-through: the board or a
+    // battle's announcement never shows through a card.
+    const double veil = 1 - speaking_.value();
+    if (veil > 0) {
+        QPainterPath card;
+        card.addRoundedRect(box, 20 * box.width() / (kSize.width() - 2 * kCardInset),
+                            20 * box.width() / (kSize.width() - 2 * kCardInset));
+        painter.fillPath(card, QColor(0, 0, 0, static_cast<int>(std::lround(255 * veil))));
+    }
 }
 
 void CharacterSprite::buildPlaceholder(QPainter& painter, const QRectF& box) const {
@@ -91,7 +102,7 @@ void CharacterSprite::buildPlaceholder(QPainter& painter, const QRectF& box) con
     // A dark card under the tint: the board or the backdrop behind it never
     // shows through the name.
     BoxStyle card;
-    card.fill = argbColor(palette::atPercent(palette::black, 80));
+    card.fill = argbColor(palette::black);
     card.radii = CornerRadii::all(20 * k);
     const double speaking = speakingStrength();
     card.borderWidth = 2 + speaking;

@@ -21,7 +21,8 @@ namespace veyra {
 
 // One character on stage: a placeholder card in its sprite colour with its
 // icon, name and expression near its top (the dialogue covers its foot);
-// while speaking bordered, glowing and at full opacity, else at 0.6.
+// while speaking bordered, glowing and at full strength, else darkened to
+// 0.6. The card is opaque either way: nothing behind shows through it.
 class CharacterSprite : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
 
     void setConfig(CharacterDisplayConfig config);
     const CharacterDisplayConfig& config() const { return config_; }
-    // The speaking opacity now, times the entry fade.
+    // How lit the card is now (1 speaking, 0.6 quiet), times the entry fade.
     double opacity() const;
     // How far the speaker's look has come: 0 quiet, 1 speaking (its border
     // and glow follow it).

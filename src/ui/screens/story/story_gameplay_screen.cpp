@@ -740,7 +740,15 @@ void StoryGameplayScreen::placeLayers() {
     backArrow_->move(kDebugMargin, kDebugMargin);
     backArrow_->raise();
     battleDebug_->resize(battleDebug_->sizeHint());
-    battleDebug_->move(area.width() - kBattleDebugRightInset - battleDebug_->width(), kDebugMargin);
+    QPoint debugAt(area.width() - kBattleDebugRightInset - battleDebug_->width(), kDebugMargin);
+    if (battleSide_ && battleSide_->isVisible()) {
+        // In the side panel's free middle: at the top it would lie over the
+        // opponent's card.
+        const QRect side(battleSide_->mapTo(battleView_, QPoint(0, 0)), battleSide_->size());
+        debugAt = QPoint(side.right() + 1 - kDebugMargin / 2 - battleDebug_->width(),
+                         side.center().y() - battleDebug_->height() / 2);
+    }
+    battleDebug_->move(debugAt);
     battleDebug_->raise();
 }
 

@@ -460,7 +460,10 @@ TEST_F(StoryBattleScreenTest, ADialogueBeatWaitsForTheAnnouncementAndItsCharacte
             const bool held = announcing();
             EXPECT_EQ(overlay->dialogueBox()->isVisible(), !held);
             EXPECT_EQ(page->battleCharacterLayer()->isVisible(), !held);
-            if (held) ++heldFrames;
+            if (held && heldFrames++ == 0) {
+                if (const char* grabs = std::getenv("STORY_BATTLE_GRABS"))
+                    navigator->window()->grab().save(QString("%1/story_battle_held_1280x720.png").arg(grabs));
+            }
             talking = !held;
         }
         if (!talking) advance(std::chrono::milliseconds(16));
@@ -567,6 +570,21 @@ TEST_F(StoryBattleScreenTest, TheDebugPanelShowsOnlyInDebugBuilds) {
         openBattle(R"({"opponent": "eris"})");
         ASSERT_EQ(page->debugPanel()->objectName(), "battleDebugPanel");
         EXPECT_EQ(page->debugPanel()->isVisible(), shown);
+        if (shown) {
+            // In the side panel's free middle, off the players' cards and
+            // clear of the panel's badges and buttons.
+            QWidget* view = page->currentView();
+            auto inView = [&](const QWidget* widget) {
+                return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+            };
+            const QRect debug = page->debugPanel()->geometry();
+            EXPECT_TRUE(inView(page->findChild<QWidget*>("storyBattleSide")).contains(debug));
+            EXPECT_FALSE(inView(page->battleBody()->playerColumn()).intersects(debug));
+            for (const QWidget* part : std::initializer_list<const QWidget*>{
+                     page->battlePanel()->turnBadge(), page->battlePanel()->phaseBadge(),
+                     page->battlePanel()->debugControls(), page->battlePanel()->exitButton()})
+                EXPECT_FALSE(inView(part).intersects(debug)) << part->objectName().toStdString();
+        }
         // And over the story once the battle is over.
         endMatchBy(Player::player2);
         EXPECT_EQ(afterBattle(), "Victory beat.");

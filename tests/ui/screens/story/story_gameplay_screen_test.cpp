@@ -179,6 +179,10 @@ TEST_F(StoryGameplayScreenTest, EachCharacterStandsOnceApartWithTheSpeakerLit) {
     // The choice comes up under the spot the player was clicking: a fast
     // click there picks nothing, a click after the moment does.
     ASSERT_NE(page->dialogueOverlay()->choicePanel(), nullptr);
+    auto* first = page->dialogueOverlay()->choicePanel()->findChild<QWidget*>("choiceButton_0");
+    click(first);
+    EXPECT_FALSE(page->storyController().storyState().hasFlag("trusted_fool"));
+    advance(CharacterSprite::kSpeakingFade);
     if (const char* grabs = std::getenv("STORY_STAGE_GRABS")) {
         for (const QSize size : sizes) {
             navigator->resize(size);
@@ -186,13 +190,10 @@ TEST_F(StoryGameplayScreenTest, EachCharacterStandsOnceApartWithTheSpeakerLit) {
             navigator->window()->grab().save(
                 QString("%1/story_stage_choice_%2x%3.png").arg(grabs).arg(size.width()).arg(size.height()));
         }
+        navigator->resize(1280, 720);
+        settle();
     }
-    navigator->resize(1280, 720);
-    settle();
-    auto* first = page->dialogueOverlay()->choicePanel()->findChild<QWidget*>("choiceButton_0");
-    click(first);
-    EXPECT_FALSE(page->storyController().storyState().hasFlag("trusted_fool"));
-    advance(ChoicePanel::kArmDelay);
+    advance(ChoicePanel::kArmDelay - CharacterSprite::kSpeakingFade);
     click(first);
     EXPECT_TRUE(page->storyController().storyState().hasFlag("trusted_fool"));
     EXPECT_EQ(shownDialogue(), "The gates close.");
