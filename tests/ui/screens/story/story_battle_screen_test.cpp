@@ -514,6 +514,94 @@ TEST_F(StoryBattleScreenTest, ADialogueBeatWaitsForTheAnnouncementAndItsCharacte
     EXPECT_FALSE(page->battleCharacterLayer()->isVisible());
 }
 
+// The Magician answers the player's first summon; while his line is still up
+// a second card is cast: its SUMMONING card plays alone, the line and the
+// characters step aside and come back after it, the Magician lit.
+TEST_F(StoryBattleScreenTest, ASummoningCardIsNeverDrawnThroughTheDialogue) {
+    openBattle(R"({"opponent": "magician"})", R"([{"id": "first_summon", "trigger": {"type": "unitSummoned", "player": "player"},
+        "beats": [{"type": "dialogue", "speaker": "magician", "expression": "smirk", "text": "A summoning. Plain, but it stands."}]}])");
+    ASSERT_TRUE(reachPlayersMainPhase());
+    UnifiedGameController& match = *page->gameController();
+    PlayerState& player = game().playerState(Player::player1);
+    const CardCatalogue cards = fixturecards::fixtureCatalogue();
+    for (const CardPtr& card : cards.all())
+        if (card->name == fixturecards::kSwordsman) player.hand = {card, card};
+    player.flow = 10;
+    match.notifyListeners();
+    settle();
+
+    UnifiedGameScreenBody* body = page->battleBody();
+    auto cast = [&] {
+        QWidget* handCard = nullptr;
+        for (QWidget* found : body->findChildren<QWidget*>("handCard_0"))
+            if (found->isVisible()) handCard = found;
+        click(handCard);
+        auto* popups = qobject_cast<SelectionPopupLayer*>(body->layerWidget(BodyLayer::selectionPopup));
+        ASSERT_NE(popups, nullptr);
+        ASSERT_NE(popups->popup(), nullptr);
+        click(ScreenFixture::findByText(popups->popup(), "CAST"));
+    };
+    auto summoning = [&] { return body->layerIdentity(BodyLayer::activationOverlay).has_value(); };
+    // Watches the frames until the summoning card is gone: while it stands
+    // the dialogue and the characters are away. Answers the frames it stood.
+    auto watch = [&] {
+        int frames = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            SCOPED_TRACE(frame);
+            if (summoning()) {
+                ++frames;
+                DialogueOverlay* overlay = page->battleDialogueOverlay();
+                if (overlay->dialogueBox()) EXPECT_FALSE(overlay->dialogueBox()->isVisible());
+                EXPECT_FALSE(page->battleCharacterLayer()->isVisible());
+                if (frames == 30) {
+                    if (const char* grabs = std::getenv("STORY_BATTLE_GRABS"))
+                        navigator->window()->grab().save(QString("%1/story_battle_summoning_1280x720.png").arg(grabs));
+                }
+            } else if (frames > 0) {
+                break;
+            }
+            advance(std::chrono::milliseconds(16));
+        }
+        return frames;
+    };
+    auto place = [&] {
+        for (int frame = 0; frame < 300 && !match.pendingPlacementCard(); ++frame) advance(std::chrono::milliseconds(16));
+        std::optional<Position> square;
+        for (std::int64_t r = 0; r < 15 && !square; ++r)
+            for (std::int64_t c = 0; c < 15 && !square; ++c)
+                if (body->board()->cellAtPosition({r, c}).highlight == CellHighlight::placement) square = Position(r, c);
+        ASSERT_TRUE(square.has_value());
+        ScreenFixture::clickCell(body->board(), *square);
+        settle();
+    };
+
+    cast();
+    EXPECT_GT(watch(), 0);
+    place();
+    for (int frame = 0; frame < 300 && !page->storyController().isWaitingForInput(); ++frame)
+        advance(std::chrono::milliseconds(16));
+    advance(CharacterSprite::kSpeakingFade);
+    ASSERT_EQ(shownDialogue(), "A summoning. Plain, but it stands.");
+    ASSERT_TRUE(page->battleDialogueOverlay()->dialogueBox()->isVisible());
+
+    // The second cast while the line is up (the hand lies under the
+    // dialogue box: the card is chosen and cast through the match's own
+    // handlers, as its popup would).
+    match.selectHandCard(0);
+    match.onCastCard();
+    settle();
+    EXPECT_GT(watch(), 0);
+    ASSERT_NE(page->battleDialogueOverlay()->dialogueBox(), nullptr);
+    EXPECT_TRUE(page->battleDialogueOverlay()->dialogueBox()->isVisible());
+    EXPECT_EQ(shownDialogue(), "A summoning. Plain, but it stands.");
+    ASSERT_TRUE(page->battleCharacterLayer()->isVisible());
+    advance(CharacterSprite::kSpeakingFade);
+    ASSERT_NE(page->battleCharacterLayer()->sprite("magician"), nullptr);
+    EXPECT_EQ(page->battleCharacterLayer()->sprite("magician")->opacity(), 1.0);
+    if (const char* grabs = std::getenv("STORY_BATTLE_GRABS"))
+        navigator->window()->grab().save(QString("%1/story_battle_after_summoning_1280x720.png").arg(grabs));
+}
+
 // The side panel tells whose move it is and the phase, frame by frame,
 // through the player's main phase and into the AI's turn.
 TEST_F(StoryBattleScreenTest, TheBattlePanelShowsWhoseTurnAndThePhase) {
