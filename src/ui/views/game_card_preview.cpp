@@ -281,8 +281,17 @@ void CardFacePainter::buildTopBand(QPainter& painter, const QRectF& face, const 
     const QRectF label(labelLeft, top, right - labelLeft, labelHeight);
     paintBox(painter, label,
              styles::boxStyle(argbAtOpacity(karma, kTypeLabelOpacity), 0, 0, CornerRadii::all(look.radius)));
-    paintText(painter, label.adjusted(look.labelSide, 0, -look.labelSide, 0), upper(card.type),
-              styles::textStyle(typeFont, palette::black, Qt::AlignLeft | Qt::AlignVCenter));
+    // A long type ("EQUIPMENT", "VEYRA_SOCKET") is drawn smaller to stay
+    // whole in a narrow face; only below 60 % of its size is it cut.
+    const QRectF typeRoom = label.adjusted(look.labelSide, 0, -look.labelSide, 0);
+    const QString type = upper(card.type);
+    QFont shownType = typeFont;
+    const double natural = QFontMetricsF(typeFont).horizontalAdvance(type);
+    if (natural > typeRoom.width() && natural > 0)
+        shownType.setPixelSize(std::max(
+            std::max(1, static_cast<int>(std::ceil(typeFont.pixelSize() * 0.6))),
+            static_cast<int>(std::floor(typeFont.pixelSize() * typeRoom.width() / natural))));
+    paintText(painter, typeRoom, type, styles::textStyle(shownType, palette::black, Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 namespace {

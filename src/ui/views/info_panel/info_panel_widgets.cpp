@@ -76,6 +76,16 @@ FittedText* elidingLabel(const QString& text, const QFont& labelFont, std::uint3
     return result;
 }
 
+// One line drawn in a smaller font when its room is too narrow, so a short
+// value or tag stays whole in a narrow panel.
+FittedText* shrinkingLabel(const QString& text, const QFont& labelFont, std::uint32_t color,
+                           Qt::Alignment alignment = Qt::AlignCenter) {
+    auto* result = new FittedText(FittedText::Fit::shrink, 1);
+    result->setText(text);
+    result->setLook(labelFont, color, alignment);
+    return result;
+}
+
 QVBoxLayout* column(QWidget* owner, int margin = 0, int spacing = 0) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(margin, margin, margin, margin);
@@ -340,10 +350,10 @@ QWidget* coreStatsWidget(const CoreStatsRow& stats, const Sizes& z) {
         auto* top = row(nullptr, z.pi(2));
         top->addStretch(1);
         if (auto arrow = modificationArrow(badge.modification)) top->addWidget(new IconBox(*arrow, badge.color, z.i(10)));
-        top->addWidget(label(badge.value, panelFont(z.f(14), fontWeight::bold), badge.color, Qt::AlignCenter));
+        top->addWidget(shrinkingLabel(badge.value, panelFont(z.f(14), fontWeight::bold), badge.color), 1);
         top->addStretch(1);
         inner->addLayout(top);
-        inner->addWidget(label(badge.label, panelFont(z.f(8)), palette::atPercent(badge.color, 70), Qt::AlignCenter));
+        inner->addWidget(shrinkingLabel(badge.label, panelFont(z.f(8)), palette::atPercent(badge.color, 70)));
         layout->addWidget(frame, 1);
     }
     return holder;
@@ -398,7 +408,8 @@ QWidget* attackTypesWidget(const AttackTypesDisplay& display, const Sizes& z) {
     auto* flow = new FlowLayout(entries, z.pi(8), z.pi(2));
     flow->setContentsMargins(0, 0, 0, 0);
     for (const auto& entry : display.entries) {
-        flow->addWidget(label(entry, panelFont(z.f(10), fontWeight::medium), infocolor::orange300));
+        flow->addWidget(label(entry, panelFont(z.f(10), fontWeight::medium), infocolor::orange300,
+                              Qt::AlignLeft | Qt::AlignVCenter, true));
     }
     layout->addWidget(entries);
     return holder;
@@ -415,7 +426,7 @@ QWidget* statusWidget(const StatusEffectsDisplay& display, const Sizes& z) {
         auto* frame = new BoxFrame(box(palette::atPercent(palette::purple, 30), 0, 4 * z.s()));
         auto* inner = row(frame);
         setMargins(inner, z.pi(6), z.pi(2));
-        inner->addWidget(label(status, panelFont(z.f(9)), palette::white));
+        inner->addWidget(label(status, panelFont(z.f(9)), palette::white, Qt::AlignLeft | Qt::AlignVCenter, true));
         flow->addWidget(frame);
     }
     layout->addWidget(chips);
@@ -456,7 +467,10 @@ QWidget* modifierChipWidget(const ModifierChip& model) {
         layout->addWidget(new IconBox(*model.icon, model.iconColor, model.iconSize));
         layout->addSpacing(model.iconSize >= 12 ? 1 : 0);  // 4 px after a category or kind icon
     }
-    layout->addWidget(label(model.text, panelFont(model.textSize, fontWeight::bold), model.textColor));
+    // A long list of modifiers wraps inside the chip rather than widening it.
+    layout->addWidget(label(model.text, panelFont(model.textSize, fontWeight::bold), model.textColor,
+                            Qt::AlignLeft | Qt::AlignVCenter, true),
+                      1);
     if (!model.stackBadge.isEmpty()) {
         auto* badge = new BoxFrame(box(model.stackFill, 0, 3));
         auto* badgeRow = row(badge);
@@ -602,7 +616,10 @@ QWidget* ownerLabelWidget(const OwnerLabel& owner) {
     auto* layout = row(frame, 6);
     setMargins(layout, 12, 6);
     layout->addWidget(new IconBox(IconId::eye, owner.color, 14));
-    layout->addWidget(elidingLabel(owner.text, panelFont(11, fontWeight::bold), owner.color));
+    // Two lines before a cut: "Place Your Champion's Card" stays whole in a narrow panel.
+    FittedText* text = elidingLabel(owner.text, panelFont(11, fontWeight::bold), owner.color);
+    text->setMaxLines(2);
+    layout->addWidget(text, 1);
     return centred(frame);
 }
 
@@ -727,6 +744,11 @@ InfoPanelScrollable::InfoPanelScrollable(double margin, QWidget* parent) : QScro
     column_ = new QWidget;
     auto* layout = column(column_, whole(margin));
     layout->setSpacing(0);
+    // The column is as wide as the viewport, never wider: a section that
+    // cannot shrink further wraps or cuts its own text inside that width
+    // rather than widening every section past the scroll bar.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    column_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setWidget(column_);
     // setWidget turns the fill on; the panel's own background shows through.
     column_->setAutoFillBackground(false);
