@@ -31,15 +31,31 @@ void walkDebugMatch(const QString& folder, QSize size) {
     StoryMatch story(TestMatch::debugMatch(), 5, size);
     const PictureWalk walk{folder, QStringLiteral("debug_%1x%2").arg(size.width()).arg(size.height()), story};
     ASSERT_TRUE(playPastIntro(story, "pictures"));
-    auto setUp = story.match.playUntil([&] { return story.game().phase == GamePhase::setup && !setupCells(story).empty(); },
-                                       20s, "pictures");
-    ASSERT_TRUE(setUp) << setUp.report;
-    walk.grab("1_setup");
-    auto mulligan = playThroughSetUpUntil(
-        story, [&] { return story.body()->layerWidget(BodyLayer::mulliganBanner) != nullptr; }, 60s, "pictures");
-    ASSERT_TRUE(mulligan) << mulligan.report;
-    story.match.advance(500ms);
-    walk.grab("2_mulligan");
+    story.match.advance(1200ms);
+    walk.grab("1_start");
+    // The set-up and the mulligan, whichever comes first, then the other.
+    bool setUpSeen = false;
+    bool mulliganSeen = false;
+    auto opening = story.match.playUntil(
+        [&] {
+            if (!setUpSeen && story.body()->layerWidget(BodyLayer::setupBanner) && !setupCells(story).empty()) {
+                setUpSeen = true;
+                walk.grab("2_setup");
+            }
+            if (!mulliganSeen && story.body()->layerWidget(BodyLayer::mulliganBanner)) {
+                mulliganSeen = true;
+                story.match.advance(500ms);
+                walk.grab("2_mulligan");
+            }
+            if (story.c().gameManager().isInMulliganPhase()) {
+                if (QAbstractButton* keep = story.shownButton("KEEP HAND")) ScreenFixture::click(keep);
+            } else if (story.game().phase == GamePhase::setup) {
+                if (const auto cells = setupCells(story); !cells.empty()) ScreenFixture::clickCell(story.board(), cells.front());
+            }
+            return story.game().phase == GamePhase::mainPhase;
+        },
+        60s, "pictures");
+    ASSERT_TRUE(opening) << opening.report;
     auto main = storiesReachMainPhase(story, "pictures");
     ASSERT_TRUE(main) << main.report;
     story.match.advance(500ms);
@@ -58,6 +74,8 @@ void walkDebugMatch(const QString& folder, QSize size) {
     walk.grab("3_main_hand_card");
 
     // The champion chosen: the detail panel at its fullest.
+    story.c().clearSelection();
+    story.match.advance(100ms);
     if (const UnitPtr champion = story.match.human().championUnit) story.tapCell(champion->position);
     story.match.advance(300ms);
     walk.grab("4_main_champion");

@@ -312,7 +312,8 @@ QWidget* karmaSuitWidget(const KarmaSuitRow& rowModel, const Sizes& z) {
         setMargins(inner, z.pi(8), z.pi(4));
         inner->addStretch(1);
         inner->addWidget(lead);
-        auto* textLabel = elidingLabel(text, panelFont(z.f(10), fontWeight::bold, false, 0.5), color, Qt::AlignCenter);
+        // Drawn smaller rather than cut when two chips share a narrow row.
+        auto* textLabel = shrinkingLabel(text, panelFont(z.f(10), fontWeight::bold, false, 0.5), color);
         inner->addWidget(textLabel, 0);
         inner->addStretch(1);
         layout->addWidget(frame, 1);
@@ -378,7 +379,7 @@ QWidget* manifestStatsWidget(const ManifestStats& stats, const Sizes& z) {
             auto* item = new QWidget;
             auto* itemRow = row(item, z.pi(2));
             if (auto arrow = modificationArrow(entry.modification)) itemRow->addWidget(new IconBox(*arrow, entry.color, z.i(8)));
-            itemRow->addWidget(label(entry.text, panelFont(z.f(10)), entry.color));
+            itemRow->addWidget(label(entry.text, panelFont(z.f(10)), entry.color, Qt::AlignLeft | Qt::AlignVCenter, true));
             flow->addWidget(item);
         }
         line->addWidget(entries, 1);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "async/detach.h"
 #include "board_test_rig.h"
+#include "match/turn_manager.h"
 #include "controller/match_selection.h"
 #include "ui/views/game_colors.h"
 
@@ -85,20 +87,29 @@ TEST(MoveHighlight, TheBoardDrawsTheRingAroundEachMoveSquare) {
         SCOPED_TRACE(c.name);
         BoardRig rig;
         rig.seeEverything();
-        rig.f.setPhase(GamePhase::mainPhase);
-        rig.f.setTile(Position(7, 7), TileType::grass);
-        rig.f.setTile(Position(7, 8), c.ground);
-        auto unit = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(7, 7));
+        rig.f.setTile(Position(10, 4), TileType::grass);
+        rig.f.setTile(Position(10, 6), c.ground);
+        auto unit = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(10, 4));
+        // The unit moves on its own turn of the battle phase.
+        TurnManager& turns = rig.f.c().gameManager().turnManager();
+        turns.initializeBattlePhase();
+        detach(turns.processBattlePhaseOnly(), "move highlight test");
+        for (int i = 0; i < 40 && turns.currentBattleUnit() != unit; ++i) {
+            if (rig.f.c().phaseAnnouncementCompleter()) rig.f.c().onAnnouncementComplete();
+            rig.f.advance(std::chrono::milliseconds(100));
+        }
+        ASSERT_EQ(turns.currentBattleUnit(), unit);
+        rig.f.setPhase(GamePhase::battlePhase);
         rig.f.selection().selectUnit(unit);
         rig.f.selection().toggleMoves();
         rig.rebuild();
-        ASSERT_EQ(rig.cell(Position(7, 8)).highlight, CellHighlight::moveTarget);
+        ASSERT_EQ(rig.cell(Position(10, 6)).highlight, CellHighlight::moveTarget);
         const HighlightRing ring = *highlightRing(CellHighlight::moveTarget);
-        expectColorNear(rig.pixel(Position(7, 8), {1, 25}), QColor::fromRgba(ring.light));
-        expectColorNear(rig.pixel(Position(7, 8), {3, 25}), QColor::fromRgba(ring.dark));
-        // The middle: the tint over the ground, left of the terrain's icon.
-        expectColorNear(rig.pixel(Position(7, 8), {8, 8}),
-                        blendOver(shownBase(rig.f.game(), Position(7, 8)).rgba(),
+        expectColorNear(rig.pixel(Position(10, 6), {48, 25}), QColor::fromRgba(ring.light));
+        expectColorNear(rig.pixel(Position(10, 6), {46, 25}), QColor::fromRgba(ring.dark));
+        // The middle: the tint over the ground, beside the terrain's icon.
+        expectColorNear(rig.pixel(Position(10, 6), {41, 8}),
+                        blendOver(shownBase(rig.f.game(), Position(10, 6)).rgba(),
                                   highlightColor(CellHighlight::moveTarget)));
     }
 }
