@@ -79,6 +79,13 @@ void walkDebugMatch(const QString& folder, QSize size) {
     if (const UnitPtr champion = story.match.human().championUnit) story.tapCell(champion->position);
     story.match.advance(300ms);
     walk.grab("4_main_champion");
+    // The same at the narrowest detail panel a saved layout has held.
+    const double panelPercent = story.match.settings.infoPanelPercent();
+    story.match.settings.setInfoPanelPercent(10.6);
+    story.match.advance(300ms);
+    walk.grab("4_main_champion_narrow_panel");
+    story.match.settings.setInfoPanelPercent(panelPercent);
+    story.match.advance(100ms);
     story.c().clearSelection();
     story.match.advance(100ms);
 

@@ -160,6 +160,71 @@ private:
     int margin_ = 0;
 };
 
+// Chips side by side, sharing the width equally, while each has room for
+// its whole text; one below the other when the row is narrower than that.
+class ChipRow : public QWidget {
+public:
+    explicit ChipRow(int gap) : gap_(gap) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void addChip(QWidget* chip) {
+        chip->setParent(this);
+        chips_.push_back(chip);
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        if (chips_.empty()) return 0;
+        if (sideBySide(width)) {
+            int height = 0;
+            for (const QWidget* chip : chips_) height = std::max(height, chip->sizeHint().height());
+            return height;
+        }
+        int height = 0;
+        for (const QWidget* chip : chips_) height += chip->sizeHint().height();
+        return height + gap_ * (static_cast<int>(chips_.size()) - 1);
+    }
+    QSize sizeHint() const override {
+        int width = 0;
+        for (const QWidget* chip : chips_) width = std::max(width, chip->sizeHint().width());
+        width = width * static_cast<int>(chips_.size()) + gap_ * std::max(0, static_cast<int>(chips_.size()) - 1);
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(0)}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int n = static_cast<int>(chips_.size());
+        if (n == 0) return;
+        if (sideBySide(width())) {
+            const int each = (width() - gap_ * (n - 1)) / n;
+            for (int i = 0; i < n; ++i) chips_[static_cast<std::size_t>(i)]->setGeometry(i * (each + gap_), 0, each, height());
+            return;
+        }
+        int y = 0;
+        for (QWidget* chip : chips_) {
+            const int h = chip->sizeHint().height();
+            chip->setGeometry(0, y, width(), h);
+            y += h + gap_;
+        }
+    }
+
+private:
+    // Equal shares give every chip at least its natural width.
+    bool sideBySide(int width) const {
+        const int n = static_cast<int>(chips_.size());
+        int widest = 0;
+        for (const QWidget* chip : chips_) widest = std::max(widest, chip->sizeHint().width());
+        return n * widest + gap_ * (n - 1) <= width;
+    }
+
+    int gap_;
+    std::vector<QWidget*> chips_;
+};
+
 // A bar filled to a fraction of its width.
 class FillBar : public QWidget {
 public:
@@ -304,19 +369,19 @@ BoxFrame* chip(std::uint32_t color, const Sizes& z) {
 }
 
 QWidget* karmaSuitWidget(const KarmaSuitRow& rowModel, const Sizes& z) {
-    auto* holder = new QWidget;
-    auto* layout = row(holder, z.pi(6));
+    auto* holder = new ChipRow(z.pi(6));
     auto chipWith = [&](std::uint32_t color, QWidget* lead, const QString& text) {
         BoxFrame* frame = chip(color, z);
         auto* inner = row(frame, z.pi(4));
         setMargins(inner, z.pi(8), z.pi(4));
         inner->addStretch(1);
         inner->addWidget(lead);
-        // Drawn smaller rather than cut when two chips share a narrow row.
+        // A chip alone on its line may still be narrower than its text: it
+        // is then drawn smaller rather than cut.
         auto* textLabel = shrinkingLabel(text, panelFont(z.f(10), fontWeight::bold, false, 0.5), color);
         inner->addWidget(textLabel, 0);
         inner->addStretch(1);
-        layout->addWidget(frame, 1);
+        holder->addChip(frame);
     };
     chipWith(rowModel.karmaColor, new IconBox(rowModel.karmaIcon, rowModel.karmaColor, z.i(14)), rowModel.karmaText);
     if (rowModel.suit) {
@@ -349,13 +414,15 @@ QWidget* coreStatsWidget(const CoreStatsRow& stats, const Sizes& z) {
         auto* inner = column(frame);
         setMargins(inner, z.pi(2), z.pi(4));
         auto* top = row(nullptr, z.pi(2));
-        top->addStretch(1);
         if (auto arrow = modificationArrow(badge.modification)) top->addWidget(new IconBox(*arrow, badge.color, z.i(10)));
+        // The value takes the whole row and centres itself in it.
         top->addWidget(shrinkingLabel(badge.value, panelFont(z.f(14), fontWeight::bold), badge.color), 1);
-        top->addStretch(1);
         inner->addLayout(top);
         inner->addWidget(shrinkingLabel(badge.label, panelFont(z.f(8)), palette::atPercent(badge.color, 70)));
-        layout->addWidget(frame, 1);
+        // A wide value ("10/10") gets a wider badge than a one-digit one, so
+        // it keeps its size in a narrow panel.
+        const QFont valueFont = panelFont(z.f(14), fontWeight::bold);
+        layout->addWidget(frame, whole(QFontMetricsF(valueFont).horizontalAdvance(badge.value)) + z.pi(24));
     }
     return holder;
 }
@@ -508,9 +575,20 @@ QWidget* levelWidget(const LevelSection& section, const Sizes& z) {
     auto* layout = column(frame, z.pi(8));
     auto* header = row(nullptr, z.pi(6));
     header->addWidget(new IconBox(section.icon, section.color, z.i(16)));
-    header->addWidget(label(section.levelText, panelFont(z.f(12), fontWeight::bold), section.color));
-    header->addStretch(1);
-    if (section.hero) header->addWidget(label(leveltext::kMaxLevel, panelFont(z.f(10)), palette::atPercent(section.color, 70)));
+    // Both drawn smaller rather than cut in a narrow panel.
+    // Each shares the row by its own width.
+    const auto share = [](const QString& text, const QFont& font) {
+        return std::max(1, whole(QFontMetricsF(font).horizontalAdvance(text)));
+    };
+    const QFont levelFont = panelFont(z.f(12), fontWeight::bold);
+    header->addWidget(shrinkingLabel(section.levelText, levelFont, section.color, Qt::AlignLeft | Qt::AlignVCenter),
+                      share(section.levelText, levelFont));
+    if (section.hero) {
+        const QFont maxFont = panelFont(z.f(10));
+        header->addWidget(shrinkingLabel(leveltext::kMaxLevel, maxFont, palette::atPercent(section.color, 70),
+                                         Qt::AlignRight | Qt::AlignVCenter),
+                          share(leveltext::kMaxLevel, maxFont));
+    }
     layout->addLayout(header);
     if (section.exp) {
         layout->addSpacing(z.pi(6));

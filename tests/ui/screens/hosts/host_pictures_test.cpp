@@ -176,7 +176,7 @@ TEST(HostPictures, TheDebugMatchAtEachStep) {
         auto screen = std::make_unique<DebugGameplayScreen>(f.services, std::nullopt);
         screen->resize(size);
         screen->show();
-        HostWalk{f, *screen, folder, "debug_" + sizeName(size)}.walk(true);
+        HostWalk{f, *screen, folder, "debughost_" + sizeName(size)}.walk(true);
         screen.reset();
         HostFixture::settle();
     }

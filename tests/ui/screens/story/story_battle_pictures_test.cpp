@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kPicturesEpisode = R"({"id": "ep_pictures", "title": "Arena", "scenes": [
-  {"id": "arena", "type": "battle", "battleBeats": [],
+  {"id": "arena", "type": "battle", "battleConfig": {"opponent": "eris"}, "battleBeats": [],
    "postBattleBeats": {"victory": [{"type": "narrator", "text": "Victory beat."}],
                        "defeat": [{"type": "narrator", "text": "Defeat beat."}]}},
   {"id": "close", "type": "dialogue", "beats": [{"type": "narrator", "text": "Closing."}]}]})";
