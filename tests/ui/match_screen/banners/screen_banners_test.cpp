@@ -137,8 +137,8 @@ TEST(ScreenBannersTest, TheBarCountsTheSquaresTheBoardLights) {
         rig.f.setPhase(c.spell ? GamePhase::mainPhase : GamePhase::battlePhase);
         auto caster = rig.f.placeUnit(fixturecards::kTriBlade, Player::player1, Position(9, 4));
         std::vector<UnitPtr> targets = {rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(8, 4)),
-                                        rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(2, 4)),
-                                        rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(2, 9))};
+                                        rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(3, 3)),
+                                        rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(4, 12))};
         rig.f.setVisibleCells(Player::player1, {Position(9, 4), Position(8, 4)});
         if (c.spell) rig.f.selection().startSpellTargeting(rig.f.card(fixturecards::kSmite), targets);
         else rig.f.selection().startBattleAbilityUnitTargeting(caster, targets);

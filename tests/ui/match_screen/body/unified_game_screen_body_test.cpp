@@ -15,6 +15,7 @@
 #include "services/ui_settings.h"
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/kit/layers/announcement_overlay.h"
+#include "ui/kit/widgets/chip.h"
 #include "ui/views/player/flow_display.h"
 
 namespace veyra {
@@ -479,7 +480,7 @@ TEST(UnifiedGameScreenBody, TheFlowRowsShowTheMatchAsSoonAsTheColumnHasRoomForTh
         EXPECT_TRUE(flow->isVisible());
         const auto chips = flow->chips();
         EXPECT_EQ(static_cast<std::int64_t>(chips.size()), rig.f.game().playerState(side).maxFlow);
-        EXPECT_EQ(std::count_if(chips.begin(), chips.end(), [](const FlowChip* chip) { return chip->isFilled(); }),
+        EXPECT_EQ(std::count_if(chips.begin(), chips.end(), [](const Chip* chip) { return chip->isSelected(); }),
                   filled);
     }
 }
