@@ -147,10 +147,12 @@ TEST(WayForwardTest, TheMainPhaseWaitHasNoPassControlAndEndTurnEndsIt) {
     t.story.match.advance(5s);
     EXPECT_EQ(t.story.c().humanWait(), HumanWait::mainPhase);
     EXPECT_EQ(t.passControl(), nullptr);
-    // Without the control the hand strip keeps its whole width.
+    // Without the control the hand strip keeps its width up to its end (its
+    // start holds the layout button).
     FramedRegion* hand = t.story.body()->region(BodyRegion::hand);
     EXPECT_EQ(hand->trailingInset(), 0);
-    EXPECT_EQ(hand->content()->width(), hand->width() - 2 * kRegionBorder);
+    EXPECT_EQ(hand->content()->width(), hand->width() - 2 * kRegionBorder - hand->leadingInset());
+    EXPECT_EQ(hand->content()->geometry().right(), hand->width() - kRegionBorder - 1);
     t.story.tap(t.story.shown("endTurnButton"));
     EXPECT_NE(t.story.c().humanWait(), HumanWait::mainPhase);
     auto moved = t.story.match.playUntil([&] { return t.story.game().currentPlayer == Player::player2; }, 10s,

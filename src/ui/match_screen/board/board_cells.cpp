@@ -85,6 +85,12 @@ std::uint32_t highlightColor(CellHighlight highlight) {
     return palette::transparent;
 }
 
+std::optional<HighlightRing> highlightRing(CellHighlight highlight) {
+    if (highlight != CellHighlight::moveTarget) return std::nullopt;
+    // Green 50 and a green so dark it is nearly black.
+    return HighlightRing{0xFFE8F5E9, 0xFF002200, 2};
+}
+
 QColor baseCellColor(const GameState& game, Position cell) {
     using palette::atPercent;
     const bool sun = game.isSunPhase();
@@ -158,6 +164,7 @@ std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs, const Select
         const bool placementHere =
             (setup && view.isValidSetupPosition(at)) || (deploying && view.isValidDeploymentPosition(at));
 
+        cell.aimable = spellHere || abilityHere;
         if (selectedHere) cell.highlight = CellHighlight::selectedUnit;
         else if (attackHere)
             cell.highlight = view.manifestRangeInfo(at).some ? CellHighlight::attackTargetPartial

@@ -78,9 +78,9 @@ TEST(ScreenBannersTest, TheSpellBarTurnsCompactBelow600Pixels) {
         EXPECT_EQ(bar->look().badge.has_value(), c.badge);
         if (c.badge) EXPECT_EQ(*bar->look().badge, "1 valid");
         EXPECT_EQ(bar->cancelButton()->text(), QString(c.button));
-        // From the left edge to the action panel, along the top.
-        EXPECT_EQ(bar->geometry().topLeft(), QPoint(0, 0));
-        EXPECT_EQ(bar->geometry().right() + 1, c.width - rig.body->effectiveActionPanelWidth());
+        // Across the top of the board's frame, beside the detail panel and the player column.
+        const QRect board = rig.body->layout().board;
+        EXPECT_EQ(bar->geometry(), QRect(board.left(), board.top(), board.width(), bar->look().height));
     }
 }
 
@@ -120,6 +120,39 @@ TEST(ScreenBannersTest, TheAbilityBarCountsUnitsOrFreeCellsAsTheAbilityAims) {
     ScreenFixture::click(ScreenFixture::findByText(rig.body.get(), "CANCEL"));
     ScreenFixture::processEvents();
     EXPECT_EQ(rig.f.selection().battleAbilityUnit, nullptr);
+}
+
+// The count on the bar is the number of squares the board lights, whatever
+// the rules' list holds: a unit the person cannot see is neither lit nor
+// counted by an ability, while a spell lights its target under the fog.
+TEST(ScreenBannersTest, TheBarCountsTheSquaresTheBoardLights) {
+    struct Case {
+        const char* name;
+        bool spell;
+        const char* badge;
+    };
+    for (const Case& c : {Case{"an ability aims at units", false, "1 valid"}, Case{"a spell aims", true, "3 valid"}}) {
+        SCOPED_TRACE(c.name);
+        BannerRig rig;
+        rig.f.setPhase(c.spell ? GamePhase::mainPhase : GamePhase::battlePhase);
+        auto caster = rig.f.placeUnit(fixturecards::kTriBlade, Player::player1, Position(9, 4));
+        std::vector<UnitPtr> targets = {rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(8, 4)),
+                                        rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(3, 3)),
+                                        rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(4, 12))};
+        rig.f.setVisibleCells(Player::player1, {Position(9, 4), Position(8, 4)});
+        if (c.spell) rig.f.selection().startSpellTargeting(rig.f.card(fixturecards::kSmite), targets);
+        else rig.f.selection().startBattleAbilityUnitTargeting(caster, targets);
+        ScreenFixture::processEvents();
+        auto* bar = rig.layer<TargetingBanner>(c.spell ? BodyLayer::spellTargetingBanner
+                                                       : BodyLayer::battleAbilityTargetingBanner);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(*bar->look().badge, c.badge);
+        int lit = 0;
+        for (int row = 0; row < 15; ++row)
+            for (int col = 0; col < 15; ++col)
+                if (rig.body->board()->cellAtPosition(Position(row, col)).highlight == CellHighlight::spellTarget) ++lit;
+        EXPECT_EQ(QString::number(lit) + " valid", *bar->look().badge);
+    }
 }
 
 // ---- the centred instruction boxes ----
@@ -197,8 +230,8 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
         const char* name;
         Player owner;
         Position cell;
-        bool top;   // else just above the hand area
-        bool left;  // else beside the action panel
+        bool top;   // else at the board's bottom
+        bool left;  // else at the board's right
         std::uint32_t background;
     };
     const Case cases[] = {
@@ -228,20 +261,14 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
                   QStringLiteral("SPD %1").arg(rig.f.card(fixturecards::kSwordsman)->stats->speed.value_or(0)));
         EXPECT_EQ(banner->look().background, c.background);
 
+        // On the board, 8 px inside its frame at the corner away from the unit.
         const QRect at = banner->geometry();
-        const int handShare = static_cast<int>(std::lround(std::clamp(
-            720.0 * rig.f.settings.handAreaFlex() / (rig.f.settings.handAreaFlex() + rig.f.settings.gameAreaFlex()),
-            60.0, 200.0)));
-        if (c.top) EXPECT_EQ(at.top(), 8);
-        else EXPECT_EQ(at.bottom() + 1, 720 - handShare);
-        // The layout settings button stands in the top-left corner in the
-        // battle phase: a banner that would meet it stands 8 px right of it.
-        QWidget* button = rig.body->layerWidget(BodyLayer::layoutSettingsButton);
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(at.intersects(button->geometry()));
-        if (c.left && c.top) EXPECT_EQ(at.left(), button->geometry().right() + 1 + 8);
-        else if (c.left) EXPECT_EQ(at.left(), 8);
-        else EXPECT_EQ(at.right() + 1, 1280 - rig.body->effectiveActionPanelWidth() - 8);
+        const QRect board = rig.body->layout().board;
+        EXPECT_TRUE(board.contains(at));
+        if (c.top) EXPECT_EQ(at.top(), board.top() + 8);
+        else EXPECT_EQ(at.bottom(), board.bottom() - 8);
+        if (c.left) EXPECT_EQ(at.left(), board.left() + 8);
+        else EXPECT_EQ(at.right(), board.right() - 8);
         // Its fill, just inside the left edge.
         const int y = at.center().y();
         const QColor fill = rig.picture().pixelColor(at.left() + 4, y);
