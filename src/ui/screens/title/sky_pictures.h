@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QSizeF>
+#include <functional>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "ui/screens/title/star_field.h"
+
+class QPainter;
+
+namespace veyra {
+
+// The night sky as the title screen shows it frame after frame. Its soft
+// layers (the nebulae and the sun's corona, the sun's flare and rays, the
+// constellations' glows, the planet with its atmosphere) are drawn once into
+// full-resolution pictures per size and state, and a frame only blends them:
+// by opacity where a layer keeps its shape and changes in strength, or as a
+// cross-fade of the two states nearest the animation's value where its shape
+// changes. The rest (stars, clusters, lines, moons, shooting stars) is small
+// shapes and sprites drawn every frame. Memory stays bounded: each animated
+// layer keeps its last few states.
+class SkyPictures {
+public:
+    explicit SkyPictures(const SpaceObjects& sky) : sky_(&sky) {}
+
+    // The whole sky, background included: every pixel of the area is painted.
+    void paint(QPainter& painter, QSizeF area, const SkyValues& values);
+
+    // States per run of each animated value; between two states a frame
+    // cross-fades.
+    static constexpr int kNebulaStates = 12;
+    static constexpr int kTwinkleStates = 16;
+    static constexpr int kLightStates = 16;
+
+    struct Picture {
+        QImage image;
+        QPoint at;  // in the sky's pixels
+    };
+
+private:
+    // The last few states of one animated layer, by state number.
+    class States {
+    public:
+        explicit States(std::size_t kept = 3) : kept_(kept) {}
+        const Picture& get(int state, const std::function<Picture()>& make);
+        void clear() { pictures_.clear(); }
+
+    private:
+        std::size_t kept_;
+        std::list<std::pair<int, Picture>> pictures_;
+    };
+
+    void reset(QSize size);
+    void paintPlanet(QPainter& painter, double light);
+
+    const SpaceObjects* sky_;
+    QSize size_;
+    States haze_{3};
+    Picture innerGlow_;
+    States flare_{3};
+    std::vector<Picture> constellationGlows_;  // one per constellation; empty for the highlighted
+    std::vector<States> halos_;
+    std::vector<States> highlightedGlows_;
+    States planet_{3};
+    QImage mix_;  // the planet's cross-fade, reused
+};
+
+}  // namespace veyra
