@@ -6,7 +6,8 @@
 // an opaque fill of the screen and a blit of a cached full-screen picture.
 // Counters, medians per frame: cpu_ms (process CPU over all threads: Qt's
 // raster thread pool does much of the work) and wall_ms; cpu_max_ms, the
-// dearest frame (a cache being filled); fill_cpu_ms, fill_wall_ms,
+// dearest frame (a cache being filled); first_cpu_ms, the first frame, which
+// fills the caches (the sky's is made for the screen's size); fill_cpu_ms, fill_wall_ms,
 // blit_cpu_ms and blit_wall_ms. The sky should cost at most 8 ms of CPU.
 #include <benchmark/benchmark.h>
 
@@ -107,7 +108,8 @@ void BM_StarFieldFrame(benchmark::State& state) {
         QPainter painter(&image);
         pictures.paint(painter, QSizeF(kScreen), skyValuesAt(frame * kFrameMs));
     };
-    paintFrame();  // the first frame shown fills what never changes
+    // The first frame shown fills what never changes.
+    const bench::FrameCost first = bench::measureFrame(paintFrame);
     for (auto _ : state) {
         ++frame;
         const bench::FrameCost cost = bench::measureFrame(paintFrame);
@@ -116,6 +118,7 @@ void BM_StarFieldFrame(benchmark::State& state) {
         state.SetIterationTime(cost.wallMs / 1000.0);
     }
     reportFrames(state, frames);
+    state.counters["first_cpu_ms"] = first.cpuMs;
     floors.report(state);
 }
 BENCHMARK(BM_StarFieldFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
@@ -146,7 +149,7 @@ void BM_SplashFrame(benchmark::State& state) {
     Floors floors;
     bench::FrameCosts frames;
     const auto paintFrame = [&] { splash.render(&image, QPoint(), QRegion(), QWidget::DrawChildren); };
-    paintFrame();
+    const bench::FrameCost first = bench::measureFrame(paintFrame);
     for (auto _ : state) {
         clock.advanceMicros(static_cast<std::int64_t>(kFrameMs * 1000));
         const bench::FrameCost cost = bench::measureFrame(paintFrame);
@@ -155,6 +158,7 @@ void BM_SplashFrame(benchmark::State& state) {
         state.SetIterationTime(cost.wallMs / 1000.0);
     }
     reportFrames(state, frames);
+    state.counters["first_cpu_ms"] = first.cpuMs;
     floors.report(state);
 }
 BENCHMARK(BM_SplashFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);

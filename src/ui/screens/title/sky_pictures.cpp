@@ -111,6 +111,20 @@ void crossFadeFaint(QPainter& painter, const Picture& from, const Picture& to, d
     blit(painter, to, toward * opacity);
 }
 
+// What `draw` paints on a reduced canvas over `region`, drawn scaled up at once.
+void drawSoft(QPainter& painter, QRectF region, double downscale, const std::function<void(QPainter&)>& draw) {
+    LowResCanvas canvas(region, downscale);
+    if (!canvas.painter()) return;
+    draw(*canvas.painter());
+    canvas.compose(painter);
+}
+
+// Where the sun's inner glow reaches.
+QRectF innerGlowRegion(QSizeF area) {
+    const double g = 0.018 * area.width();
+    return onGrid(QRectF(sunCentre(area) - QPointF(15 * g, 15 * g), QSizeF(30 * g, 30 * g)), kHazeDownscale, area);
+}
+
 // Where the sun's flare and rays can reach.
 QRectF flareRegion(QSizeF area) {
     const double g = 0.018 * area.width();
@@ -134,39 +148,40 @@ QRectF constellationRegion(const ConstellationData& record, QSizeF area) {
 
 }  // namespace
 
-const Picture& SkyPictures::States::get(int state, const std::function<Picture()>& make) {
+const Picture* SkyPictures::States::find(int state) {
     for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
         if (it->first != state) continue;
         pictures_.splice(pictures_.begin(), pictures_, it);
-        return pictures_.front().second;
+        return &pictures_.front().second;
     }
-    pictures_.emplace_front(state, make());
-    // The state asked for just before this one stays: it was moved to the front.
+    return nullptr;
+}
+
+const Picture& SkyPictures::States::add(int state, Picture picture) {
+    pictures_.emplace_front(state, std::move(picture));
+    // The state found just before this one stays: it was moved to the front.
     while (pictures_.size() > std::max<std::size_t>(kept_, 2)) pictures_.pop_back();
     return pictures_.front().second;
+}
+
+const Picture* SkyPictures::obtain(States& states, int state, const std::function<Picture()>& make) {
+    if (const Picture* found = states.find(state)) return found;
+    if (builds_ <= 0) return nullptr;
+    --builds_;
+    return &states.add(state, make());
 }
 
 void SkyPictures::reset(QSize size) {
     size_ = size;
     haze_.clear();
-    innerGlow_ = {};
+    innerGlow_.clear();
     flare_.clear();
-    constellationGlows_.assign(sky_->constellations.size(), Picture{});
     halos_.assign(sky_->constellations.size(), States(2));
     highlightedGlows_.assign(sky_->constellations.size(), States(2));
     planet_.clear();
     mix_ = QImage();
-    const QSizeF area(size);
-    innerGlow_ = trimmed(renderSoft(onGrid(areaRect(area), kHazeDownscale, area), kHazeDownscale, [&](QPainter& c) {
-        DistantSunPainter(0.25).paintInnerGlow(c, area);  // at full strength
-    }));
-    for (std::size_t i = 0; i < sky_->constellations.size(); ++i) {
-        const ConstellationData& record = sky_->constellations[i];
-        if (ConstellationPainter::isHighlighted(record)) continue;
-        constellationGlows_[i] = trimmed(renderSoft(constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
-            ConstellationPainter::paintGlows(c, area, record, 1.0, 0.0, ConstellationPainter::GlowParts::stars);
-        }));
-    }
+    constellationGlows_.assign(sky_->constellations.size(), States(1));
+    plain_ = true;
 }
 
 void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values) {
@@ -174,6 +189,13 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
     const QSize size = area.toSize();
     if (size != size_) reset(size);
     const SpaceObjects& sky = *sky_;
+    if (plain_) {
+        plain_ = false;
+        painter.fillRect(areaRect(area), QColor::fromRgba(titleTone::space));
+        paintStarField(painter, area, sky, values);
+        return;
+    }
+    builds_ = 1;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
 
@@ -195,12 +217,32 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
             return picture;
         };
     };
-    blit(painter, haze_.get(nebula.state, haze(nebula.state)), 1);
-    if (nebula.toward >= kUnseen) blit(painter, haze_.get(nebula.state + 1, haze(nebula.state + 1)), nebula.toward);
+    if (const Picture* from = obtain(haze_, nebula.state, haze(nebula.state))) {
+        blit(painter, *from, 1);
+        if (nebula.toward >= kUnseen) {
+            if (const Picture* to = obtain(haze_, nebula.state + 1, haze(nebula.state + 1)))
+                blit(painter, *to, nebula.toward);
+        }
+    } else {
+        painter.fillRect(areaRect(area), QColor::fromRgba(titleTone::space));
+        drawSoft(painter, areaRect(area), kHazeDownscale, [&](QPainter& c) {
+            NebulaPainter(&sky.nebulae, values.nebula).paintSoft(c, area);
+            DistantSunPainter(0.0).paintCorona(c, area);
+        });
+    }
 
     // The sun's inner glow, its flare and rays, and the sun itself.
     const DistantSunPainter sun(values.twinkle);
-    blit(painter, innerGlow_, sun.strength());
+    const QRectF glowRegion = innerGlowRegion(area);
+    if (const Picture* glow = obtain(innerGlow_, 0, [&] {
+            return trimmed(renderSoft(glowRegion, kHazeDownscale, [&](QPainter& c) {
+                DistantSunPainter(0.25).paintInnerGlow(c, area);  // at full strength
+            }));
+        })) {
+        blit(painter, *glow, sun.strength());
+    } else {
+        drawSoft(painter, glowRegion, kHazeDownscale, [&](QPainter& c) { sun.paintInnerGlow(c, area); });
+    }
     const Between twinkle = between(values.twinkle, kTwinkleStates);
     const auto flare = [&](int state) {
         return [&, state] {
@@ -209,11 +251,15 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
             }));
         };
     };
-    const Picture& flareFrom = flare_.get(twinkle.state, flare(twinkle.state));
-    if (twinkle.toward >= kUnseen) {
-        crossFadeFaint(painter, flareFrom, flare_.get(twinkle.state + 1, flare(twinkle.state + 1)), twinkle.toward, 1);
+    if (const Picture* from = obtain(flare_, twinkle.state, flare(twinkle.state))) {
+        const Picture* to = twinkle.toward >= kUnseen ? obtain(flare_, twinkle.state + 1, flare(twinkle.state + 1)) : nullptr;
+        if (to) {
+            crossFadeFaint(painter, *from, *to, twinkle.toward, 1);
+        } else {
+            blit(painter, *from, 1);
+        }
     } else {
-        blit(painter, flareFrom, 1);
+        drawSoft(painter, flareRegion(area), kHazeDownscale, [&](QPainter& c) { sun.paintFlaresAndRays(c, area); });
     }
     sun.paintSharp(painter, area);
 
@@ -226,8 +272,21 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
     for (std::size_t i = 0; i < sky.constellations.size(); ++i) {
         const ConstellationData& record = sky.constellations[i];
         const double brightness = ConstellationPainter::baseBrightness(record, values.twinkle);
+        const double w = ConstellationPainter::highlightValue(values.planet);
         if (!ConstellationPainter::isHighlighted(record)) {
-            blit(painter, constellationGlows_[i], brightness);
+            if (const Picture* glows = obtain(constellationGlows_[i], 0, [&] {
+                    return trimmed(renderSoft(constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                        ConstellationPainter::paintGlows(c, area, record, 1.0, 0.0,
+                                                         ConstellationPainter::GlowParts::stars);
+                    }));
+                })) {
+                blit(painter, *glows, brightness);
+            } else {
+                drawSoft(painter, constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                    ConstellationPainter::paintGlows(c, area, record, brightness, w,
+                                                     ConstellationPainter::GlowParts::stars);
+                });
+            }
             continue;
         }
         const auto glows = [&](int state, ConstellationPainter::GlowParts parts) {
@@ -241,12 +300,19 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         for (const auto parts : {ConstellationPainter::GlowParts::halo, ConstellationPainter::GlowParts::stars}) {
             States& states = parts == ConstellationPainter::GlowParts::halo ? halos_[i] : highlightedGlows_[i];
             const double opacity = parts == ConstellationPainter::GlowParts::halo ? 1.0 : brightness;
-            const Picture& from = states.get(light.state, glows(light.state, parts));
-            if (light.toward >= kUnseen) {
-                crossFadeFaint(painter, from, states.get(light.state + 1, glows(light.state + 1, parts)), light.toward,
-                               opacity);
+            const Picture* from = obtain(states, light.state, glows(light.state, parts));
+            if (!from) {
+                drawSoft(painter, constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                    ConstellationPainter::paintGlows(c, area, record, brightness, w, parts);
+                });
+                continue;
+            }
+            const Picture* to =
+                light.toward >= kUnseen ? obtain(states, light.state + 1, glows(light.state + 1, parts)) : nullptr;
+            if (to) {
+                crossFadeFaint(painter, *from, *to, light.toward, opacity);
             } else {
-                blit(painter, from, opacity);
+                blit(painter, *from, opacity);
             }
         }
     }
@@ -272,12 +338,18 @@ void SkyPictures::paintPlanet(QPainter& painter, double light) {
             });
         };
     };
-    const Picture& from = planet_.get(at.state, planet(at.state));
-    if (at.toward < kUnseen) {
+    const Picture* found = obtain(planet_, at.state, planet(at.state));
+    if (!found) {
+        PlanetPainter::paintLit(painter, area, light);
+        return;
+    }
+    const Picture& from = *found;
+    const Picture* next = at.toward >= kUnseen ? obtain(planet_, at.state + 1, planet(at.state + 1)) : nullptr;
+    if (!next) {
         blit(painter, from, 1);
         return;
     }
-    const Picture& to = planet_.get(at.state + 1, planet(at.state + 1));
+    const Picture& to = *next;
     // The planet's body is opaque: its two states are mixed on a canvas of
     // their own, then drawn once.
     if (mix_.size() != from.image.size()) mix_ = QImage(from.image.size(), QImage::Format_ARGB32_Premultiplied);

@@ -47,7 +47,9 @@ private:
     class States {
     public:
         explicit States(std::size_t kept = 3) : kept_(kept) {}
-        const Picture& get(int state, const std::function<Picture()>& make);
+        // The picture of `state` if it was made; it is kept the longest.
+        const Picture* find(int state);
+        const Picture& add(int state, Picture picture);
         void clear() { pictures_.clear(); }
 
     private:
@@ -57,13 +59,17 @@ private:
 
     void reset(QSize size);
     void paintPlanet(QPainter& painter, double light);
+    // The picture of `state`, made now if this frame may still make one.
+    const Picture* obtain(States& states, int state, const std::function<Picture()>& make);
 
     const SpaceObjects* sky_;
     QSize size_;
+    int builds_ = 0;  // pictures this frame may still make
+    bool plain_ = true;  // the next frame is drawn the plain way
     States haze_{3};
-    Picture innerGlow_;
+    States innerGlow_{1};
     States flare_{3};
-    std::vector<Picture> constellationGlows_;  // one per constellation; empty for the highlighted
+    std::vector<States> constellationGlows_;  // one per constellation; unused for the highlighted
     std::vector<States> halos_;
     std::vector<States> highlightedGlows_;
     States planet_{3};
