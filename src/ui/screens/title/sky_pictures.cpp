@@ -97,11 +97,21 @@ Picture trimmed(Picture picture) {
     return {image.copy(kept), picture.at + kept.topLeft()};
 }
 
+// Smooth where the painter scales (the splash's exit zooms in); a plain blit
+// where it does not.
+void drawScaled(QPainter& painter, QPoint at, const QImage& image) {
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(at, image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
 void blit(QPainter& painter, const Picture& picture, double opacity) {
     if (picture.image.isNull() || opacity < kUnseen) return;
-    painter.setOpacity(std::min(1.0, opacity));
-    painter.drawImage(picture.at, picture.image);
-    painter.setOpacity(1);
+    const double old = painter.opacity();
+    painter.setOpacity(old * std::min(1.0, opacity));
+    drawScaled(painter, picture.at, picture.image);
+    painter.setOpacity(old);
 }
 
 // Two states of a faint layer (nowhere near opaque) mixed: drawn one over
@@ -360,7 +370,7 @@ void SkyPictures::paintPlanet(QPainter& painter, double light) {
         m.setOpacity(at.toward);
         m.drawImage(0, 0, to.image);
     }
-    painter.drawImage(from.at, mix_);
+    drawScaled(painter, from.at, mix_);
 }
 
 }  // namespace veyra

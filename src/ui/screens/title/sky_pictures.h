@@ -21,9 +21,13 @@ namespace veyra {
 // full-resolution pictures per size and state, and a frame only blends them:
 // by opacity where a layer keeps its shape and changes in strength, or as a
 // cross-fade of the two states nearest the animation's value where its shape
-// changes. The rest (stars, clusters, lines, moons, shooting stars) is small
-// shapes and sprites drawn every frame. Memory stays bounded: each animated
-// layer keeps its last few states.
+// changes. The rest (stars, clusters, lines, moons, shooting stars) is drawn
+// every frame: small shapes and sprites, and the moons' glows, which move
+// with them. Memory stays bounded: each animated layer keeps its last few
+// states. The pictures are made one a frame: the first frame after a change
+// of size is drawn the plain way (it shows at once, which counts most at
+// start-up), and a layer whose picture is not made yet is drawn so until its
+// turn comes.
 class SkyPictures {
 public:
     explicit SkyPictures(const SpaceObjects& sky) : sky_(&sky) {}
