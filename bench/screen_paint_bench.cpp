@@ -310,6 +310,12 @@ struct BodyFrame {
         }
         if (extras.busy) load();
         if (extras.busy && extras.art) paintArt();
+        if (extras.busy && extras.hostPanel) {
+            // The unit's battle menu stands beside it rather than the
+            // ability's lit squares, which put the popup away.
+            f.selection().battleAbilityUnit = nullptr;
+            f.selection().validBattleAbilityPositions.clear();
+        }
         f.notify();
         ScreenFixture::processEvents();
         if (extras.busy) {
@@ -452,8 +458,12 @@ void BM_ScreenBodyEmptyFrame(benchmark::State& state) { renderBodyFrames(state, 
 // art on every unit and hand card, and the selected unit's popup.
 void BM_MatchScreenFullFrame(benchmark::State& state) {
     BodyFrame frame(FrameExtras{.busy = true, .hostPanel = true, .art = true});
-    if (!frame.panel || !frame.showsPopup()) {
-        state.SkipWithError("the host panel or the popup is not on screen");
+    if (!frame.panel) {
+        state.SkipWithError("the host panel is not on screen");
+        return;
+    }
+    if (!frame.showsPopup()) {
+        state.SkipWithError("the popup is not on screen");
         return;
     }
     QImage image(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);

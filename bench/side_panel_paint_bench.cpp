@@ -34,7 +34,8 @@ struct LogPanel {
             actions.log(static_cast<ActionCategory>(i % 13), "Line " + std::to_string(i) + " of the match",
                         cards[i % 3], i % 2 ? std::optional<std::string>("Details of the line") : std::nullopt,
                         i % 4 != 0);
-        log = std::make_unique<InlineActionLogWidget>(actions, f.selection(), f.clock, f.pacer);
+        log = std::make_unique<InlineActionLogWidget>(
+            actions, f.selection(), [](CardPtr, std::optional<std::string>) {}, f.clock, f.pacer);
         log->resize(kPanelWidth, kLogHeight);
         log->show();
         f.advance(std::chrono::milliseconds(400));  // the scroll to the end has run

@@ -10,6 +10,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/screens/story/character_look.h"
+#include "ui/screens/story/kept_picture.h"
 
 namespace veyra {
 
@@ -73,7 +74,14 @@ QPointF CharacterSprite::entryOffset() const {
 }
 
 void CharacterSprite::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    // The card looks the same while its opacity and place hold: one picture.
+    const QPointF offset = entryOffset();
+    PictureCanvas canvas(this, picture_,
+                         QByteArray::fromStdString(config_.name + '|' + config_.expression) + '|' +
+                             QByteArray::number(opacity(), 'g', 17) + '|' + QByteArray::number(offset.x(), 'g', 17) +
+                             ',' + QByteArray::number(offset.y(), 'g', 17));
+    if (canvas.reused()) return;
+    QPainter& painter = canvas.painter();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity());
     painter.translate(entryOffset());
