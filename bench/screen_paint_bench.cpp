@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -410,11 +411,19 @@ struct BodyFrame {
             if (i % 6 == 1) instance.suit = i % 4 ? "hearts" : "spades";
             manager.vfxController().onEffectStarted().emit(instance);
         }
+        // The flash's strength follows the frames its ticker ran before the
+        // first picture, which vary from run to run: frames saved for a
+        // comparison of two builds leave it out.
+        if (std::getenv("VEYRA_BENCH_GRAB")) return finishLoad();
         VfxScreenConfig flash;
         flash.flash = true;
         flash.flashDuration = 10;  // stays visible while the frame is measured
         manager.vfxController().onScreenEffect().emit(flash);
+        finishLoad();
+    }
 
+    void finishLoad() {
+        namespace cards = fixturecards;
         f.setHand(Player::player1, {cards::kSwordsman, cards::kTriBlade, cards::kSmite, cards::kSnare,
                                     cards::kBeacon, cards::kLongsword, cards::kColossus, cards::kTower});
         f.c().courseForTesting().announcedShift = true;

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <span>
 #include <numbers>
 
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/match_screen/feedback/paint_support.h"
 
 namespace veyra {
@@ -77,6 +80,83 @@ void centredText(QPainter& painter, QPointF at, const QString& text, const QFont
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRectF(at.x() - 30, at.y() - 15, 60, 30), Qt::AlignCenter, text);
+}
+
+// One pass of a ring of particles: discs of one radius and shading, drawn in
+// one composition mode.
+struct RingPass {
+    double radius;
+    std::span<const QGradientStop> stops;
+    QPainter::CompositionMode mode;
+};
+
+struct RingPictures {
+    QByteArray key;
+    QPoint origin;  // the pictures' top-left corner from the ring's rounded centre
+    std::array<QImage, 3> passes;
+};
+
+// Draws the passes of a ring of particles at `at` (around `centre`) from
+// pictures kept per look and place within the ring. Each disc lands on the
+// very pixels the disc sprite would: a sprite is laid at its rounded
+// top-left corner, so the picture keeps each disc at that corner's whole
+// pixel offset from the rounded centre and is itself laid at a whole pixel
+// from that centre. The discs of a pass do not overlap but for the additive
+// glows, whose sums stay the same either way.
+void drawParticleRing(QPainter& painter, QPointF centre, const std::array<QPointF, 8>& at,
+                      const std::array<RingPass, 3>& passes) {
+    const QPointF rounded(std::round(centre.x()), std::round(centre.y()));
+    std::array<std::array<QPoint, 8>, 3> corners;
+    std::array<int, 3> sides{};
+    QRect extent;
+    QByteArray key;
+    key.reserve(256);
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+        const double rq = std::max(0.5, std::round(passes[p].radius * 2.0) / 2.0);
+        const int side = static_cast<int>(std::ceil(2 * rq)) + 2;
+        sides[p] = side;
+        key += QByteArray::number(rq) + ':';
+        for (const QGradientStop& stop : passes[p].stops)
+            key += QByteArray::number(stop.first) + '=' + QByteArray::number(stop.second.rgba(), 16) + ',';
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const QPointF corner = at[k] - QPointF(side / 2.0, side / 2.0);
+            const QPoint offset(static_cast<int>(std::round(corner.x()) - rounded.x()),
+                                static_cast<int>(std::round(corner.y()) - rounded.y()));
+            corners[p][k] = offset;
+            extent |= QRect(offset, QSize(side, side));
+            key += QByteArray::number(offset.x()) + ' ' + QByteArray::number(offset.y()) + ';';
+        }
+    }
+    static std::deque<RingPictures> kept;
+    const RingPictures* found = nullptr;
+    for (const RingPictures& pictures : kept)
+        if (pictures.key == key) found = &pictures;
+    if (!found) {
+        if (kept.size() >= 32) kept.pop_back();
+        RingPictures made{key, extent.topLeft(), {}};
+        for (std::size_t p = 0; p < passes.size(); ++p) {
+            QImage image(extent.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter q(&image);
+            q.setCompositionMode(passes[p].mode);
+            std::array<QPointF, 8> centres;
+            for (std::size_t k = 0; k < at.size(); ++k)
+                centres[k] = QPointF(corners[p][k] - extent.topLeft()) + QPointF(sides[p] / 2.0, sides[p] / 2.0);
+            sprite::drawGradientDiscs(q, centres, passes[p].radius, passes[p].stops);
+            q.end();
+            made.passes[p] = std::move(image);
+        }
+        kept.push_front(std::move(made));
+        found = &kept.front();
+    }
+    const auto mode = painter.compositionMode();
+    const QPointF topLeft = rounded + QPointF(found->origin);
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+        painter.setCompositionMode(passes[p].mode);
+        if (passes[p].mode == QPainter::CompositionMode_SourceOver) painter.drawImage(topLeft, found->passes[p]);
+        else drawImageInBands(painter, topLeft, found->passes[p]);
+    }
+    painter.setCompositionMode(mode);
 }
 
 }  // namespace
@@ -477,9 +557,13 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
                                              {1, withAlpha(kCyan, alpha255(0.6 * S))}}};
     const QColor sparkColor = withAlpha(kWhite, alpha255(0.7 * P * S));
     const std::array<QGradientStop, 2> spark{{{0, sparkColor}, {1, sparkColor}}};
-    additive(painter, [&] { sprite::drawGradientDiscs(painter, at, 3 * z, glow); });
-    sprite::drawGradientDiscs(painter, at, z, body);
-    additive(painter, [&] { sprite::drawGradientDiscs(painter, at, 0.35 * z, spark); });
+    // Every shield of one strength shows the same ring at one moment (the
+    // turn and the pulse follow the clock alone), so each pass is one picture
+    // shared by those shields: three blits a shield instead of twenty-four.
+    drawParticleRing(painter, centre, at,
+                     {{{3 * z, glow, QPainter::CompositionMode_Plus},
+                       {z, body, QPainter::CompositionMode_SourceOver},
+                       {0.35 * z, spark, QPainter::CompositionMode_Plus}}});
 }
 
 }  // namespace veyra

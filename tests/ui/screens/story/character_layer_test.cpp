@@ -108,7 +108,9 @@ TEST(CharacterLayerTest, CardsRepaintFromTheirPictureUntilTheirLookChanges) {
     CharacterSprite* eris = rig.layer.sprite("eris");
     const QImage first = eris->grab().toImage();
     EXPECT_EQ(eris->grab().toImage(), first);
-    CharacterSprite fresh(eris->config(), rig.clock, rig.pacer);
+    // Fresh cards stand on a host too: a window would paint its background.
+    QWidget host;
+    CharacterSprite fresh(eris->config(), rig.clock, rig.pacer, &host);
     fresh.resize(eris->size());
     EXPECT_EQ(fresh.grab().toImage(), first);
 
@@ -116,7 +118,7 @@ TEST(CharacterLayerTest, CardsRepaintFromTheirPictureUntilTheirLookChanges) {
     rig.layer.setCharacters(characters, std::string("eris"));
     const QImage angry = eris->grab().toImage();
     EXPECT_NE(angry, first);
-    CharacterSprite freshAngry(eris->config(), rig.clock, rig.pacer);
+    CharacterSprite freshAngry(eris->config(), rig.clock, rig.pacer, &host);
     freshAngry.resize(eris->size());
     EXPECT_EQ(freshAngry.grab().toImage(), angry);
 
