@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <span>
@@ -90,8 +91,13 @@ struct RingPass {
     QPainter::CompositionMode mode;
 };
 
+// A pass's radius in half pixels, its stops (position bits and colour) and
+// its discs' offsets: plain numbers, as the key is made for every shield.
+constexpr std::size_t kRingStops = 3;
+using RingKey = std::array<std::uint64_t, 3 * (1 + 2 * kRingStops + 8)>;
+
 struct RingPictures {
-    QByteArray key;
+    RingKey key{};
     QPoint origin;  // the pictures' top-left corner from the ring's rounded centre
     std::array<QImage, 3> passes;
 };
@@ -109,22 +115,28 @@ void drawParticleRing(QPainter& painter, QPointF centre, const std::array<QPoint
     std::array<std::array<QPoint, 8>, 3> corners;
     std::array<int, 3> sides{};
     QRect extent;
-    QByteArray key;
-    key.reserve(256);
+    RingKey key{};
+    std::size_t n = 0;
     for (std::size_t p = 0; p < passes.size(); ++p) {
         const double rq = std::max(0.5, std::round(passes[p].radius * 2.0) / 2.0);
         const int side = static_cast<int>(std::ceil(2 * rq)) + 2;
         sides[p] = side;
-        key += QByteArray::number(rq) + ':';
-        for (const QGradientStop& stop : passes[p].stops)
-            key += QByteArray::number(stop.first) + '=' + QByteArray::number(stop.second.rgba(), 16) + ',';
+        key[n++] = static_cast<std::uint64_t>(std::lround(2 * rq));
+        for (std::size_t i = 0; i < kRingStops; ++i) {
+            if (i < passes[p].stops.size()) {
+                key[n] = std::bit_cast<std::uint64_t>(passes[p].stops[i].first);
+                key[n + 1] = passes[p].stops[i].second.rgba();
+            }
+            n += 2;
+        }
         for (std::size_t k = 0; k < at.size(); ++k) {
             const QPointF corner = at[k] - QPointF(side / 2.0, side / 2.0);
             const QPoint offset(static_cast<int>(std::round(corner.x()) - rounded.x()),
                                 static_cast<int>(std::round(corner.y()) - rounded.y()));
             corners[p][k] = offset;
             extent |= QRect(offset, QSize(side, side));
-            key += QByteArray::number(offset.x()) + ' ' + QByteArray::number(offset.y()) + ';';
+            key[n++] = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(offset.x())) << 32) |
+                       static_cast<std::uint32_t>(offset.y());
         }
     }
     static std::deque<RingPictures> kept;
