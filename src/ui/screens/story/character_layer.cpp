@@ -78,12 +78,14 @@ QPointF CharacterSprite::entryOffset() const {
 }
 
 void CharacterSprite::paintEvent(QPaintEvent*) {
-    // The card looks the same while its opacity and place hold: one picture.
+    // The card looks the same while its speaking strength, entry and place
+    // hold: one picture.
     const QPointF offset = entryOffset();
     PictureCanvas canvas(this, picture_,
                          QByteArray::fromStdString(config_.name + '|' + config_.expression) + '|' +
-                             QByteArray::number(opacity(), 'g', 17) + '|' + QByteArray::number(offset.x(), 'g', 17) +
-                             ',' + QByteArray::number(offset.y(), 'g', 17));
+                             QByteArray::number(speaking_.value(), 'g', 17) + '|' +
+                             QByteArray::number(fadeAnimation_.valueAt(entryProgress()), 'g', 17) + '|' +
+                             QByteArray::number(offset.x(), 'g', 17) + ',' + QByteArray::number(offset.y(), 'g', 17));
     if (canvas.reused()) return;
     QPainter& painter = canvas.painter();
     painter.setRenderHint(QPainter::Antialiasing);
