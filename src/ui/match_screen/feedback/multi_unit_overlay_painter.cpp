@@ -7,13 +7,9 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <deque>
-#include <span>
 #include <numbers>
 
-#include "ui/kit/paint/picture_cache.h"
 #include "ui/match_screen/feedback/paint_support.h"
 
 namespace veyra {
@@ -81,94 +77,6 @@ void centredText(QPainter& painter, QPointF at, const QString& text, const QFont
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRectF(at.x() - 30, at.y() - 15, 60, 30), Qt::AlignCenter, text);
-}
-
-// One pass of a ring of particles: discs of one radius and shading, drawn in
-// one composition mode.
-struct RingPass {
-    double radius;
-    std::span<const QGradientStop> stops;
-    QPainter::CompositionMode mode;
-};
-
-// A pass's radius in half pixels, its stops (position bits and colour) and
-// its discs' offsets: plain numbers, as the key is made for every shield.
-constexpr std::size_t kRingStops = 3;
-using RingKey = std::array<std::uint64_t, 3 * (1 + 2 * kRingStops + 8)>;
-
-struct RingPictures {
-    RingKey key{};
-    QPoint origin;  // the pictures' top-left corner from the ring's rounded centre
-    std::array<QImage, 3> passes;
-};
-
-// Draws the passes of a ring of particles at `at` (around `centre`) from
-// pictures kept per look and place within the ring. Each disc lands on the
-// very pixels the disc sprite would: a sprite is laid at its rounded
-// top-left corner, so the picture keeps each disc at that corner's whole
-// pixel offset from the rounded centre and is itself laid at a whole pixel
-// from that centre. The discs of a pass do not overlap but for the additive
-// glows, whose sums stay the same either way.
-void drawParticleRing(QPainter& painter, QPointF centre, const std::array<QPointF, 8>& at,
-                      const std::array<RingPass, 3>& passes) {
-    const QPointF rounded(std::round(centre.x()), std::round(centre.y()));
-    std::array<std::array<QPoint, 8>, 3> corners;
-    std::array<int, 3> sides{};
-    QRect extent;
-    RingKey key{};
-    std::size_t n = 0;
-    for (std::size_t p = 0; p < passes.size(); ++p) {
-        const double rq = std::max(0.5, std::round(passes[p].radius * 2.0) / 2.0);
-        const int side = static_cast<int>(std::ceil(2 * rq)) + 2;
-        sides[p] = side;
-        key[n++] = static_cast<std::uint64_t>(std::lround(2 * rq));
-        for (std::size_t i = 0; i < kRingStops; ++i) {
-            if (i < passes[p].stops.size()) {
-                key[n] = std::bit_cast<std::uint64_t>(passes[p].stops[i].first);
-                key[n + 1] = passes[p].stops[i].second.rgba();
-            }
-            n += 2;
-        }
-        for (std::size_t k = 0; k < at.size(); ++k) {
-            const QPointF corner = at[k] - QPointF(side / 2.0, side / 2.0);
-            const QPoint offset(static_cast<int>(std::round(corner.x()) - rounded.x()),
-                                static_cast<int>(std::round(corner.y()) - rounded.y()));
-            corners[p][k] = offset;
-            extent |= QRect(offset, QSize(side, side));
-            key[n++] = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(offset.x())) << 32) |
-                       static_cast<std::uint32_t>(offset.y());
-        }
-    }
-    static std::deque<RingPictures> kept;
-    const RingPictures* found = nullptr;
-    for (const RingPictures& pictures : kept)
-        if (pictures.key == key) found = &pictures;
-    if (!found) {
-        if (kept.size() >= 32) kept.pop_back();
-        RingPictures made{key, extent.topLeft(), {}};
-        for (std::size_t p = 0; p < passes.size(); ++p) {
-            QImage image(extent.size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter q(&image);
-            q.setCompositionMode(passes[p].mode);
-            std::array<QPointF, 8> centres;
-            for (std::size_t k = 0; k < at.size(); ++k)
-                centres[k] = QPointF(corners[p][k] - extent.topLeft()) + QPointF(sides[p] / 2.0, sides[p] / 2.0);
-            sprite::drawGradientDiscs(q, centres, passes[p].radius, passes[p].stops);
-            q.end();
-            made.passes[p] = std::move(image);
-        }
-        kept.push_front(std::move(made));
-        found = &kept.front();
-    }
-    const auto mode = painter.compositionMode();
-    const QPointF topLeft = rounded + QPointF(found->origin);
-    for (std::size_t p = 0; p < passes.size(); ++p) {
-        painter.setCompositionMode(passes[p].mode);
-        if (passes[p].mode == QPainter::CompositionMode_SourceOver) painter.drawImage(topLeft, found->passes[p]);
-        else drawImageInBands(painter, topLeft, found->passes[p]);
-    }
-    painter.setCompositionMode(mode);
 }
 
 }  // namespace
@@ -569,13 +477,9 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
                                              {1, withAlpha(kCyan, alpha255(0.6 * S))}}};
     const QColor sparkColor = withAlpha(kWhite, alpha255(0.7 * P * S));
     const std::array<QGradientStop, 2> spark{{{0, sparkColor}, {1, sparkColor}}};
-    // Every shield of one strength shows the same ring at one moment (the
-    // turn and the pulse follow the clock alone), so each pass is one picture
-    // shared by those shields: three blits a shield instead of twenty-four.
-    drawParticleRing(painter, centre, at,
-                     {{{3 * z, glow, QPainter::CompositionMode_Plus},
-                       {z, body, QPainter::CompositionMode_SourceOver},
-                       {0.35 * z, spark, QPainter::CompositionMode_Plus}}});
+    additive(painter, [&] { sprite::drawGradientDiscs(painter, at, 3 * z, glow); });
+    sprite::drawGradientDiscs(painter, at, z, body);
+    additive(painter, [&] { sprite::drawGradientDiscs(painter, at, 0.35 * z, spark); });
 }
 
 }  // namespace veyra
