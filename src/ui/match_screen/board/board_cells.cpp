@@ -59,12 +59,12 @@ BoardInputs boardInputsFor(UnifiedGameController& controller) {
     inputs.onSelectedElementPositionChanged = [guarded, alive](QRectF rect) {
         if (alive()) guarded->onSelectedElementPositionChanged(rect);
     };
-    inputs.unitVisualPositions = controller.unitVisualPositions;
+    inputs.unitVisualPositions = controller.unitVisualPositions();
     inputs.hitsplatController = &controller.hitsplatController();
     inputs.socketNotificationController = &controller.socketNotificationController();
     inputs.vfxController = &controller.vfxController();
     inputs.unitOverlayController = &controller.unitOverlayController();
-    inputs.currentBattleUnit = controller.currentBattleUnit;
+    inputs.currentBattleUnit = controller.currentBattleUnit();
     inputs.hasPendingPlacement = controller.pendingPlacementCard() != nullptr;
     return inputs;
 }

@@ -70,12 +70,12 @@ HostedView UnifiedGameScreenBody::buildPendingPlacementBanner(QWidget* parent) {
 
 HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
     UnifiedGameController* c = controller();
-    if (!c || !c->currentBattleUnit) return {};
+    if (!c || !c->currentBattleUnit()) return {};
     auto* banner = new BattlePhaseBanner(parent);
     const auto update = [this](BattlePhaseBanner& view) {
         UnifiedGameController* match = controller();
-        if (!match || !match->currentBattleUnit) return;
-        const UnitOnBoard& unit = *match->currentBattleUnit;
+        if (!match || !match->currentBattleUnit()) return;
+        const UnitOnBoard& unit = *match->currentBattleUnit();
         const MatchView reading = match->view();
         const std::optional<std::int64_t> speed =
             unit.card && unit.card->stats ? unit.card->stats->speed : std::nullopt;
@@ -87,8 +87,8 @@ HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
     const QPointer<BattlePhaseBanner> guarded(banner);
     const auto place = [this, guarded](const QRect& body) {
         UnifiedGameController* match = controller();
-        if (!guarded || !match || !match->currentBattleUnit) return QRect();
-        return battlePhaseBannerRect(body.size(), guarded->sizeHint(), match->currentBattleUnit->position,
+        if (!guarded || !match || !match->currentBattleUnit()) return QRect();
+        return battlePhaseBannerRect(body.size(), guarded->sizeHint(), match->currentBattleUnit()->position,
                                      effectiveActionPanelWidth(), settings_.handAreaFlex(), settings_.gameAreaFlex(),
                                      settingsButtonRect());
     };

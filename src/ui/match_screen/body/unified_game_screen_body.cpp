@@ -185,7 +185,7 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     BodyLayerInputs in;
     in.showingPreBattleIntro = c.showingPreBattleIntro();
     in.phase = game.phase;
-    in.hasCurrentBattleUnit = c.currentBattleUnit != nullptr;
+    in.hasCurrentBattleUnit = c.currentBattleUnit() != nullptr;
     in.hasPendingPlacement = c.pendingPlacementCard() != nullptr;
     in.spellTargeting = s.spellTargetingCard != nullptr;
     in.battleAbilityTargeting = s.battleAbilityUnit != nullptr;

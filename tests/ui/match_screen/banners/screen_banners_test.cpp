@@ -127,7 +127,7 @@ TEST(ScreenBannersTest, TheAbilityBarCountsUnitsOrFreeCellsAsTheAbilityAims) {
 TEST(ScreenBannersTest, TheSetupBoxNamesTheStepAndLetsTapsThroughToTheBoard) {
     BannerRig rig;
     rig.f.setPhase(GamePhase::setup);
-    rig.f.c().gameManager().setupExecutor()->subPhase = SetupSubPhase::placeChampion;
+    rig.f.c().gameManagerForTesting().setupExecutor()->subPhase = SetupSubPhase::placeChampion;
     rig.notify();
     auto* banner = rig.layer<CenteredPhaseBanner>(BodyLayer::setupBanner);
     ASSERT_NE(banner, nullptr);
@@ -146,7 +146,7 @@ TEST(ScreenBannersTest, TheSetupBoxNamesTheStepAndLetsTapsThroughToTheBoard) {
     ASSERT_NE(hit, nullptr);
     EXPECT_TRUE(hit == rig.body->board() || rig.body->board()->isAncestorOf(hit));
 
-    rig.f.c().gameManager().setupExecutor()->subPhase = SetupSubPhase::placeCastle;
+    rig.f.c().gameManagerForTesting().setupExecutor()->subPhase = SetupSubPhase::placeCastle;
     rig.notify();
     EXPECT_EQ(banner->look().title, "Place Your CASTLE");
     EXPECT_EQ(banner->look().subtitle, "Click a tile in your back row");
@@ -156,7 +156,7 @@ TEST(ScreenBannersTest, TheSetupBoxNamesTheStepAndLetsTapsThroughToTheBoard) {
 TEST(ScreenBannersTest, ThePlacementBoxNamesTheCardWaitingForItsCell) {
     BannerRig rig;
     rig.f.setPhase(GamePhase::mainPhase);
-    rig.f.c().pendingPlacements.push_back({rig.f.card(fixturecards::kSwordsman), Player::player1});
+    rig.f.c().pendingPlacementsForTesting().push_back({rig.f.card(fixturecards::kSwordsman), Player::player1});
     rig.notify();
     auto* banner = rig.layer<CenteredPhaseBanner>(BodyLayer::pendingPlacementBanner);
     ASSERT_NE(banner, nullptr);
@@ -165,7 +165,7 @@ TEST(ScreenBannersTest, ThePlacementBoxNamesTheCardWaitingForItsCell) {
     EXPECT_EQ(banner->look().subtitle, "Click a tile in your deployment zone");
     EXPECT_EQ(banner->look().family.shade700, 0xFF388E3C);
     EXPECT_EQ(banner->look().family.shade300, 0xFF81C784);
-    rig.f.c().pendingPlacements.clear();
+    rig.f.c().pendingPlacementsForTesting().clear();
     rig.notify();
     EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::pendingPlacementBanner));
 }
@@ -222,8 +222,8 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
         EXPECT_EQ(banner->look().ownerName, QString::fromStdString(rig.f.game().playerState(c.owner).name));
         EXPECT_EQ(banner->look().header,
                   QStringLiteral("BATTLE PHASE (%1/%2)")
-                      .arg(rig.f.c().gameManager().currentBattleIndex() + 1)
-                      .arg(rig.f.c().gameManager().battleOrder().size()));
+                      .arg(rig.f.c().gameManagerForTesting().currentBattleIndex() + 1)
+                      .arg(rig.f.c().gameManagerForTesting().battleOrder().size()));
         EXPECT_EQ(banner->look().speedChip,
                   QStringLiteral("SPD %1").arg(rig.f.card(fixturecards::kSwordsman)->stats->speed.value_or(0)));
         EXPECT_EQ(banner->look().background, c.background);
@@ -413,7 +413,7 @@ TEST(ScreenBannersTest, TheActivationOverlayShowsTheTargetAsTheBoardsViewerSeesI
         if (c.spectator) rig.f.selection().enableSpectatorMode();
         rig.f.setVisibleCells(Player::player1, {Position(12, 7)});
         rig.f.setVisibleCells(Player::player2, {Position(1, 6)});
-        auto played = rig.f.c().gameManager().activationManager().startActivation(
+        auto played = rig.f.c().gameManagerForTesting().activationManager().startActivation(
             c.actor, rig.f.card(fixturecards::kSwordsman), c.target, nullptr, std::nullopt, CardActivationType::summon);
         rig.f.c().courseForTesting().activeActivation = *played;
         rig.f.c().courseForTesting().isActivationShowing = true;
@@ -421,13 +421,13 @@ TEST(ScreenBannersTest, TheActivationOverlayShowsTheTargetAsTheBoardsViewerSeesI
         auto* overlay = rig.layer<CardActivationAnnouncement>(BodyLayer::activationOverlay);
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->objectName(), "cardActivationAnnouncement");
-        EXPECT_EQ(overlay->playerName().toStdString(), rig.f.c().gameManager().getPlayerName(c.actor));
+        EXPECT_EQ(overlay->playerName().toStdString(), rig.f.c().gameManagerForTesting().getPlayerName(c.actor));
         EXPECT_EQ(overlay->targetChip().has_value(), c.chip);
         if (c.chip)
             EXPECT_EQ(*overlay->targetChip(), QStringLiteral("Row %1, Col %2").arg(c.target.row).arg(c.target.col));
         rig.f.c().courseForTesting().activeActivation.reset();
         rig.f.c().courseForTesting().isActivationShowing = false;
-        rig.f.c().gameManager().activationManager().reset();
+        rig.f.c().gameManagerForTesting().activationManager().reset();
         rig.notify();
         EXPECT_FALSE(rig.body->layerWidget(BodyLayer::activationOverlay));
     }
@@ -437,7 +437,7 @@ TEST(ScreenBannersTest, TheActivationRunsForItsShareOfTheSpeedSetting) {
     BannerRig rig;
     AnimationConfig::instance().setSpeedMultiplier(0.5);
     rig.f.setPhase(GamePhase::mainPhase);
-    auto played = rig.f.c().gameManager().activationManager().startActivation(
+    auto played = rig.f.c().gameManagerForTesting().activationManager().startActivation(
         Player::player1, rig.f.card(fixturecards::kSmite), std::nullopt, nullptr, std::nullopt,
         CardActivationType::spell);
     rig.f.c().courseForTesting().activeActivation = *played;
@@ -457,7 +457,7 @@ TEST(ScreenBannersTest, TheActivationRunsForItsShareOfTheSpeedSetting) {
     EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::activationOverlay));
     rig.f.c().courseForTesting().activeActivation.reset();
     rig.f.c().courseForTesting().isActivationShowing = false;
-    rig.f.c().gameManager().activationManager().reset();
+    rig.f.c().gameManagerForTesting().activationManager().reset();
     rig.notify();
 }
 
