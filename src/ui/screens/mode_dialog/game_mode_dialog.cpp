@@ -1,5 +1,6 @@
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -35,6 +36,16 @@ using namespace gameModeText;
 
 constexpr int kMaxPreviewTags = 3;
 constexpr int kBioLines = 2;
+// The reasons a saved deck cannot start are given this many lines of room.
+constexpr int kProblemLines = 2;
+
+// A part that comes and goes keeps its room while hidden, so the dialog
+// keeps its size and START GAME stays where the person aims.
+void keepRoomWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -115,12 +126,14 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     deckCombo_ = makeChoiceCombo();
     deckCombo_->setObjectName("deckCombo");
     deckCombo_->setPlaceholderText(text(kSelectDeck));
+    keepRoomWhenHidden(deckCombo_);
     customDeckTile_->setTrailing(deckCombo_);
     deck->addWidget(customDeckTile_);
     deckProblem_ = new PlainLabel({}, body_);
     deckProblem_->setObjectName("deckProblem");
     deckProblem_->setTextColor(palette::orange);
     deckProblem_->setWordWrap(true);
+    keepRoomWhenHidden(deckProblem_);
     deck->addWidget(deckProblem_);
 
     QVBoxLayout* opponent = buildSection(text(kAIOpponent));
@@ -137,6 +150,7 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     opponentCombo_->setObjectName("opponentCombo");
     opponentCombo_->setPlaceholderText(text(kSelectOpponent));
     trailingRow->addWidget(opponentCombo_, 1);
+    keepRoomWhenHidden(opponentTrailing_);
     chooseOpponentTile_->setTrailing(opponentTrailing_);
     opponent->addWidget(chooseOpponentTile_);
     aiPreview_ = buildAIPreviewCompact(body_);
@@ -268,6 +282,7 @@ QWidget* GameModeDialog::buildAIPreviewCompact(QWidget* parent) {
     previewBio_ = new FittedText(FittedText::Fit::elide, kBioLines, preview);
     previewBio_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     previewBio_->setObjectName("previewBio");
+    keepRoomWhenHidden(previewBio_);
     row->addWidget(previewBio_, 1);
     return preview;
 }
@@ -428,6 +443,12 @@ void GameModeDialog::applySizing() {
     for (PlainLabel* tag : previewTags_) tag->setFont(kitFont(KitFamily::sans, z.tagFont, fontWeight::medium));
     previewBio_->setLook(kitFont(KitFamily::sans, z.bioFont, fontWeight::regular, true), palette::lightGreyText,
                          Qt::AlignLeft | Qt::AlignTop);
+    // The preview is as tall for a short biography as for a long one.
+    previewBio_->setFixedHeight(kBioLines * previewBio_->lineHeight());
+    // Its room is kept while no opponent is chosen, where the dialog shows it.
+    QSizePolicy previewPolicy = aiPreview_->sizePolicy();
+    previewPolicy.setRetainSizeWhenHidden(z.showPreview);
+    aiPreview_->setSizePolicy(previewPolicy);
     static_cast<QHBoxLayout*>(footer_->layout())->setSpacing(std::max(4, z.tileGap + 2));
 
     // Very compact, the body fills its space and does not scroll.
@@ -470,6 +491,7 @@ void GameModeDialog::refresh() {
     for (const std::string& problem : deckProblems_) problems << QString::fromStdString(problem);
     deckProblem_->setText(problems.join('\n'));
     deckProblem_->setFont(kitFont(KitFamily::sans, z.subtitleFont, fontWeight::medium));
+    deckProblem_->setMinimumHeight(kProblemLines * QFontMetrics(deckProblem_->font()).lineSpacing());
     deckProblem_->setVisible(!useRandomDeck_ && !deckProblems_.empty());
 
     randomOpponentTile_->setChosen(useRandomAI_);

@@ -187,6 +187,34 @@ TEST(AiVsAiScreenTest, SelectorEntriesAndTheChosenBio) {
     EXPECT_EQ(t.selector(1)->bio()->text().toStdString(), first.character.lore.shortBio);
 }
 
+// Choosing a personality, whose biography may be short or long, moves
+// neither the speed slider nor START BATTLE.
+TEST(AiVsAiScreenTest, ChoosingAPersonalityMovesNothingBelowIt) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(640, 720)}) {
+        SCOPED_TRACE(size.width());
+        AiVsAiRig t;
+        t.screen->resize(size);
+        t.settle();
+        QWidget* speed = t.onPage("gameSpeedSlider");
+        QWidget* start = t.onPage("startBattleButton");
+        const auto placeOf = [&t](QWidget* w) { return QRect(w->mapTo(t.screen.get(), QPoint(0, 0)), w->size()); };
+        const QRect speedBefore = placeOf(speed);
+        const QRect startBefore = placeOf(start);
+        for (const int side : {1, 2}) {
+            Combo* combo = t.selector(side)->combo();
+            combo->setFocus();
+            for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}) {
+                QTest::keyClick(combo, static_cast<Qt::Key>(key));
+                t.settle();
+                EXPECT_EQ(placeOf(speed), speedBefore);
+                EXPECT_EQ(placeOf(start), startBefore);
+            }
+        }
+        // A biography longer than its room is cut, not pushed below.
+        EXPECT_EQ(t.selector(1)->bio()->height(), t.selector(2)->bio()->height());
+    }
+}
+
 TEST(AiVsAiScreenTest, SpeedSliderLabelsOverItsRange) {
     AiVsAiRig t;
     t.settle();
