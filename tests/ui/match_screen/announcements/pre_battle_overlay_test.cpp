@@ -192,5 +192,24 @@ TEST(PreBattleOverlayTest, ArtFallsBackToThePlaceholderAndAFailedLoadToTheGreyBo
     EXPECT_EQ(overlay->panelPaintCount(), 2);
 }
 
+// Champion and castle names are read whole under their pictures at the
+// common window sizes: a long one is set smaller rather than cut.
+TEST(PreBattleOverlayTest, LongCardNamesAreReadWhole) {
+    PreBattleRig rig;
+    for (const QSize window : {QSize(1280, 720), QSize(1920, 1080), QSize(1024, 600)}) {
+        SCOPED_TRACE(window.width());
+        auto overlay = rig.overlay(window);
+        const std::vector<QRectF> cards = overlay->cardRects(true);
+        ASSERT_EQ(cards.size(), 2u);
+        for (const QString name : {QStringLiteral("Sanctum of the Chalice"), QStringLiteral("Spire of Whispering Blades"),
+                                   QStringLiteral("Gilded Counting-House"), QStringLiteral("King of Hearts")}) {
+            SCOPED_TRACE(name.toStdString());
+            const QStringList lines = PreBattleOverlay::cardNameLines(name, cards[1].width(), overlay->sizes());
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.join(QString()).remove(' '), QString(name).remove(' '));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veyra
