@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QImage>
 #include <memory>
 
@@ -208,6 +210,22 @@ TEST(PreBattleOverlayTest, LongCardNamesAreReadWhole) {
             ASSERT_FALSE(lines.isEmpty());
             EXPECT_EQ(lines.join(QString()).remove(' '), QString(name).remove(' '));
         }
+    }
+}
+
+// Pictures of the intro with a long castle name, for a person to look at.
+TEST(PreBattleOverlayTest, GrabsALongCastleNameAtTwoWindowSizes) {
+    const char* out = std::getenv("PRE_BATTLE_GRABS");
+    if (!out) GTEST_SKIP() << "set PRE_BATTLE_GRABS to a folder to write the pictures";
+    PreBattleRig rig;
+    auto castle = std::make_shared<CardModel>(*rig.f.card(fixturecards::kCastle));
+    castle->name = "Sanctum of the Chalice";
+    rig.sun->castleCard = castle;
+    for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+        auto overlay = rig.overlay(window);
+        overlay->show();
+        rig.f.advance(2000ms);
+        overlay->grab().save(QString("%1/pre_battle_%2x%3.png").arg(out).arg(window.width()).arg(window.height()));
     }
 }
 

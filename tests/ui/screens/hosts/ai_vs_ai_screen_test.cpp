@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSlider>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -814,6 +815,27 @@ TEST(AiVsAiLifetimeTest, ClosingMidMatchLeavesNothingBehind) {
     EXPECT_FALSE(body);
     t.f.advance(30s);
     EXPECT_EQ(changes, atClose);
+}
+
+// Pictures of the set-up page and of the match with its panel, for a person
+// to look at.
+TEST(AiVsAiScreenTest, GrabsTheSetUpAndTheMatchAtTwoWindowSizes) {
+    const char* out = std::getenv("AI_VS_AI_GRABS");
+    if (!out) GTEST_SKIP() << "set AI_VS_AI_GRABS to a folder to write the pictures";
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        AiVsAiRig t;
+        t.screen->resize(size);
+        t.settle();
+        auto* gameSpeed = t.onPage<QSlider>("gameSpeedSlider");
+        gameSpeed->setFocus();
+        for (int i = 0; i < 6; ++i) QTest::keyClick(gameSpeed, Qt::Key_Right);
+        const QString suffix = QString("%1x%2.png").arg(size.width()).arg(size.height());
+        t.screen->grab().save(QString("%1/ai_vs_ai_setup_%2").arg(out, suffix));
+        t.start();
+        t.f.advance(3s);
+        t.settle();
+        t.screen->grab().save(QString("%1/ai_vs_ai_match_%2").arg(out, suffix));
+    }
 }
 
 }  // namespace
