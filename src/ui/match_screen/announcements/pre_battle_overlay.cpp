@@ -42,10 +42,11 @@ double cardDisplayHeight(double width, const PreBattleSizes& s) {
 double chipPad(const PreBattleSizes& s) { return 8 * s.s; }
 
 // A card's name is read whole under its picture: a name its two lines cannot
-// hold is set smaller, down to two thirds of the size, before it is cut.
+// hold is set smaller, down to half the size (10 pixels at least), before it
+// is cut.
 QFont cardNameFittedFont(const QString& text, double width, const PreBattleSizes& s) {
     QFont font = cardNameFont(s);
-    const double smallest = s.cardNameFont * 2 / 3;
+    const double smallest = std::max(10.0, s.cardNameFont / 2);
     for (double size = s.cardNameFont; size >= smallest; size -= 1) {
         font.setPixelSize(static_cast<int>(std::floor(size)));
         const QStringList lines = elidedLines(text, font, width, kCardNameLines);

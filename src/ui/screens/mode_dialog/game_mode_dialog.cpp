@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -150,7 +151,7 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     opponentCombo_->setObjectName("opponentCombo");
     opponentCombo_->setPlaceholderText(text(kSelectOpponent));
     trailingRow->addWidget(opponentCombo_, 1);
-    keepRoomWhenHidden(opponentTrailing_);
+    keepRoomWhenHidden(opponentCombo_);
     chooseOpponentTile_->setTrailing(opponentTrailing_);
     opponent->addWidget(chooseOpponentTile_);
     aiPreview_ = buildAIPreviewCompact(body_);
@@ -273,6 +274,7 @@ QWidget* GameModeDialog::buildAIPreviewCompact(QWidget* parent) {
         tag->setObjectName("previewTag");
         tag->setTextColor(theme_.accent);
         pillRow->addWidget(tag);
+        keepRoomWhenHidden(pill);
         tags->addWidget(pill);
         previewTags_.push_back(tag);
     }
@@ -440,11 +442,20 @@ void GameModeDialog::applySizing() {
     previewName_->setLook(kitFont(KitFamily::sans, z.previewNameFont, fontWeight::bold), palette::white,
                           Qt::AlignLeft | Qt::AlignTop);
     previewStars_->setFont(kitFont(KitFamily::sans, z.tagFont + 2));
-    for (PlainLabel* tag : previewTags_) tag->setFont(kitFont(KitFamily::sans, z.tagFont, fontWeight::medium));
+    previewStars_->setMinimumHeight(QFontMetrics(previewStars_->font()).height());
+    for (PlainLabel* tag : previewTags_) {
+        tag->setFont(kitFont(KitFamily::sans, z.tagFont, fontWeight::medium));
+        // As tall empty as with its text: the preview's room does not change.
+        tag->setMinimumHeight(QFontMetrics(tag->font()).height());
+    }
     previewBio_->setLook(kitFont(KitFamily::sans, z.bioFont, fontWeight::regular, true), palette::lightGreyText,
                          Qt::AlignLeft | Qt::AlignTop);
-    // The preview is as tall for a short biography as for a long one.
+    // The preview is as tall for a short biography as for a long one, with
+    // or without tags: its height is set by its fonts alone.
     previewBio_->setFixedHeight(kBioLines * previewBio_->lineHeight());
+    const int nameRow = std::max(previewName_->lineHeight(), QFontMetrics(previewStars_->font()).height());
+    const int tagRow = QFontMetrics(previewTags_.front()->font()).height() + 2;
+    aiPreview_->setFixedHeight(8 + std::max(nameRow + 4 + tagRow, previewBio_->height()) + 8);
     // Its room is kept while no opponent is chosen, where the dialog shows it.
     QSizePolicy previewPolicy = aiPreview_->sizePolicy();
     previewPolicy.setRetainSizeWhenHidden(z.showPreview);
@@ -491,15 +502,17 @@ void GameModeDialog::refresh() {
     for (const std::string& problem : deckProblems_) problems << QString::fromStdString(problem);
     deckProblem_->setText(problems.join('\n'));
     deckProblem_->setFont(kitFont(KitFamily::sans, z.subtitleFont, fontWeight::medium));
-    deckProblem_->setMinimumHeight(kProblemLines * QFontMetrics(deckProblem_->font()).lineSpacing());
+    const QString twoLines = QStringList(kProblemLines, QStringLiteral("X")).join('\n');
+    deckProblem_->setMinimumHeight(
+        QFontMetrics(deckProblem_->font()).boundingRect(QRect(0, 0, 10000, 10000), Qt::TextWordWrap, twoLines).height());
     deckProblem_->setVisible(!useRandomDeck_ && !deckProblems_.empty());
 
     randomOpponentTile_->setChosen(useRandomAI_);
     randomOpponentTile_->setSubtitle(z.showSubtitles ? text(kRandomOpponentSubtitle) : QString());
     chooseOpponentTile_->setChosen(!useRandomAI_);
-    opponentTrailing_->setVisible(!useRandomAI_);
-    opponentSpinner_->setVisible(isLoadingPersonalities_);
-    opponentCombo_->setVisible(!isLoadingPersonalities_);
+    // The trailing box stays; what it holds comes and goes in kept room.
+    opponentSpinner_->setVisible(!useRandomAI_ && isLoadingPersonalities_);
+    opponentCombo_->setVisible(!useRandomAI_ && !isLoadingPersonalities_);
     if (!selectedPersonalityId_) opponentCombo_->setCurrentIndex(-1);
     for (RadioTile* tile : {randomDeckTile_, customDeckTile_, randomOpponentTile_, chooseOpponentTile_})
         tile->setLook(radioTileLook(theme_, tile->isChosen(), tile->isEnabled()), z);
@@ -524,6 +537,15 @@ void GameModeDialog::refresh() {
                       .padding = QMargins(z.padding * 3 / 4, z.tileGap + 2, z.padding * 3 / 4, z.tileGap + 2)};
     cancelButton_->setLook(cancel);
 
+    // The parts that keep their room while hidden count with their real
+    // size from the start: a widget never shown is not polished yet, and its
+    // size before polishing is not the one it shows with.
+    for (QWidget* kept : {static_cast<QWidget*>(deckCombo_), static_cast<QWidget*>(deckProblem_), opponentTrailing_,
+                          aiPreview_})
+        kept->ensurePolished();
+    // What was shown or hidden above counts now, not at the next layout pass.
+    for (QLayout* layout : body_->findChildren<QLayout*>()) layout->invalidate();
+    bodyColumn_->invalidate();
     if (parentWidget()) setGeometry(placementIn(followedWindow_));
     update();
 }

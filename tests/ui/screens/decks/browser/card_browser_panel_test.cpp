@@ -227,20 +227,21 @@ TEST_F(CardBrowserTest, SettingAFilterMovesNeitherTheSortRowNorTheGrid) {
         QWidget* sortButton = find("sortButton_name");
         const auto placeOf = [this](QWidget* w) { return QRect(w->mapTo(panel.get(), QPoint(0, 0)), w->size()); };
         const QRect sortBefore = placeOf(sortButton);
-        const QRect gridBefore = placeOf(viewport());
+        // The grid may lose its scroll bar with fewer cards: its top-left corner stays.
+        const QPoint gridBefore = placeOf(viewport()).topLeft();
         ASSERT_FALSE(find("clearFiltersChip")->isVisible());
 
         QTest::keyClicks(find<QLineEdit>("searchField"), "a");
         QApplication::processEvents();
         ASSERT_TRUE(find("clearFiltersChip")->isVisible());
         EXPECT_EQ(placeOf(sortButton), sortBefore);
-        EXPECT_EQ(placeOf(viewport()), gridBefore);
+        EXPECT_EQ(placeOf(viewport()).topLeft(), gridBefore);
 
         ScreenFixture::click(find("clearFiltersChip"));
         QApplication::processEvents();
         ASSERT_FALSE(find("clearFiltersChip")->isVisible());
         EXPECT_EQ(placeOf(sortButton), sortBefore);
-        EXPECT_EQ(placeOf(viewport()), gridBefore);
+        EXPECT_EQ(placeOf(viewport()).topLeft(), gridBefore);
     }
 }
 
