@@ -418,7 +418,7 @@ private:
             std::vector<QWidget*> tiles;
             for (QWidget* widget : dialog->findChildren<QWidget*>()) {
                 const std::string kind = widget->metaObject()->className();
-                if ((kind == "veyra::SideChip" || kind == "veyra::RadioTile") && widget->isVisible() &&
+                if ((kind == "veyra::Chip" || kind == "veyra::RadioTile") && widget->isVisible() &&
                     widget->isEnabled() && reachable(widget, widget->rect().center())) {
                     tiles.push_back(widget);
                 }

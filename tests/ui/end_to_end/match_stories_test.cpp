@@ -11,7 +11,7 @@
 #include "scenarios/scenario_definition.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/widgets/plain_label.h"
-#include "ui/match_screen/layout_overlay/compact_slider.h"
+#include "ui/kit/widgets/slider.h"
 #include "ui/match_screen/layout_overlay/layout_slider_bindings.h"
 #include "ui/match_screen/layout_overlay/ui_settings_overlay.h"
 #include "ui/match_screen/host/match_host.h"
@@ -44,7 +44,7 @@ TEST(EndToEndStories, Story10TheLayoutChangesLiveAndIsSavedOnce) {
     EXPECT_GT(story.body()->layout().boardSlot.width(), boardBefore);
     EXPECT_EQ(story.body()->layout().board.width(), story.body()->layout().board.height());
 
-    auto* info = overlay->findChild<CompactSlider*>("slider_InfoPanel");
+    auto* info = overlay->findChild<PaintedSlider*>("slider_InfoPanel");
     const QPoint from = info->pointFor(info->value()).toPoint();
     const QPoint to = info->pointFor(20).toPoint();
     QTest::mousePress(info, Qt::LeftButton, Qt::NoModifier, from);
@@ -151,7 +151,7 @@ TEST(EndToEndStories, Story11TheDebugSectionDrawsAddsFlowSetsTheSpeedAndDumpsACe
     story.match.advance(16ms);
     EXPECT_EQ(human.flow, flow + 1);
 
-    auto* speed = ScreenFixture::findByName<SpeedSlider>(debug, "speedSlider");
+    auto* speed = ScreenFixture::findByName<PaintedSlider>(debug, "speedSlider");
     ASSERT_NE(speed, nullptr);
     const QPoint thumb = speed->thumbCentre().toPoint();
     QTest::mousePress(speed, Qt::LeftButton, Qt::NoModifier, thumb);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/kit/paint/css_color.h"
 #include "ui/kit/paint/box_painter.h"
 #include "ui/kit/paint/icons.h"
 #include "ui/kit/paint/palette.h"
@@ -15,11 +16,6 @@
 namespace veyra {
 
 namespace {
-
-QString css(std::uint32_t argb) {
-    const QColor c = argbColor(argb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 // The open list's rows, drawn by the combo's item painter.
 class ComboRowDelegate : public QStyledItemDelegate {
@@ -55,9 +51,9 @@ QString comboStyleSheet(const ComboLook& look) {
                           "QComboBox::drop-down { background: transparent; border: none; width: 20px; }"
                           "QComboBox QAbstractItemView { background: %5; color: %6; border: 1px solid %2;"
                           " selection-background-color: %7; }")
-        .arg(css(look.fill), css(look.border), css(look.textColor))
+        .arg(cssColor(look.fill), cssColor(look.border), cssColor(look.textColor))
         .arg(static_cast<int>(look.radius))
-        .arg(css(look.rowFill), css(look.listTextColor), css(look.rowLit));
+        .arg(cssColor(look.rowFill), cssColor(look.listTextColor), cssColor(look.rowLit));
 }
 
 Combo::Combo(QWidget* parent) : Combo(ComboLook{}, parent) {}

@@ -1,5 +1,6 @@
 #include "ui/kit/widgets/scroll_area.h"
 
+#include "ui/kit/paint/css_color.h"
 #include "ui/kit/paint/palette.h"
 
 namespace veyra {
@@ -26,13 +27,12 @@ QScrollArea* transparentScrollArea(QWidget* content, QWidget* parent) {
 }
 
 QString slimScrollBarStyle() {
-    const QColor handle = argbColor(0xFF5A5A5A);
     return QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
                           "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px;"
                           " margin: 0 2px; }"
                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-        .arg(QStringLiteral("rgba(%1,%2,%3,%4)").arg(handle.red()).arg(handle.green()).arg(handle.blue()).arg(handle.alpha()));
+        .arg(cssColor(0xFF5A5A5A));
 }
 
 }  // namespace veyra

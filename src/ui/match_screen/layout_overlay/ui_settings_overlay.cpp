@@ -10,6 +10,7 @@
 
 #include "services/ui_settings.h"
 #include "ui/kit/widgets/chip.h"
+#include "ui/kit/widgets/slider.h"
 #include "ui/kit/widgets/flow_layout.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/widgets/icon_box.h"
@@ -17,7 +18,6 @@
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/widgets/toggle_switch.h"
 #include "ui/kit/layers/transient_notice.h"
-#include "ui/match_screen/layout_overlay/compact_slider.h"
 #include "ui/kit/paint/styles.h"
 #include "ui/kit/widgets/scroll_area.h"
 
@@ -120,7 +120,21 @@ ChipLook valueChipLook(std::uint32_t color) {
     look.radius = 4;
     look.height = 20;
     look.padding = 6;
-    look.label = true;
+    look.kind = ChipKind::label;
+    return look;
+}
+
+// A layout slider: slim, in its binding's colour with the inactive track at
+// 30 %, 5 px thick when highlighted, else 3 px.
+PaintedSliderLook layoutSliderLook(std::uint32_t color, bool highlighted) {
+    PaintedSliderLook look;
+    look.active = color;
+    look.inactive = palette::atPercent(color, 30);
+    look.thumb = color;
+    look.thickness = highlighted ? 5 : 3;
+    look.thumbRadius = 7;
+    look.endInset = 1;
+    look.track = PaintedSliderLook::Track::split;
     return look;
 }
 
@@ -269,7 +283,7 @@ PaintedButton* UISettingsOverlay::buildPresetChip(const PresetChip& chip, QWidge
     return button;
 }
 
-QWidget* UISettingsOverlay::buildCompactSlider(const LayoutSliderBinding& binding, QWidget* parent) {
+QWidget* UISettingsOverlay::buildLayoutSlider(const LayoutSliderBinding& binding, QWidget* parent) {
     const QString name = QString::fromStdString(layoutSliderObjectName(binding));
     auto* row = new QWidget(parent);
     auto* column = columnLayout(row, 4);
@@ -284,9 +298,10 @@ QWidget* UISettingsOverlay::buildCompactSlider(const LayoutSliderBinding& bindin
     chip->setObjectName(name + QStringLiteral("_value"));
     head->addWidget(chip);
     column->addLayout(head);
-    auto* slider = new CompactSlider(binding.min, binding.max, binding.color, binding.highlighted, row);
+    auto* slider = new PaintedSlider(binding.min, binding.max, layoutSliderLook(binding.color, binding.highlighted), row);
     slider->setObjectName(name);
-    connect(slider, &CompactSlider::moved, this, [this, &binding](double value) { binding.set(settings_, value); });
+    slider->setResolution(0.01);
+    connect(slider, &PaintedSlider::moved, this, [this, &binding](double value) { binding.set(settings_, value); });
     column->addWidget(slider);
     sliders_.push_back({&binding, row, slider, chip});
     return row;
@@ -297,7 +312,7 @@ QWidget* UISettingsOverlay::buildHorizontalLayoutSection(QWidget* parent) {
                         [this](QVBoxLayout* box) {
                             for (const auto& binding : layoutSliders())
                                 if (binding.group == LayoutSliderGroup::horizontal)
-                                    box->addWidget(buildCompactSlider(binding, box->parentWidget()));
+                                    box->addWidget(buildLayoutSlider(binding, box->parentWidget()));
                         },
                         parent);
 }
@@ -307,7 +322,7 @@ QWidget* UISettingsOverlay::buildVerticalLayoutSection(QWidget* parent) {
                         [this](QVBoxLayout* box) {
                             for (const auto& binding : layoutSliders())
                                 if (binding.group == LayoutSliderGroup::vertical)
-                                    box->addWidget(buildCompactSlider(binding, box->parentWidget()));
+                                    box->addWidget(buildLayoutSlider(binding, box->parentWidget()));
                         },
                         parent);
 }
@@ -328,7 +343,7 @@ QWidget* UISettingsOverlay::buildAdvancedSection(QWidget* parent) {
                             box->addLayout(lockRow);
                             for (const auto& binding : layoutSliders())
                                 if (binding.group == LayoutSliderGroup::boardSize)
-                                    box->addWidget(buildCompactSlider(binding, owner));
+                                    box->addWidget(buildLayoutSlider(binding, owner));
                         },
                         parent);
 }

@@ -14,7 +14,7 @@ class QVBoxLayout;
 namespace veyra {
 
 class Chip;
-class CompactSlider;
+class PaintedSlider;
 class Pacer;
 class PaintedButton;
 class ToggleSwitch;
@@ -59,7 +59,7 @@ private:
     struct SliderRow {
         const LayoutSliderBinding* binding;
         QWidget* row;
-        CompactSlider* slider;
+        PaintedSlider* slider;
         Chip* valueChip;
     };
     struct ChipButton {
@@ -86,7 +86,7 @@ private:
     // into the box it is given.
     QWidget* buildSection(IconId icon, const QString& title, const std::function<void(QVBoxLayout*)>& fill,
                           QWidget* parent);
-    QWidget* buildCompactSlider(const LayoutSliderBinding& binding, QWidget* parent);
+    QWidget* buildLayoutSlider(const LayoutSliderBinding& binding, QWidget* parent);
     QWidget* buildFooter(QWidget* parent);
     void showSnackBar(const QString& text);
 

@@ -42,6 +42,20 @@ constexpr SpeedBand kSpeedBands[] = {
 };
 constexpr std::uint32_t kSlowestColor = 0xFFE53935;
 
+// The speed slider: the track grey after the thumb and in the speed's colour
+// up to it, under a white thumb.
+PaintedSliderLook speedSliderLook(std::uint32_t speedColor) {
+    PaintedSliderLook look;
+    look.active = speedColor;
+    look.inactive = 0xFF616161;
+    look.thumb = palette::white;
+    look.thickness = 4;
+    look.thumbRadius = 7;
+    look.track = PaintedSliderLook::Track::layered;
+    look.naturalWidth = 40;
+    return look;
+}
+
 std::string flag(bool value) { return value ? "true" : "false"; }
 
 std::string orNull(const std::optional<std::int64_t>& value) {
@@ -204,57 +218,6 @@ std::string buildDebugInfo(const MatchSelection& state) {
 
 }  // namespace detail
 
-// ---- the slider ----
-
-SpeedSlider::SpeedSlider(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(kHeight);
-    setMinimumWidth(40);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void SpeedSlider::setValue(double value, std::uint32_t activeColor) {
-    value = clampOr(value, 0, 1, 0);
-    if (value == value_ && activeColor == color_) return;
-    value_ = value;
-    color_ = activeColor;
-    update();
-}
-
-double SpeedSlider::valueAt(double x) const {
-    const double span = width() - 2 * kThumbRadius;
-    return span > 0 ? clampOr((x - kThumbRadius) / span, 0, 1, 0) : 0;
-}
-
-QPointF SpeedSlider::thumbCentre() const {
-    return {kThumbRadius + value_ * std::max(0.0, width() - 2 * kThumbRadius), height() / 2.0};
-}
-
-void SpeedSlider::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF thumb = thumbCentre();
-    const double top = height() / 2.0 - kTrackHeight / 2;
-    const QRectF track(kThumbRadius, top, std::max(0.0, width() - 2 * kThumbRadius), kTrackHeight);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kInactiveTrack));
-    painter.drawRoundedRect(track, kTrackHeight / 2, kTrackHeight / 2);
-    painter.setBrush(QColor::fromRgba(color_));
-    painter.drawRoundedRect(QRectF(track.left(), top, thumb.x() - track.left(), kTrackHeight), kTrackHeight / 2,
-                            kTrackHeight / 2);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(thumb, kThumbRadius, kThumbRadius);
-}
-
-void SpeedSlider::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    Q_EMIT moved(detail::snapToDivision(valueAt(event->position().x())));
-}
-
-void SpeedSlider::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    Q_EMIT moved(detail::snapToDivision(valueAt(event->position().x())));
-}
-
 // ---- the section ----
 
 ButtonLook DebugSectionWidget::miniButtonLook(bool hasAction) {
@@ -324,9 +287,13 @@ DebugSectionWidget::DebugSectionWidget(const MatchSelection& state, Action onDra
     badge_->setAutoFillBackground(false);
     header->addWidget(badge_);
     speed->addLayout(header);
-    slider_ = new SpeedSlider(speedBox);
+    // The thumb stands at the exact place of the speed; a press or a drag
+    // asks for the nearest of the divisions.
+    slider_ = new PaintedSlider(0, 1, speedSliderLook(0), speedBox);
     slider_->setObjectName("speedSlider");
-    connect(slider_, &SpeedSlider::moved, this,
+    slider_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    slider_->setSnap(detail::snapToDivision);
+    connect(slider_, &PaintedSlider::moved, this,
             [this](double s) { animation_.setSpeedMultiplier(detail::sliderToMultiplier(s)); });
     speed->addWidget(slider_);
     scaleRow_ = new SpeedScaleRow(speedBox);
@@ -402,7 +369,8 @@ void DebugSectionWidget::refresh() {
         badge_->setStyleSheet(QStringLiteral("background: #%1; border-radius: 4px;")
                                   .arg(QString::number(color & 0xFFFFFFu, 16).rightJustified(6, '0')));
     }
-    slider_->setValue(detail::multiplierToSlider(multiplier), color);
+    slider_->setLook(speedSliderLook(color));
+    slider_->setValue(detail::multiplierToSlider(multiplier));
 
     const QString info = QString::fromStdString(detail::buildDebugInfo(*state_));
     if (dump_->text() != info) dump_->setText(info);

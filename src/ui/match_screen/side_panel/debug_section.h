@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/kit/widgets/painted_button.h"
+#include "ui/kit/widgets/slider.h"
 
 class QScrollArea;
 
@@ -36,39 +37,6 @@ std::string buildPlayerStatsText(const MatchSelection& state);
 std::string buildDebugInfo(const MatchSelection& state);
 
 }  // namespace detail
-
-// The speed slider: its thumb stands at the exact place it is given, and a
-// press or drag reports the nearest of the 12 divisions (moved()).
-class SpeedSlider : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kHeight = 20;
-    static constexpr double kTrackHeight = 4;
-    static constexpr double kThumbRadius = 7;
-    static constexpr std::uint32_t kInactiveTrack = 0xFF616161;
-
-    explicit SpeedSlider(QWidget* parent = nullptr);
-
-    double value() const { return value_; }
-    std::uint32_t activeColor() const { return color_; }
-    void setValue(double value, std::uint32_t activeColor);
-    // The place a point of the widget stands for, before snapping.
-    double valueAt(double x) const;
-    // The thumb's centre in the widget.
-    QPointF thumbCentre() const;
-
-Q_SIGNALS:
-    void moved(double snappedValue);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    double value_ = 0;
-    std::uint32_t color_ = 0;
-};
 
 // A compact developer panel for a host's side panel: "Draw" and "+F" for the
 // human side, both sides' hand and deck counts, the global animation speed,
@@ -107,7 +75,7 @@ public:
 
     PaintedButton* drawButton() const { return draw_; }
     PaintedButton* addFlowButton() const { return addFlow_; }
-    SpeedSlider* speedSlider() const { return slider_; }
+    PaintedSlider* speedSlider() const { return slider_; }
     PlainLabel* speedBadge() const { return badge_; }
     PlainLabel* statsLine() const { return stats_; }
     PlainLabel* dump() const { return dump_; }
@@ -134,7 +102,7 @@ private:
     PlainLabel* stats_ = nullptr;
     PlainLabel* badge_ = nullptr;
     std::uint32_t badgeFill_ = 0;
-    SpeedSlider* slider_ = nullptr;
+    PaintedSlider* slider_ = nullptr;
     QWidget* scaleRow_ = nullptr;
     QScrollArea* dumpArea_ = nullptr;
     PlainLabel* dump_ = nullptr;

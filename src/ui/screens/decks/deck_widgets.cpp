@@ -2,16 +2,12 @@
 
 #include <QPainter>
 
+#include "ui/kit/paint/css_color.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 
 namespace veyra {
-
-QString cssColor(std::uint32_t argb) {
-    const QColor c = argbColor(argb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 ComboLook deckComboLook(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius,
                         std::uint32_t arrowColor) {

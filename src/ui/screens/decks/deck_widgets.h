@@ -28,9 +28,6 @@ struct TagLook {
 PlainLabel* makeTag(const QString& text, const TagLook& look, QWidget* parent);
 void setTagLook(PlainLabel* tag, const TagLook& look);
 
-// "rgba(r,g,b,a)" for style sheets.
-QString cssColor(std::uint32_t argb);
-
 // A drop-down of the deck builder: a styled face in `fill`, `border` and
 // `text` colours with corners of `radius`, its small arrow in `arrowColor`.
 ComboLook deckComboLook(std::uint32_t fill, std::uint32_t border, std::uint32_t text, int radius,

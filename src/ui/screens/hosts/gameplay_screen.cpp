@@ -312,7 +312,7 @@ QWidget* GameplayScreen::buildMatchPage() {
     auto* titleRow = new QHBoxLayout(titleBar_);
     title_ = textLabel({}, palette::white, titleBar_, "pageTitle");
     titleRow->addWidget(title_, 1);
-    flowChip_ = new StandaloneChip(palette::blue, std::nullopt, titleBar_);
+    flowChip_ = new Chip({}, std::nullopt, standaloneChipLook(palette::blue, 1), titleBar_);
     flowChip_->setObjectName("flowChip");
     titleRow->addWidget(flowChip_);
     column->addWidget(titleBar_);
@@ -324,13 +324,13 @@ QWidget* GameplayScreen::buildMatchPage() {
         auto* row = new QHBoxLayout(bar.bar);
         bar.name = textLabel({}, palette::white, bar.bar, "playerName");
         row->addWidget(bar.name);
-        bar.hp = new StandaloneChip(palette::green, IconId::heart, bar.bar);
+        bar.hp = new Chip({}, IconId::heart, standaloneChipLook(palette::green, 1), bar.bar);
         bar.hp->setObjectName("championHpChip");
         row->addWidget(bar.hp);
-        bar.deck = new StandaloneChip(palette::orange, IconId::stackedCards, bar.bar);
+        bar.deck = new Chip({}, IconId::stackedCards, standaloneChipLook(palette::orange, 1), bar.bar);
         bar.deck->setObjectName("deckChip");
         row->addWidget(bar.deck);
-        bar.hand = new StandaloneChip(palette::purple, IconId::hand, bar.bar);
+        bar.hand = new Chip({}, IconId::hand, standaloneChipLook(palette::purple, 1), bar.bar);
         bar.hand->setObjectName("handChip");
         row->addWidget(bar.hand);
         row->addStretch(1);
@@ -530,13 +530,13 @@ void GameplayScreen::applyScale() {
     titleBar_->setFixedHeight(px(56));
     titleBar_->layout()->setContentsMargins(px(16), 0, px(16), 0);
     title_->setFont(kitFont(KitFamily::sans, 20 * s, fontWeight::bold));
-    flowChip_->setScale(s);
+    flowChip_->setLook(standaloneChipLook(flowChip_->look().fill, s));
     for (InfoBar& bar : infoBars_) {
         bar.bar->setFixedHeight(px(44));
         bar.bar->layout()->setContentsMargins(px(16), 0, px(16), 0);
         static_cast<QHBoxLayout*>(bar.bar->layout())->setSpacing(px(10));
         bar.name->setFont(kitFont(KitFamily::sans, 16 * s, fontWeight::bold));
-        for (StandaloneChip* chip : {bar.hp, bar.deck, bar.hand}) chip->setScale(s);
+        for (Chip* chip : {bar.hp, bar.deck, bar.hand}) chip->setLook(standaloneChipLook(chip->look().fill, s));
     }
     actionBar_->setFixedHeight(px(64));
     actionBar_->layout()->setContentsMargins(px(16), 0, px(16), 0);

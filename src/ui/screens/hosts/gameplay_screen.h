@@ -28,7 +28,7 @@ class PaintedBox;
 class PaintedButton;
 class PlainLabel;
 class StandaloneBoardView;
-class StandaloneChip;
+class Chip;
 class StandaloneHandTile;
 
 // The name the action bar gives a phase.
@@ -153,13 +153,13 @@ private:
     QWidget* matchPage_ = nullptr;
     PaintedBox* titleBar_ = nullptr;
     PlainLabel* title_ = nullptr;
-    StandaloneChip* flowChip_ = nullptr;
+    Chip* flowChip_ = nullptr;
     struct InfoBar {
         PaintedBox* bar = nullptr;
         PlainLabel* name = nullptr;
-        StandaloneChip* hp = nullptr;
-        StandaloneChip* deck = nullptr;
-        StandaloneChip* hand = nullptr;
+        Chip* hp = nullptr;
+        Chip* deck = nullptr;
+        Chip* hand = nullptr;
     };
     // Player 1's, then player 2's.
     InfoBar infoBars_[2];

@@ -130,39 +130,17 @@ void StandaloneBoardView::mousePressEvent(QMouseEvent* event) {
 
 // ---- a chip ----
 
-StandaloneChip::StandaloneChip(std::uint32_t fill, std::optional<IconId> icon, QWidget* parent)
-    : PlainLabel({}, parent), fill_(fill), icon_(icon) {
-    setTextColor(palette::white);
-    setAlignment(Qt::AlignCenter);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setScale(1);
-}
-
-void StandaloneChip::setScale(double scale) {
-    scale_ = scale;
-    setFont(kitFont(KitFamily::sans, 14 * scale, fontWeight::bold));
-    const int padX = static_cast<int>(10 * scale);
-    const int padY = static_cast<int>(4 * scale);
-    const int iconRoom = icon_ ? static_cast<int>(20 * scale) : 0;
-    setContentsMargins(padX + iconRoom, padY, padX, padY);
-}
-
-void StandaloneChip::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(fill_));
-        const double radius = height() / 2.0;
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        if (icon_) {
-            const double side = 16 * scale_;
-            const double left = contentsMargins().left() - 20 * scale_;
-            paintIcon(painter, *icon_, QRectF(left, (height() - side) / 2, side, side),
-                      QColor::fromRgba(palette::white));
-        }
-    }
-    PlainLabel::paintEvent(event);
+ChipLook standaloneChipLook(std::uint32_t fill, double scale) {
+    ChipLook look;
+    look.kind = ChipKind::badge;
+    look.fill = fill;
+    look.content = palette::white;
+    look.font = kitFont(KitFamily::sans, 14 * scale, fontWeight::bold);
+    look.padding = 10 * scale;
+    look.paddingY = 4 * scale;
+    look.iconSize = 16 * scale;
+    look.gap = 4 * scale;
+    return look;
 }
 
 // ---- a hand card ----

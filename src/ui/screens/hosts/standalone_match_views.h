@@ -11,6 +11,7 @@
 #include "model/card/card_model.h"
 #include "model/match/game_state.h"
 #include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/chip.h"
 #include "ui/kit/widgets/plain_label.h"
 
 namespace veyra {
@@ -108,25 +109,8 @@ private:
     bool selected_ = false;
 };
 
-// A rounded chip of one colour with an optional icon before its text, the
-// text readable as a label's.
-class StandaloneChip : public PlainLabel {
-    Q_OBJECT
-public:
-    StandaloneChip(std::uint32_t fill, std::optional<IconId> icon, QWidget* parent = nullptr);
-
-    std::uint32_t fill() const { return fill_; }
-    const std::optional<IconId>& icon() const { return icon_; }
-    // Font, icon and insets at `scale` of their full size.
-    void setScale(double scale);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::uint32_t fill_;
-    std::optional<IconId> icon_;
-    double scale_ = 1;
-};
+// The match page's rounded chips of one colour, white text after an optional
+// icon, at `scale` of their full size.
+ChipLook standaloneChipLook(std::uint32_t fill, double scale);
 
 }  // namespace veyra

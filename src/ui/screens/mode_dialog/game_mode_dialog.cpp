@@ -164,8 +164,10 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     const char* chipNames[3] = {"sideChipRandom", "sideChipSun", "sideChipMoon"};
     const char* chipTexts[3] = {kSideRandom, kSideSun, kSideMoon};
     const IconId chipIcons[3] = {IconId::dice, IconId::sun, IconId::moon};
+    ChipLook tile;
+    tile.kind = ChipKind::tile;
     for (int i = 0; i < 3; ++i) {
-        sideChips_[i] = new SideChip(text(chipTexts[i]), chipIcons[i], sideRow_);
+        sideChips_[i] = new Chip(text(chipTexts[i]), chipIcons[i], tile, sideRow_);
         sideChips_[i]->setObjectName(chipNames[i]);
         // Equal widths: every chip stretches alike and none asks for more.
         chips->addWidget(sideChips_[i], 1);
@@ -518,7 +520,10 @@ void GameModeDialog::refresh() {
         tile->setLook(radioTileLook(theme_, tile->isChosen(), tile->isEnabled()), z);
     refreshPreview();
 
-    for (int i = 0; i < 3; ++i) sideChips_[i]->setLook(sideChipLook(theme_, kChipSides[i], selectedSide_ == kChipSides[i]), z);
+    for (int i = 0; i < 3; ++i) {
+        const bool chosen = selectedSide_ == kChipSides[i];
+        sideChips_[i]->setLook(sideChipFace(sideChipLook(theme_, kChipSides[i], chosen), z), chosen);
+    }
 
     const bool startable = canStart();
     startButton_->setEnabled(startable);

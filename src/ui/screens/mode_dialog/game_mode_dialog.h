@@ -29,7 +29,7 @@ class PaintedButton;
 class PlainLabel;
 class ProgressRing;
 class RadioTile;
-class SideChip;
+class Chip;
 class UISettings;
 
 // The set-up step in front of a match against the AI: a deck, an opponent and
@@ -155,7 +155,7 @@ private:
     PlainLabel* previewStars_ = nullptr;
     std::vector<PlainLabel*> previewTags_;
     FittedText* previewBio_ = nullptr;
-    SideChip* sideChips_[3] = {};
+    Chip* sideChips_[3] = {};
     PaintedButton* cancelButton_ = nullptr;
     PaintedButton* startButton_ = nullptr;
 };

@@ -163,62 +163,25 @@ void RadioTile::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-// ---- SideChip ----
+// ---- the side chips ----
 
-SideChip::SideChip(const QString& label, IconId icon, QWidget* parent) : QAbstractButton(parent), icon_(icon) {
-    setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-}
-
-void SideChip::setLook(const SideChipLook& look, const GameModeDialogSizing& sizing) {
-    look_ = look;
-    sizing_ = sizing;
-    setFixedHeight(sizing.chipHeight);
-    updateGeometry();
-    update();
-}
-
-QFont SideChip::labelFont() const { return kitFont(KitFamily::sans, sizing_.chipFont, look_.labelWeight); }
-
-QSize SideChip::sizeHint() const {
-    const QFontMetricsF metrics(labelFont());
-    const double label = metrics.horizontalAdvance(text());
-    const double width = sizing_.chipIconBeside ? sizing_.chipIcon + 6 + label : std::max<double>(sizing_.chipIcon, label);
-    return {static_cast<int>(std::ceil(width)) + 16, sizing_.chipHeight};
-}
-
-QSize SideChip::minimumSizeHint() const { return {0, sizing_.chipHeight}; }
-
-void SideChip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double inset = look_.borderWidth / 2;
-    paintBox(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset),
-             {.fill = argbColor(look_.fill), .borderWidth = look_.borderWidth, .borderColor = look_.border,
-              .radii = CornerRadii::all(sizing_.tileRadius), .shadows = {}});
-    const QFont font = labelFont();
-    const QFontMetricsF metrics(font);
-    const double icon = sizing_.chipIcon;
-    const QRectF content = QRectF(rect()).adjusted(6, 4, -6, -4);
-    if (sizing_.chipIconBeside) {
-        const double gap = 6;
-        const double used = std::min(content.width(), icon + gap + metrics.horizontalAdvance(text()));
-        const double left = content.left() + (content.width() - used) / 2;
-        const QRectF iconBox(left, content.center().y() - icon / 2, icon, icon);
-        paintIcon(painter, icon_, iconBox, argbColor(look_.iconColor));
-        paintText(painter, QRectF(iconBox.right() + gap, content.top(), content.right() - iconBox.right() - gap,
-                                  content.height()),
-                  text(), {.font = font, .color = look_.labelColor, .alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                           .maxLines = 1, .shadows = {}});
-        return;
-    }
-    const double gap = 4;
-    const double total = icon + gap + metrics.height();
-    const double top = content.top() + (content.height() - total) / 2;
-    paintIcon(painter, icon_, QRectF(content.center().x() - icon / 2, top, icon, icon), argbColor(look_.iconColor));
-    paintText(painter, QRectF(content.left(), top + icon + gap, content.width(), metrics.height()), text(),
-              {.font = font, .color = look_.labelColor, .alignment = Qt::AlignCenter, .maxLines = 1, .shadows = {}});
+ChipLook sideChipFace(const SideChipLook& look, const GameModeDialogSizing& sizing) {
+    ChipLook face;
+    face.kind = ChipKind::tile;
+    face.fill = look.fill;
+    face.border = look.border;
+    face.borderWidth = look.borderWidth;
+    face.iconColor = look.iconColor;
+    face.content = look.labelColor;
+    face.font = kitFont(KitFamily::sans, sizing.chipFont, look.labelWeight);
+    face.radius = sizing.tileRadius;
+    face.height = sizing.chipHeight;
+    face.padding = 6;
+    face.paddingY = 4;
+    face.iconSize = sizing.chipIcon;
+    face.iconBeside = sizing.chipIconBeside;
+    face.gap = sizing.chipIconBeside ? 6 : 4;
+    return face;
 }
 
 // ---- the drop-downs ----

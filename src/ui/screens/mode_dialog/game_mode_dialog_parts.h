@@ -9,6 +9,7 @@
 
 #include "ui/screens/mode_dialog/game_mode_dialog_look.h"
 #include "ui/kit/paint/icons.h"
+#include "ui/kit/widgets/chip.h"
 #include "ui/kit/widgets/combo.h"
 
 class QBoxLayout;
@@ -59,30 +60,9 @@ private:
     bool pressed_ = false;
 };
 
-// One side chip: an icon above (or beside) its label in a rounded box.
-class SideChip : public QAbstractButton {
-    Q_OBJECT
-public:
-    SideChip(const QString& label, IconId icon, QWidget* parent = nullptr);
-
-    void setLook(const SideChipLook& look, const GameModeDialogSizing& sizing);
-    const SideChipLook& look() const { return look_; }
-    IconId icon() const { return icon_; }
-    bool iconBeside() const { return sizing_.chipIconBeside; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QFont labelFont() const;
-
-    IconId icon_;
-    SideChipLook look_{};
-    GameModeDialogSizing sizing_{};
-};
+// A side chip's face: its icon over its label (beside it when very compact)
+// in a rounded box, in the dialog's sizing.
+ChipLook sideChipFace(const SideChipLook& look, const GameModeDialogSizing& sizing);
 
 // The dialog's drop-downs: each item a name cut with "…" and a coloured
 // trailing text, with an optional icon after it, drawn alike in the closed box

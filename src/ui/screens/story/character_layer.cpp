@@ -1,7 +1,9 @@
 #include "ui/screens/story/character_layer.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "base/numeric.h"
 #include "ui/kit/paint/box_painter.h"
@@ -66,6 +68,8 @@ QPointF CharacterSprite::getEntryOffset(CharacterPosition position) {
 
 double CharacterSprite::entryProgress() const { return controller_.value(); }
 
+double CharacterSprite::speakingStrength() const { return (speaking_.value() - kQuietOpacity) / (1 - kQuietOpacity); }
+
 double CharacterSprite::opacity() const { return speaking_.value() * fadeAnimation_.valueAt(entryProgress()); }
 
 QPointF CharacterSprite::entryOffset() const {
@@ -75,37 +79,60 @@ QPointF CharacterSprite::entryOffset() const {
 void CharacterSprite::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(opacity());
+    painter.setOpacity(fadeAnimation_.valueAt(entryProgress()));
     painter.translate(entryOffset());
-    buildPlaceholder(painter, QRectF(rect()).adjusted(6, 6, -6, -6));
+    const QRectF box = QRectF(rect()).adjusted(kCardInset, kCardInset, -kCardInset, -kCardInset);
+    buildPlaceholder(painter, box);
+    // A quiet character is darkened rather than see-through: the board or a
+    // battle's announcement never shows through a card.
+    const double veil = 1 - speaking_.value();
+    if (veil > 0) {
+        QPainterPath card;
+        card.addRoundedRect(box, 20 * box.width() / (kSize.width() - 2 * kCardInset),
+                            20 * box.width() / (kSize.width() - 2 * kCardInset));
+        painter.fillPath(card, QColor(0, 0, 0, static_cast<int>(std::lround(255 * veil))));
+    }
 }
 
 void CharacterSprite::buildPlaceholder(QPainter& painter, const QRectF& box) const {
     const CharacterLook look = characterLook(config_.name);
     const QColor color = argbColor(look.spriteColor);
+    // The sizes below are for a full-size card; a crowded stage shrinks it.
+    const double k = box.width() / (kSize.width() - 2 * kCardInset);
+    // A dark card under the tint: the board or the backdrop behind it never
+    // shows through the name.
     BoxStyle card;
-    card.fill = linearFill({0, 0}, {0, 1},
+    card.fill = argbColor(palette::black);
+    card.radii = CornerRadii::all(20 * k);
+    const double speaking = speakingStrength();
+    card.borderWidth = 2 + speaking;
+    card.borderColor = palette::atPercent(look.spriteColor, static_cast<int>(std::lround(50 + 50 * speaking)));
+    if (speaking > 0) card.shadows.push_back(BoxShadow{argbAtOpacity(look.spriteColor, 0.6 * speaking).rgba(), 12, 1, {}});
+    paintBox(painter, box, card);
+    BoxStyle tint;
+    tint.fill = linearFill({0, 0}, {0, 1},
                            {{0, argbColor(palette::atPercent(look.spriteColor, 30))},
                             {1, argbColor(palette::atPercent(look.spriteColor, 12))}});
-    card.borderWidth = 2;
-    card.borderColor = palette::atPercent(look.spriteColor, 70);
-    card.radii = CornerRadii::all(20);
-    paintBox(painter, box, card);
+    tint.radii = CornerRadii::all(20 * k);
+    paintBox(painter, box, tint);
 
-    const double icon = 120;
-    const double top = box.center().y() - 110;
+    // Icon, name and expression near the top: the dialogue lies over the
+    // card's foot.
+    const double icon = 120 * k;
+    const double top = box.top() + 36 * k;
     paintIcon(painter, look.icon, QRectF(box.center().x() - icon / 2, top, icon, icon), color);
     TextStyle name;
-    name.font = kitFont(KitFamily::sans, 26, fontWeight::bold);
+    name.font = kitFont(KitFamily::sans, 26 * k, fontWeight::bold);
     name.color = look.spriteColor;
     name.alignment = Qt::AlignCenter;
-    paintText(painter, QRectF(box.left() + 12, top + icon + 16, box.width() - 24, 36), spriteName(config_.name), name);
+    paintText(painter, QRectF(box.left() + 12 * k, top + icon + 12 * k, box.width() - 24 * k, 36 * k),
+              spriteName(config_.name), name);
     TextStyle expression;
-    expression.font = kitFont(KitFamily::sans, 18);
+    expression.font = kitFont(KitFamily::sans, 18 * k, fontWeight::regular, true);
     expression.color = look.spriteColor;
     expression.alignment = Qt::AlignCenter;
-    paintText(painter, QRectF(box.left() + 12, top + icon + 56, box.width() - 24, 28),
-              "[" + QString::fromStdString(config_.expression) + "]", expression);
+    paintText(painter, QRectF(box.left() + 12 * k, top + icon + 50 * k, box.width() - 24 * k, 28 * k),
+              QString::fromStdString(config_.expression), expression);
 }
 
 // ---- CharacterLayer ----
@@ -157,8 +184,55 @@ void CharacterLayer::setCharacters(OrderedMap<std::string, CharacterDisplayConfi
     refresh();
 }
 
+std::vector<QRect> CharacterLayer::stageRects(const std::vector<CharacterPosition>& slots, QSize size) {
+    const int count = static_cast<int>(slots.size());
+    if (count == 0) return {};
+    const int areaWidth = std::max(0, size.width());
+    // Everyone shrinks alike when the row would not fit side by side.
+    double scale = 1;
+    const int fullRow = count * CharacterSprite::kSize.width() + (count - 1) * kSpriteGap;
+    if (fullRow > areaWidth) {
+        scale = std::max(0.0, static_cast<double>(areaWidth - (count - 1) * kSpriteGap) /
+                                  (count * CharacterSprite::kSize.width()));
+    }
+    if (size.height() < CharacterSprite::kSize.height())
+        scale = std::min(scale, static_cast<double>(std::max(0, size.height())) / CharacterSprite::kSize.height());
+    const int width = static_cast<int>(std::floor(CharacterSprite::kSize.width() * scale));
+    const int height = static_cast<int>(std::floor(CharacterSprite::kSize.height() * scale));
+    const int step = width + kSpriteGap;
+
+    // Each slot's group centred on where its single sprite would stand.
+    std::vector<int> lefts(slots.size());
+    for (std::size_t first = 0; first < slots.size();) {
+        std::size_t end = first;
+        while (end < slots.size() && slots[end] == slots[first]) ++end;
+        const int span = static_cast<int>(end - first) * step - kSpriteGap;
+        int left = 0;
+        switch (slots[first]) {
+        case CharacterPosition::farLeft: left = 0; break;
+        case CharacterPosition::left: left = kSlotInset + (width - span) / 2; break;
+        case CharacterPosition::center: left = (areaWidth - span) / 2; break;
+        case CharacterPosition::right: left = areaWidth - kSlotInset - width - (span - width) / 2; break;
+        case CharacterPosition::farRight: left = areaWidth - span; break;
+        }
+        left = std::clamp(left, 0, std::max(0, areaWidth - span));
+        for (std::size_t i = first; i < end; ++i) lefts[i] = left + static_cast<int>(i - first) * step;
+        first = end;
+    }
+    // Neighbouring groups push each other apart, rightwards first, then back
+    // from the right edge; the row fits, so the first stays within the left.
+    for (std::size_t i = 1; i < lefts.size(); ++i) lefts[i] = std::max(lefts[i], lefts[i - 1] + step);
+    lefts.back() = std::min(lefts.back(), areaWidth - width);
+    for (std::size_t i = lefts.size() - 1; i-- > 0;) lefts[i] = std::min(lefts[i], lefts[i + 1] - step);
+
+    std::vector<QRect> rects;
+    rects.reserve(slots.size());
+    for (const int left : lefts) rects.emplace_back(left, size.height() - height, width, height);
+    return rects;
+}
+
 void CharacterLayer::buildCharacterStack(const std::vector<CharacterDisplayConfig>& group,
-                                         std::vector<CharacterSprite*>& out) {
+                                         std::vector<CharacterSprite*>& out, std::vector<QRect>::const_iterator& box) {
     for (const CharacterDisplayConfig& config : group) {
         CharacterSprite* sprite = nullptr;
         auto found = std::find_if(sprites_.begin(), sprites_.end(),
@@ -171,22 +245,27 @@ void CharacterLayer::buildCharacterStack(const std::vector<CharacterDisplayConfi
             sprite = new CharacterSprite(config, clock_, pacer_, this);
             sprite->show();
         }
-        QRectF box = slotRect(config.position, size());
+        QRectF place = *box++;
         if (config.scale != 1) {
-            const QPointF centre = box.center();
-            box.setSize(box.size() * config.scale);
-            box.moveCenter(centre);
+            const QPointF centre = place.center();
+            place.setSize(place.size() * config.scale);
+            place.moveCenter(centre);
         }
-        sprite->setGeometry(box.translated(config.offset).toRect());
-        // Later ones over earlier ones.
+        sprite->setGeometry(place.translated(config.offset).toRect());
         sprite->raise();
         out.push_back(sprite);
     }
 }
 
 void CharacterLayer::refresh() {
+    const auto groups = groupBySlot(characters_, speaker_);
+    std::vector<CharacterPosition> slots;
+    for (const auto& group : groups)
+        for (const CharacterDisplayConfig& config : group) slots.push_back(config.position);
+    const std::vector<QRect> boxes = stageRects(slots, size());
+    auto box = boxes.cbegin();
     std::vector<CharacterSprite*> next;
-    for (const auto& group : groupBySlot(characters_, speaker_)) buildCharacterStack(group, next);
+    for (const auto& group : groups) buildCharacterStack(group, next, box);
     // A character that left goes now: there is no exit animation.
     for (CharacterSprite* gone : sprites_) delete gone;
     sprites_ = std::move(next);

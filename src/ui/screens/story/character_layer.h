@@ -20,7 +20,9 @@
 namespace veyra {
 
 // One character on stage: a placeholder card in its sprite colour with its
-// icon, name and "[expression]"; full opacity while speaking, else 0.6.
+// icon, name and expression near its top (the dialogue covers its foot);
+// while speaking bordered, glowing and at full strength, else darkened to
+// 0.6. The card is opaque either way: nothing behind shows through it.
 class CharacterSprite : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     static constexpr std::chrono::milliseconds kSpeakingFade{200};
     static constexpr std::chrono::milliseconds kEntryDuration{300};
     static constexpr double kQuietOpacity = 0.6;
+    // Room around the card for the speaker's glow.
+    static constexpr int kCardInset = 10;
 
     // The clock and the pacer must outlive the sprite.
     CharacterSprite(CharacterDisplayConfig config, const Clock& clock = Clock::system(),
@@ -35,8 +39,11 @@ public:
 
     void setConfig(CharacterDisplayConfig config);
     const CharacterDisplayConfig& config() const { return config_; }
-    // The speaking opacity now, times the entry fade.
+    // How lit the card is now (1 speaking, 0.6 quiet), times the entry fade.
     double opacity() const;
+    // How far the speaker's look has come: 0 quiet, 1 speaking (its border
+    // and glow follow it).
+    double speakingStrength() const;
     // Where the entry slide starts, relative to the sprite's place.
     static QPointF getEntryOffset(CharacterPosition position);
     // The entry slide's offset now (zero: the entry stands at its end).
@@ -58,12 +65,16 @@ private:
     FrameTicker ticker_;
 };
 
-// The characters on stage, grouped by slot along the bottom edge; several in
-// one slot stand on one another in map order. Pointer input passes through.
+// The characters on stage, grouped by slot along the bottom edge. Several in
+// one slot stand side by side around it, in map order, and a crowded stage
+// pushes its neighbours apart and, if need be, shrinks every sprite alike: no
+// two characters ever cover each other. Pointer input passes through.
 class CharacterLayer : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSlotInset = 50;
+    // The least room between two sprites side by side.
+    static constexpr int kSpriteGap = 24;
 
     CharacterLayer(OrderedMap<std::string, CharacterDisplayConfig> characters = {},
                    std::optional<std::string> speaker = std::nullopt, const Clock& clock = Clock::system(),
@@ -84,13 +95,18 @@ public:
         const OrderedMap<std::string, CharacterDisplayConfig>& characters, const std::optional<std::string>& speaker);
     // The sprite box of a slot at the bottom edge of an area of `size`.
     static QRect slotRect(CharacterPosition position, QSize size);
+    // The sprite boxes of characters in these slots (given in slot order),
+    // in the same order: each group around its slot, pushed apart where
+    // groups meet and kept within the area; none intersects another.
+    static std::vector<QRect> stageRects(const std::vector<CharacterPosition>& slots, QSize size);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
-    void buildCharacterStack(const std::vector<CharacterDisplayConfig>& group, std::vector<CharacterSprite*>& out);
+    void buildCharacterStack(const std::vector<CharacterDisplayConfig>& group, std::vector<CharacterSprite*>& out,
+                             std::vector<QRect>::const_iterator& box);
 
     OrderedMap<std::string, CharacterDisplayConfig> characters_;
     std::optional<std::string> speaker_;

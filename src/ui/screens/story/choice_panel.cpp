@@ -44,11 +44,12 @@ ChoiceButtonLook choiceButtonLook(double hover) {
 // ---- ChoiceButton ----
 
 ChoiceButton::ChoiceButton(QString text, std::int64_t index, std::function<void()> onTap, const Clock& clock,
-                           const Pacer& pacer, QWidget* parent)
+                           const Pacer& pacer, QWidget* parent, std::function<bool()> armed)
     : QWidget(parent),
       text_(std::move(text)),
       index_(index),
       onTap_(std::move(onTap)),
+      armed_(std::move(armed)),
       hover_(clock, pacer, kHoverDuration, 0),
       ticker_([this] { update(); }, this) {
     setObjectName(QString("choiceButton_%1").arg(index));
@@ -72,7 +73,9 @@ void ChoiceButton::enterEvent(QEnterEvent*) { setHovered(true); }
 void ChoiceButton::leaveEvent(QEvent*) { setHovered(false); }
 
 void ChoiceButton::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
+    // A double click's second press arrives here too (the default double
+    // click handler presses again).
+    pressed_ = event->button() == Qt::LeftButton && (!armed_ || armed_());
     event->accept();
 }
 
@@ -166,7 +169,7 @@ void ChoicePanel::rebuildButtons() {
                 const auto onSelected = onChoiceSelected_;
                 if (onSelected) onSelected(index);
             },
-            clock_, pacer_, this);
+            clock_, pacer_, this, [this] { return isArmed(); });
         button->show();
         buttons_.push_back(button);
     }
@@ -205,6 +208,14 @@ void ChoicePanel::layoutButtons() {
 }
 
 void ChoicePanel::resizeEvent(QResizeEvent*) { layoutButtons(); }
+
+void ChoicePanel::showEvent(QShowEvent*) { shownAtMicros_ = clock_.nowMicros(); }
+
+bool ChoicePanel::isArmed() const {
+    if (!shownAtMicros_ || !isVisible()) return false;
+    const auto shownFor = std::chrono::microseconds(clock_.nowMicros() - *shownAtMicros_);
+    return shownFor >= kArmDelay;
+}
 
 void ChoicePanel::paintEvent(QPaintEvent*) {
     if (question_.isEmpty()) return;

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,11 @@ public:
     static constexpr std::chrono::milliseconds kHoverDuration{150};
     static constexpr int kHeight = 56;
 
-    // `index` is the choice's index in the beat's full list.
+    // `index` is the choice's index in the beat's full list. `armed` says
+    // whether a press may start a tap now (none: always).
     ChoiceButton(QString text, std::int64_t index, std::function<void()> onTap, const Clock& clock = Clock::system(),
-                 const Pacer& pacer = Pacer::global(), QWidget* parent = nullptr);
+                 const Pacer& pacer = Pacer::global(), QWidget* parent = nullptr,
+                 std::function<bool()> armed = {});
 
     const QString& text() const { return text_; }
     std::int64_t index() const { return index_; }
@@ -65,6 +68,7 @@ private:
     QString text_;
     std::int64_t index_;
     std::function<void()> onTap_;
+    std::function<bool()> armed_;
     bool isHovered_ = false;
     bool pressed_ = false;
     AnimatedValue hover_;
@@ -73,10 +77,15 @@ private:
 
 // The answers of a choice beat: its question (when it has one) over one
 // button per shown choice, in script order.
+//
+// The panel comes up where the player was just clicking the dialogue on: for
+// a short moment after it is shown its buttons take no press, so a fast
+// second click (or a double click) meant for the text picks no answer.
 class ChoicePanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSpacing = 8;
+    static constexpr std::chrono::milliseconds kArmDelay{500};
 
     // The clock and the pacer must outlive the panel.
     ChoicePanel(StoryBeat beat, std::vector<StoryChoice> choices, std::function<void(std::int64_t)> onChoiceSelected,
@@ -89,6 +98,8 @@ public:
 
     // New flags: the shown choices are worked out again.
     void setFlags(OrderedSet<std::string> flags);
+    // The buttons take presses: the panel has been on show for kArmDelay.
+    bool isArmed() const;
 
     bool hasQuestion() const { return !question_.isEmpty(); }
     const QString& question() const { return question_; }
@@ -102,6 +113,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuildButtons();
@@ -116,6 +128,9 @@ private:
     const Pacer& pacer_;
     QString question_;
     std::vector<ChoiceButton*> buttons_;
+    // When the panel last came on show (microseconds of the clock); none
+    // while it has not been shown.
+    std::optional<std::int64_t> shownAtMicros_;
 };
 
 }  // namespace veyra

@@ -231,6 +231,12 @@ void DialogueOverlay::placeArea() {
     area->raise();
 }
 
+void DialogueOverlay::setPortraitsShown(bool shown) {
+    if (shown == portraitsShown_) return;
+    portraitsShown_ = shown;
+    refresh();
+}
+
 void DialogueOverlay::refreshPortraits(const std::optional<std::string>& speaker) {
     const auto& playback = controller_.playbackState();
     if (!waitKey_) {
@@ -240,7 +246,7 @@ void DialogueOverlay::refreshPortraits(const std::optional<std::string>& speaker
         return;
     }
     std::vector<PortraitPlan> plans;
-    if (playback) plans = planPortraits(playback->visibleCharacters, speaker, size());
+    if (playback && portraitsShown_) plans = planPortraits(playback->visibleCharacters, speaker, size());
     std::vector<CharacterPortrait*> next;
     for (const PortraitPlan& plan : plans) {
         auto found = std::find_if(portraits_.begin(), portraits_.end(),

@@ -106,6 +106,10 @@ public:
     QWidget* dialogueArea() const;
     // The portraits, kept hidden between two waits.
     const std::vector<CharacterPortrait*>& portraits() const { return portraits_; }
+    // Off where a character layer already stands the characters on stage:
+    // a portrait would draw each of them a second time.
+    void setPortraitsShown(bool shown);
+    bool portraitsShown() const { return portraitsShown_; }
     // The dim layer's colour, or transparent.
     std::uint32_t dimColor() const;
 
@@ -121,6 +125,7 @@ private:
 
     StoryController& controller_;
     bool dimBackground_;
+    bool portraitsShown_ = true;
     const Clock& clock_;
     const Pacer& pacer_;
     // The playback position (scene, beat) of the wait being shown.

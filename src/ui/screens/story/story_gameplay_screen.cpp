@@ -26,6 +26,7 @@
 #include "ui/kit/widgets/progress_ring.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
+#include "ui/match_screen/body/body_look.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
 #include "ui/match_screen/host/match_host.h"
 #include "ui/match_screen/side_panel/tribute_selection_panel.h"
@@ -51,6 +52,18 @@ std::string lowered(std::string text) {
 
 std::string optionalText(const std::optional<std::int64_t>& value) {
     return value ? std::to_string(*value) : std::string("null");
+}
+
+// The body is announcing something (the intro, a phase, a card's activation,
+// a draw, a cycle shift): a dialogue beat waits until it is over rather than
+// being drawn through it.
+bool isAnnouncing(const UnifiedGameScreenBody& body) {
+    if (body.isShowingIntro()) return true;
+    for (const BodyLayer layer : {BodyLayer::shiftOverlay, BodyLayer::drawNotification, BodyLayer::phaseAnnouncement,
+                                  BodyLayer::activationOverlay}) {
+        if (body.layerIdentity(layer)) return true;
+    }
+    return false;
 }
 
 // The side's flow becomes `flow`; its cap rises to it when lower.
@@ -524,6 +537,9 @@ void StoryGameplayScreen::buildViews() {
                                       storyView_);
     characters_ = new CharacterLayer({}, std::nullopt, clock, pacer, storyView_);
     storyOverlay_ = new DialogueOverlay(*storyController_, true, clock, pacer, storyView_);
+    // The character layer stands everyone on stage once; portraits would
+    // draw them a second time.
+    storyOverlay_->setPortraitsShown(false);
     storyDebug_ = new StoryDebugPanel(storyView_);
     storyDebug_->setObjectName("storyDebugPanel");
     backArrow_ = new PaintedButton(
@@ -613,10 +629,12 @@ void StoryGameplayScreen::refreshStage() {
     const std::optional<std::string> speaker = currentSpeaker();
     characters_->setCharacters(stageConfigs(), speaker);
     if (battleCharacters_) {
-        const bool waiting = storyController_->isWaitingForInput();
-        battleCharacters_->setCharacters(waiting ? stageConfigs() : OrderedMap<std::string, CharacterDisplayConfig>{},
+        const bool held = body_ && isAnnouncing(*body_);
+        const bool shown = storyController_->isWaitingForInput() && !held;
+        battleCharacters_->setCharacters(shown ? stageConfigs() : OrderedMap<std::string, CharacterDisplayConfig>{},
                                          speaker);
-        battleCharacters_->setVisible(waiting);
+        battleCharacters_->setVisible(shown);
+        battleOverlay_->setVisible(!held);
     }
     const auto lines =
         buildDebugInfo(storyController_->playbackState(), inBattle_, currentBackground_, visibleCharacters_.size());
@@ -639,8 +657,11 @@ void StoryGameplayScreen::ensureBattleView() {
     body_->setObjectName("storyBattleBody");
     connect(body_, &UnifiedGameScreenBody::rebuilt, this, &StoryGameplayScreen::refreshBattlePanel);
     connect(body_, &UnifiedGameScreenBody::rebuilt, this, &StoryGameplayScreen::refreshTributePanel);
+    // An announcement's end lets a waiting dialogue beat through.
+    connect(body_, &UnifiedGameScreenBody::rebuilt, this, &StoryGameplayScreen::refreshStage);
     battleCharacters_ = new CharacterLayer({}, std::nullopt, clock, pacer, battleView_);
     battleOverlay_ = new DialogueOverlay(*storyController_, false, clock, pacer, battleView_);
+    battleOverlay_->setPortraitsShown(false);
     for (QWidget* layer : std::initializer_list<QWidget*>{body_, battleCharacters_, battleOverlay_}) {
         layer->setGeometry(battleView_->rect());
         layer->show();
@@ -690,7 +711,14 @@ void StoryGameplayScreen::refreshBattlePanel() {
     // Only while the match waits on the person's main phase: in the mulligan,
     // the set-up or the AI's turn the button would end nothing.
     UnifiedGameController* match = host_->controller();
-    battlePanel_->setEndTurnShown(match && !match->isDisposed() && match->humanWait() == HumanWait::mainPhase);
+    const bool running = match && !match->isDisposed();
+    std::optional<std::pair<BadgeLook, BadgeLook>> turn;
+    if (running && match->view().game()) {
+        const PanelMatchView view = panelMatchView(*match);
+        turn.emplace(turnBadgeLook(view.usersMove, false), phaseBadgeLook(view.phase, false));
+    }
+    battlePanel_->setTurn(std::move(turn));
+    battlePanel_->setEndTurnShown(running && match->humanWait() == HumanWait::mainPhase);
     battlePanel_->setDebugControlsShown(AppModeConfig::showDebugSection() && inBattle_ && !battleCompleted_);
 }
 
@@ -712,7 +740,15 @@ void StoryGameplayScreen::placeLayers() {
     backArrow_->move(kDebugMargin, kDebugMargin);
     backArrow_->raise();
     battleDebug_->resize(battleDebug_->sizeHint());
-    battleDebug_->move(area.width() - kBattleDebugRightInset - battleDebug_->width(), kDebugMargin);
+    QPoint debugAt(area.width() - kBattleDebugRightInset - battleDebug_->width(), kDebugMargin);
+    if (battleSide_ && battleSide_->isVisible()) {
+        // In the side panel's free middle: at the top it would lie over the
+        // opponent's card.
+        const QRect side(battleSide_->mapTo(battleView_, QPoint(0, 0)), battleSide_->size());
+        debugAt = QPoint(side.right() + 1 - kDebugMargin / 2 - battleDebug_->width(),
+                         side.center().y() - battleDebug_->height() / 2);
+    }
+    battleDebug_->move(debugAt);
     battleDebug_->raise();
 }
 

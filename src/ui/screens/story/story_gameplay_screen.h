@@ -71,7 +71,8 @@ public:
     // A finished battle stays on screen this long before the story returns.
     static constexpr std::chrono::milliseconds kBattleWindDown{500};
     static constexpr std::chrono::milliseconds kBackgroundFade{500};
-    // In battle the debug panel keeps clear of the body's side panel.
+    // In battle, before the side panel stands, the debug panel keeps this far
+    // from the right edge; once it stands it goes into its free middle.
     static constexpr int kBattleDebugRightInset = 208;
     static constexpr int kDebugMargin = 16;
 

@@ -16,6 +16,7 @@
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 
 namespace veyra {
 namespace {
@@ -29,6 +30,10 @@ constexpr int kDialogMaxWidth = 480;
 constexpr int kTextButtonSlack = 8;
 constexpr int kTextButtonMinWidth = 88;
 constexpr std::uint32_t kPanelDivider = palette::atPercent(palette::white, 24);
+constexpr double kTurnBadgeText = 14;
+constexpr int kTurnBadgeHeight = 30;
+constexpr double kPhaseBadgeText = 12;
+constexpr int kPhaseBadgeHeight = 26;
 
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -116,6 +121,14 @@ StoryBattlePanel::StoryBattlePanel(QWidget* parent) : QWidget(parent) {
     header->addWidget(storyLabel(kHeader, 14, fontWeight::bold, palette::amber, this), 1);
     column->addLayout(header);
 
+    turnBadge_ = new PanelBadge(this);
+    turnBadge_->setObjectName("storyTurnBadge");
+    column->addWidget(turnBadge_);
+    phaseBadge_ = new PanelBadge(this);
+    phaseBadge_->setObjectName("storyPhaseBadge");
+    column->addWidget(phaseBadge_);
+    setTurn(std::nullopt);
+
     endTurn_ = new PaintedButton(kEndTurn, {.fill = palette::blue, .fontWeight = fontWeight::bold, .icon = IconId::skip},
                                  this);
     endTurn_->setObjectName("endTurnButton");
@@ -155,6 +168,14 @@ StoryBattlePanel::StoryBattlePanel(QWidget* parent) : QWidget(parent) {
     connect(win_, &PaintedButton::clicked, this, &StoryBattlePanel::winClicked);
     connect(lose_, &PaintedButton::clicked, this, &StoryBattlePanel::loseClicked);
     connect(exit_, &PaintedButton::clicked, this, &StoryBattlePanel::exitClicked);
+}
+
+void StoryBattlePanel::setTurn(std::optional<std::pair<BadgeLook, BadgeLook>> turnAndPhase) {
+    turnBadge_->setVisible(turnAndPhase.has_value());
+    phaseBadge_->setVisible(turnAndPhase.has_value());
+    if (!turnAndPhase) return;
+    turnBadge_->setLook(turnAndPhase->first, kTurnBadgeText, kTurnBadgeHeight);
+    phaseBadge_->setLook(turnAndPhase->second, kPhaseBadgeText, kPhaseBadgeHeight);
 }
 
 void StoryBattlePanel::setEndTurnShown(bool shown) { endTurn_->setVisible(shown); }

@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "story/story_state.h"
 #include "ui/kit/paint/icons.h"
+#include "ui/match_screen/side_panel/host_panel_look.h"
 
 // The pieces the story gameplay page is built from: the debug panel, the
 // battle's side panel, the page's small painted widgets and its dialogs.
@@ -52,8 +54,9 @@ private:
 };
 
 // The battle's side panel, top to bottom: "STORY MODE" under a book icon,
-// "END TURN", a flexible gap, "Debug Controls" with WIN and LOSE, and
-// "Exit Story". The page decides what is enabled and shown.
+// whose turn it is and the phase, "END TURN", a flexible gap, "Debug
+// Controls" with WIN and LOSE, and "Exit Story". The page decides what is
+// enabled and shown.
 class StoryBattlePanel : public QWidget {
     Q_OBJECT
 public:
@@ -66,10 +69,15 @@ public:
 
     explicit StoryBattlePanel(QWidget* parent = nullptr);
 
+    // Whose move it is ("YOUR TURN" or the AI's) and the match's phase;
+    // none hides both (no match runs).
+    void setTurn(std::optional<std::pair<BadgeLook, BadgeLook>> turnAndPhase);
     // END TURN stands only while it can end the person's main phase.
     void setEndTurnShown(bool shown);
     void setDebugControlsShown(bool shown);
 
+    PanelBadge* turnBadge() const { return turnBadge_; }
+    PanelBadge* phaseBadge() const { return phaseBadge_; }
     PaintedButton* endTurnButton() const { return endTurn_; }
     PaintedButton* winButton() const { return win_; }
     PaintedButton* loseButton() const { return lose_; }
@@ -83,6 +91,8 @@ Q_SIGNALS:
     void exitClicked();
 
 private:
+    PanelBadge* turnBadge_;
+    PanelBadge* phaseBadge_;
     PaintedButton* endTurn_;
     QWidget* debugControls_;
     PaintedButton* win_;

@@ -12,7 +12,6 @@
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/icons.h"
 #include "ui/kit/paint/palette.h"
-#include "ui/kit/paint/picture_cache.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/views/player/side_palette.h"
 #include "ui/kit/paint/styles.h"
@@ -74,53 +73,24 @@ FlowChipLook flowChipLook(bool isFilled, std::uint32_t accent, double size) {
     return look;
 }
 
-// ---------------------------------------------------------------------------
+namespace {
 
-FlowChip::FlowChip(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
-
-void FlowChip::setLook(bool isFilled, std::uint32_t accent, double size) {
-    filled_ = isFilled;
-    size_ = size;
-    look_ = flowChipLook(isFilled, accent, size);
-    const int side = static_cast<int>(std::lround(size));
-    setFixedSize(side, side);
-    update();
+// A chip as a dot of its look, `size` across in a square of whole pixels.
+void showFlowChip(Chip& chip, bool isFilled, std::uint32_t accent, double size) {
+    const FlowChipLook look = flowChipLook(isFilled, accent, size);
+    ChipLook dot;
+    dot.kind = ChipKind::dot;
+    dot.fill = look.fill;
+    dot.border = look.border;
+    dot.borderWidth = look.borderWidth;
+    dot.content = palette::white;
+    dot.radius = size / 2;
+    dot.height = static_cast<int>(std::lround(size));
+    chip.setIcon(look.bolt ? std::optional<IconId>(IconId::bolt) : std::nullopt);
+    chip.setLook(dot, isFilled);
 }
 
-QSize FlowChip::sizeHint() const {
-    const int side = static_cast<int>(std::lround(size_));
-    return QSize(side, side);
-}
-
-void FlowChip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    // A chip looks the same for its look and size, and the column repaints
-    // with every frame of an animation around it: one picture each.
-    const QSize box = size();
-    QByteArray name("flow-chip-");
-    appendKey(name, look_.fill);
-    appendKey(name, look_.border);
-    appendKey(name, look_.borderWidth);
-    appendKey(name, look_.bolt);
-    appendKey(name, size_);
-    appendKey(name, box);
-    sprite::drawCachedPicture(
-        painter, QPointF(box.width() / 2.0, box.height() / 2.0), name, box,
-        [&](QPainter& p) {
-            p.translate(-box.width() / 2.0, -box.height() / 2.0);
-            const QRectF circle(QPointF((box.width() - size_) / 2, (box.height() - size_) / 2), QSizeF(size_, size_));
-            const double half = look_.borderWidth / 2;
-            p.setPen(QPen(QColor::fromRgba(look_.border), look_.borderWidth));
-            p.setBrush(QColor::fromRgba(look_.fill));
-            p.drawEllipse(circle.adjusted(half, half, -half, -half));
-            if (look_.bolt) {
-                const double icon = 0.5 * size_;
-                paintIcon(p, IconId::bolt, QRectF(circle.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-                          Qt::white);
-            }
-        },
-        1.0);
-}
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -141,10 +111,10 @@ void FlowDisplay::setInputs(FlowDisplayInputs inputs) {
 
 void FlowDisplay::resizeEvent(QResizeEvent*) { refresh(); }
 
-std::vector<const FlowChip*> FlowDisplay::chips() const {
-    std::vector<const FlowChip*> shown;
+std::vector<const Chip*> FlowDisplay::chips() const {
+    std::vector<const Chip*> shown;
     if (chipArea_->isHidden()) return shown;
-    for (const FlowChip* chip : chipPool_)
+    for (const Chip* chip : chipPool_)
         if (!chip->isHidden()) shown.push_back(chip);
     return shown;
 }
@@ -181,14 +151,18 @@ void FlowDisplay::refresh() {
 
 void FlowDisplay::buildChips(double chipSize) {
     while (static_cast<int>(chipPool_.size()) < look_.chipCount) {
-        auto* chip = new FlowChip(chipArea_);
+        ChipLook dot;
+        dot.kind = ChipKind::dot;
+        dot.height = 0;
+        auto* chip = new Chip({}, std::nullopt, dot, chipArea_);
+        chip->setObjectName(QStringLiteral("flowDot"));
         chipLayout_->addWidget(chip);
         chipPool_.push_back(chip);
     }
     for (int i = 0; i < static_cast<int>(chipPool_.size()); ++i) {
-        FlowChip* chip = chipPool_[static_cast<std::size_t>(i)];
+        Chip* chip = chipPool_[static_cast<std::size_t>(i)];
         const bool shown = i < look_.chipCount;
-        if (shown) chip->setLook(i < look_.filledCount, look_.accent, chipSize);
+        if (shown) showFlowChip(*chip, i < look_.filledCount, look_.accent, chipSize);
         chip->setVisible(shown);
     }
     chipLayout_->invalidate();
@@ -260,8 +234,8 @@ void FlowDisplay::paintEvent(QPaintEvent*) {
     // The filled chips' glow, beneath the chips themselves.
     if (!chipArea_->isHidden()) {
         const QColor glow = QColor::fromRgba(palette::atPercent(look_.accent, 50));
-        for (const FlowChip* chip : chipPool_) {
-            if (chip->isHidden() || !chip->isFilled()) continue;
+        for (const Chip* chip : chipPool_) {
+            if (chip->isHidden() || !chip->isSelected()) continue;
             const QRectF at = QRectF(chip->geometry()).translated(chipArea_->pos());
             blur::drawDisc(painter, at.center(), at.width() / 2, sigmaForBlurRadius(4), glow);
         }

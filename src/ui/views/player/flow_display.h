@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/match/player_state.h"
+#include "ui/kit/widgets/chip.h"
 
 class QLabel;
 
@@ -65,8 +66,6 @@ struct FlowChipLook {
 
 FlowChipLook flowChipLook(bool isFilled, std::uint32_t accent, double size);
 
-class FlowChip;
-
 class FlowDisplay : public QWidget {
     Q_OBJECT
 public:
@@ -75,7 +74,7 @@ public:
     void setInputs(FlowDisplayInputs inputs);
     const FlowDisplayLook& look() const { return look_; }
     // The chips shown, in order.
-    std::vector<const FlowChip*> chips() const;
+    std::vector<const Chip*> chips() const;
 
     // The read-out over the chips, as tall as it needs at the current width.
     QSize sizeHint() const override;
@@ -94,27 +93,9 @@ private:
     FlowDisplayLook look_;
     QWidget* chipArea_ = nullptr;
     FlowLayout* chipLayout_ = nullptr;
-    std::vector<FlowChip*> chipPool_;
+    std::vector<Chip*> chipPool_;
     // The size the current look was laid out at.
     std::optional<QSize> builtSize_;
-};
-
-class FlowChip : public QWidget {
-    Q_OBJECT
-public:
-    explicit FlowChip(QWidget* parent = nullptr);
-    void setLook(bool isFilled, std::uint32_t accent, double size);
-    bool isFilled() const { return filled_; }
-    const FlowChipLook& look() const { return look_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool filled_ = false;
-    double size_ = 0;
-    FlowChipLook look_;
 };
 
 }  // namespace veyra

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <cmath>
 
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/slider.h"
@@ -96,6 +98,84 @@ TEST(JumpSliderTest, ItsLookIsTheTrackAndThumbInItsColour) {
     EXPECT_EQ(picture.pixelColor(thumb, rig.y()).rgb(), QColor::fromRgba(palette::blue).rgb());
     EXPECT_EQ(picture.pixelColor(rig.xFor(10), rig.y()).rgb(), QColor::fromRgba(palette::blue).rgb());
     EXPECT_NE(picture.pixelColor(rig.xFor(90), rig.y()).rgb(), QColor::fromRgba(palette::blue).rgb());
+}
+
+PaintedSliderLook paintedSliderLook(double endInset, PaintedSliderLook::Track track) {
+    PaintedSliderLook look;
+    look.active = palette::blue;
+    look.inactive = 0xFF616161;
+    look.thumb = palette::white;
+    look.endInset = endInset;
+    look.track = track;
+    return look;
+}
+
+TEST(PaintedSliderTest, TheThumbAndThePointerMapToValuesBetweenItsEnds) {
+    // 200 wide, a thumb of radius 7: the thumb's centre runs from 7 + inset
+    // to 193 - inset.
+    struct Case {
+        const char* name;
+        double inset;
+        double resolution;
+        double x;
+        double value;
+    };
+    const Case cases[] = {
+        {"left end", 0, 0, 7, 0},
+        {"before the left end", 0, 0, 0, 0},
+        {"middle", 0, 0, 100, 50},
+        {"right end", 0, 0, 193, 100},
+        {"past the right end", 0, 0, 260, 100},
+        {"unrounded", 0, 0, 50, 4300.0 / 186},
+        {"inset, left end", 1, 0, 8, 0},
+        {"inset, rounded", 1, 0.01, 50, 22.83},
+        {"inset, right end", 1, 0.01, 192, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintedSlider slider(0, 100, paintedSliderLook(c.inset, PaintedSliderLook::Track::split));
+        slider.setResolution(c.resolution);
+        slider.resize(200, 20);
+        EXPECT_NEAR(slider.valueAt(c.x), c.value, 1e-9);
+        EXPECT_DOUBLE_EQ(slider.pointFor(50).x(), 100);
+        EXPECT_DOUBLE_EQ(slider.pointFor(0).x(), 7 + c.inset);
+        EXPECT_DOUBLE_EQ(slider.pointFor(250).x(), 193 - c.inset);
+        EXPECT_DOUBLE_EQ(slider.pointFor(50).y(), 10);
+    }
+    PaintedSlider slider(10, 20, paintedSliderLook(0, PaintedSliderLook::Track::split));
+    EXPECT_EQ(slider.value(), 10);
+    slider.setValue(25);
+    EXPECT_EQ(slider.value(), 20);
+    slider.setValue(std::nan(""));
+    EXPECT_EQ(slider.value(), 10);
+    EXPECT_EQ(slider.sizeHint(), QSize(160, 20));
+    EXPECT_EQ(slider.minimumSizeHint(), QSize(40, 20));
+}
+
+TEST(PaintedSliderTest, APressAndADragReportSnappedValuesOnceEachAndLeaveTheShownValue) {
+    PaintedSlider slider(0, 1, paintedSliderLook(0, PaintedSliderLook::Track::layered));
+    slider.setSnap([](double value) { return std::round(value * 4) / 4; });
+    slider.resize(200, 20);
+    slider.show();
+    QSignalSpy moved(&slider, &PaintedSlider::moved);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseMove(&slider, QPoint(105, 10));  // still the half: not again
+    QTest::mouseMove(&slider, QPoint(193, 10));
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(193, 10));
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(100, 10));  // a new press reports anew
+    ASSERT_EQ(moved.count(), 3);
+    EXPECT_EQ(moved[0][0].toDouble(), 0.5);
+    EXPECT_EQ(moved[1][0].toDouble(), 1.0);
+    EXPECT_EQ(moved[2][0].toDouble(), 0.5);
+    EXPECT_EQ(slider.value(), 0.0);
+
+    // The track in the active colour up to the thumb, the inactive after it,
+    // the thumb over both.
+    slider.setValue(0.5);
+    const QImage picture = slider.grab().toImage();
+    EXPECT_EQ(picture.pixel(40, 10), palette::blue);
+    EXPECT_EQ(picture.pixel(160, 10), 0xFF616161u);
+    EXPECT_EQ(picture.pixel(100, 10), palette::white);
 }
 
 }  // namespace

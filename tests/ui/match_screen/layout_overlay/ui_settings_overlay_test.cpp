@@ -12,9 +12,9 @@
 #include "services/ui_settings.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/widgets/plain_label.h"
+#include "ui/kit/widgets/slider.h"
 #include "ui/kit/widgets/toggle_switch.h"
 #include "ui/kit/layers/transient_notice.h"
-#include "ui/match_screen/layout_overlay/compact_slider.h"
 #include "ui/match_screen/layout_overlay/layout_slider_bindings.h"
 #include "ui/match_screen/layout_overlay/ui_settings_button.h"
 #include "ui/match_screen/layout_overlay/ui_settings_overlay.h"
@@ -53,8 +53,8 @@ protected:
         ScreenFixture::processEvents();
     }
 
-    CompactSlider* slider(const char* label) {
-        auto* found = overlay->findChild<CompactSlider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
+    PaintedSlider* slider(const char* label) {
+        auto* found = overlay->findChild<PaintedSlider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
         EXPECT_NE(found, nullptr) << label;
         return found;
     }
@@ -68,7 +68,7 @@ protected:
 
     // Presses on the thumb, drags to where `value` stands and lets go.
     // Answers the value the slider reported at the release point.
-    double drag(CompactSlider* target, double value) {
+    double drag(PaintedSlider* target, double value) {
         const QPoint from = target->pointFor(target->value()).toPoint();
         const QPoint to = target->pointFor(value).toPoint();
         QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
@@ -130,7 +130,7 @@ TEST_F(UISettingsOverlayTest, InfoPanelDragSharesOutTheWidthsAndSelectsCustom) {
 }
 
 TEST_F(UISettingsOverlayTest, ActionPanelNudgeBelowOnePixelChangesNothing) {
-    CompactSlider* action = slider("Action Panel");
+    PaintedSlider* action = slider("Action Panel");
     const QPoint thumb = action->pointFor(200).toPoint();
     QTest::mousePress(action, Qt::LeftButton, Qt::NoModifier, thumb);
     QTest::mouseMove(action, thumb + QPoint(1, 0));
@@ -365,7 +365,7 @@ TEST(UISettingsOverlayInBody, TheLockAndTheBoardSizeShapeTheBoard) {
     ScreenFixture::processEvents();
     ASSERT_FALSE(f.settings.lockAspectRatio());
     const auto drag = [overlay](const char* label, double value) {
-        auto* target = overlay->findChild<CompactSlider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
+        auto* target = overlay->findChild<PaintedSlider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
         ASSERT_NE(target, nullptr) << label;
         const QPoint from = target->pointFor(target->value()).toPoint();
         const QPoint to = target->pointFor(value).toPoint();

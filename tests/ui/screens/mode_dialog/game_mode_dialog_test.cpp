@@ -482,8 +482,8 @@ TEST(GameModeDialogTest, EachWindowHeightGivesItsSize) {
         if (c.veryCompact) {
             EXPECT_EQ(scroll->widget()->height(), scroll->viewport()->height());
         }
-        auto* chip = t.find<SideChip>("sideChipSun");
-        EXPECT_EQ(chip->iconBeside(), c.veryCompact);
+        auto* chip = t.find<Chip>("sideChipSun");
+        EXPECT_EQ(chip->look().iconBeside, c.veryCompact);
         // Width 420 at most, and the box inside the window's edges.
         const QRect box = t.dialog->geometry();
         const int edge = static_cast<int>(std::lround((c.veryCompact ? 8 : 16) * c.scale));
@@ -582,14 +582,14 @@ TEST(GameModeDialogTest, ThemesAndLooksFollowTheFlagAndTheChoices) {
         EXPECT_EQ(t.find<RadioTile>("customDeckTile")->look().opacity, 0.5);  // no saved decks
         EXPECT_EQ(t.find<RadioTile>("customDeckTile")->look().titleColor, palette::grey);
         // The chosen chip in its colour, the others grey; a tap moves the choice.
-        EXPECT_EQ(t.find<SideChip>("sideChipRandom")->look().iconColor, theme.accent);
-        EXPECT_EQ(t.find<SideChip>("sideChipSun")->look().iconColor, palette::grey);
+        EXPECT_EQ(t.find<Chip>("sideChipRandom")->look().iconColor, theme.accent);
+        EXPECT_EQ(t.find<Chip>("sideChipSun")->look().iconColor, palette::grey);
         t.click("sideChipMoon");
-        EXPECT_EQ(t.find<SideChip>("sideChipMoon")->look().iconColor, palette::lightBlue);
-        EXPECT_EQ(t.find<SideChip>("sideChipMoon")->look().labelColor, palette::white);
-        EXPECT_EQ(t.find<SideChip>("sideChipRandom")->look().iconColor, palette::grey);
+        EXPECT_EQ(t.find<Chip>("sideChipMoon")->look().iconColor, palette::lightBlue);
+        EXPECT_EQ(t.find<Chip>("sideChipMoon")->look().content, palette::white);
+        EXPECT_EQ(t.find<Chip>("sideChipRandom")->look().iconColor, palette::grey);
         t.click("sideChipSun");
-        EXPECT_EQ(t.find<SideChip>("sideChipSun")->look().iconColor, palette::amber);
+        EXPECT_EQ(t.find<Chip>("sideChipSun")->look().iconColor, palette::amber);
 
         // The chosen tile's tint is drawn: more of the primary colour than
         // in the tile beneath it, which is not chosen.

@@ -47,7 +47,9 @@ TEST(CharacterLayerTest, EachSlotStandsAtItsPlaceOnTheBottomEdge) {
     }
 }
 
-TEST(CharacterLayerTest, SpritesStackBySlotInMapOrderWithTheSpeakerOpaque) {
+// Two in one slot used to be drawn one over the other, the later one hiding
+// the speaker: now they stand side by side around their slot.
+TEST(CharacterLayerTest, SpritesStandSideBySideBySlotInMapOrderWithTheSpeakerOpaque) {
     LayerRig rig;
     EXPECT_TRUE(rig.layer.sprites().empty());
     OrderedMap<std::string, CharacterDisplayConfig> characters;
@@ -58,30 +60,67 @@ TEST(CharacterLayerTest, SpritesStackBySlotInMapOrderWithTheSpeakerOpaque) {
     rig.layer.setCharacters(characters, std::string("eris"));
 
     EXPECT_EQ(rig.order(), (std::vector<std::string>{"rook", "eris", "pawn", "mira"}));
-    EXPECT_EQ(rig.layer.sprite("eris")->geometry(), QRect(50, 220, 300, 500));
-    EXPECT_EQ(rig.layer.sprite("pawn")->geometry(), QRect(50, 220, 300, 500));
     EXPECT_EQ(rig.layer.sprite("rook")->geometry(), QRect(0, 220, 300, 500));
-    // Later ones over earlier ones: pawn is above eris among the children.
-    const auto children = rig.layer.children();
-    EXPECT_LT(children.indexOf(rig.layer.sprite("eris")), children.indexOf(rig.layer.sprite("pawn")));
+    EXPECT_EQ(rig.layer.sprite("eris")->geometry(), QRect(324, 220, 300, 500));
+    EXPECT_EQ(rig.layer.sprite("pawn")->geometry(), QRect(648, 220, 300, 500));
+    EXPECT_EQ(rig.layer.sprite("mira")->geometry(), QRect(972, 220, 300, 500));
     EXPECT_NE(rig.layer.findChild<QWidget*>("characterSprite_pawn"), nullptr);
 
     EXPECT_TRUE(rig.layer.sprite("eris")->config().isSpeaking);
     EXPECT_EQ(rig.layer.sprite("eris")->opacity(), 1.0);
+    EXPECT_EQ(rig.layer.sprite("eris")->speakingStrength(), 1.0);
     EXPECT_EQ(rig.layer.sprite("pawn")->opacity(), 0.6);
+    EXPECT_EQ(rig.layer.sprite("pawn")->speakingStrength(), 0.0);
     EXPECT_EQ(rig.layer.sprite("eris")->entryOffset(), QPointF(0, 0));
 
-    // The speaker changes: the opacities glide over 200 ms.
+    // The speaker changes: the opacities glide over 200 ms; the one who
+    // left makes room.
     characters.erase("rook");
     rig.layer.setCharacters(characters, std::string("pawn"));
     EXPECT_EQ(rig.order(), (std::vector<std::string>{"eris", "pawn", "mira"}));
     EXPECT_EQ(rig.layer.findChild<QWidget*>("characterSprite_rook"), nullptr);
+    EXPECT_EQ(rig.layer.sprite("eris")->geometry(), QRect(0, 220, 300, 500));
+    EXPECT_EQ(rig.layer.sprite("pawn")->geometry(), QRect(324, 220, 300, 500));
     rig.pacer.advance(100ms);
     EXPECT_NEAR(rig.layer.sprite("eris")->opacity(), 0.8, 1e-9);
     EXPECT_NEAR(rig.layer.sprite("pawn")->opacity(), 0.8, 1e-9);
     rig.pacer.advance(100ms);
     EXPECT_EQ(rig.layer.sprite("eris")->opacity(), 0.6);
     EXPECT_EQ(rig.layer.sprite("pawn")->opacity(), 1.0);
+}
+
+TEST(CharacterLayerTest, ACrowdedStageNeverLetsTwoSpritesMeet) {
+    using P = CharacterPosition;
+    struct Case {
+        const char* what;
+        std::vector<P> slots;
+        QSize area;
+        std::vector<QRect> rects;
+    };
+    const Case cases[] = {
+        {"one in the centre", {P::center}, {1280, 720}, {QRect(490, 220, 300, 500)}},
+        {"two in the centre", {P::center, P::center}, {1280, 720},
+         {QRect(328, 220, 300, 500), QRect(652, 220, 300, 500)}},
+        {"left and centre", {P::left, P::center}, {1280, 720},
+         {QRect(50, 220, 300, 500), QRect(490, 220, 300, 500)}},
+        {"far left, left, right, far right", {P::farLeft, P::left, P::right, P::farRight}, {1280, 720},
+         {QRect(0, 220, 300, 500), QRect(324, 220, 300, 500), QRect(656, 220, 300, 500), QRect(980, 220, 300, 500)}},
+        {"two in the centre, wide", {P::center, P::center}, {1920, 1080},
+         {QRect(648, 580, 300, 500), QRect(972, 580, 300, 500)}},
+        // Five do not fit at full size: all shrink alike, to 236 x 394.
+        {"five in the centre", {P::center, P::center, P::center, P::center, P::center}, {1280, 720},
+         {QRect(2, 326, 236, 394), QRect(262, 326, 236, 394), QRect(522, 326, 236, 394), QRect(782, 326, 236, 394),
+          QRect(1042, 326, 236, 394)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QRect> rects = CharacterLayer::stageRects(c.slots, c.area);
+        EXPECT_EQ(rects, c.rects);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), c.area).contains(rects[i])) << i;
+            for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << i << j;
+        }
+    }
 }
 
 TEST(CharacterLayerTest, ACharacterAtLeftInCapitalsStandsInTheLeftSlotWithoutAPortrait) {

@@ -109,6 +109,7 @@ TEST(DialogueOverlayTest, HiddenChoicesKeepTheirNumbersAndAClickAnswersWithTheFu
 
     auto* second = s.scene.findChild<ChoiceButton*>("choiceButton_1");
     ASSERT_NE(second, nullptr);
+    s.advance(ChoicePanel::kArmDelay);
     overlayClick(second);
     settle();
     EXPECT_TRUE(s.controller.storyState().hasFlag("went_left"));
@@ -120,6 +121,47 @@ TEST(DialogueOverlayTest, HiddenChoicesKeepTheirNumbersAndAClickAnswersWithTheFu
     EXPECT_TRUE(panel->questionRect().isNull());
     EXPECT_EQ(overlayButtonNumbers(*panel), (std::vector<std::string>{"1 Again left"}));
     EXPECT_EQ(panel->buttons().front()->y(), 0);
+}
+
+// The panel comes up under the pointer that was clicking the text on: a
+// fast second click, at once or just inside the arming moment, answers
+// nothing; once the moment has passed a click answers.
+TEST(DialogueOverlayTest, ANewChoicePanelTakesNoClickForAMoment) {
+    OverlayScene s(R"({"type": "dialogue", "speaker": "eris", "text": "Choose well."},
+                      {"type": "choice", "text": "Which way?", "choices": [
+                          {"text": "Left", "setFlag": "went_left"},
+                          {"text": "Right", "setFlag": "went_right"}]},
+                      {"type": "narrator", "text": "done"})");
+    ASSERT_NE(s.overlay->dialogueBox(), nullptr);
+    // The middle of the dialogue box, where the player clicks to go on; the
+    // panel's first answer comes up right there.
+    const QPoint spot = s.overlay->dialogueBox()->geometry().center();
+    auto clickSpot = [&] {
+        QTest::mouseClick(s.scene.windowHandle(), Qt::LeftButton, {}, spot);
+        settle();
+    };
+    clickSpot();
+    ChoicePanel* panel = s.overlay->choicePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* first = s.scene.findChild<ChoiceButton*>("choiceButton_0");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->geometry().translated(panel->pos()).contains(spot));
+    EXPECT_FALSE(panel->isArmed());
+
+    struct Step {
+        std::chrono::milliseconds wait;
+        bool answered;
+    };
+    const Step steps[] = {{0ms, false}, {499ms, false}, {1ms, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.wait.count());
+        s.advance(step.wait);
+        clickSpot();
+        EXPECT_EQ(s.controller.storyState().hasFlag("went_left"), step.answered);
+        EXPECT_EQ(s.overlay->choicePanel() != nullptr, !step.answered);
+    }
+    ASSERT_NE(s.overlay->dialogueBox(), nullptr);
+    EXPECT_EQ(s.overlay->dialogueBox()->displayedText(), "done");
 }
 
 TEST(DialogueOverlayTest, ChoiceButtonsGlideToTheirHoverLook) {

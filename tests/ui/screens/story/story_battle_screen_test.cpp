@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "ui/kit/layers/transient_notice.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
 #include "ui/match_screen/body/body_look.h"
+#include "ui/screens/story/character_layer.h"
+#include "ui/screens/story/character_look.h"
 
 namespace veyra::storyscreen {
 namespace {
@@ -429,6 +432,224 @@ TEST_F(StoryBattleScreenTest, CancelOnTheTributePanelGivesTheBattlePanelBack) {
     EXPECT_TRUE(page->battlePanel()->isVisible());
 }
 
+// The player's first turn brings two lines, Eris's then the Magician's;
+// neither character entered, so both join the centre of the stage.
+constexpr const char* kTwoVoicesAtTurnStart = R"([{"id": "opening", "trigger": {"type": "turnStart", "player": "player"},
+    "beats": [{"type": "dialogue", "speaker": "eris", "expression": "bright", "text": "Your turn!"},
+              {"type": "dialogue", "speaker": "magician", "expression": "smirk", "text": "Now make it matter."}]}])";
+
+// A dialogue beat during the battle never lies over a battle announcement:
+// while one plays the characters and the dialogue wait, then stand apart
+// with the speaker lit.
+TEST_F(StoryBattleScreenTest, ADialogueBeatWaitsForTheAnnouncementAndItsCharactersStandApart) {
+    openBattle(R"({"opponent": "magician", "skipSetup": true})", kTwoVoicesAtTurnStart);
+    auto announcing = [&] {
+        UnifiedGameScreenBody* body = page->battleBody();
+        return body->isShowingIntro() || body->layerIdentity(BodyLayer::phaseAnnouncement) ||
+               body->layerIdentity(BodyLayer::activationOverlay) || body->layerIdentity(BodyLayer::drawNotification) ||
+               body->layerIdentity(BodyLayer::shiftOverlay);
+    };
+    int heldFrames = 0;
+    bool talking = false;
+    for (int frame = 0; frame < 3000 && !talking; ++frame) {
+        if (page->storyController().isWaitingForInput()) {
+            SCOPED_TRACE(frame);
+            DialogueOverlay* overlay = page->battleDialogueOverlay();
+            ASSERT_NE(overlay, nullptr);
+            ASSERT_NE(overlay->dialogueBox(), nullptr);
+            const bool held = announcing();
+            EXPECT_EQ(overlay->dialogueBox()->isVisible(), !held);
+            EXPECT_EQ(page->battleCharacterLayer()->isVisible(), !held);
+            if (held && heldFrames++ == 0) {
+                if (const char* grabs = std::getenv("STORY_BATTLE_GRABS"))
+                    navigator->window()->grab().save(QString("%1/story_battle_held_1280x720.png").arg(grabs));
+            }
+            talking = !held;
+        }
+        if (!talking) advance(std::chrono::milliseconds(16));
+    }
+    ASSERT_TRUE(talking);
+    EXPECT_GT(heldFrames, 0) << "the line came with the turn's announcement and waited for it";
+    if (const char* grabs = std::getenv("STORY_BATTLE_GRABS"))
+        navigator->window()->grab().save(QString("%1/story_battle_eris_1280x720.png").arg(grabs));
+
+    struct Line {
+        const char* text;
+        const char* speaker;
+        const char* quiet;
+    };
+    const Line lines[] = {{"Your turn!", "eris", "magician"}, {"Now make it matter.", "magician", "eris"}};
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text);
+        for (int frame = 0; frame < 300 && announcing(); ++frame) advance(std::chrono::milliseconds(16));
+        advance(CharacterSprite::kSpeakingFade);
+        ASSERT_EQ(shownDialogue(), line.text);
+        EXPECT_EQ(page->battleDialogueOverlay()->dialogueBox()->look().tabText, tabName(line.speaker));
+        CharacterLayer* stage = page->battleCharacterLayer();
+        ASSERT_TRUE(stage->isVisible());
+        std::vector<std::string> names;
+        for (const CharacterSprite* sprite : stage->sprites()) names.push_back(sprite->config().name);
+        if (std::string(line.speaker) == "eris") {
+            EXPECT_EQ(names, std::vector<std::string>{"eris"});
+        } else {
+            EXPECT_EQ(names, (std::vector<std::string>{"eris", "magician"}));
+            EXPECT_FALSE(stage->sprite("eris")->geometry().intersects(stage->sprite("magician")->geometry()));
+            EXPECT_EQ(stage->sprite(line.quiet)->opacity(), CharacterSprite::kQuietOpacity);
+        }
+        EXPECT_EQ(stage->sprite(line.speaker)->opacity(), 1.0);
+        for (const QWidget* portrait : page->findChildren<CharacterPortrait*>()) EXPECT_FALSE(portrait->isVisible());
+        if (const char* grabs = std::getenv("STORY_BATTLE_GRABS")) {
+            for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+                navigator->resize(size);
+                settle();
+                navigator->window()->grab().save(
+                    QString("%1/story_battle_%2_%3x%4.png").arg(grabs).arg(line.speaker).arg(size.width()).arg(size.height()));
+            }
+            navigator->resize(1280, 720);
+            settle();
+        }
+        tapDialogue();
+    }
+    EXPECT_FALSE(page->storyController().isWaitingForInput());
+    EXPECT_FALSE(page->battleCharacterLayer()->isVisible());
+}
+
+// The Magician answers the player's first summon; while his line is still up
+// a second card is cast: its SUMMONING card plays alone, the line and the
+// characters step aside and come back after it, the Magician lit.
+TEST_F(StoryBattleScreenTest, ASummoningCardIsNeverDrawnThroughTheDialogue) {
+    openBattle(R"({"opponent": "magician"})", R"([{"id": "first_summon", "trigger": {"type": "unitSummoned", "player": "player"},
+        "beats": [{"type": "dialogue", "speaker": "magician", "expression": "smirk", "text": "A summoning. Plain, but it stands."}]}])");
+    ASSERT_TRUE(reachPlayersMainPhase());
+    UnifiedGameController& match = *page->gameController();
+    PlayerState& player = game().playerState(Player::player1);
+    const CardCatalogue cards = fixturecards::fixtureCatalogue();
+    for (const CardPtr& card : cards.all())
+        if (card->name == fixturecards::kSwordsman) player.hand = {card, card};
+    player.flow = 10;
+    match.notifyListeners();
+    settle();
+
+    UnifiedGameScreenBody* body = page->battleBody();
+    auto cast = [&] {
+        QWidget* handCard = nullptr;
+        for (QWidget* found : body->findChildren<QWidget*>("handCard_0"))
+            if (found->isVisible()) handCard = found;
+        click(handCard);
+        auto* popups = qobject_cast<SelectionPopupLayer*>(body->layerWidget(BodyLayer::selectionPopup));
+        ASSERT_NE(popups, nullptr);
+        ASSERT_NE(popups->popup(), nullptr);
+        click(ScreenFixture::findByText(popups->popup(), "CAST"));
+    };
+    auto summoning = [&] { return body->layerIdentity(BodyLayer::activationOverlay).has_value(); };
+    // Watches the frames until the summoning card is gone: while it stands
+    // the dialogue and the characters are away. Answers the frames it stood.
+    auto watch = [&] {
+        int frames = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            SCOPED_TRACE(frame);
+            if (summoning()) {
+                ++frames;
+                DialogueOverlay* overlay = page->battleDialogueOverlay();
+                if (overlay->dialogueBox()) EXPECT_FALSE(overlay->dialogueBox()->isVisible());
+                EXPECT_FALSE(page->battleCharacterLayer()->isVisible());
+                if (frames == 30) {
+                    if (const char* grabs = std::getenv("STORY_BATTLE_GRABS"))
+                        navigator->window()->grab().save(QString("%1/story_battle_summoning_1280x720.png").arg(grabs));
+                }
+            } else if (frames > 0) {
+                break;
+            }
+            advance(std::chrono::milliseconds(16));
+        }
+        return frames;
+    };
+    auto place = [&] {
+        for (int frame = 0; frame < 300 && !match.pendingPlacementCard(); ++frame) advance(std::chrono::milliseconds(16));
+        std::optional<Position> square;
+        for (std::int64_t r = 0; r < 15 && !square; ++r)
+            for (std::int64_t c = 0; c < 15 && !square; ++c)
+                if (body->board()->cellAtPosition({r, c}).highlight == CellHighlight::placement) square = Position(r, c);
+        ASSERT_TRUE(square.has_value());
+        ScreenFixture::clickCell(body->board(), *square);
+        settle();
+    };
+
+    cast();
+    EXPECT_GT(watch(), 0);
+    place();
+    for (int frame = 0; frame < 300 && !page->storyController().isWaitingForInput(); ++frame)
+        advance(std::chrono::milliseconds(16));
+    advance(CharacterSprite::kSpeakingFade);
+    ASSERT_EQ(shownDialogue(), "A summoning. Plain, but it stands.");
+    ASSERT_TRUE(page->battleDialogueOverlay()->dialogueBox()->isVisible());
+
+    // The second cast while the line is up (the hand lies under the
+    // dialogue box: the card is chosen and cast through the match's own
+    // handlers, as its popup would).
+    match.selectHandCard(0);
+    match.onCastCard();
+    settle();
+    EXPECT_GT(watch(), 0);
+    ASSERT_NE(page->battleDialogueOverlay()->dialogueBox(), nullptr);
+    EXPECT_TRUE(page->battleDialogueOverlay()->dialogueBox()->isVisible());
+    EXPECT_EQ(shownDialogue(), "A summoning. Plain, but it stands.");
+    ASSERT_TRUE(page->battleCharacterLayer()->isVisible());
+    advance(CharacterSprite::kSpeakingFade);
+    ASSERT_NE(page->battleCharacterLayer()->sprite("magician"), nullptr);
+    EXPECT_EQ(page->battleCharacterLayer()->sprite("magician")->opacity(), 1.0);
+    if (const char* grabs = std::getenv("STORY_BATTLE_GRABS"))
+        navigator->window()->grab().save(QString("%1/story_battle_after_summoning_1280x720.png").arg(grabs));
+}
+
+// The side panel tells whose move it is and the phase, frame by frame,
+// through the player's main phase and into the AI's turn.
+TEST_F(StoryBattleScreenTest, TheBattlePanelShowsWhoseTurnAndThePhase) {
+    openBattle(R"({"opponent": "eris", "skipSetup": true})");
+    StoryBattlePanel* panel = page->battlePanel();
+    ASSERT_NE(panel, nullptr);
+    UnifiedGameController& match = *page->gameController();
+    std::set<std::string> seen;
+    auto check = [&](int frame) {
+        SCOPED_TRACE(frame);
+        const GameState& state = game();
+        const bool usersMove = state.currentPlayer == Player::player1 || state.phase == GamePhase::mulligan ||
+                               state.phase == GamePhase::setup;
+        ASSERT_TRUE(panel->turnBadge()->isVisible());
+        EXPECT_EQ(panel->turnBadge()->text(), usersMove ? "YOUR TURN" : "AI THINKING...");
+        const QString phase = panel->phaseBadge()->text();
+        switch (state.phase) {
+        case GamePhase::mainPhase: EXPECT_EQ(phase, "MAIN PHASE"); break;
+        case GamePhase::battlePhase: EXPECT_EQ(phase, "⚔️ BATTLE PHASE"); break;
+        default: EXPECT_EQ(phase, QString::fromStdString(std::string(valueName(state.phase))).toUpper()); break;
+        }
+        seen.insert(panel->turnBadge()->text().toStdString() + " / " + phase.toStdString());
+    };
+    int frame = 0;
+    for (; frame < 2000 && match.humanWait() != HumanWait::mainPhase; ++frame) {
+        check(frame);
+        advance(std::chrono::milliseconds(16));
+    }
+    ASSERT_EQ(match.humanWait(), HumanWait::mainPhase);
+    check(frame);
+    EXPECT_EQ(panel->turnBadge()->text(), "YOUR TURN");
+    EXPECT_EQ(panel->phaseBadge()->text(), "MAIN PHASE");
+    click(panel->endTurnButton());
+    for (int more = 0; more < 400 && game().currentPlayer == Player::player1; ++more, ++frame) {
+        check(frame);
+        advance(std::chrono::milliseconds(16));
+    }
+    ASSERT_EQ(game().currentPlayer, Player::player2);
+    check(frame);
+    EXPECT_EQ(panel->turnBadge()->text(), "AI THINKING...");
+    EXPECT_TRUE(seen.contains("YOUR TURN / MAIN PHASE"));
+
+    match.dispose();
+    page->refresh();
+    EXPECT_FALSE(panel->turnBadge()->isVisible());
+    EXPECT_FALSE(panel->phaseBadge()->isVisible());
+}
+
 TEST_F(StoryBattleScreenTest, TheDebugPanelShowsOnlyInDebugBuilds) {
     for (const auto& [mode, shown] : std::vector<std::pair<AppMode, bool>>{
              {AppMode::debug, true}, {AppMode::demo, false}, {AppMode::release, false}}) {
@@ -437,6 +658,21 @@ TEST_F(StoryBattleScreenTest, TheDebugPanelShowsOnlyInDebugBuilds) {
         openBattle(R"({"opponent": "eris"})");
         ASSERT_EQ(page->debugPanel()->objectName(), "battleDebugPanel");
         EXPECT_EQ(page->debugPanel()->isVisible(), shown);
+        if (shown) {
+            // In the side panel's free middle, off the players' cards and
+            // clear of the panel's badges and buttons.
+            QWidget* view = page->currentView();
+            auto inView = [&](const QWidget* widget) {
+                return QRect(widget->mapTo(view, QPoint(0, 0)), widget->size());
+            };
+            const QRect debug = page->debugPanel()->geometry();
+            EXPECT_TRUE(inView(page->findChild<QWidget*>("storyBattleSide")).contains(debug));
+            EXPECT_FALSE(inView(page->battleBody()->playerColumn()).intersects(debug));
+            for (const QWidget* part : std::initializer_list<const QWidget*>{
+                     page->battlePanel()->turnBadge(), page->battlePanel()->phaseBadge(),
+                     page->battlePanel()->debugControls(), page->battlePanel()->exitButton()})
+                EXPECT_FALSE(inView(part).intersects(debug)) << part->objectName().toStdString();
+        }
         // And over the story once the battle is over.
         endMatchBy(Player::player2);
         EXPECT_EQ(afterBattle(), "Victory beat.");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,30 @@ constexpr const char* kSkipEpisode = R"({
     {"id": "after", "type": "dialogue", "beats": [{"type": "narrator", "text": "The end."}]}
   ]})";
 
+// Two characters enter, a third speaks without entering (and so joins the
+// centre), then a choice.
+constexpr const char* kStageEpisode = R"({
+  "id": "ep_stage", "title": "On Stage",
+  "scenes": [
+    {"id": "gate", "type": "dialogue", "background": "academy_entrance", "beats": [
+      {"type": "characterEnter", "character": "empress", "position": "center", "expression": "serene"},
+      {"type": "characterEnter", "character": "fool", "position": "left", "expression": "grin"},
+      {"type": "dialogue", "speaker": "empress", "expression": "stern", "text": "The Fool. Of course."},
+      {"type": "dialogue", "speaker": "eris", "expression": "bright", "text": "And me!"},
+      {"type": "dialogue", "speaker": "fool", "expression": "grin", "text": "Don't let her frighten you."},
+      {"type": "choice", "text": "How do you answer?", "choices": [
+        {"text": "Thank the Fool for the welcome.", "setFlag": "trusted_fool"},
+        {"text": "Ask the Empress what she means.", "setFlag": "heeded_empress"},
+        {"text": "Say nothing and look back at the gates.", "setFlag": "kept_silent"}]},
+      {"type": "narrator", "text": "The gates close."}]}
+  ]})";
+
 class StoryGameplayScreenTest : public StoryScreenTest {
 protected:
     StoryGameplayScreenTest() {
         writeEpisode("ep_talk", kTalkEpisode);
         writeEpisode("ep_skip", kSkipEpisode);
+        writeEpisode("ep_stage", kStageEpisode);
     }
 
     QString dialogTitle(const QString& dialog) const {
@@ -89,6 +109,94 @@ TEST_F(StoryGameplayScreenTest, LoadingGivesWayToTheStoryViewThatFollowsTheCallb
     advance(std::chrono::milliseconds(600));
     EXPECT_EQ(page->backgroundLayer()->shownBackground(), "courtyard");
     EXPECT_FALSE(page->backgroundLayer()->isFading());
+}
+
+// Every character on stage is drawn once (a sprite, no second portrait),
+// none covers another, and the one lit is the one speaking: its card's
+// border shows at full strength in the window, the others' dimmed.
+TEST_F(StoryGameplayScreenTest, EachCharacterStandsOnceApartWithTheSpeakerLit) {
+    open("ep_stage");
+    const QSize sizes[] = {{1280, 720}, {1920, 1080}};
+    struct Beat {
+        const char* line;
+        const char* speaker;
+        std::vector<std::string> onStage;
+    };
+    const Beat beats[] = {
+        {"The Fool. Of course.", "empress", {"fool", "empress"}},
+        {"And me!", "eris", {"fool", "empress", "eris"}},
+        {"Don't let her frighten you.", "fool", {"fool", "empress", "eris"}},
+    };
+    // The middle of a sprite's top border, in the window.
+    auto borderPixel = [&](const CharacterSprite* sprite, const QImage& window) {
+        const QPoint top = sprite->mapTo(navigator->window(), QPoint(sprite->width() / 2, CharacterSprite::kCardInset + 1));
+        return window.pixelColor(top);
+    };
+    auto brightness = [](const QColor& c) { return c.red() + c.green() + c.blue(); };
+    for (const Beat& beat : beats) {
+        SCOPED_TRACE(beat.line);
+        ASSERT_EQ(shownDialogue(), beat.line);
+        advance(CharacterSprite::kSpeakingFade);
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(size.width());
+            navigator->resize(size);
+            settle();
+            const QImage window = navigator->window()->grab().toImage();
+            std::vector<std::string> names;
+            for (const CharacterSprite* sprite : page->characterLayer()->sprites()) names.push_back(sprite->config().name);
+            EXPECT_EQ(names, beat.onStage);
+            // No portrait cards beside the sprites.
+            for (const QWidget* portrait : page->findChildren<CharacterPortrait*>()) EXPECT_FALSE(portrait->isVisible());
+            const auto& sprites = page->characterLayer()->sprites();
+            for (std::size_t i = 0; i < sprites.size(); ++i) {
+                EXPECT_TRUE(sprites[i]->isVisible());
+                for (std::size_t j = i + 1; j < sprites.size(); ++j)
+                    EXPECT_FALSE(sprites[i]->geometry().intersects(sprites[j]->geometry()))
+                        << sprites[i]->config().name << " and " << sprites[j]->config().name;
+            }
+            const CharacterSprite* lit = page->characterLayer()->sprite(beat.speaker);
+            ASSERT_NE(lit, nullptr);
+            EXPECT_EQ(lit->opacity(), 1.0);
+            const int litBrightness = brightness(borderPixel(lit, window));
+            for (const CharacterSprite* sprite : sprites) {
+                if (sprite == lit) continue;
+                SCOPED_TRACE(sprite->config().name);
+                EXPECT_EQ(sprite->opacity(), CharacterSprite::kQuietOpacity);
+                // Lit: its own colour at full strength; quiet: at half, and
+                // at 0.6 over the dark backdrop.
+                EXPECT_GT(litBrightness, brightness(borderPixel(sprite, window)));
+            }
+            if (const char* grabs = std::getenv("STORY_STAGE_GRABS")) {
+                window.save(QString("%1/story_stage_%2_%3x%4.png")
+                                .arg(grabs)
+                                .arg(beat.speaker)
+                                .arg(size.width())
+                                .arg(size.height()));
+            }
+        }
+        tapDialogue();
+    }
+    // The choice comes up under the spot the player was clicking: a fast
+    // click there picks nothing, a click after the moment does.
+    ASSERT_NE(page->dialogueOverlay()->choicePanel(), nullptr);
+    auto* first = page->dialogueOverlay()->choicePanel()->findChild<QWidget*>("choiceButton_0");
+    click(first);
+    EXPECT_FALSE(page->storyController().storyState().hasFlag("trusted_fool"));
+    advance(CharacterSprite::kSpeakingFade);
+    if (const char* grabs = std::getenv("STORY_STAGE_GRABS")) {
+        for (const QSize size : sizes) {
+            navigator->resize(size);
+            settle();
+            navigator->window()->grab().save(
+                QString("%1/story_stage_choice_%2x%3.png").arg(grabs).arg(size.width()).arg(size.height()));
+        }
+        navigator->resize(1280, 720);
+        settle();
+    }
+    advance(ChoicePanel::kArmDelay - CharacterSprite::kSpeakingFade);
+    click(first);
+    EXPECT_TRUE(page->storyController().storyState().hasFlag("trusted_fool"));
+    EXPECT_EQ(shownDialogue(), "The gates close.");
 }
 
 TEST_F(StoryGameplayScreenTest, AnUnknownEpisodeShowsItsErrorAndBackPops) {

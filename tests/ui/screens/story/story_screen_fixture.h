@@ -145,9 +145,12 @@ protected:
         while (!done() && taps < 200) {
             DialogueOverlay* overlay = page->currentView()->objectName() == "battleView" ? page->battleDialogueOverlay()
                                                                                           : page->dialogueOverlay();
-            if (overlay && overlay->choicePanel()) {
+            // A new choice panel takes no click for a moment, and a battle's
+            // announcement holds the dialogue back: time goes on until the
+            // player's click would land.
+            if (overlay && overlay->choicePanel() && overlay->choicePanel()->isArmed()) {
                 click(overlay->choicePanel()->findChild<QWidget*>("choiceButton_0"));
-            } else if (overlay && overlay->dialogueBox()) {
+            } else if (overlay && overlay->dialogueBox() && overlay->dialogueBox()->isVisible()) {
                 click(overlay->dialogueBox());
             } else {
                 advance(std::chrono::milliseconds(100));

@@ -83,9 +83,9 @@ TEST(FlowDisplayTest, ChipsShownAndFilledByFlowAndCap) {
         const auto chips = display.chips();
         ASSERT_EQ(static_cast<int>(chips.size()), c.chips);
         int filled = 0;
-        for (const FlowChip* chip : chips) filled += chip->isFilled() ? 1 : 0;
+        for (const Chip* chip : chips) filled += chip->isSelected() ? 1 : 0;
         EXPECT_EQ(filled, c.filled);
-        for (int i = 0; i < c.filled; ++i) EXPECT_TRUE(chips[static_cast<std::size_t>(i)]->isFilled());
+        for (int i = 0; i < c.filled; ++i) EXPECT_TRUE(chips[static_cast<std::size_t>(i)]->isSelected());
     }
     // A cap of 0 reads 0/0 without chips.
     auto empty = playertest::makePlayer("Ann");

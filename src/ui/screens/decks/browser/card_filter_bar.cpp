@@ -12,6 +12,7 @@
 #include "decks/deck_builder_controller.h"
 #include "ui/screens/decks/deck_look.h"
 #include "ui/screens/decks/deck_widgets.h"
+#include "ui/kit/paint/css_color.h"
 #include "ui/kit/kit.h"
 
 namespace veyra {
