@@ -476,6 +476,7 @@ TEST_F(DeckBuilderLifetimeTest, AClosedScreenShowsNoNoticeAndNavigatesNowhere) {
     QTest::keyClick(named(find("saveDeckDialog"), "deckNameField"), Qt::Key_Return);
     settle();
     ASSERT_NE(noticeOf(screen_), nullptr);  // a notice is running
+    addCards("apex", 1);  // a change since the save: leaving asks
 
     // The leave question is open when the screen is closed from elsewhere.
     click(find("backButton"));
