@@ -283,7 +283,7 @@ struct BodyFrame {
         f.c().onSelectedElementPositionChanged(QRectF(600, 400, 60, 60));
         for (int i = 0; i < 3; ++i) {
             const Position from = units[static_cast<std::size_t>(12 + i * 2)]->position;
-            f.c().unitVisualPositions.insert(
+            f.c().unitVisualPositionsForTesting().insert(
                 {units[static_cast<std::size_t>(12 + i * 2)]->id, VisualPosition{from.row + 0.4, from.col + 0.5}});
         }
 
@@ -294,7 +294,7 @@ struct BodyFrame {
             overlays.updateDebuffOverlay("poison", "poison", 5, 1, id, true);
             overlays.updateShieldOverlay(10, "shield", 3 + static_cast<std::int64_t>(i % 7), id);
         }
-        GameManager& manager = f.c().gameManager();
+        GameManager& manager = f.c().gameManagerForTesting();
         for (int i = 0; i < 15; ++i) {
             const UnitPtr& unit = units[static_cast<std::size_t>(10 + i / 3)];
             manager.hitsplatController().showDamage(3 + i, unit->position, unit->id);

@@ -99,9 +99,18 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
 
         const std::vector<UnitPtr> targets = gameManager_->getValidAttackTargets(unit);
         AIDecisionLogger::log("Attack targets in range: " + std::to_string(targets.size()));
+        // A blow at a piece that only stands in the way (a wall) is no reason
+        // to stop: a unit that struck walls first parked in the enemy's gate
+        // turn after turn and kept the units behind it out. It moves first and
+        // strikes what it then reaches; when it does not move, it strikes the
+        // held target as before.
+        std::pair<std::optional<std::string>, UnitPtr> held;
         if (!targets.empty() && canAttackNow(*unit)) {
             auto choice = AITactics::chooseBestAttackWithManifest(*unit, personality_.get(), targets);
-            if (choice.second) {
+            if (choice.second && AITactics::isMereObstacle(*choice.second) && unit->canMove() && unit->currentHp > 0) {
+                AIDecisionLogger::log(choice.second->card->name + " only blocks the way - moving first");
+                held = choice;
+            } else if (choice.second) {
                 co_await delay(config_.actionDelayMs, lifetime);
                 const bool attacked = co_await attack(unit, choice.second, choice.first, "", lifetime);
                 if (attacked) {
@@ -115,6 +124,7 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
             }
         }
 
+        bool moved = false;
         if (unit->canMove() && unit->currentHp > 0) {
             const std::vector<Position> cells = gameManager_->getValidMovePositions(unit);
             AIDecisionLogger::log("Valid move positions: " + std::to_string(cells.size()));
@@ -133,11 +143,13 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
                 if (!to) {
                     AIDecisionLogger::log("Decided not to move");
                 } else {
+                    moved = true;
                     co_await delay(config_.actionDelayMs / 2, lifetime);
                     AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " + to->toString());
                     const auto refusal = co_await move(unit, *to, lifetime);
                     if (refusal) {
                         AIDecisionLogger::log("Move failed: " + *refusal);
+                        moved = false;
                     } else {
                         AIDecisionLogger::log("Move successful!");
                         co_await waitForAnimations(lifetime);
@@ -162,6 +174,13 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
                         }
                     }
                 }
+            }
+        }
+        if (!moved && held.second && held.second->currentHp > 0 && canAttackNow(*unit)) {
+            const bool attacked = co_await attack(unit, held.second, held.first, "", lifetime);
+            if (attacked && state().isGameOver()) {
+                AIDecisionLogger::log("Attack ended the game!");
+                co_return;
             }
         }
         AIDecisionLogger::log(name + "'s turn complete");

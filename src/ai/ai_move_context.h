@@ -59,6 +59,9 @@ struct MoveContext {
     std::vector<AIUnitMemory> mustRemove;
     KnownObjective enemyChampion;
     KnownObjective enemyCastle;
+    // The visible enemy fighter at the own castle (within 2 of it) nearest
+    // the moving unit, if any.
+    const AIUnitMemory* castleRaider = nullptr;
     UnitPtr ownChampion;
     UnitPtr ownCastle;
     // The side's other living pieces (HP at least 1).

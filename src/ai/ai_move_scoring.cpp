@@ -86,6 +86,13 @@ void finishContext(MoveContext& c, StrategicStance given) {
     for (const UnitPtr& ally : c.state.getPlayerUnits(c.player))
         if (ally.get() != &c.unit && ally->currentHp >= 1) c.allies.push_back(ally);
     move_scoring::collectThreats(c);
+    if (alive(c.ownCastle)) {
+        for (const AIUnitMemory& f : c.fighters) {
+            if (!f.isVisible || distance(f.position, c.ownCastle->position) > 2) continue;
+            if (!c.castleRaider || distance(f.position, c.unit.position) < distance(c.castleRaider->position, c.unit.position))
+                c.castleRaider = &f;
+        }
+    }
 }
 
 // The nearest fighter from a cell, a fighter seen long ago counting as farther.
@@ -163,6 +170,15 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
         } else if (dc <= 2) {
             b.add("castle_in_range", tgt.castlePriority * 25.0 * urgency * conf);
         }
+    }
+
+    // An enemy at the castle draws the units back: left alone it strikes the
+    // castle down while they march on the enemy's leaders.
+    if (pulledForward && c.castleRaider) {
+        const auto dc = distance(cell, c.castleRaider->position);
+        const auto du = distance(here, c.castleRaider->position);
+        if (dc < du) b.add("closer_to_castle_raider", double(du - dc) * 30.0 * urgency);
+        if (dc >= 1 && dc <= std::max<std::int64_t>(1, c.unit.attackRange)) b.add("castle_raider_in_range", 60.0 * urgency);
     }
 
     // A building that must go (one that wears down every piece of the side

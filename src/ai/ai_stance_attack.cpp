@@ -129,6 +129,11 @@ StrategicStance AITactics::evaluateStrategicStance(Player player, const AIPerson
     }
 }
 
+bool AITactics::isMereObstacle(const UnitOnBoard& target) {
+    return isBuilding(target) && !isCastleCard(*target.card) && !AICardEvaluator::getMustRemove(*target.card) &&
+           !target.canDeclareAttacks();
+}
+
 bool AITactics::isAllyFocusedSupport(const CardModel& card) {
     if (AICardEvaluator::getRole(card) != AIRole::support) return false;
     using P = AITargetPreference;

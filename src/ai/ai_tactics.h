@@ -53,6 +53,9 @@ public:
     // Null when the unit should not attack.
     static UnitPtr chooseBestAttackTarget(const UnitOnBoard& attacker, const AIPersonality* personality,
                                           const std::vector<UnitPtr>& targets);
+    // A piece that only stands in the way: a building that cannot strike,
+    // neither a castle nor one whose card says it must be removed (a wall).
+    static bool isMereObstacle(const UnitOnBoard& target);
     // None means the default attack.
     static std::optional<std::string> chooseBestAttackManifest(const UnitOnBoard& attacker,
                                                                const UnitOnBoard& target);

@@ -135,6 +135,59 @@ TEST_F(AIBattleTest, RandomModeMovesOnSixRollsInTen) {
     }
 }
 
+// A unit in the enemy's gate with only a wall in reach used to strike the wall
+// and stay, turn after turn, blocking the gate. It now moves first when it
+// can and strikes what it then reaches; the wall still takes the blow when the
+// unit does not move, and a building that strikes back is hit first as before.
+TEST_F(AIBattleTest, AWallInReachIsNoReasonToStop) {
+    const UnitPtr wall = put("wall", Player::player2, Position(3, 6), {{"hp", 10}, {"atk", 0}}, Json::object(),
+                             UnitCategory::building);
+    const UnitPtr archer = put("archer", Player::player2, Position(3, 8), {{"hp", 10}, {"atk", 2}}, Json::object(),
+                               UnitCategory::building);
+    const UnitPtr leader = put("leader", Player::player2, Position(1, 7), {{"hp", 10}, {"atk", 2}}, Json::object(),
+                               UnitCategory::champion);
+    game->player2->championUnit = leader;
+    ai_test::seeAll(*game, Player::player1);
+    struct Case {
+        const char* name;
+        std::vector<UnitPtr> inGate;          // targets from the gate cell
+        std::vector<Position> moves;
+        std::optional<std::string> moveRefusal;
+        Lines calls;
+        bool heldLine;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"a wall, a cell toward the champion", {wall}, {Position(2, 7)}, std::nullopt,
+         {"move fighter to Position(2, 7)", "attack fighter -> leader"}, true, "fighter's turn complete"},
+        {"a wall, nowhere to go", {wall}, {}, std::nullopt, {"attack fighter -> wall"}, true,
+         "fighter's turn complete"},
+        {"a wall, the move refused", {wall}, {Position(2, 7)}, std::string("Path blocked"),
+         {"move fighter to Position(2, 7)", "attack fighter -> wall"}, true, "fighter's turn complete"},
+        {"a building that strikes", {archer}, {Position(2, 7)}, std::nullopt, {"attack fighter -> archer"}, false,
+         "fighter's turn complete (attacked)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai_test::relocate(*game, fighter, Position(3, 7));
+        fighter->hasMoved = false;
+        fighter->hasAttacked = false;
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        match->moveRefusal = c.moveRefusal;
+        const std::vector<UnitPtr> inGate = c.inGate;
+        match->attackTargets = [this, inGate, wall, leader](const UnitPtr&) {
+            return fighter->position == Position(3, 7) ? inGate : std::vector<UnitPtr>{wall, leader};
+        };
+        cells(c.moves);
+        const Lines lines = battle(fighter);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        EXPECT_EQ(has(lines, std::string(c.inGate.front()->card->name) + " only blocks the way - moving first"),
+                  c.heldLine);
+        EXPECT_EQ(lines.back(), c.last);
+    }
+}
+
 TEST_F(AIBattleTest, AllyFocusedSupportOnlyMovesDefensively) {
     const UnitPtr healer = put("healer", Player::player1, Position(10, 7), {{"hp", 10}, {"atk", 1}},
                                {{"ai_tags", {{"role", "support"}, {"target_preference", {"ally_unit"}}}}});

@@ -498,6 +498,49 @@ TEST_F(AIMoveScoring, UnitsGoForABuildingThatMustGo) {
     EXPECT_EQ(terms(*scout, Position(4, 4)), Terms{}) << "a fallen building";
 }
 
+// Enemy units at the castle were no objective: every unit marched on the enemy
+// champion while they struck the castle down. A visible enemy fighter within
+// 2 of the own castle now draws the units back, most to the cells they can
+// strike it from; one farther out, or out of sight, draws nobody.
+TEST_F(AIMoveScoring, UnitsTurnBackForAnEnemyAtTheCastle) {
+    game->turnNumber = 7;  // urgency 3
+    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
+    game->player2->championUnit = seen(piece("queen", Player::player2, Position(1, 7), plainStats(), UnitCategory::champion));
+    auto runner = put(piece("runner", Player::player1, Position(9, 7), plainStats()));
+    struct Case {
+        const char* name;
+        Position raiderAt;
+        bool inSight;
+        Position back;  // a cell back beside the raider
+        Terms terms;    // the raider terms of that cell
+        Position chosen;
+    };
+    const Case cases[] = {
+        {"beside the castle", Position(13, 7), true, Position(12, 7),
+         {{"closer_to_castle_raider", "+270.0"}, {"castle_raider_in_range", "+180.0"}}, Position(12, 7)},
+        {"two from the castle", Position(13, 8), true, Position(12, 8),
+         {{"closer_to_castle_raider", "+360.0"}, {"castle_raider_in_range", "+180.0"}}, Position(12, 8)},
+        {"three from the castle", Position(11, 7), true, Position(12, 7), {}, Position(6, 7)},
+        {"out of sight", Position(13, 7), false, Position(12, 7), {}, Position(6, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto raider = piece("raider", Player::player2, c.raiderAt, plainStats());
+        if (c.inSight) seen(raider); else put(raider);
+        Terms back;
+        for (const auto& term : terms(*runner, c.back))
+            if (term.first.find("castle_raider") != std::string::npos) back.push_back(term);
+        EXPECT_EQ(back, c.terms);
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(6, 7), c.back},
+                                                    StrategicStance::advancing, *game, *runner),
+                  c.chosen);
+        game->units.erase(raider->position);
+        game->visiblePositions[Player::player1].erase(raider->position);
+        game->visiblePositions[Player::player2].erase(raider->position);
+    }
+}
+
 TEST_F(AIMoveScoring, TerritoryStagnationCrossingsAndDeployment) {
     struct Case {
         const char* label;
