@@ -1,10 +1,12 @@
 #include "app/game_client.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "app/error_hook.h"
 #include "app/my_app.h"
 #include "app/route_table.h"
+#include "app/first_window_geometry.h"
 #include "app/window_fullscreen.h"
 #include "async/detach.h"
 #include "async/pacer.h"
@@ -170,7 +172,9 @@ QCoro::Task<> GameClient::main() {
 
 QCoro::Task<> GameClient::initializeWindowManager() {
     window_ = std::make_unique<QWidget>();
-    window_->resize(1280, 800);
+    // The first window fits the screen's free area: a 1280x720 screen gets
+    // the whole menu, the version line included.
+    placeFirstWindow(window_.get());
     co_return;
 }
 
@@ -262,6 +266,11 @@ void GameClient::startApp() {
         logInfo(kLogStartingUi);
         app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, *options_.clock, options_.initialRoute);
         window_->show();
+        // Only a shown window knows its frame, and the window manager may
+        // report it a little later; the frame counts too.
+        for (const int delayMs : {0, 300}) {
+            QTimer::singleShot(delayMs, window_.get(), [window = window_.get()] { refitShownWindow(window); });
+        }
         print(kAppStarted);
         logInfo(kLogUiStarted);
     } catch (...) {

@@ -56,6 +56,7 @@ void DeckBuilderController::initialize() {
         auto draft = std::make_unique<DeckDraft>(cards);
         allCards_ = std::move(cards);
         draft_ = std::move(draft);
+        stored_.reset();
         applyFilters();
         isLoading_ = false;
         Q_EMIT changed();
@@ -227,6 +228,7 @@ void DeckBuilderController::setDeckName(const std::string& name) {
 
 void DeckBuilderController::newDeck() {
     draft_ = std::make_unique<DeckDraft>(allCards_);
+    stored_.reset();
     Q_EMIT changed();
 }
 
@@ -253,6 +255,7 @@ bool DeckBuilderController::saveDeck() {
         reportFailure("saving deck", describeError(std::current_exception()), true);
         return false;
     }
+    stored_ = storedStateOf(*draft_);
     Q_EMIT changed();
     return true;
 }
@@ -268,8 +271,23 @@ bool DeckBuilderController::loadDeck(const std::string& deckName) {
         return false;
     }
     draft_ = std::move(loaded);
+    stored_ = storedStateOf(*draft_);
     Q_EMIT changed();
     return true;
+}
+
+DeckBuilderController::StoredState DeckBuilderController::storedStateOf(const DeckDraft& draft) {
+    StoredState state{draft.deckName, draft.selectedChampionId, draft.selectedCastleId, {}};
+    // The order copies were added in is not part of the deck.
+    for (auto it = draft.cardCounts().begin(); it != draft.cardCounts().end(); ++it)
+        state.copies.emplace(it->first, it->second);
+    return state;
+}
+
+bool DeckBuilderController::hasUnsavedChanges() const {
+    if (!draft_) return false;
+    if (!stored_) return draft_->totalCards() > 0;
+    return storedStateOf(*draft_) != *stored_;
 }
 
 std::vector<SqlRow> DeckBuilderController::getAllDecks() {

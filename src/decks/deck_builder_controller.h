@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,10 @@ public:
     void hideCardPreview();
 
     // --- Stored decks ------------------------------------------------------------
+    // Whether leaving would lose something: a loaded or saved deck that has
+    // changed since (its name, champion, castle or copies), or a new deck that
+    // holds cards.
+    bool hasUnsavedChanges() const;
     // Writes the draft under its name; no without a draft or when it cannot be saved.
     bool saveDeck();
     // Replaces the draft by the stored deck of that name; on no the draft stays.
@@ -114,6 +119,16 @@ private:
     std::shared_ptr<const CardCatalogue> allCards_;
     std::vector<CardPtr> filteredCards_;
     std::unique_ptr<DeckDraft> draft_;
+    // What the draft held when it was last loaded or saved; none for a new draft.
+    struct StoredState {
+        std::string name;
+        std::optional<std::string> champion;
+        std::optional<std::string> castle;
+        std::map<std::string, std::int64_t> copies;
+        bool operator==(const StoredState&) const = default;
+    };
+    static StoredState storedStateOf(const DeckDraft& draft);
+    std::optional<StoredState> stored_;
     CardFilters filters_;
     CardPtr previewCard_;
     bool isPreviewVisible_ = false;

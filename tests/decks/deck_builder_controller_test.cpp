@@ -390,6 +390,55 @@ TEST_F(DeckBuilderTest, SavedDeckLoadsBackAsTheSameDraft) {
     EXPECT_EQ(c->draft()->errors()[1].code, "NO_CHAMPION_SELECTED");
 }
 
+// Leaving asks only when something would be lost: a new deck with cards, or a
+// loaded or saved deck changed since; the order copies went in is no change.
+TEST_F(DeckBuilderTest, UnsavedChangesFollowWhatWasLastLoadedOrSaved) {
+    auto c = controller();
+    EXPECT_FALSE(c->hasUnsavedChanges());  // a new, empty deck
+    c->setDeckName("Storm");
+    EXPECT_FALSE(c->hasUnsavedChanges());  // a name alone is not a deck
+    for (const char* id : {"apex", "titan"}) c->addCard(*c->allCards().find(id));
+    EXPECT_TRUE(c->hasUnsavedChanges());
+    ASSERT_TRUE(c->saveDeck());
+    EXPECT_FALSE(c->hasUnsavedChanges());
+
+    struct Edit {
+        const char* name;
+        std::function<void(DeckBuilderController&)> change;
+        bool unsaved;
+    };
+    const std::vector<Edit> edits = {
+        {"nothing", [](DeckBuilderController&) {}, false},
+        {"a copy more", [](DeckBuilderController& d) { d.addCard(*d.allCards().find("apex")); }, true},
+        {"a card out and back in (another order)",
+         [](DeckBuilderController& d) {
+             d.removeCard("apex");
+             d.addCard(*d.allCards().find("apex"));
+         },
+         false},
+        {"a card less", [](DeckBuilderController& d) { d.removeCard("titan"); }, true},
+        {"another name", [](DeckBuilderController& d) { d.setDeckName("Calm"); }, true},
+        {"a champion", [](DeckBuilderController& d) { d.selectChampion("zealot"); }, true},
+        {"a castle", [](DeckBuilderController& d) { d.selectCastle("gate"); }, true},
+        {"every card out", [](DeckBuilderController& d) { d.clearDeckCards(); }, true},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        c->newDeck();
+        ASSERT_TRUE(c->loadDeck("Storm"));
+        EXPECT_FALSE(c->hasUnsavedChanges());
+        e.change(*c);
+        EXPECT_EQ(c->hasUnsavedChanges(), e.unsaved);
+    }
+
+    // A new deck forgets the loaded one; a failed load keeps what there was.
+    c->newDeck();
+    EXPECT_FALSE(c->hasUnsavedChanges());
+    c->addCard(*c->allCards().find("apex"));
+    EXPECT_FALSE(c->loadDeck("Nothing"));
+    EXPECT_TRUE(c->hasUnsavedChanges());
+}
+
 TEST_F(DeckBuilderTest, SavingTwiceUnderOneNameKeepsOneRowAndItsId) {
     auto c = controller();
     c->setDeckName("Storm");

@@ -218,7 +218,8 @@ QImage drawCard(const CardInfo& info) {
         p.drawText(QRectF(centre.x() - 40, centre.y() + 40, 80, 34), Qt::AlignCenter, info.subEmblem);
     }
 
-    // Card number in the corner, kind and name on the lower band.
+    // Card number in the corner, kind on the lower band. The name is not
+    // drawn: every card face prints it under the picture, once.
     QFont small("DejaVu Sans");
     small.setPixelSize(13);
     small.setBold(true);
@@ -239,23 +240,6 @@ QImage drawCard(const CardInfo& info) {
     p.setFont(label);
     p.setPen(pal.ink);
     p.drawText(QRectF(14, kHeight - 70, kWidth - 28, 18), Qt::AlignCenter, info.kindLabel);
-    // A long name is set smaller, and wrapped onto two lines when even the
-    // smallest size is too wide: a card's name is never cut off.
-    QFont title("DejaVu Serif");
-    title.setBold(true);
-    const int nameWidth = kWidth - 40;
-    int size = 16;
-    for (; size > 13; --size) {
-        title.setPixelSize(size);
-        if (QFontMetrics(title).horizontalAdvance(info.name) <= nameWidth) break;
-    }
-    title.setPixelSize(size);
-    p.setFont(title);
-    if (QFontMetrics(title).horizontalAdvance(info.name) <= nameWidth) {
-        p.drawText(QRectF(14, kHeight - 50, kWidth - 28, 26), Qt::AlignCenter, info.name);
-    } else {
-        p.drawText(QRectF(20, kHeight - 53, nameWidth, 36), Qt::AlignCenter | Qt::TextWordWrap, info.name);
-    }
     p.end();
     return image;
 }

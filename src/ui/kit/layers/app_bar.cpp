@@ -48,6 +48,7 @@ AppBar::AppBar(const QString& title, std::uint32_t titleColor, std::uint32_t bac
             goBack(this);
         }
     });
+    addBackKeys(back_);
     row_->addWidget(back_);
 
     title_ = new AppBarTitle(title, this);

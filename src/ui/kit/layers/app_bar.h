@@ -20,7 +20,7 @@ class PlainLabel;
 // right after the title, and optional icon or text buttons at the right with
 // plain tooltips. The back arrow goes back by the one back convention
 // (goBack) unless the page gives it an action of its own (a page that asks
-// before leaving).
+// before leaving); Escape and Alt+Left press it (addBackKeys).
 class AppBar : public QWidget {
     Q_OBJECT
 public:

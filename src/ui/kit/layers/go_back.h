@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QWidget;
 
 namespace veyra {
@@ -26,5 +27,11 @@ protected:
 // Goes back from the page that holds `from`. Answers false (and changes
 // nothing) when `from` is in no BackStack or the way back fails.
 bool goBack(QWidget* from);
+
+// The keys of the way back: Escape, Alt+Left and the keyboard's Back key
+// press `backControl` while it is on screen in the active window. A layer
+// over the page that takes Escape itself (a modal, an overlay) accepts the
+// key's shortcut override, so Escape closes that layer and not the page.
+void addBackKeys(QAbstractButton* backControl);
 
 }  // namespace veyra

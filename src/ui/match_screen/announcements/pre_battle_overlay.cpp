@@ -41,6 +41,20 @@ double cardDisplayHeight(double width, const PreBattleSizes& s) {
 }
 double chipPad(const PreBattleSizes& s) { return 8 * s.s; }
 
+// A card's name is read whole under its picture: a name its two lines cannot
+// hold is set smaller, down to half the size (10 pixels at least), before it
+// is cut.
+QFont cardNameFittedFont(const QString& text, double width, const PreBattleSizes& s) {
+    QFont font = cardNameFont(s);
+    const double smallest = std::max(10.0, s.cardNameFont / 2);
+    for (double size = s.cardNameFont; size >= smallest; size -= 1) {
+        font.setPixelSize(static_cast<int>(std::floor(size)));
+        const QStringList lines = elidedLines(text, font, width, kCardNameLines);
+        if (lines.isEmpty() || !lines.back().endsWith(QChar(0x2026)) || text.endsWith(QChar(0x2026))) return font;
+    }
+    return font;
+}
+
 }  // namespace
 
 struct PreBattleOverlay::PanelLayout {
@@ -104,6 +118,10 @@ PreBattleOverlay::PanelLayout PreBattleOverlay::layoutPanel(const PreBattleSideL
     layout.chip = QRectF(boxWidth / 2 - chipWidth / 2, y, chipWidth, chipHeight);
     layout.contentHeight = y + chipHeight + pad;
     return layout;
+}
+
+QStringList PreBattleOverlay::cardNameLines(const QString& name, double width, const PreBattleSizes& s) {
+    return elidedLines(name, cardNameFittedFont(name, width, s), width, kCardNameLines);
 }
 
 QRectF PreBattleOverlay::vsColumnRect() const {
@@ -253,7 +271,7 @@ void PreBattleOverlay::paintCardDisplay(QPainter& painter, const QRectF& area, c
                             .shadows = {}});
 
     TextStyle name;
-    name.font = cardNameFont(s);
+    name.font = cardNameFittedFont(card.name, area.width(), s);
     name.alignment = Qt::AlignHCenter | Qt::AlignTop;
     name.maxLines = kCardNameLines;
     paintText(painter, QRectF(area.left(), art.bottom() + gap, area.width(), kCardNameLines * lineHeight(name.font)),

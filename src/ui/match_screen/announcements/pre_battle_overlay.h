@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QPixmap>
 #include <QRectF>
 #include <array>
@@ -60,6 +61,8 @@ public:
     QRectF vsColumnRect() const;
     // The card row's displays of a panel, in the panel's own coordinates.
     std::vector<QRectF> cardRects(bool left) const;
+    // The lines a card's name is drawn in under a picture `width` wide.
+    static QStringList cardNameLines(const QString& name, double width, const PreBattleSizes& s);
     // Pictures painted so far (a panel's picture is painted once per size).
     int panelPaintCount() const { return panelPaints_; }
 

@@ -65,18 +65,21 @@ void UnitOverlayRenderer::build() {
     gridPositions_.clear();
     UnitOverlayController* controller = inputs_.controller;
     const std::int64_t total = controller ? controller->overlayCount() : 0;
+    // The board rebuilds this layer on every refresh of the match: a build
+    // that would print what the last one printed prints nothing.
     const std::string prefix = kBuildPrefix;
+    std::vector<std::string> lines;
     if (total > 0) {
-        Log::print(prefix + "Total overlays in controller: " + std::to_string(total));
-        Log::print(prefix + "Units to check: " + std::to_string(inputs_.units.size()));
+        lines.push_back(prefix + "Total overlays in controller: " + std::to_string(total));
+        lines.push_back(prefix + "Units to check: " + std::to_string(inputs_.units.size()));
     }
     if (controller) {
         for (const UnitPtr& unit : inputs_.units) {
             if (!unit || !isDrawn(*unit)) continue;
             const std::vector<UnitOverlay> found = controller->getOverlaysForUnit(unit->id);
             if (found.empty()) continue;
-            Log::print(prefix + "Found " + std::to_string(found.size()) + " overlays for " + unit->card->name + " (" +
-                       unit->id + ")");
+            lines.push_back(prefix + "Found " + std::to_string(found.size()) + " overlays for " + unit->card->name +
+                            " (" + unit->id + ")");
             for (const UnitOverlay& overlay : found) {
                 overlays_.insert_or_assign(overlay.id, overlay);
                 gridPositions_.insert_or_assign(unit->id, unit->position);
@@ -86,12 +89,17 @@ void UnitOverlayRenderer::build() {
         }
     }
     if (overlays_.empty() && total > 0) {
-        Log::print(prefix + "WARNING: Controller has " + std::to_string(total) + " overlays but none matched units!");
+        lines.push_back(prefix + "WARNING: Controller has " + std::to_string(total) +
+                        " overlays but none matched units!");
         const auto& all = controller->allOverlays();
         for (auto it = all.begin(); it != all.end(); ++it)
-            Log::print(prefix + "  Overlay: " + it->first + " -> unit=" + it->second.unitId);
+            lines.push_back(prefix + "  Overlay: " + it->first + " -> unit=" + it->second.unitId);
         for (const UnitPtr& unit : inputs_.units)
-            if (unit) Log::print(prefix + "  Unit: " + unit->card->name + " -> id=" + unit->id);
+            if (unit) lines.push_back(prefix + "  Unit: " + unit->card->name + " -> id=" + unit->id);
+    }
+    if (lines != lastBuildLines_) {
+        for (const std::string& line : lines) Log::print(line);
+        lastBuildLines_ = std::move(lines);
     }
     ticker_.setLive(!overlays_.empty());
     update();

@@ -85,6 +85,8 @@ private:
     QPointer<UnitOverlayController> listened_;
     QMetaObject::Connection connection_;
     MultiUnitOverlayPainter::Overlays overlays_;
+    // What the last build printed: a build prints only when its lines differ.
+    std::vector<std::string> lastBuildLines_;
     MultiUnitOverlayPainter::ScreenPositions screenPositions_;
     MultiUnitOverlayPainter::GridPositions gridPositions_;
     FrameTicker ticker_;

@@ -1,5 +1,8 @@
 #include "ui/screens/decks/card_selector.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -121,12 +124,20 @@ double leadWidth(const SelectorRowLook& look) {
     return kPad + textWidth(look.sign, bold) + kGap + textWidth(look.rank, bold) + kGap + 40;
 }
 
-// Whether the figures fit beside the chip; in a narrow row they go first.
+// Whether the figures fit beside the chip with the whole text before them;
+// in a narrow row they go first, so the card's name is read whole.
 bool statsFit(const QRectF& rect, const SelectorRowLook& look) {
-    return look.hasStats && leadWidth(look) + chipWidth() + 10 + statsWidth(look) + kPad <= rect.width();
+    return look.hasStats && selectorRowNaturalWidth(look) <= rect.width();
 }
 
 }  // namespace
+
+double selectorRowNaturalWidth(const SelectorRowLook& look) {
+    const QFont bold = rowFont(fontWeight::bold);
+    const double lead = kPad + textWidth(look.sign, bold) + 1 + kGap + textWidth(look.rank, bold) + 1 + kGap;
+    const double text = std::ceil(textWidth(look.text, rowFont())) + 1;
+    return lead + text + kGap + chipWidth() + (look.hasStats ? 10 + statsWidth(look) : 0) + kPad;
+}
 
 QRectF selectorViewChip(const QRectF& rect, const SelectorRowLook& look) {
     const double width = chipWidth();
@@ -270,8 +281,13 @@ void CardSelector::refresh() {
     if (options != options_) {
         options_ = options;
         dropdown_->clear();
-        for (const CardPtr& card : options_)
+        double widest = kListMinWidth;
+        for (const CardPtr& card : options_) {
             dropdown_->addItem(QString::fromStdString(card->name), QString::fromStdString(card->id));
+            widest = std::max(widest, selectorRowNaturalWidth(selectorRowLook(kind_, *card)));
+        }
+        // The open list is as wide as its widest row: no name is cut there.
+        dropdown_->view()->setMinimumWidth(static_cast<int>(std::ceil(widest)));
     }
     int at = -1;
     for (std::size_t i = 0; chosen_ && i < options.size(); ++i)

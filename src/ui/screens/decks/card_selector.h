@@ -45,6 +45,9 @@ inline constexpr const char* kViewChipText = "View";
 // Paints an option row in `rect`; the "View" chip sits at selectorViewChip().
 void paintSelectorRow(QPainter& painter, const QRectF& rect, const SelectorRowLook& look);
 QRectF selectorViewChip(const QRectF& rect, const SelectorRowLook& look);
+// The width an option row needs to show everything: sign, rank, the whole
+// text, the chip and the figures.
+double selectorRowNaturalWidth(const SelectorRowLook& look);
 
 // One framed row: the kind's icon and label, the drop-down, "Preview" and
 // "Clear" while a card is chosen, and a status icon. The frame is orange

@@ -318,8 +318,8 @@ void DeckBuilderScreen::showNotice(QWidget* page, const QString& text, std::uint
 }
 
 void DeckBuilderScreen::confirmExit() {
-    const DeckDraft* draft = controller_->draft();
-    if (!draft || draft->totalCards() == 0) {
+    // A deck just loaded or saved and not changed since has nothing to lose.
+    if (!controller_->hasUnsavedChanges()) {
         goBack(this);
         return;
     }

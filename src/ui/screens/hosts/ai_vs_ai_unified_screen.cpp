@@ -11,6 +11,7 @@
 #include "ai/ai_personality_manager.h"
 #include "async/async_errors.h"
 #include "async/detach.h"
+#include "services/animation_config.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
 #include "controller/game_mode_config.h"
@@ -121,7 +122,7 @@ QWidget* AIvsAIUnifiedScreen::buildSetupPage(QWidget* parent) {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(hostpage::titleBar(utf8(kSetupTitle), kTitleFill, page));
+    outer->addWidget(hostpage::titleBarWithBack(utf8(kSetupTitle), kTitleFill, page));
 
     // A centred column at most 600 wide that scrolls when the window is low.
     auto* scroll = new QScrollArea(page);
@@ -303,6 +304,9 @@ QCoro::Task<> AIvsAIUnifiedScreen::runLoadPersonalities(LifetimeToken token) {
 void AIvsAIUnifiedScreen::startGame() {
     if (!canStart()) return;
     setup_ = false;
+    // One speed: the set-up's game speed is also the pace of the match's
+    // animations, which the control panel's slider shows and changes.
+    AnimationConfig::instance().setSpeedMultiplier(multiplierForSpeed(speed_));
     // The match of a failed start goes first, in the host's order.
     restart();
 }
@@ -384,6 +388,7 @@ QWidget* AIvsAIUnifiedScreen::buildSidePanel(QWidget* parent) {
     // These leave the match page that asked for them: after the click.
     commands.newGame = [this] { host().queue([this] { newGame(); }); };
     commands.back = [this] { host().queue([this] { host().goBack(); }); };
+    commands.speedChanged = [this](double speed) { speed_ = speed; };
     return new AIControlPanel([this] { return controller(); }, std::move(commands), parent);
 }
 

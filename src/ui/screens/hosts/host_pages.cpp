@@ -8,6 +8,7 @@
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/widgets/icon_box.h"
 #include "ui/kit/widgets/progress_ring.h"
+#include "ui/kit/layers/app_bar.h"
 #include "ui/kit/layers/go_back.h"
 #include "ui/kit/widgets/painted_box.h"
 #include "ui/kit/widgets/painted_button.h"
@@ -39,6 +40,29 @@ PaintedBox* titleBar(const QString& title, std::uint32_t fill, QWidget* page, Pl
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(text);
     if (titleLabel) *titleLabel = text;
+    return bar;
+}
+
+PaintedBox* titleBarWithBack(const QString& title, std::uint32_t fill, QWidget* page) {
+    PaintedBox* bar = titleBar(title, fill, page);
+    auto* row = static_cast<QHBoxLayout*>(bar->layout());
+    row->setContentsMargins(4, 0, 16, 0);
+    // The app bar's arrow: the same size, icon, tooltip and keys.
+    auto* back = new PaintedButton({},
+                                   {.fill = palette::transparent,
+                                    .textColor = palette::white,
+                                    .radius = AppBar::kButtonSize / 2.0,
+                                    .padding = {0, 0, 0, 0},
+                                    .icon = IconId::arrowBack,
+                                    .iconSize = AppBar::kIconSize},
+                                   bar);
+    back->setObjectName(kBackButtonName);
+    back->setFixedSize(AppBar::kButtonSize, AppBar::kButtonSize);
+    setPlainToolTip(back, QString::fromUtf8(AppBar::kBackToolTip));
+    QObject::connect(back, &QAbstractButton::clicked, back, [back] { goBack(back); });
+    addBackKeys(back);
+    row->insertWidget(0, back);
+    row->insertSpacing(1, 12);
     return bar;
 }
 

@@ -33,6 +33,9 @@ PlainLabel* label(const QString& text, double size, int weight, std::uint32_t co
                   const char* name = nullptr);
 // The bar across the top of a page ("titleBar") with its title ("pageTitle").
 PaintedBox* titleBar(const QString& text, std::uint32_t fill, QWidget* page, PlainLabel** titleLabel = nullptr);
+// The same bar led by the back arrow every full page has ("backButton", with
+// the keys of the way back), which goes back from the page.
+PaintedBox* titleBarWithBack(const QString& text, std::uint32_t fill, QWidget* page);
 // A filled page button.
 PaintedButton* button(const QString& text, std::optional<IconId> icon, std::uint32_t fill, const char* name,
                       QWidget* parent);

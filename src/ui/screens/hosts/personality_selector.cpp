@@ -13,6 +13,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/paint/text_painter.h"
+#include "ui/kit/text/fitted_text.h"
 
 namespace veyra {
 
@@ -107,11 +108,13 @@ PersonalitySelector::PersonalitySelector(const QString& label, std::uint32_t col
         if (onChosen) onChosen(chosen);
     });
 
-    bio_ = new PlainLabel({}, box_);
+    // The biography keeps the room of its longest text whatever is chosen,
+    // so choosing a personality never moves what lies below the box.
+    auto* bio = new FittedText(FittedText::Fit::elide, kBioLines, box_);
+    bio_ = bio;
     bio_->setObjectName("personalityBio");
-    bio_->setFont(kitFont(KitFamily::sans, kBioText));
-    bio_->setTextColor(palette::grey);
-    bio_->setWordWrap(true);
+    bio->setLook(kitFont(KitFamily::sans, kBioText), palette::grey, Qt::AlignLeft | Qt::AlignTop);
+    bio_->setFixedHeight(kBioLines * bio->lineHeight());
     column->addWidget(bio_);
 }
 
@@ -138,7 +141,6 @@ void PersonalitySelector::showChosen(const AIPersonalityPtr& chosen) {
         combo_->setCurrentIndex(row);
     }
     bio_->setText(chosen ? QString::fromStdString(chosen->character.lore.shortBio) : QString());
-    bio_->setVisible(chosen != nullptr);
 }
 
 }  // namespace veyra

@@ -33,6 +33,8 @@ class PersonalitySelector : public QWidget {
 public:
     static constexpr double kLabelText = 16;
     static constexpr double kBioText = 12;
+    // The biography's room, in lines: a longer one is cut with "…".
+    static constexpr int kBioLines = 3;
 
     PersonalitySelector(const QString& label, std::uint32_t color, QWidget* parent = nullptr);
 

@@ -1,6 +1,8 @@
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +37,16 @@ using namespace gameModeText;
 
 constexpr int kMaxPreviewTags = 3;
 constexpr int kBioLines = 2;
+// The reasons a saved deck cannot start are given this many lines of room.
+constexpr int kProblemLines = 2;
+
+// A part that comes and goes keeps its room while hidden, so the dialog
+// keeps its size and START GAME stays where the person aims.
+void keepRoomWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -115,12 +127,14 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     deckCombo_ = makeChoiceCombo();
     deckCombo_->setObjectName("deckCombo");
     deckCombo_->setPlaceholderText(text(kSelectDeck));
+    keepRoomWhenHidden(deckCombo_);
     customDeckTile_->setTrailing(deckCombo_);
     deck->addWidget(customDeckTile_);
     deckProblem_ = new PlainLabel({}, body_);
     deckProblem_->setObjectName("deckProblem");
     deckProblem_->setTextColor(palette::orange);
     deckProblem_->setWordWrap(true);
+    keepRoomWhenHidden(deckProblem_);
     deck->addWidget(deckProblem_);
 
     QVBoxLayout* opponent = buildSection(text(kAIOpponent));
@@ -137,6 +151,7 @@ GameModeDialog::GameModeDialog(bool isDemo, UISettings& settings, MatchHostServi
     opponentCombo_->setObjectName("opponentCombo");
     opponentCombo_->setPlaceholderText(text(kSelectOpponent));
     trailingRow->addWidget(opponentCombo_, 1);
+    keepRoomWhenHidden(opponentCombo_);
     chooseOpponentTile_->setTrailing(opponentTrailing_);
     opponent->addWidget(chooseOpponentTile_);
     aiPreview_ = buildAIPreviewCompact(body_);
@@ -261,6 +276,7 @@ QWidget* GameModeDialog::buildAIPreviewCompact(QWidget* parent) {
         tag->setObjectName("previewTag");
         tag->setTextColor(theme_.accent);
         pillRow->addWidget(tag);
+        keepRoomWhenHidden(pill);
         tags->addWidget(pill);
         previewTags_.push_back(tag);
     }
@@ -270,6 +286,7 @@ QWidget* GameModeDialog::buildAIPreviewCompact(QWidget* parent) {
     previewBio_ = new FittedText(FittedText::Fit::elide, kBioLines, preview);
     previewBio_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     previewBio_->setObjectName("previewBio");
+    keepRoomWhenHidden(previewBio_);
     row->addWidget(previewBio_, 1);
     return preview;
 }
@@ -427,9 +444,24 @@ void GameModeDialog::applySizing() {
     previewName_->setLook(kitFont(KitFamily::sans, z.previewNameFont, fontWeight::bold), palette::white,
                           Qt::AlignLeft | Qt::AlignTop);
     previewStars_->setFont(kitFont(KitFamily::sans, z.tagFont + 2));
-    for (PlainLabel* tag : previewTags_) tag->setFont(kitFont(KitFamily::sans, z.tagFont, fontWeight::medium));
+    previewStars_->setMinimumHeight(QFontMetrics(previewStars_->font()).height());
+    for (PlainLabel* tag : previewTags_) {
+        tag->setFont(kitFont(KitFamily::sans, z.tagFont, fontWeight::medium));
+        // As tall empty as with its text: the preview's room does not change.
+        tag->setMinimumHeight(QFontMetrics(tag->font()).height());
+    }
     previewBio_->setLook(kitFont(KitFamily::sans, z.bioFont, fontWeight::regular, true), palette::lightGreyText,
                          Qt::AlignLeft | Qt::AlignTop);
+    // The preview is as tall for a short biography as for a long one, with
+    // or without tags: its height is set by its fonts alone.
+    previewBio_->setFixedHeight(kBioLines * previewBio_->lineHeight());
+    const int nameRow = std::max(previewName_->lineHeight(), QFontMetrics(previewStars_->font()).height());
+    const int tagRow = QFontMetrics(previewTags_.front()->font()).height() + 2;
+    aiPreview_->setFixedHeight(8 + std::max(nameRow + 4 + tagRow, previewBio_->height()) + 8);
+    // Its room is kept while no opponent is chosen, where the dialog shows it.
+    QSizePolicy previewPolicy = aiPreview_->sizePolicy();
+    previewPolicy.setRetainSizeWhenHidden(z.showPreview);
+    aiPreview_->setSizePolicy(previewPolicy);
     static_cast<QHBoxLayout*>(footer_->layout())->setSpacing(std::max(4, z.tileGap + 2));
 
     // Very compact, the body fills its space and does not scroll.
@@ -472,14 +504,17 @@ void GameModeDialog::refresh() {
     for (const std::string& problem : deckProblems_) problems << QString::fromStdString(problem);
     deckProblem_->setText(problems.join('\n'));
     deckProblem_->setFont(kitFont(KitFamily::sans, z.subtitleFont, fontWeight::medium));
+    const QString twoLines = QStringList(kProblemLines, QStringLiteral("X")).join('\n');
+    deckProblem_->setMinimumHeight(
+        QFontMetrics(deckProblem_->font()).boundingRect(QRect(0, 0, 10000, 10000), Qt::TextWordWrap, twoLines).height());
     deckProblem_->setVisible(!useRandomDeck_ && !deckProblems_.empty());
 
     randomOpponentTile_->setChosen(useRandomAI_);
     randomOpponentTile_->setSubtitle(z.showSubtitles ? text(kRandomOpponentSubtitle) : QString());
     chooseOpponentTile_->setChosen(!useRandomAI_);
-    opponentTrailing_->setVisible(!useRandomAI_);
-    opponentSpinner_->setVisible(isLoadingPersonalities_);
-    opponentCombo_->setVisible(!isLoadingPersonalities_);
+    // The trailing box stays; what it holds comes and goes in kept room.
+    opponentSpinner_->setVisible(!useRandomAI_ && isLoadingPersonalities_);
+    opponentCombo_->setVisible(!useRandomAI_ && !isLoadingPersonalities_);
     if (!selectedPersonalityId_) opponentCombo_->setCurrentIndex(-1);
     for (RadioTile* tile : {randomDeckTile_, customDeckTile_, randomOpponentTile_, chooseOpponentTile_})
         tile->setLook(radioTileLook(theme_, tile->isChosen(), tile->isEnabled()), z);
@@ -507,6 +542,15 @@ void GameModeDialog::refresh() {
                       .padding = QMargins(z.padding * 3 / 4, z.tileGap + 2, z.padding * 3 / 4, z.tileGap + 2)};
     cancelButton_->setLook(cancel);
 
+    // The parts that keep their room while hidden count with their real
+    // size from the start: a widget never shown is not polished yet, and its
+    // size before polishing is not the one it shows with.
+    for (QWidget* kept : {static_cast<QWidget*>(deckCombo_), static_cast<QWidget*>(deckProblem_), opponentTrailing_,
+                          aiPreview_})
+        kept->ensurePolished();
+    // What was shown or hidden above counts now, not at the next layout pass.
+    for (QLayout* layout : body_->findChildren<QLayout*>()) layout->invalidate();
+    bodyColumn_->invalidate();
     if (parentWidget()) setGeometry(placementIn(followedWindow_));
     update();
 }

@@ -1,5 +1,6 @@
 #include "ui/screens/settings/ui_settings_screen.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -184,6 +185,13 @@ QWidget* UISettingsScreen::buildPresets() {
     description_ = settingsLabel({}, kSmallTextSize, fontWeight::regular, palette::grey, content, true);
     description_->setObjectName(kPresetDescription);
     description_->setWordWrap(true);
+    // Hidden for custom settings, it keeps its room (a line at least): the
+    // first move of a slider makes the settings custom, and the sliders must
+    // not jump from under the pointer.
+    QSizePolicy policy = description_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    description_->setSizePolicy(policy);
+    description_->setMinimumHeight(QFontMetrics(description_->font()).height());
     column->addWidget(description_);
     return content;
 }
@@ -265,7 +273,9 @@ void UISettingsScreen::onSliderMoved(const LayoutSliderBinding& binding, double 
 void UISettingsScreen::refresh() {
     const UIPreset current = settings_.currentPreset();
     for (const auto& [preset, chip] : chips_) chip->setLook(chipLook(preset == current));
-    description_->setText(presetDescription(current));
+    // Custom settings have no description: the last one stays behind the
+    // hidden label, so its room stays the same.
+    if (current != UIPreset::custom) description_->setText(presetDescription(current));
     description_->setVisible(current != UIPreset::custom);
 
     const bool locked = settings_.lockAspectRatio();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include "screen_fixture/settle.h"
 #include "ui/kit/layers/app_bar.h"
+#include "ui/kit/layers/modal_layer.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/navigator.h"
@@ -39,6 +41,51 @@ TEST(AppBarTest, BackPopsAPushedPageAndReplacesTheOnlyPageWithTheMainMenu) {
     EXPECT_EQ(rig.navigator.routes(), (std::vector<std::string>{"/settings"}));
     rig.clickBack();
     EXPECT_EQ(rig.navigator.routes(), (std::vector<std::string>{"/main-menu"}));
+}
+
+// Escape, Alt+Left and the Back key go back as the arrow does, from the page
+// on top only; a modal layer over the page takes Escape for itself.
+TEST(AppBarTest, EscapeAltLeftAndBackGoBackAndAModalKeepsEscape) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key& k : {Key{"Escape", Qt::Key_Escape, Qt::NoModifier}, Key{"Alt+Left", Qt::Key_Left, Qt::AltModifier},
+                         Key{"Back", Qt::Key_Back, Qt::NoModifier}}) {
+        SCOPED_TRACE(k.name);
+        AppBarRig rig;
+        rig.navigator.resize(640, 480);
+        rig.navigator.show();
+        rig.navigator.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.navigator));
+        rig.navigator.push("/settings");
+        rig.navigator.push("/ui-settings");
+        rig.navigator.push("/third");
+        settle(0);
+        QTest::keyClick(rig.navigator.currentWidget(), k.key, k.modifiers);
+        settle(0);
+        EXPECT_EQ(rig.navigator.routes(), (std::vector<std::string>{"/settings", "/ui-settings"}));
+        QTest::keyClick(rig.navigator.currentWidget(), k.key, k.modifiers);
+        settle(0);
+        EXPECT_EQ(rig.navigator.routes(), (std::vector<std::string>{"/settings"}));
+    }
+
+    AppBarRig rig;
+    rig.navigator.resize(640, 480);
+    rig.navigator.show();
+    rig.navigator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.navigator));
+    rig.navigator.push("/settings");
+    rig.navigator.push("/ui-settings");
+    settle(0);
+    auto* layer = new ModalLayer(rig.navigator.currentWidget());
+    layer->show();
+    layer->setFocus();
+    settle(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle(0);
+    EXPECT_EQ(rig.navigator.routes(), (std::vector<std::string>{"/settings", "/ui-settings"}));
 }
 
 TEST(AppBarTest, IconButtonsAtTheRightCarryPlainTooltips) {

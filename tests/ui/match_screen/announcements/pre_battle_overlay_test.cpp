@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QImage>
 #include <memory>
 
@@ -190,6 +192,41 @@ TEST(PreBattleOverlayTest, ArtFallsBackToThePlaceholderAndAFailedLoadToTheGreyBo
     EXPECT_NEAR(box.green(), 0x42, 6);
     // Each panel is painted once for its size, not on every frame.
     EXPECT_EQ(overlay->panelPaintCount(), 2);
+}
+
+// Champion and castle names are read whole under their pictures at the
+// common window sizes: a long one is set smaller rather than cut.
+TEST(PreBattleOverlayTest, LongCardNamesAreReadWhole) {
+    PreBattleRig rig;
+    for (const QSize window : {QSize(1280, 720), QSize(1920, 1080), QSize(1024, 600)}) {
+        SCOPED_TRACE(window.width());
+        auto overlay = rig.overlay(window);
+        const std::vector<QRectF> cards = overlay->cardRects(true);
+        ASSERT_EQ(cards.size(), 2u);
+        for (const QString name : {QStringLiteral("Sanctum of the Chalice"), QStringLiteral("Spire of Whispering Blades"),
+                                   QStringLiteral("Gilded Counting-House"), QStringLiteral("King of Hearts")}) {
+            SCOPED_TRACE(name.toStdString());
+            const QStringList lines = PreBattleOverlay::cardNameLines(name, cards[1].width(), overlay->sizes());
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.join(QString()).remove(' '), QString(name).remove(' '));
+        }
+    }
+}
+
+// Pictures of the intro with a long castle name, for a person to look at.
+TEST(PreBattleOverlayTest, GrabsALongCastleNameAtTwoWindowSizes) {
+    const char* out = std::getenv("PRE_BATTLE_GRABS");
+    if (!out) GTEST_SKIP() << "set PRE_BATTLE_GRABS to a folder to write the pictures";
+    PreBattleRig rig;
+    auto castle = std::make_shared<CardModel>(*rig.f.card(fixturecards::kCastle));
+    castle->name = "Sanctum of the Chalice";
+    rig.sun->castleCard = castle;
+    for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
+        auto overlay = rig.overlay(window);
+        overlay->show();
+        rig.f.advance(2000ms);
+        overlay->grab().save(QString("%1/pre_battle_%2x%3.png").arg(out).arg(window.width()).arg(window.height()));
+    }
 }
 
 }  // namespace

@@ -303,5 +303,47 @@ TEST(UnitOverlayRendererTest, BuildLinesNameTheFoundOverlaysAndWarnWhenNoneMatch
     EXPECT_TRUE(rig.renderer->isShowingOverlays());
 }
 
+TEST(UnitOverlayRendererTest, ABuildPrintsItsLinesOnlyWhenTheyChange) {
+    OverlayRig rig;
+    rig.make();
+    rig.controller.updateShieldOverlay(4, "s1", 4, "u1");
+    const std::vector<std::string> firstBuild{
+        "[UnitOverlayRenderer] Controller changed! Overlay count: 1",
+        "[UnitOverlayRenderer.build] Total overlays in controller: 1",
+        "[UnitOverlayRenderer.build] Units to check: 2",
+        "[UnitOverlayRenderer.build] Found 1 overlays for Knight (u1)",
+    };
+    EXPECT_EQ(rig.log.lines(), firstBuild);
+
+    // The board refreshes the layer many times a second with the same units
+    // and overlays: nothing more is printed.
+    rig.log.clear();
+    for (int i = 0; i < 50; ++i) rig.renderer->setInputs(rig.inputs());
+    EXPECT_TRUE(rig.log.lines().empty());
+    EXPECT_TRUE(rig.renderer->isShowingOverlays());
+
+    // A unit that moves keeps the same lines; a second overlay on another
+    // unit changes them, and they are printed once.
+    rig.ally->position = Position(3, 3);
+    rig.renderer->setInputs(rig.inputs());
+    EXPECT_TRUE(rig.log.lines().empty());
+    rig.controller.updateBuffOverlay("b1", "physical", 5, 1, "u2");
+    for (int i = 0; i < 5; ++i) rig.renderer->setInputs(rig.inputs());
+    EXPECT_EQ(rig.log.lines(), (std::vector<std::string>{
+                                   "[UnitOverlayRenderer] Controller changed! Overlay count: 2",
+                                   "[UnitOverlayRenderer.build] Total overlays in controller: 2",
+                                   "[UnitOverlayRenderer.build] Units to check: 2",
+                                   "[UnitOverlayRenderer.build] Found 1 overlays for Knight (u1)",
+                                   "[UnitOverlayRenderer.build] Found 1 overlays for Raider (u2)",
+                               }));
+
+    // Overlays gone, then back: the build that shows them again prints again.
+    rig.log.clear();
+    rig.controller.removeAllForUnit("u1");
+    rig.controller.removeAllForUnit("u2");
+    rig.controller.updateShieldOverlay(4, "s1", 4, "u1");
+    EXPECT_EQ(rig.log.lines().back(), "[UnitOverlayRenderer.build] Found 1 overlays for Knight (u1)");
+}
+
 }  // namespace
 }  // namespace veyra

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QImage>
+
+#include <QPainter>
+
 #include <QAbstractItemView>
 
 #include "ui/screens/decks/card_selector.h"
@@ -117,6 +123,46 @@ TEST_F(CardSelectorTest, TheViewChipPreviewsACastleWithoutChoosingItOrClosingThe
     EXPECT_EQ(controller->draft()->selectedCastleId, "castle_amber");
     EXPECT_TRUE(list->isVisible());
     dropdown->hidePopup();
+}
+
+// A long castle name is read whole: in a narrow closed selector the figures
+// give way first, and the open list is as wide as its widest row.
+TEST_F(CardSelectorTest, ALongNameIsReadWholeInTheRowAndTheList) {
+    SelectorRowLook look;
+    look.sign = QStringLiteral("♥");
+    look.rank = QStringLiteral("Jack");
+    look.text = QStringLiteral("Tidewatch Keep of the Sanctum of the Chalice");
+    look.suitColor = palette::red;
+    look.hasStats = true;
+    look.hp = QStringLiteral("30");
+    look.figure = QStringLiteral("3");
+    look.figureIcon = IconId::eye;
+    const double natural = selectorRowNaturalWidth(look);
+    const auto paintRow = [&look](int width) {
+        QImage image(width, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        paintSelectorRow(painter, QRectF(0, 0, width, 40), look);
+        return image;
+    };
+    const QImage wide = paintRow(static_cast<int>(natural) + 200);
+    for (const int width : {static_cast<int>(std::ceil(natural)), static_cast<int>(natural) - 40}) {
+        SCOPED_TRACE(width);
+        const QImage row = paintRow(width);
+        const QRectF chip = selectorViewChip(QRectF(0, 0, width, 40), look);
+        ASSERT_FALSE(chip.isNull());
+        // Everything left of the chip, the whole name, as in a row with room to spare.
+        const int textEnd = static_cast<int>(chip.left()) - 6;
+        EXPECT_EQ(row.copy(0, 0, textEnd, 40), wide.copy(0, 0, textEnd, 40));
+    }
+
+    auto controller = makeController();
+    auto selector = shown<CastleSelection>(*controller);
+    for (int i = 0; i < static_cast<int>(selector->options().size()); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(selector->dropdown()->view()->minimumWidth(),
+                  selectorRowNaturalWidth(selectorRowLook(SelectorKind::castle, *selector->cardAt(i))));
+    }
 }
 
 TEST_F(CardSelectorTest, OptionRowsReadRankSuitAndFiguresWithTheirStandIns) {

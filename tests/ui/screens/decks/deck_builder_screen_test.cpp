@@ -366,6 +366,32 @@ TEST_F(DeckBuilderScreenTest, NewAndBackActAtOnceOnAnEmptyDeckAndAskWithCards) {
     EXPECT_EQ(navigator_.routes(), std::vector<std::string>{"/below"});
 }
 
+// A deck just loaded, and one just saved, leave at once; a change asks.
+TEST_F(DeckBuilderScreenTest, BackAfterLoadingOrSavingLeavesWithoutAFalseWarning) {
+    open();
+    addCards("apex", 2);
+    controller().setDeckName("Storm");
+    ASSERT_TRUE(controller().saveDeck());
+    controller().newDeck();
+    settle();
+    click(find("loadDeckButton"));
+    ASSERT_NE(find("loadDeckDialog"), nullptr);
+    click(find("deckRow_0"), QPoint(60, 20));
+    settle();
+    ASSERT_EQ(controller().draft()->deckName, "Storm");
+    ASSERT_EQ(controller().draft()->totalCards(), 2);
+
+    addCards("apex", 1);
+    click(find("backButton"));
+    ASSERT_NE(find("confirmDialog"), nullptr);
+    click(find("confirmCancelButton"));
+    controller().removeCard("apex");
+    settle();
+    click(find("backButton"));
+    EXPECT_EQ(find("confirmDialog"), nullptr);
+    EXPECT_EQ(navigator_.routes(), std::vector<std::string>{"/below"});
+}
+
 TEST_F(DeckBuilderScreenTest, BackOnAnEmptyDeckLeavesAtOnceAndTheOnlyPageGivesWayToTheMenu) {
     open({1280, 720}, false);
     click(find("backButton"));
@@ -450,6 +476,7 @@ TEST_F(DeckBuilderLifetimeTest, AClosedScreenShowsNoNoticeAndNavigatesNowhere) {
     QTest::keyClick(named(find("saveDeckDialog"), "deckNameField"), Qt::Key_Return);
     settle();
     ASSERT_NE(noticeOf(screen_), nullptr);  // a notice is running
+    addCards("apex", 1);  // a change since the save: leaving asks
 
     // The leave question is open when the screen is closed from elsewhere.
     click(find("backButton"));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
 #include <QSlider>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -186,6 +188,34 @@ TEST(AiVsAiScreenTest, SelectorEntriesAndTheChosenBio) {
     EXPECT_EQ(t.selector(1)->bio()->text().toStdString(), first.character.lore.shortBio);
 }
 
+// Choosing a personality, whose biography may be short or long, moves
+// neither the speed slider nor START BATTLE.
+TEST(AiVsAiScreenTest, ChoosingAPersonalityMovesNothingBelowIt) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(640, 720)}) {
+        SCOPED_TRACE(size.width());
+        AiVsAiRig t;
+        t.screen->resize(size);
+        t.settle();
+        QWidget* speed = t.onPage("gameSpeedSlider");
+        QWidget* start = t.onPage("startBattleButton");
+        const auto placeOf = [&t](QWidget* w) { return QRect(w->mapTo(t.screen.get(), QPoint(0, 0)), w->size()); };
+        const QRect speedBefore = placeOf(speed);
+        const QRect startBefore = placeOf(start);
+        for (const int side : {1, 2}) {
+            Combo* combo = t.selector(side)->combo();
+            combo->setFocus();
+            for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down}) {
+                QTest::keyClick(combo, static_cast<Qt::Key>(key));
+                t.settle();
+                EXPECT_EQ(placeOf(speed), speedBefore);
+                EXPECT_EQ(placeOf(start), startBefore);
+            }
+        }
+        // A biography longer than its room is cut, not pushed below.
+        EXPECT_EQ(t.selector(1)->bio()->height(), t.selector(2)->bio()->height());
+    }
+}
+
 TEST(AiVsAiScreenTest, SpeedSliderLabelsOverItsRange) {
     AiVsAiRig t;
     t.settle();
@@ -344,14 +374,20 @@ TEST(AiVsAiScreenTest, PanelSpeedSetsTheAnimationMultiplier) {
         EXPECT_EQ(positionForMultiplier(o.multiplier), o.position);
     }
 
+    // A factor set elsewhere gives way to the set-up's speed at the start.
     AiVsAiRig t;
     AnimationConfig::instance().setSpeedMultiplier(0.3);
+    t.settle();
+    auto* gameSpeed = t.onPage<QSlider>("gameSpeedSlider");
+    gameSpeed->setFocus();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(gameSpeed, Qt::Key_Right);
+    ASSERT_EQ(t.pageText("gameSpeedValue"), "3.5x");
     t.start();
     auto* slider = t.onPage<QSlider>("speedSlider");
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->value(), 6);
     EXPECT_EQ(t.pageText("speedValue"), "3.5x");
-    EXPECT_DOUBLE_EQ(AnimationConfig::instance().speedMultiplier(), 0.3);  // opening changes nothing
+    EXPECT_DOUBLE_EQ(AnimationConfig::instance().speedMultiplier(), 1.0 / 3.5);
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Right);
     EXPECT_EQ(t.pageText("speedValue"), "4.0x");
@@ -361,6 +397,46 @@ TEST(AiVsAiScreenTest, PanelSpeedSetsTheAnimationMultiplier) {
     t.screen.reset();
     t.settle();
     EXPECT_DOUBLE_EQ(AnimationConfig::instance().speedMultiplier(), 0.25);
+}
+
+// The set-up's speed and the panel's speed are one value: the panel opens at
+// the speed chosen on the set-up page, and the set-up page shows the speed the
+// panel was last moved to.
+TEST(AiVsAiScreenTest, TheSetUpAndThePanelShowOneSpeed) {
+    struct Case {
+        const char* name;
+        int setUpSteps;  // Right presses on the set-up slider from 1.0x
+        const char* setUp;
+        int panelSteps;  // Left presses on the panel's slider
+        const char* panel;
+    };
+    for (const Case& c : {Case{"fastest, then slower", 6, "4.0x", 4, "2.0x"},
+                          Case{"default, then slowest", 0, "1.0x", 3, "0.5x"}}) {
+        SCOPED_TRACE(c.name);
+        AiVsAiRig t;
+        AnimationConfig::instance().setSpeedMultiplier(1.0);
+        t.settle();
+        auto* gameSpeed = t.onPage<QSlider>("gameSpeedSlider");
+        gameSpeed->setFocus();
+        for (int i = 0; i < c.setUpSteps; ++i) QTest::keyClick(gameSpeed, Qt::Key_Right);
+        ASSERT_EQ(t.pageText("gameSpeedValue"), c.setUp);
+        t.start();
+        ASSERT_EQ(t.screen->page(), AIvsAIPage::match);
+        EXPECT_EQ(t.pageText("speedValue"), c.setUp);
+
+        auto* panelSpeed = t.onPage<QSlider>("speedSlider");
+        panelSpeed->setFocus();
+        for (int i = 0; i < c.panelSteps; ++i) QTest::keyClick(panelSpeed, Qt::Key_Left);
+        ASSERT_EQ(t.pageText("speedValue"), c.panel);
+        t.clickOnPage("newGameButton");
+        t.settle();
+        ASSERT_EQ(t.screen->page(), AIvsAIPage::setup);
+        EXPECT_EQ(t.pageText("gameSpeedValue"), c.panel);
+        t.start();
+        ASSERT_EQ(t.screen->page(), AIvsAIPage::match);
+        EXPECT_EQ(t.pageText("speedValue"), c.panel);
+        EXPECT_EQ(t.c().config.speed(), QString::fromUtf8(c.panel).chopped(1).toDouble());
+    }
 }
 
 TEST(AiVsAiScreenTest, VisionToggleAndDebugOverlaySetTheState) {
@@ -620,6 +696,43 @@ TEST(AiVsAiEndToEndTest, SetUpStartPauseNewGameAndBackToTheMenu) {
     EXPECT_EQ(t.navigator.count(), 1);
 }
 
+// The set-up page leaves like every full page: by its back arrow, by Escape
+// and by Alt+Left, to the page beneath (or the menu when it is the only one).
+TEST(AiVsAiEndToEndTest, TheSetUpPageGoesBackByItsArrowEscapeAndAltLeft) {
+    struct Way {
+        const char* name;
+        std::function<void(AiVsAiNavigatorRig&)> press;
+    };
+    const Way ways[] = {
+        {"back arrow", [](AiVsAiNavigatorRig& t) { t.click("backButton"); }},
+        {"Escape", [](AiVsAiNavigatorRig&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Alt+Left",
+         [](AiVsAiNavigatorRig&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        AiVsAiNavigatorRig t;
+        t.navigator.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t.navigator));
+        ASSERT_TRUE(t.navigator.push("/main-menu"));
+        ASSERT_TRUE(t.navigator.push("/ai-vs-ai"));
+        HostFixture::settle();
+        ASSERT_EQ(t.screen()->page(), AIvsAIPage::setup);
+        QWidget* arrow = ScreenFixture::findByName(t.screen()->currentPage(), "backButton");
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_TRUE(arrow->isVisible());
+        EXPECT_LT(arrow->mapTo(t.screen(), QPoint(0, 0)).y(), 56);  // in the title bar
+        // The keys work wherever the focus is on the page, the speed slider too.
+        ScreenFixture::findByName(t.screen()->currentPage(), "gameSpeedSlider")->setFocus();
+        way.press(t);
+        HostFixture::settle();
+        t.f.advance(1s);
+        HostFixture::settle();
+        EXPECT_EQ(t.navigator.currentRoute(), "/main-menu");
+        EXPECT_EQ(t.navigator.routes().size(), 1u);
+    }
+}
+
 // With the fixture's twelve cards neither champion falls for dozens of
 // cycles, so the match plays a few cycles for real and then player 2's
 // champion is struck down: the match's own rules end it.
@@ -702,6 +815,27 @@ TEST(AiVsAiLifetimeTest, ClosingMidMatchLeavesNothingBehind) {
     EXPECT_FALSE(body);
     t.f.advance(30s);
     EXPECT_EQ(changes, atClose);
+}
+
+// Pictures of the set-up page and of the match with its panel, for a person
+// to look at.
+TEST(AiVsAiScreenTest, GrabsTheSetUpAndTheMatchAtTwoWindowSizes) {
+    const char* out = std::getenv("AI_VS_AI_GRABS");
+    if (!out) GTEST_SKIP() << "set AI_VS_AI_GRABS to a folder to write the pictures";
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        AiVsAiRig t;
+        t.screen->resize(size);
+        t.settle();
+        auto* gameSpeed = t.onPage<QSlider>("gameSpeedSlider");
+        gameSpeed->setFocus();
+        for (int i = 0; i < 6; ++i) QTest::keyClick(gameSpeed, Qt::Key_Right);
+        const QString suffix = QString("%1x%2.png").arg(size.width()).arg(size.height());
+        t.screen->grab().save(QString("%1/ai_vs_ai_setup_%2").arg(out, suffix));
+        t.start();
+        t.f.advance(3s);
+        t.settle();
+        t.screen->grab().save(QString("%1/ai_vs_ai_match_%2").arg(out, suffix));
+    }
 }
 
 }  // namespace

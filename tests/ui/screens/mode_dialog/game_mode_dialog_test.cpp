@@ -244,6 +244,45 @@ TEST(GameModeDialogTest, ADeckThatBreaksTheDeckRulesCannotStartAndShowsWhy) {
     }
 }
 
+// Whatever the person chooses, the dialog keeps its place and size, so START
+// GAME stays where they aim: a deck's reasons, the opponent's list and the
+// opponent's preview come into room kept for them.
+TEST(GameModeDialogTest, ChoicesMoveNeitherTheDialogNorStartGame) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(1280, 480)}) {
+        SCOPED_TRACE(size.height());
+        ModeDialogRig t(size, {}, false, [](HostFixture& f) {
+            f.saveSwordsmanDeck("Short Deck", 35, std::nullopt);
+            f.saveSwordsmanDeck("Play Test Deck", 60, fixturecards::kChampion);
+        });
+        t.settle();
+        QWidget* start = t.find("startGameButton");
+        const auto placeOf = [&t](QWidget* w) { return QRect(w->mapTo(t.dialog, QPoint(0, 0)), w->size()); };
+        const QRect box = t.dialog->geometry();
+        const QRect startPlace = placeOf(start);
+        const auto unmoved = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(t.dialog->geometry(), box);
+            EXPECT_EQ(placeOf(start), startPlace);
+        };
+        t.click("customDeckTile");
+        unmoved("custom deck");
+        t.pick("deckCombo", "Short Deck");
+        ASSERT_NE(t.deckProblem(), "(hidden)");
+        unmoved("a deck with two reasons");
+        t.pick("deckCombo", "Play Test Deck");
+        ASSERT_EQ(t.deckProblem(), "(hidden)");
+        unmoved("a playable deck");
+        t.click("chooseOpponentTile");
+        unmoved("choose opponent");
+        const AIPersonalityPtr second = t.f.personalities->getPersonality(HostFixture::kSecondPersonality);
+        t.pick("opponentCombo", opponentListName(*second));
+        unmoved("an opponent with its preview");
+        t.click("randomOpponentTile");
+        t.click("randomDeckTile");
+        unmoved("random again");
+    }
+}
+
 TEST(GameModeDialogTest, RandomOpponentForgetsThePickAndTheHintComesBack) {
     ModeDialogRig t;
     t.settle();

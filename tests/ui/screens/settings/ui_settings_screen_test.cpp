@@ -109,6 +109,35 @@ TEST(UISettingsScreenTest, APresetSelectsItsChipAndLineAndADragMakesTheLayoutCus
     EXPECT_EQ(rig.storeOpenings, storeOpenings);
 }
 
+// The first move of a slider makes the layout custom and hides the preset's
+// line; the sliders stay where they are, under the pointer, and come back to
+// the same place when a preset is chosen again.
+TEST(UISettingsScreenTest, TheSlidersStayPutWhenThePresetLineComesAndGoes) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(600, 800)}) {
+        SCOPED_TRACE(size.width());
+        LayoutEditorRig rig(size);
+        ASSERT_NE(rig.openEditor(), nullptr);
+        SettingsRig::click(rig.chip(UIPreset::boardFocus));
+        ASSERT_TRUE(rig.shown(UISettingsScreen::kPresetDescription));
+        QSlider* info = rig.slider("infoPanelSlider");
+        QSlider* hand = rig.slider("handAreaSlider");
+        const auto placeOf = [&rig](QWidget* w) { return QRect(w->mapTo(rig.screen, QPoint(0, 0)), w->size()); };
+        const QRect infoBefore = placeOf(info);
+        const QRect handBefore = placeOf(hand);
+
+        layoutDrag(info, layoutThumbPoint(info, info->value()), layoutThumbPoint(info, 1500));
+        ASSERT_EQ(rig.settings.currentPreset(), UIPreset::custom);
+        ASSERT_FALSE(rig.shown(UISettingsScreen::kPresetDescription));
+        EXPECT_EQ(placeOf(info), infoBefore);
+        EXPECT_EQ(placeOf(hand), handBefore);
+
+        SettingsRig::click(rig.chip(UIPreset::cardFocus));
+        ASSERT_TRUE(rig.shown(UISettingsScreen::kPresetDescription));
+        EXPECT_EQ(placeOf(info), infoBefore);
+        EXPECT_EQ(placeOf(hand), handBefore);
+    }
+}
+
 TEST(UISettingsScreenTest, ResetFromACustomLayoutShowsBalancedAndItsMessageAndLeavingSavesIt) {
     LayoutEditorRig rig;
     rig.openEditor();

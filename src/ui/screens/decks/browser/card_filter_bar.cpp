@@ -236,6 +236,11 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, const Clock& clo
     clearChip_ = new PaintedButton(filterBarText(kClearFiltersText), clearChipLook, chipRow);
     clearChip_->setObjectName("clearFiltersChip");
     keepIconButtonTextWhole(clearChip_);
+    // Its place is kept while no filter is set: setting one does not push
+    // the sort row down from under the pointer.
+    QSizePolicy clearPolicy = clearChip_->sizePolicy();
+    clearPolicy.setRetainSizeWhenHidden(true);
+    clearChip_->setSizePolicy(clearPolicy);
     clearChip_->hide();
     chips->addWidget(clearChip_);
     connect(clearChip_, &QAbstractButton::clicked, this, [this] { controller_.clearFilters(); });

@@ -603,6 +603,15 @@ void CardPreviewOverlay::mouseReleaseEvent(QMouseEvent* event) {
     if (tap) requestClose();
 }
 
+// Escape is the overlay's own while it is open, not the page's way back.
+bool CardPreviewOverlay::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CardPreviewOverlay::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();

@@ -116,8 +116,10 @@ void AIControlPanel::build(UnifiedGameController& controller) {
     // It opens where the duration factor in force lies, whoever set it.
     slider->setValue(positionForMultiplier(AnimationConfig::instance().speedMultiplier()));
     connect(slider, &QSlider::valueChanged, this, [this](int position) {
-        AnimationConfig::instance().setSpeedMultiplier(multiplierForSpeed(speedAtPosition(position)));
-        speedValue_->setText(speedLabel(speedAtPosition(position)));
+        const double speed = speedAtPosition(position);
+        AnimationConfig::instance().setSpeedMultiplier(multiplierForSpeed(speed));
+        speedValue_->setText(speedLabel(speed));
+        if (commands_.speedChanged) commands_.speedChanged(speed);
     });
     speedValue_->setText(speedLabel(speedAtPosition(slider->value())));
     column->addWidget(slider);

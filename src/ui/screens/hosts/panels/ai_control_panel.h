@@ -49,6 +49,9 @@ int positionForMultiplier(double multiplier);
 struct AIControlCommands {
     std::function<void()> newGame;
     std::function<void()> back;
+    // The speed the panel's slider was moved to, so the set-up page shows
+    // the same one speed when the person comes back to it.
+    std::function<void(double speed)> speedChanged;
 };
 
 // The side panel of a match between two AI players, at fixed sizes: the

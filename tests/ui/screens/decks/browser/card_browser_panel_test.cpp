@@ -217,6 +217,34 @@ TEST_F(CardBrowserTest, ClearFiltersChipComesWithOneTypedCharacterAndGoesWithThe
     EXPECT_FALSE(clear->isVisible());
 }
 
+// Setting a filter brings the "Clear Filters" chip into its kept place: the
+// sort row and the grid below stay where the pointer aims, at every width.
+TEST_F(CardBrowserTest, SettingAFilterMovesNeitherTheSortRowNorTheGrid) {
+    for (const int width : {456, 740, 1000, 1600}) {
+        SCOPED_TRACE(width);
+        panel->resize(width, 800);
+        QApplication::processEvents();
+        QWidget* sortButton = find("sortButton_name");
+        const auto placeOf = [this](QWidget* w) { return QRect(w->mapTo(panel.get(), QPoint(0, 0)), w->size()); };
+        const QRect sortBefore = placeOf(sortButton);
+        // The grid may lose its scroll bar with fewer cards: its top-left corner stays.
+        const QPoint gridBefore = placeOf(viewport()).topLeft();
+        ASSERT_FALSE(find("clearFiltersChip")->isVisible());
+
+        QTest::keyClicks(find<QLineEdit>("searchField"), "a");
+        QApplication::processEvents();
+        ASSERT_TRUE(find("clearFiltersChip")->isVisible());
+        EXPECT_EQ(placeOf(sortButton), sortBefore);
+        EXPECT_EQ(placeOf(viewport()).topLeft(), gridBefore);
+
+        ScreenFixture::click(find("clearFiltersChip"));
+        QApplication::processEvents();
+        ASSERT_FALSE(find("clearFiltersChip")->isVisible());
+        EXPECT_EQ(placeOf(sortButton), sortBefore);
+        EXPECT_EQ(placeOf(viewport()).topLeft(), gridBefore);
+    }
+}
+
 TEST_F(CardBrowserTest, SearchWithoutMatchOffersClearFiltersThatEmptiesTheField) {
     auto* field = find<QLineEdit>("searchField");
     QTest::keyClicks(field, "zzz");
