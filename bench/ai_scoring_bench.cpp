@@ -306,7 +306,8 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> startActivation(const CardPtr& card, std::optional<Position> at,
-                                               const UnitPtr&) override {
+                                               const UnitPtr&,
+                                               const std::optional<std::vector<UnitPtr>>&) override {
         pending_ = card;
         at_ = at;
         return std::nullopt;

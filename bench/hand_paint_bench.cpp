@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/log.h"
+#include "frame_cost.h"
+#include "frame_grab.h"
 #include "controller/match_selection.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
@@ -79,17 +81,18 @@ void renderHandFrames(benchmark::State& state, bool withHand) {
     }
     QImage image(kHandScreenWidth, kHandScreenHeight, QImage::Format_ARGB32_Premultiplied);
     frame.render(image);  // warms the caches
-    for (auto _ : state) {
+    bench::grabFrame(image, withHand ? "screen_body_hand_popup" : "screen_body_no_hand");
+    bench::timeFrames(state, [&] {
         frame.render(image);
         benchmark::DoNotOptimize(image.constBits());
-    }
+    });
 }
 
 void BM_ScreenBodyHandAndCardPopupFrame(benchmark::State& state) { renderHandFrames(state, true); }
 void BM_ScreenBodyNoHandFrame(benchmark::State& state) { renderHandFrames(state, false); }
 
-BENCHMARK(BM_ScreenBodyHandAndCardPopupFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenBodyNoHandFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenBodyHandAndCardPopupFrame)->Apply(bench::frameCost);
+BENCHMARK(BM_ScreenBodyNoHandFrame)->Apply(bench::frameCost);
 
 }  // namespace
 }  // namespace veyra

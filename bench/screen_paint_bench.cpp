@@ -6,16 +6,22 @@
 //
 // Then the whole screen: the screen body over a real match at 1920x1080,
 // rendered into an image on a frozen clock with seeded particles, busy
-// against the same body over an empty match.
+// against the same body over an empty match, and the full screen a player
+// sees (the host's side panel, card art, a popup) beside the floors of any
+// frame (an opaque fill, a cached blit). The whole-screen frames count the
+// CPU time of every thread (frame_cost.h).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "frame_cost.h"
+#include "frame_grab.h"
 #include "controller/match_selection.h"
 #include "feedback/hitsplat_controller.h"
 #include "feedback/socket_notification_controller.h"
@@ -24,10 +30,13 @@
 #include "match/game_manager.h"
 #include "model/card/card_model.h"
 #include "model/match/game_state.h"
+#include "model/match/player_state.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
+#include "ui/match_screen/popups/selection_action_popup.h"
+#include "ui/screens/hosts/panels/host_side_panel.h"
 #include "vfx_bench_load.h"
 #include "model/unit/unit_on_board.h"
 #include "services/asset_bundle.h"
@@ -213,38 +222,125 @@ void BM_HandRectanglesFilled(benchmark::State& state) {
 
 // ---- the whole screen ----
 
+// The floors of a 1920x1080 frame on this machine: one opaque fill of the
+// whole screen, and one blit of a cached full-screen picture.
+void BM_FrameFloorOpaqueFill(benchmark::State& state) {
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    bench::timeFrames(state, [&] {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor::fromRgba(kScreenBackground));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+void BM_FrameFloorCachedBlit(benchmark::State& state) {
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(kTerrain);
+    bench::timeFrames(state, [&] {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, picture);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+// What the whole-screen frame holds besides the busy board.
+struct FrameExtras {
+    bool busy = false;
+    // The debug host's side panel over an action log of 200 lines (most with
+    // a card thumbnail) instead of an empty panel.
+    bool hostPanel = false;
+    // Shipped card art on the units' and the hand's cards (the fixture cards
+    // have none).
+    bool art = false;
+};
+
+constexpr int kLogLines = 200;
+
+// The card with a shipped picture: a copy, as the fixture's cards are shared.
+CardPtr withArt(const CardPtr& card, const std::vector<std::string>& art, std::size_t index) {
+    if (!card || art.empty()) return card;
+    auto copy = std::make_shared<CardModel>(*card);
+    copy->art = CardArt{};
+    copy->art->imagePath = art[index % art.size()];
+    return copy;
+}
+
 // The screen body at 1920x1080 over the fixture's match, the pre-battle intro
 // over. Busy: a battle phase with 40 units over varied terrain and in both
-// compounds, fog for player 1, a selected unit with lit squares around it, 3
-// moving units, 24 live effects of every category with particles and a
-// flash, overlays on every unit, 15 floating numbers, 3 socket
-// notifications, the shift glow at its peak, the popup's anchor and a hand of
-// 8. The views of the detail panel, player column, hand, banners and popup
-// join the frame as they land. Empty: the same body over a match without
-// units, effects, selection, glow or hand.
+// compounds, fog for player 1, a selected unit with lit squares around it
+// and its popup, 3 moving units, 24 live effects of every category with
+// particles and a flash, overlays on every unit, 15 floating numbers, 3
+// socket notifications, the shift glow at its peak and a hand of 8. Empty:
+// the same body over a match without units, effects, selection, glow or hand.
 struct BodyFrame {
     LogCapture quiet;
     ScreenFixture f;
     std::unique_ptr<UnifiedGameScreenBody> body;
+    HostSidePanel* panel = nullptr;
 
-    explicit BodyFrame(bool busy) {
+    explicit BodyFrame(bool busy) : BodyFrame(FrameExtras{.busy = busy}) {}
+
+    explicit BodyFrame(FrameExtras extras) {
         f.c().onPreBattleIntroComplete();
         ScreenFixture::processEvents();
         f.game().units.clear();
         f.setPhase(GamePhase::battlePhase);
         f.setHand(Player::player1, {});
-        body = std::make_unique<UnifiedGameScreenBody>(f.c(), [](QWidget* parent) { return new QWidget(parent); },
-                                                       &f.settings);
+        if (extras.hostPanel) logLines();
+        HostPanelCommands commands;
+        commands.drawCard = [] {};
+        commands.addFlow = [] {};
+        body = std::make_unique<UnifiedGameScreenBody>(
+            f.c(),
+            [this, extras, commands](QWidget* parent) -> QWidget* {
+                if (!extras.hostPanel) return new QWidget(parent);
+                panel = new HostSidePanel(HostSidePanel::Kind::debug, [this] { return f.controller.get(); }, commands,
+                                          parent);
+                return panel;
+            },
+            &f.settings);
         body->resize(kScreenWidth, kScreenHeight);
         body->show();
         body->board()->seedEffects(42);
-        if (busy) load();
+        if (extras.hostPanel) {
+            f.notify();
+            f.advance(std::chrono::milliseconds(400));  // the log's scroll to the end has run
+        }
+        if (extras.busy) load();
+        if (extras.busy && extras.art) paintArt();
+        if (extras.busy && extras.hostPanel) {
+            // The unit's battle menu stands beside it rather than the
+            // ability's lit squares, which put the popup away.
+            f.selection().battleAbilityUnit = nullptr;
+            f.selection().validBattleAbilityPositions.clear();
+        }
         f.notify();
         ScreenFixture::processEvents();
-        if (busy) {
+        if (extras.busy) {
             // Frozen at the glow's peak, the effects and numbers midway.
             f.clock.setMicros(f.clock.nowMicros() + 750'000);
         }
+    }
+
+    void logLines() {
+        const CardPtr cards[] = {f.card(fixturecards::kSwordsman), f.card(fixturecards::kSmite), nullptr};
+        for (int i = 0; i < kLogLines; ++i)
+            f.selection().actionLog.log(static_cast<ActionCategory>(i % 13), "Line " + std::to_string(i) + " of the match",
+                                        cards[i % 3],
+                                        i % 2 ? std::optional<std::string>("Details of the line") : std::nullopt,
+                                        i % 4 != 0);
+    }
+
+    // Every unit's and hand card's card gets a shipped picture.
+    void paintArt() {
+        const std::vector<std::string> art = shippedArt();
+        std::size_t index = 0;
+        for (auto& [cell, unit] : f.game().units)
+            if (unit) unit->card = withArt(unit->card, art, index++);
+        for (CardPtr& card : f.game().playerState(Player::player1).hand) card = withArt(card, art, index++);
     }
 
     void load() {
@@ -283,7 +379,7 @@ struct BodyFrame {
         f.c().onSelectedElementPositionChanged(QRectF(600, 400, 60, 60));
         for (int i = 0; i < 3; ++i) {
             const Position from = units[static_cast<std::size_t>(12 + i * 2)]->position;
-            f.c().unitVisualPositions.insert(
+            f.c().unitVisualPositionsForTesting().insert(
                 {units[static_cast<std::size_t>(12 + i * 2)]->id, VisualPosition{from.row + 0.4, from.col + 0.5}});
         }
 
@@ -294,7 +390,7 @@ struct BodyFrame {
             overlays.updateDebuffOverlay("poison", "poison", 5, 1, id, true);
             overlays.updateShieldOverlay(10, "shield", 3 + static_cast<std::int64_t>(i % 7), id);
         }
-        GameManager& manager = f.c().gameManager();
+        GameManager& manager = f.c().gameManagerForTesting();
         for (int i = 0; i < 15; ++i) {
             const UnitPtr& unit = units[static_cast<std::size_t>(10 + i / 3)];
             manager.hitsplatController().showDamage(3 + i, unit->position, unit->id);
@@ -315,14 +411,27 @@ struct BodyFrame {
             if (i % 6 == 1) instance.suit = i % 4 ? "hearts" : "spades";
             manager.vfxController().onEffectStarted().emit(instance);
         }
+        // The flash's strength follows the frames its ticker ran before the
+        // first picture, which vary from run to run: frames saved for a
+        // comparison of two builds leave it out.
+        if (std::getenv("VEYRA_BENCH_GRAB")) return finishLoad();
         VfxScreenConfig flash;
         flash.flash = true;
         flash.flashDuration = 10;  // stays visible while the frame is measured
         manager.vfxController().onScreenEffect().emit(flash);
+        finishLoad();
+    }
 
+    void finishLoad() {
+        namespace cards = fixturecards;
         f.setHand(Player::player1, {cards::kSwordsman, cards::kTriBlade, cards::kSmite, cards::kSnare,
                                     cards::kBeacon, cards::kLongsword, cards::kColossus, cards::kTower});
         f.c().courseForTesting().announcedShift = true;
+    }
+
+    bool showsPopup() const {
+        auto* layer = qobject_cast<SelectionPopupLayer*>(body->layerWidget(BodyLayer::selectionPopup));
+        return layer && layer->popup() && layer->popup()->isVisible();
     }
 
     void render(QImage& image) { body->render(&image); }
@@ -342,15 +451,38 @@ void renderBodyFrames(benchmark::State& state, bool busy) {
         state.SkipWithError("the busy and the empty frame look alike");
         return;
     }
+    bench::grabFrame(image, busy ? "screen_body_busy" : "screen_body_empty");
     other.body.reset();
-    for (auto _ : state) {
+    bench::timeFrames(state, [&] {
         frame.render(image);
         benchmark::DoNotOptimize(image.constBits());
-    }
+    });
 }
 
 void BM_ScreenBodyBusyFrame(benchmark::State& state) { renderBodyFrames(state, true); }
 void BM_ScreenBodyEmptyFrame(benchmark::State& state) { renderBodyFrames(state, false); }
+
+// The full match screen a player sees: the busy frame with the debug host's
+// side panel (its action log of 200 lines and the debug section), shipped
+// art on every unit and hand card, and the selected unit's popup.
+void BM_MatchScreenFullFrame(benchmark::State& state) {
+    BodyFrame frame(FrameExtras{.busy = true, .hostPanel = true, .art = true});
+    if (!frame.panel) {
+        state.SkipWithError("the host panel is not on screen");
+        return;
+    }
+    if (!frame.showsPopup()) {
+        state.SkipWithError("the popup is not on screen");
+        return;
+    }
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    frame.render(image);  // emits the particles and warms the caches
+    bench::grabFrame(image, "match_screen_full");
+    bench::timeFrames(state, [&] {
+        frame.render(image);
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
 
 // The busy frame with a phase announcement and a card draw notification
 // standing at full opacity over it, the glow again at its peak.
@@ -368,19 +500,22 @@ void BM_ScreenBodyBusyFrameWithAnnouncements(benchmark::State& state) {
     }
     QImage image(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
     frame.render(image);
-    for (auto _ : state) {
+    bench::timeFrames(state, [&] {
         frame.render(image);
         benchmark::DoNotOptimize(image.constBits());
-    }
+    });
 }
 
 BENCHMARK(BM_BoardCellsThroughUnitPainter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardCellsFilled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandCardFaces)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandRectanglesFilled)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScreenBodyBusyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenBodyEmptyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenBodyBusyFrameWithAnnouncements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFloorOpaqueFill)->Apply(bench::frameCost);
+BENCHMARK(BM_FrameFloorCachedBlit)->Apply(bench::frameCost);
+BENCHMARK(BM_MatchScreenFullFrame)->Apply(bench::frameCost);
+BENCHMARK(BM_ScreenBodyBusyFrame)->Apply(bench::frameCost);
+BENCHMARK(BM_ScreenBodyEmptyFrame)->Apply(bench::frameCost);
+BENCHMARK(BM_ScreenBodyBusyFrameWithAnnouncements)->Apply(bench::frameCost);
 
 }  // namespace
 }  // namespace veyra

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "frame_cost.h"
 #include "controller/match_selection.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
@@ -33,7 +34,8 @@ struct LogPanel {
             actions.log(static_cast<ActionCategory>(i % 13), "Line " + std::to_string(i) + " of the match",
                         cards[i % 3], i % 2 ? std::optional<std::string>("Details of the line") : std::nullopt,
                         i % 4 != 0);
-        log = std::make_unique<InlineActionLogWidget>(actions, f.selection(), f.clock, f.pacer);
+        log = std::make_unique<InlineActionLogWidget>(
+            actions, f.selection(), [](CardPtr, std::optional<std::string>) {}, f.clock, f.pacer);
         log->resize(kPanelWidth, kLogHeight);
         log->show();
         f.advance(std::chrono::milliseconds(400));  // the scroll to the end has run
@@ -48,17 +50,17 @@ void renderLog(benchmark::State& state, int lines) {
     }
     QImage image(kPanelWidth, kLogHeight, QImage::Format_ARGB32_Premultiplied);
     panel.log->render(&image);  // warms the thumbnails
-    for (auto _ : state) {
+    bench::timeFrames(state, [&] {
         panel.log->render(&image);
         benchmark::DoNotOptimize(image.constBits());
-    }
+    });
 }
 
 void BM_ActionLog200Lines(benchmark::State& state) { renderLog(state, 200); }
 void BM_ActionLogEmpty(benchmark::State& state) { renderLog(state, 0); }
 
-BENCHMARK(BM_ActionLog200Lines)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ActionLogEmpty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActionLog200Lines)->Apply(bench::frameCost)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActionLogEmpty)->Apply(bench::frameCost)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace veyra

@@ -1,82 +1,167 @@
-// One 1920x1080 frame of the title screen's night sky, all nine layers, on a
-// seeded sky with fixed animation values: moons both behind and in front of
-// the planet, the first shooting star half-way through its window, Aquarius
-// and Pisces both highlighted. The baseline paints the empty frame (the
-// background colour alone) on the same image. Counters: full_ms, empty_ms
-// and their ratio. A full frame should take at most 8 ms (half a 60 Hz frame)
-// on one core.
+// Frames of the title screen at 1920x1080 as a player sees them: the night
+// sky alone (SkyPictures, as the splash paints it), and the whole splash screen (sky, logo, title, prompt), each on
+// a seeded sky animated at 60 frames a second of virtual time (every layer
+// moves between two frames, so a cache that held only one frame would miss).
+// Beside each frame, in the same loop, the floors of any full-screen frame:
+// an opaque fill of the screen and a blit of a cached full-screen picture.
+// Counters, medians per frame: cpu_ms (process CPU over all threads: Qt's
+// raster thread pool does much of the work) and wall_ms; cpu_max_ms, the
+// dearest frame (a cache being filled); first_cpu_ms, the first frame, which
+// fills the caches (the sky's is made for the screen's size); fill_cpu_ms, fill_wall_ms,
+// blit_cpu_ms and blit_wall_ms. The sky should cost at most 8 ms of CPU.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <chrono>
+#include <cmath>
+#include <memory>
 
+#include "async/pacer.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "cpu_clock.h"
+#include "services/asset_bundle.h"
+#include "services/localization.h"
+#include "services/preferences_store.h"
+#include "services/ui_settings.h"
+#include "ui/screen_services.h"
+#include "ui/screens/title/sky_pictures.h"
+#include "ui/screens/title/splash_screen.h"
 #include "ui/screens/title/star_field.h"
 #include "ui/screens/title/title_look.h"
 
 namespace veyra {
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using namespace std::chrono_literals;
 
-struct StarFieldScene {
-    SpaceObjects sky;
-    SkyValues values;
+constexpr QSize kScreen{1920, 1080};
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr int kFrames = 240;  // four seconds of animation
 
-    StarFieldScene() {
-        RandomSource random(2024);
-        sky = generateSpaceObjects(random);
-        values.nebula = 0.35;
-        values.twinkle = 0.2;
-        values.planet = 0.0;  // both highlights half-way
-        values.orbit = 0.3;
-        values.shootingStar = sky.shootingStars.front().duration / 2;
+// The two floors, painted onto `image`.
+struct Floors {
+    QImage picture{kScreen, QImage::Format_ARGB32_Premultiplied};
+    bench::FrameCosts fill;
+    bench::FrameCosts blit;
+
+    Floors() {
+        picture.fill(QColor(40, 20, 60));
+        QPainter p(&picture);
+        p.fillRect(QRect(100, 100, 400, 300), QColor(200, 180, 90));
     }
-
-    bool hasMoonsOnBothSides() const {
-        bool behind = false;
-        bool front = false;
-        for (const OrbitingMoonData& moon : sky.orbitingMoons) {
-            (moonPlace(moon, values.orbit, QSizeF(kWidth, kHeight)).behind ? behind : front) = true;
-        }
-        return behind && front;
+    void measure(QImage& image) {
+        fill.add(bench::measureFrame([&] {
+            QPainter p(&image);
+            p.fillRect(image.rect(), QColor::fromRgba(titleTone::space));
+        }));
+        blit.add(bench::measureFrame([&] {
+            QPainter p(&image);
+            p.drawImage(0, 0, picture);
+        }));
+    }
+    void report(benchmark::State& state) const {
+        state.counters["fill_cpu_ms"] = fill.cpuMedian();
+        state.counters["fill_wall_ms"] = fill.wallMedian();
+        state.counters["blit_cpu_ms"] = blit.cpuMedian();
+        state.counters["blit_wall_ms"] = blit.wallMedian();
     }
 };
 
-double paintMillis(QImage& image, const StarFieldScene& scene, bool full) {
-    const auto start = std::chrono::steady_clock::now();
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), QColor::fromRgba(titleTone::space));
-    if (full) paintStarField(painter, QSizeF(kWidth, kHeight), scene.sky, scene.values);
-    painter.end();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+void reportFrames(benchmark::State& state, const bench::FrameCosts& frames) {
+    state.counters["cpu_ms"] = frames.cpuMedian();
+    state.counters["wall_ms"] = frames.wallMedian();
+    state.counters["cpu_max_ms"] = frames.cpuMax();
+}
+
+// The splash's animation values at `ms` of its run (the controllers'
+// periods: twinkle 3 s, nebula 6 s forth and back, planet 30 s, orbit 120 s,
+// shooting stars 8 s), from a start that shows moons behind and in front of
+// the planet and both highlighted constellations half lit.
+SkyValues skyValuesAt(double ms) {
+    const auto cycle = [ms](double start, double period) {
+        const double e = start + ms / period;
+        return e - std::floor(e);
+    };
+    SkyValues values;
+    const double nebula = 0.35 + ms / 6000;
+    const double whole = std::floor(nebula);
+    values.nebula = std::fmod(whole, 2.0) == 0 ? nebula - whole : 1 - (nebula - whole);
+    values.twinkle = cycle(0.2, 3000);
+    values.planet = cycle(0.0, 30000);
+    values.orbit = cycle(0.3, 120000);
+    values.shootingStar = cycle(0.1, 8000);
+    return values;
 }
 
 void BM_StarFieldFrame(benchmark::State& state) {
-    const StarFieldScene scene;
-    if (!scene.hasMoonsOnBothSides()) {
-        state.SkipWithError("the scene needs moons behind and in front");
+    RandomSource random(2024);
+    const SpaceObjects sky = generateSpaceObjects(random);
+    QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+    Floors floors;
+    bench::FrameCosts frames;
+    int frame = 0;
+    SkyPictures pictures(sky);
+    const auto paintFrame = [&] {
+        QPainter painter(&image);
+        pictures.paint(painter, QSizeF(kScreen), skyValuesAt(frame * kFrameMs));
+    };
+    // The first frame shown fills what never changes.
+    const bench::FrameCost first = bench::measureFrame(paintFrame);
+    for (auto _ : state) {
+        ++frame;
+        const bench::FrameCost cost = bench::measureFrame(paintFrame);
+        frames.add(cost);
+        floors.measure(image);
+        state.SetIterationTime(cost.wallMs / 1000.0);
+    }
+    reportFrames(state, frames);
+    state.counters["first_cpu_ms"] = first.cpuMs;
+    floors.report(state);
+}
+BENCHMARK(BM_StarFieldFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// The splash screen on virtual time, past its start wait, with the prompt shown.
+void BM_SplashFrame(benchmark::State& state) {
+    LogCapture quiet;
+    FakeClock clock;
+    Pacer pacer{Pacer::Mode::manual};
+    pacer.bindClock(&clock);
+    QTemporaryDir settingsDir;
+    UISettings settings;
+    const QString path = settingsDir.filePath("preferences.ini");
+    settings.setStoreOpener([path] { return std::make_unique<PreferencesStore>(path); });
+    settings.setPacer(pacer);
+    if (!Localization::instance().isInitialized()) Localization::instance().initialize(AssetBundle::game());
+    const ScreenServices services(settings, pacer, clock);
+    SplashScreen splash(services, nullptr, 2024);
+    splash.resize(kScreen);
+    splash.setAttribute(Qt::WA_DontShowOnScreen);
+    splash.show();
+    pacer.advance(SplashScreen::kStartWait + 1000ms);
+    if (!splash.ready()) {
+        state.SkipWithError("the splash did not become ready");
         return;
     }
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    paintMillis(image, scene, true);  // the caches fill once, as on the first frame shown
-    double full = 0;
-    double empty = 0;
+    QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+    Floors floors;
+    bench::FrameCosts frames;
+    const auto paintFrame = [&] { splash.render(&image, QPoint(), QRegion(), QWidget::DrawChildren); };
+    const bench::FrameCost first = bench::measureFrame(paintFrame);
     for (auto _ : state) {
-        const double f = paintMillis(image, scene, true);
-        const double e = paintMillis(image, scene, false);
-        full += f;
-        empty += e;
-        state.SetIterationTime(f / 1000.0);
+        clock.advanceMicros(static_cast<std::int64_t>(kFrameMs * 1000));
+        const bench::FrameCost cost = bench::measureFrame(paintFrame);
+        frames.add(cost);
+        floors.measure(image);
+        state.SetIterationTime(cost.wallMs / 1000.0);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["full_ms"] = full / n;
-    state.counters["empty_ms"] = empty / n;
-    state.counters["ratio"] = empty > 0 ? full / empty : 0;
+    reportFrames(state, frames);
+    state.counters["first_cpu_ms"] = first.cpuMs;
+    floors.report(state);
 }
-
-BENCHMARK(BM_StarFieldFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplashFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veyra

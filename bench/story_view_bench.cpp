@@ -4,7 +4,8 @@
 // the backdrop drawn from its cached picture; the baseline renders the
 // backdrop's vector image at every paint, the plain way. Both frames are
 // checked to give the same pixels before timing. A story scene must repaint
-// within the 4 ms the gameplay screen is held to at 1080p.
+// within the 4 ms the gameplay screen is held to at 1080p, counting the CPU
+// time of every thread (frame_cost.h).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "base/log.h"
+#include "frame_cost.h"
+#include "frame_grab.h"
 #include "services/asset_bundle.h"
 #include "story/story_script.h"
 #include "story/story_state.h"
@@ -106,17 +109,18 @@ void paintStoryFrames(benchmark::State& state, bool cached) {
         state.SkipWithError("the cached and the plain frame differ");
         return;
     }
-    for (auto _ : state) {
+    bench::grabFrame(image, cached ? "story_scene" : "story_scene_plain");
+    bench::timeFrames(state, [&] {
         scene.paint(image);
         benchmark::DoNotOptimize(image.constBits());
-    }
+    });
 }
 
 void BM_StorySceneFrameCached(benchmark::State& state) { paintStoryFrames(state, true); }
 void BM_StorySceneFramePlainSvg(benchmark::State& state) { paintStoryFrames(state, false); }
 
-BENCHMARK(BM_StorySceneFrameCached)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StorySceneFramePlainSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorySceneFrameCached)->Apply(bench::frameCost);
+BENCHMARK(BM_StorySceneFramePlainSvg)->Apply(bench::frameCost);
 
 }  // namespace
 }  // namespace veyra

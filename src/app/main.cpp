@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <qcoro/qcorotask.h>
 
 #include "app/game_application.h"
@@ -25,9 +26,23 @@ QCoro::Task<> startUp(veyra::GameClient& client, bool& failed) {
     }
 }
 
+// Qt's accessibility bridge asks for the session bus as the first window
+// shows, and the window waits for the answer. Where no bus can be found (none
+// named, none in the user's runtime folder) the D-Bus library forks a
+// launcher to start a bus of its own, on which no assistive technology
+// listens: the first frame would wait for nothing. An address that does not
+// exist makes the bridge give up at once.
+void skipSessionBusLaunch() {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"))) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    skipSessionBusLaunch();
     veyra::GameApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VeyraQuellum"));
     QApplication::setApplicationName(QStringLiteral("Veyra Quellum"));

@@ -7,7 +7,7 @@ namespace veyra {
 
 void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
     if (isDisposed()) return;
-    currentBattleUnit = unit;
+    currentBattleUnit_ = unit;
     state_->currentBattleUnit = unit;
     const bool human = unit && unit->owner == state_->humanPlayer && isHumanSide(unit->owner);
     if (human) {
@@ -30,13 +30,13 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
 void UnifiedGameController::handleWaitingForBattleAction() {}
 
 void UnifiedGameController::onWaitBattleAction() {
-    if (isDisposed() || course_.announcedPhase || !currentBattleUnit) return;
+    if (isDisposed() || course_.announcedPhase || !currentBattleUnit_) return;
     // The awaited attack or ability would otherwise end the next unit's turn.
     if (battleActionInFlight_) return;
     gameManager_->skipBattleAction();
     if (isDisposed()) return;
     state_->clearSelection(true);
-    currentBattleUnit.reset();
+    currentBattleUnit_.reset();
     state_->currentBattleUnit.reset();
     selectedElementRect_.reset();
     notifyListeners();
@@ -50,7 +50,7 @@ void UnifiedGameController::onAttackTypeSelected(const std::string& manifestId) 
 
 QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
     if (isDisposed() || course_.announcedPhase || battleActionInFlight_) co_return;
-    if (!unit || unit != currentBattleUnit) {
+    if (!unit || unit != currentBattleUnit_) {
         showError(kNotThisUnitsTurn);
         co_return;
     }
@@ -99,7 +99,7 @@ QCoro::Task<> UnifiedGameController::onUseBattleAbility(UnitPtr unit) {
         } else {
             gameManager_->completeBattleAction();
             state_->clearSelection(true);
-            currentBattleUnit.reset();
+            currentBattleUnit_.reset();
             state_->currentBattleUnit.reset();
             selectedElementRect_.reset();
             Log::print(std::string("[") + kComponent + "] " + kSelfAbilityDone);
@@ -157,7 +157,7 @@ QCoro::Task<> UnifiedGameController::executeBattleAbility(Position cell) {
         gameManager_->completeBattleAction();
         state_->cancelBattleAbilityTargeting();
         state_->clearSelection(true);
-        currentBattleUnit.reset();
+        currentBattleUnit_.reset();
         state_->currentBattleUnit.reset();
         selectedElementRect_.reset();
         Log::print(std::string("[") + kComponent + "] " + kAbilityDoneAt + cell.toString());

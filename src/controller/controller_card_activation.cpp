@@ -57,7 +57,7 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
     // summon onto a chosen square was placed by the resolution itself.
     if (isHumanSide(activation.player) && activation.card && activation.card->isUnit() &&
         !activation.targetPosition) {
-        pendingPlacements.push_back({activation.card, activation.player});
+        pendingPlacements_.push_back({activation.card, activation.player});
     }
     notifyListeners();
 }

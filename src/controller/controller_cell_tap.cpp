@@ -110,15 +110,15 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
 
     // 5. A resolved unit card waits for its cell, but only in its owner's
     // main phase: battle-phase taps must still move and attack.
-    if (!pendingPlacements.empty() && game->phase == GamePhase::mainPhase &&
-        game->currentPlayer == pendingPlacements.front().player) {
-        const CardPtr card = pendingPlacements.front().card;
+    if (!pendingPlacements_.empty() && game->phase == GamePhase::mainPhase &&
+        game->currentPlayer == pendingPlacements_.front().player) {
+        const CardPtr card = pendingPlacements_.front().card;
         if (auto text = gameManager_->placeUnitAfterCast(card, cell)) {
             showError(*text);
             co_return;
         }
         if (isDisposed()) co_return;
-        if (!pendingPlacements.empty() && pendingPlacements.front().card == card) pendingPlacements.pop_front();
+        if (!pendingPlacements_.empty() && pendingPlacements_.front().card == card) pendingPlacements_.pop_front();
         notifyListeners();
         co_return;
     }
@@ -163,7 +163,7 @@ QCoro::Task<> UnifiedGameController::onCellTap(Position cell, UnitPtr unit) {
             if (!text) {
                 gameManager_->completeBattleAction();
                 state_->clearSelection(true);
-                currentBattleUnit.reset();
+                currentBattleUnit_.reset();
                 state_->currentBattleUnit.reset();
                 selectedElementRect_.reset();
                 notifyListeners();
@@ -193,7 +193,7 @@ void UnifiedGameController::handleUnitSelection(const UnitPtr& unit) {
         // The popup of a unit that carries items, or of the unit whose battle
         // turn it is, anchors to its cell.
         const bool keepAnchor = (game->phase == GamePhase::mainPhase && unit->itemSlotCount() > 0) ||
-                                (game->phase == GamePhase::battlePhase && unit == currentBattleUnit);
+                                (game->phase == GamePhase::battlePhase && unit == currentBattleUnit_);
         if (!keepAnchor) selectedElementRect_.reset();
         notifyListeners();
         return;

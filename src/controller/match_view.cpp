@@ -22,19 +22,19 @@ bool holdsPosition(const std::vector<Position>& cells, Position cell) {
 
 const GameState* MatchView::game() const {
     if (!controller_) return nullptr;
-    return controller_->gameManager().gameState().get();
+    return controller_->engine().gameState().get();
 }
 
 const MatchSelection* MatchView::selection() const { return controller_ ? &controller_->selection() : nullptr; }
 
 std::vector<Position> MatchView::validMovePositions(const UnitPtr& unit) const {
     if (!game() || !unit) return {};
-    return controller_->gameManager().getValidMovePositions(unit);
+    return controller_->engine().getValidMovePositions(unit);
 }
 
 std::vector<UnitPtr> MatchView::validAttackTargets(const UnitPtr& unit) const {
     if (!game() || !unit) return {};
-    return controller_->gameManager().getValidAttackTargets(unit);
+    return controller_->engine().getValidAttackTargets(unit);
 }
 
 ManifestRangeInfo MatchView::manifestRangeInfo(Position cell) const {
@@ -100,7 +100,7 @@ AbilityAvailability MatchView::battleAbilityAvailability(const UnitOnBoard& unit
 
 SetupSubPhase MatchView::setupSubPhase() const {
     if (!game()) return SetupSubPhase::placeChampion;
-    return controller_->gameManager().setupSubPhase();
+    return controller_->engine().setupSubPhase();
 }
 
 bool MatchView::isValidDeploymentPosition(Position cell) const {
@@ -108,7 +108,7 @@ bool MatchView::isValidDeploymentPosition(Position cell) const {
     if (!match) return false;
     if (match->units.find(cell) != match->units.end()) return false;
     Player side = selection()->humanPlayer;
-    const CardActivationPtr& activation = controller_->gameManager().activationManager().currentActivation;
+    const CardActivationPtr& activation = controller_->engine().activationManager().currentActivation;
     if (activation && activation->type == CardActivationType::summon && !activation->targetPosition)
         side = activation->player;
     return isInDeploymentZone(cell, side);
@@ -117,7 +117,7 @@ bool MatchView::isValidDeploymentPosition(Position cell) const {
 bool MatchView::isValidSetupPosition(Position cell) const {
     const GameState* match = game();
     if (!match || match->phase != GamePhase::setup) return false;
-    const GameManager& manager = controller_->gameManager();
+    const GameManager& manager = controller_->engine();
     switch (manager.setupSubPhase()) {
         case SetupSubPhase::placeChampion: return holdsPosition(manager.getValidChampionPositions(), cell);
         case SetupSubPhase::placeCastle: return holdsPosition(manager.getValidCastlePositions(), cell);
@@ -127,20 +127,20 @@ bool MatchView::isValidSetupPosition(Position cell) const {
 }
 
 std::int64_t MatchView::currentBattleIndex() const {
-    return game() ? controller_->gameManager().currentBattleIndex() : 0;
+    return game() ? controller_->engine().currentBattleIndex() : 0;
 }
 
 std::int64_t MatchView::battleOrderSize() const {
-    return game() ? static_cast<std::int64_t>(controller_->gameManager().battleOrder().size()) : 0;
+    return game() ? static_cast<std::int64_t>(controller_->engine().battleOrder().size()) : 0;
 }
 
 std::string MatchView::playerName(Player side) const {
-    return controller_ ? controller_->gameManager().getPlayerName(side) : std::string();
+    return controller_ ? controller_->engine().getPlayerName(side) : std::string();
 }
 
 std::optional<CardActivationDisplayInfo> MatchView::activationDisplayInfo(std::optional<Player> viewer) const {
     if (!game()) return std::nullopt;
-    return controller_->gameManager().getActivationDisplayInfo(viewer);
+    return controller_->engine().getActivationDisplayInfo(viewer);
 }
 
 }  // namespace veyra

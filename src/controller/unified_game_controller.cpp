@@ -50,7 +50,6 @@ std::unique_ptr<MatchSelection> UnifiedGameController::makeState(Player humanPla
         [this]() -> GameState* { return gameManager_->gameState().get(); },
         [this] {
             if (isDisposed()) return;
-            if (onStateChanged) onStateChanged();
             notifyListeners();
         },
         humanPlayer);
@@ -60,8 +59,8 @@ void UnifiedGameController::notifyListeners() {
     if (!isDisposed()) Q_EMIT changed();
 }
 
-void UnifiedGameController::showError(const std::string& text) const {
-    if (onError && !isDisposed()) onError(text);
+void UnifiedGameController::showError(const std::string& text) {
+    if (!isDisposed()) Q_EMIT error(text);
 }
 
 // Ends the match's generation as well as the display: the loop, the AI, the
@@ -233,7 +232,7 @@ void UnifiedGameController::initMovementAnimator() {
         std::move(operations),
         [this](const VisualPosition& position) {
             if (movementAnimator_ && movementAnimator_->unit()) {
-                unitVisualPositions.insert_or_assign(movementAnimator_->unit()->id, position);
+                unitVisualPositions_.insert_or_assign(movementAnimator_->unit()->id, position);
             }
             notifyListeners();
         },
@@ -253,19 +252,19 @@ bool UnifiedGameController::canStillAct(const UnitPtr& unit) {
 void UnifiedGameController::onMovementComplete(bool success, const std::optional<std::string>& message,
                                                const UnitPtr& unit, const std::optional<Position>& target) {
     if (isDisposed()) return;
-    if (unit) unitVisualPositions.erase(unit->id);
-    if (movementCompleter) {
-        movementCompleter->complete();
-        movementCompleter.reset();
+    if (unit) unitVisualPositions_.erase(unit->id);
+    if (movementCompleter_) {
+        movementCompleter_->complete();
+        movementCompleter_.reset();
     }
     if (!success && message) {
         showError(*message);
         // The human side's battle unit stays current and selected after a
         // refused move: the turn loop still waits for its action, and WAIT
         // needs the current unit.
-        if (currentBattleUnit && (!unit || unit == currentBattleUnit) && isHumanSide(currentBattleUnit->owner)) {
-            state_->currentBattleUnit = currentBattleUnit;
-            state_->selectUnit(currentBattleUnit);
+        if (currentBattleUnit_ && (!unit || unit == currentBattleUnit_) && isHumanSide(currentBattleUnit_->owner)) {
+            state_->currentBattleUnit = currentBattleUnit_;
+            state_->selectUnit(currentBattleUnit_);
             return;
         }
     } else if (success && target) {
@@ -282,7 +281,7 @@ void UnifiedGameController::onMovementComplete(bool success, const std::optional
         }
     }
     state_->clearSelection(true);
-    currentBattleUnit.reset();
+    currentBattleUnit_.reset();
     state_->currentBattleUnit.reset();
     selectedElementRect_.reset();
     notifyListeners();
@@ -292,12 +291,12 @@ QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(
     if (isDisposed()) co_return std::nullopt;
     if (!movementAnimator_) co_return std::string(kAnimatorMissing);
     LifetimeToken token = gameManager_->lifetimeToken();
-    while (movementAnimator_->isAnimating() && movementCompleter) {
-        auto running = movementCompleter;
+    while (movementAnimator_->isAnimating() && movementCompleter_) {
+        auto running = movementCompleter_;
         co_await running->wait(token);
     }
     auto mine = std::make_shared<OneShot<>>();
-    movementCompleter = mine;
+    movementCompleter_ = mine;
     movementAnimator_->startMovement(unit, target);
     // A refusal at the start has completed and cleared it already.
     co_await mine->wait(token);

@@ -112,7 +112,14 @@ public:
 
     const GameModeConfig config;
 
-    GameManager& gameManager() { return *gameManager_; }
+    // The engine itself, for a story battle's scripts, which change the match
+    // outside the rules (its bridge and its flow settings). No screen calls
+    // it: the screens read the view and send the commands below.
+    GameManager& scriptEngine() { return *gameManager_; }
+    // Test and tool set-up only: the engine, writable, for a test, the monkey
+    // or the soak that arranges or drives a match where no command reaches.
+    // No screen calls it.
+    GameManager& gameManagerForTesting() { return *gameManager_; }
     // What the screens read: the selection (replaced by initialize, like the
     // match: read it at the time of use) and the match through the read
     // model. The screens change the selection only through the commands.
@@ -156,17 +163,28 @@ public:
     // reaches. No screen calls it.
     MatchCourse& courseForTesting() { return course_; }
 
-    OrderedMap<std::string, VisualPosition> unitVisualPositions;
-    std::shared_ptr<OneShot<>> movementCompleter;
-    UnitPtr currentBattleUnit;
+    // Where each unit on its way across the board stands now, by unit id; a
+    // unit is in it only while it moves.
+    const OrderedMap<std::string, VisualPosition>& unitVisualPositions() const { return unitVisualPositions_; }
+    // Test set-up only: the moving units, as a test places them mid-way.
+    OrderedMap<std::string, VisualPosition>& unitVisualPositionsForTesting() { return unitVisualPositions_; }
+    // Completes when the movement under way ends; null while none runs.
+    const std::shared_ptr<OneShot<>>& movementCompleter() const { return movementCompleter_; }
+    // The unit whose battle turn the loop runs; null outside one.
+    const UnitPtr& currentBattleUnit() const { return currentBattleUnit_; }
+    // Test set-up only: the battle unit, as a test arranges a battle turn the
+    // loop has not reached.
+    UnitPtr& currentBattleUnitForTesting() { return currentBattleUnit_; }
     // First in, first out; the head is the card the next board tap places.
-    std::deque<PendingPlacement> pendingPlacements;
-    CardPtr pendingPlacementCard() const { return pendingPlacements.empty() ? nullptr : pendingPlacements.front().card; }
+    const std::deque<PendingPlacement>& pendingPlacements() const { return pendingPlacements_; }
+    // Test set-up only: the placements, as a test queues a resolved card.
+    std::deque<PendingPlacement>& pendingPlacementsForTesting() { return pendingPlacements_; }
+    CardPtr pendingPlacementCard() const {
+        return pendingPlacements_.empty() ? nullptr : pendingPlacements_.front().card;
+    }
     // Where the popup stands beside the chosen thing on screen (its anchor);
     // none while no popup is asked for.
     const std::optional<QRectF>& selectedElementRect() const { return selectedElementRect_; }
-    std::function<void()> onStateChanged;
-    std::function<void(const std::string&)> onError;
 
     // The completers of the four waits (null before the first showing).
     const std::shared_ptr<OneShot<>>& phaseAnnouncementCompleter() const { return phaseWait_.completer(); }
@@ -181,7 +199,7 @@ public:
     void dispose();
     void notifyListeners();
     // Completes with none whether or not the unit moved; a refusal reaches
-    // onError.
+    // error().
     QCoro::Task<std::optional<std::string>> moveUnitAnimated(UnitPtr unit, Position target);
     // The side's personality from the mode, else "balanced_standard", else
     // the first enabled one, else none.
@@ -381,17 +399,26 @@ private:
     // targeted.
     std::optional<std::int64_t> socketCastSlot_;
     CardPtr socketCastCard_;
+    OrderedMap<std::string, VisualPosition> unitVisualPositions_;
+    std::shared_ptr<OneShot<>> movementCompleter_;
+    UnitPtr currentBattleUnit_;
+    std::deque<PendingPlacement> pendingPlacements_;
 
 Q_SIGNALS:
     void changed();
+    // A command refused or failed, in the words the page shows (its notice).
+    void error(const std::string& text);
 
 private:
+    // Reads the engine for the view's answers.
+    friend class MatchView;
+    GameManager& engine() const { return *gameManager_; }
     bool isHumanSide(Player player) const {
         return player == Player::player1 ? config.player1Human() : config.player2Human();
     }
     // The side the match screen plays: player 1 when human, else player 2.
     Player localSide() const { return config.player1Human() ? Player::player1 : Player::player2; }
-    void showError(const std::string& text) const;
+    void showError(const std::string& text);
     GameState* gameState() const { return gameManager_->gameState().get(); }
     std::unique_ptr<MatchSelection> makeState(Player humanPlayer);
     void setupAIControllers();

@@ -15,6 +15,12 @@
 namespace veyra {
 namespace {
 
+// A cell as the person reads it in the action log: "(12, 6)", as the tile
+// panel writes it.
+std::string actionLogCell(Position cell) {
+    return "(" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")";
+}
+
 bool inHand(const PlayerState& side, const CardPtr& card) {
     return std::find(side.hand.begin(), side.hand.end(), card) != side.hand.end();
 }
@@ -181,7 +187,7 @@ std::optional<std::string> CardActivationExecutor::resolveUnitSummon(const CardA
     append(side.name + " summoned " + card->name + " at " + cell.toString());
     appendLines(costLines);
     if (gameState_->actionLog)
-        gameState_->actionLog->logSummon(card->name, cell.toString(), isPlayer1(activation.player), card);
+        gameState_->actionLog->logSummon(card->name, actionLogCell(cell), isPlayer1(activation.player), card);
     if (chainController_) chainController_->onUnitSummoned(unit, card);
     if (continuousSocketSystem) continuousSocketSystem->applyPassiveModifiers();
     if (onBoardChanged_) onBoardChanged_();

@@ -14,6 +14,12 @@ namespace veyra {
 
 namespace {
 
+// A cell as the person reads it in the action log: "(12, 6)", as the tile
+// panel writes it.
+std::string actionLogCell(Position cell) {
+    return "(" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")";
+}
+
 constexpr const char* kNotYourUnit = "Not your unit";
 constexpr const char* kMoveBattleOnly = "Can only move units during Battle Phase";
 constexpr const char* kNotUnitsTurn = "Not this unit's turn in battle phase";
@@ -170,7 +176,7 @@ std::optional<std::string> GameManager::moveUnit(const UnitPtr& unit, const Posi
         const bool hidden = viewer && unit->owner != *viewer && !state.isVisibleTo(from, *viewer) &&
                             !state.isVisibleTo(target, *viewer);
         if (!hidden)
-            log->logMovement(unit->card->name, from.toString(), target.toString(), unit->owner == Player::player1,
+            log->logMovement(unit->card->name, actionLogCell(from), actionLogCell(target), unit->owner == Player::player1,
                              unit->card);
     }
     return std::nullopt;
@@ -286,7 +292,7 @@ std::optional<std::string> GameManager::playUnit(const CardPtr& card, const Posi
     state.calculateVision(Player::player1);
     state.calculateVision(Player::player2);
     state.gameLog.push_back(side.name + " played " + card->name + " at " + position.toString());
-    if (state.actionLog) state.actionLog->logSummon(card->name, position.toString(), player == Player::player1, card);
+    if (state.actionLog) state.actionLog->logSummon(card->name, actionLogCell(position), player == Player::player1, card);
     return std::nullopt;
 }
 

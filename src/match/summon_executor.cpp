@@ -11,6 +11,16 @@
 
 namespace veyra {
 
+namespace {
+
+// A cell as the person reads it in the action log: "(12, 6)", as the tile
+// panel writes it.
+std::string actionLogCell(Position cell) {
+    return "(" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")";
+}
+
+}  // namespace
+
 SummonExecutor::SummonExecutor(std::shared_ptr<GameState> gameState, ChainController* chainController,
                                ContinuousSocketSystem* continuousSocketSystem, GameAnimationHelper* animationHelper,
                                LogSink onLog, std::function<void()> onBoardChanged,
@@ -44,7 +54,7 @@ std::optional<std::string> SummonExecutor::placeUnitAfterCast(const CardPtr& car
     state.calculateVision(Player::player2);
     const std::string name = playerNameOf_ ? playerNameOf_(player) : state.playerState(player).name;
     state.gameLog.push_back(name + " placed " + card->name + " at " + position.toString());
-    if (state.actionLog) state.actionLog->logSummon(card->name, position.toString(), isPlayer1(player), card);
+    if (state.actionLog) state.actionLog->logSummon(card->name, actionLogCell(position), isPlayer1(player), card);
     if (chainController_) chainController_->onUnitSummoned(unit, card);
     if (continuousSocketSystem_) continuousSocketSystem_->applyPassiveModifiers();
     if (onBoardChanged_) onBoardChanged_();

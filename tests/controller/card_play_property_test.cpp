@@ -44,7 +44,7 @@ struct PlayJudge {
     std::int64_t socketJudged = 0;
     std::vector<std::string> mismatches;
 
-    GameState& game() { return *controller->gameManager().gameState(); }
+    GameState& game() { return *controller->gameManagerForTesting().gameState(); }
 
     // Whether the match takes the play, judged on the live state through an
     // activation queue of its own (nothing of the match changes), and for a
@@ -53,7 +53,7 @@ struct PlayJudge {
                  const std::optional<std::vector<UnitPtr>>& tributes, std::optional<std::string>* refusal) {
         Pacer pacer(Pacer::Mode::instant);
         CardActivationManager manager(pacer);
-        CardActivationExecutor executor(controller->gameManager().gameState(), manager, nullptr, nullptr, nullptr,
+        CardActivationExecutor executor(controller->gameManagerForTesting().gameState(), manager, nullptr, nullptr, nullptr,
                                         nullptr, nullptr, {}, {});
         *refusal = executor.startActivation(card, source == CardSource::socket, std::nullopt, target, tributes);
         manager.reset();
@@ -151,14 +151,14 @@ TEST(CardPlayPropertyTest, TheScreensOfferExactlyThePlaysTheMatchAccepts) {
         options.cycleCap = 20;
         options.afterInitialize = [&judge](UnifiedGameController& controller) {
             judge.controller = &controller;
-            TurnManager& turns = controller.gameManager().turnManager();
+            TurnManager& turns = controller.gameManagerForTesting().turnManager();
             auto phaseChanged = turns.onPhaseChanged;
             turns.onPhaseChanged = [&judge, phaseChanged](GamePhase phase) {
                 if (phaseChanged) phaseChanged(phase);
                 judge.judge();
             };
-            auto resolved = controller.gameManager().activationManager().onActivationResolved;
-            controller.gameManager().activationManager().onActivationResolved =
+            auto resolved = controller.gameManagerForTesting().activationManager().onActivationResolved;
+            controller.gameManagerForTesting().activationManager().onActivationResolved =
                 [&judge, resolved](const CardActivation& activation) {
                     if (resolved) resolved(activation);
                     judge.judge();

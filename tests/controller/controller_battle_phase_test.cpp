@@ -36,19 +36,19 @@ TEST(ControllerBattleButtonsTest, WaitIsIgnoredDuringTheAnnouncementAndWithoutAC
     t.c().onWaitBattleAction();  // no current unit
     t.h->advance(100ms);
     ASSERT_TRUE(t.c().course().announcedPhase);
-    t.c().currentBattleUnit = t.unitAt({10, 7});
+    t.c().currentBattleUnitForTesting() = t.unitAt({10, 7});
     t.c().onWaitBattleAction();  // announcement
-    EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));
-    t.c().currentBattleUnit.reset();
+    EXPECT_EQ(t.c().currentBattleUnit(), t.unitAt({10, 7}));
+    t.c().currentBattleUnitForTesting().reset();
     t.h->advance(2000ms);
     const UnitPtr cleric = t.unitAt({10, 7});
-    ASSERT_EQ(t.c().currentBattleUnit, cleric);
+    ASSERT_EQ(t.c().currentBattleUnit(), cleric);
     t.c().onWaitBattleAction();
-    EXPECT_EQ(t.c().currentBattleUnit, nullptr);
+    EXPECT_EQ(t.c().currentBattleUnit(), nullptr);
     EXPECT_EQ(t.c().selection().currentBattleUnit, nullptr);
     t.h->advance(200ms);
     // The loop went on to the next unit.
-    EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 8}));
+    EXPECT_EQ(t.c().currentBattleUnit(), t.unitAt({10, 8}));
 }
 
 TEST(ControllerBattleButtonsTest, AttackTypeTurnsOnAttackModeWithThePick) {
@@ -83,14 +83,14 @@ TEST(ControllerBattleButtonsTest, BattleAbilityRefusalsAndTargetingStarts) {
         InputHarness t(battleScenario({mine({10, 7}, c.caster), mine({10, 8}, "Guard"), theirs({3, 3}, "Recruit")}));
         if (c.damagedAlly) t.unitAt({10, 8})->currentHp = 4;
         reachFirstBattleTurn(t);
-        ASSERT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));
+        ASSERT_EQ(t.c().currentBattleUnit(), t.unitAt({10, 7}));
         useAbility(t, t.unitAt(c.askOther ? Position{10, 8} : Position{10, 7}));
         EXPECT_EQ(t.errors(), c.error ? std::vector<std::string>{*c.error} : std::vector<std::string>{});
         EXPECT_EQ(t.c().selection().battleAbilityUnit != nullptr, c.logLine.has_value());
         if (c.logLine) {
             EXPECT_TRUE(consoleHas(t, *c.logLine));
         }
-        EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));
+        EXPECT_EQ(t.c().currentBattleUnit(), t.unitAt({10, 7}));
     }
 }
 
@@ -100,7 +100,7 @@ TEST(ControllerBattleButtonsTest, SelfAbilityRefusalKeepsTheTurn) {
     const UnitPtr hermit = t.unitAt({10, 7});
     useAbility(t, hermit);
     ASSERT_EQ(t.errors().size(), 1u);
-    EXPECT_EQ(t.c().currentBattleUnit, hermit);
+    EXPECT_EQ(t.c().currentBattleUnit(), hermit);
     EXPECT_FALSE(t.c().isBattleActionInFlight());
 }
 
@@ -141,11 +141,11 @@ TEST(ControllerBattleButtonsTest, ExecuteBattleAbility) {
         EXPECT_EQ(t.errors(), c.errors);
         EXPECT_EQ(t.c().selection().battleAbilityUnit != nullptr, c.targetingStays);
         if (c.turnDone) {
-            EXPECT_NE(t.c().currentBattleUnit, caster);
+            EXPECT_NE(t.c().currentBattleUnit(), caster);
             EXPECT_TRUE(consoleHas(t, "[UnifiedGameController] Battle ability executed successfully at " +
                                           c.cell.toString()));
         } else {
-            EXPECT_EQ(t.c().currentBattleUnit, caster);
+            EXPECT_EQ(t.c().currentBattleUnit(), caster);
         }
         if (c.hand.size() > 1) {
             EXPECT_EQ(t.human().graveyard, std::vector<CardPtr>{t.card("Insight")});
@@ -154,7 +154,7 @@ TEST(ControllerBattleButtonsTest, ExecuteBattleAbility) {
         if (!c.turnDone) {
             // The unit's turn goes on: WAIT still ends it.
             t.c().onWaitBattleAction();
-            EXPECT_EQ(t.c().currentBattleUnit, nullptr);
+            EXPECT_EQ(t.c().currentBattleUnit(), nullptr);
         }
         t.expectZones();
     }

@@ -233,7 +233,7 @@ TEST(ControllerCastTest, AnAIPlaysDisplayEndsAfterTheActivationDisplayTime) {
         SCOPED_TRACE(c.speed);
         AnimationConfig::instance().setSpeedMultiplier(c.speed);
         InputHarness t(mainPhaseScenario({}, {}));
-        CardActivationManager& manager = t.c().gameManager().activationManager();
+        CardActivationManager& manager = t.c().gameManagerForTesting().activationManager();
         manager.startActivation(Player::player2, t.card("Footman"), Position{3, 5}, nullptr, std::nullopt,
                                 CardActivationType::summon);
         bool done = false;

@@ -84,7 +84,7 @@ TEST(ControllerCellTapTest, BattleAbilityTargetsByTap) {
         t.unitAt({10, 8})->currentHp = 4;
         reachBattleTurn(t);
         const UnitPtr caster = t.unitAt({10, 7});
-        ASSERT_EQ(t.c().currentBattleUnit, caster);
+        ASSERT_EQ(t.c().currentBattleUnit(), caster);
         t.h->start(t.c().onUseBattleAbility(caster));
         t.h->settle();
         ASSERT_EQ(t.c().selection().battleAbilityUnit, caster);
@@ -96,15 +96,15 @@ TEST(ControllerCellTapTest, BattleAbilityTargetsByTap) {
         if (awaited) {
             t.tap(c.cell);
             t.c().onWaitBattleAction();
-            EXPECT_EQ(t.c().currentBattleUnit, caster);
+            EXPECT_EQ(t.c().currentBattleUnit(), caster);
         }
         t.h->advance(3000ms);
         EXPECT_EQ(t.errors(), c.errors);
         EXPECT_EQ(t.c().selection().battleAbilityUnit, nullptr);
         if (c.done) {
-            EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 8}));
+            EXPECT_EQ(t.c().currentBattleUnit(), t.unitAt({10, 8}));
         } else {
-            EXPECT_EQ(t.c().currentBattleUnit, caster);
+            EXPECT_EQ(t.c().currentBattleUnit(), caster);
         }
         t.expectZones();
     }
@@ -168,7 +168,7 @@ TEST(ControllerCellTapTest, UnitSelectionAnchorRules) {
         InputHarness t(mainPhaseScenario({}, {mine({10, 5}, "Guard"), mine({10, 6}, "Porter"),
                                               theirs({9, 5}, "Recruit"), theirs({1, 1}, "Footman")}));
         t.game().phase = c.phase;
-        if (c.current) t.c().currentBattleUnit = t.unitAt(c.cell);
+        if (c.current) t.c().currentBattleUnitForTesting() = t.unitAt(c.cell);
         t.c().onSelectedElementPositionChanged(QRectF(0, 0, 5, 5));
         t.c().handleUnitSelection(t.unitAt(c.cell));
         EXPECT_EQ(t.c().selectedElementRect().has_value(), c.keepsAnchor);
@@ -190,12 +190,12 @@ TEST(ControllerCellTapTest, SetupTapsPlaceChampionThenCastleAndStartTheLoopOnce)
     };
     tapAt({0, 0});
     ASSERT_EQ(h.errors.size(), 1u);
-    EXPECT_EQ(h.c().gameManager().setupSubPhase(), SetupSubPhase::placeChampion);
-    tapAt(h.c().gameManager().getValidChampionPositions().front());
+    EXPECT_EQ(h.c().gameManagerForTesting().setupSubPhase(), SetupSubPhase::placeChampion);
+    tapAt(h.c().gameManagerForTesting().getValidChampionPositions().front());
     EXPECT_EQ(h.errors.size(), 1u);
-    ASSERT_EQ(h.c().gameManager().setupSubPhase(), SetupSubPhase::placeCastle);
+    ASSERT_EQ(h.c().gameManagerForTesting().setupSubPhase(), SetupSubPhase::placeCastle);
     EXPECT_FALSE(h.c().turnProcessingStarted());
-    tapAt(h.c().gameManager().getValidCastlePositions().front());
+    tapAt(h.c().gameManagerForTesting().getValidCastlePositions().front());
     EXPECT_EQ(h.errors.size(), 1u);
     EXPECT_TRUE(h.c().turnProcessingStarted());
     EXPECT_TRUE(h.game().player1->castleUnit);
@@ -209,7 +209,7 @@ TEST(ControllerCellTapTest, PendingPlacementsAreTappedInOrderInTheOwnersMainPhas
     t.c().onCastCard();
     t.h->advance(3000ms);
     t.h->advance(3000ms);
-    ASSERT_EQ(t.c().pendingPlacements.size(), 2u);
+    ASSERT_EQ(t.c().pendingPlacements().size(), 2u);
     t.expectZones();
     // Outside the deployment zone: refused, still pending.
     t.tap({5, 5});
@@ -218,7 +218,7 @@ TEST(ControllerCellTapTest, PendingPlacementsAreTappedInOrderInTheOwnersMainPhas
     t.tap({12, 6});
     t.tap({12, 7});
     EXPECT_EQ(t.errors().size(), 1u);
-    EXPECT_TRUE(t.c().pendingPlacements.empty());
+    EXPECT_TRUE(t.c().pendingPlacements().empty());
     ASSERT_TRUE(t.unitAt({12, 6}));
     EXPECT_EQ(t.unitAt({12, 6})->card, t.card("Footman"));
     ASSERT_TRUE(t.unitAt({12, 7}));
@@ -230,8 +230,8 @@ TEST(ControllerCellTapTest, BattleTapWithACardPendingStillMovesAndTapsWhileMovin
     InputHarness t(battleScenario({mine({10, 7}, "Footman"), theirs({3, 3}, "Recruit")}));
     reachBattleTurn(t);
     const UnitPtr footman = t.unitAt({10, 7});
-    ASSERT_EQ(t.c().currentBattleUnit, footman);
-    t.c().pendingPlacements.push_back({t.card("Guard"), Player::player1});
+    ASSERT_EQ(t.c().currentBattleUnit(), footman);
+    t.c().pendingPlacementsForTesting().push_back({t.card("Guard"), Player::player1});
     t.c().selectionForTesting().toggleMoves();
     t.tap({9, 7});
     ASSERT_TRUE(t.c().movementAnimator()->isAnimating());
@@ -239,7 +239,7 @@ TEST(ControllerCellTapTest, BattleTapWithACardPendingStillMovesAndTapsWhileMovin
     t.h->advance(2000ms);
     EXPECT_TRUE(t.errors().empty());
     EXPECT_EQ(footman->position, (Position{9, 7}));
-    EXPECT_EQ(t.c().pendingPlacements.size(), 1u);
+    EXPECT_EQ(t.c().pendingPlacements().size(), 1u);
 }
 
 TEST(ControllerCellTapTest, RefusedMovesFallThroughToSelection) {
@@ -258,7 +258,7 @@ TEST(ControllerCellTapTest, RefusedMovesFallThroughToSelection) {
         t.tap(c.cell);
         EXPECT_EQ(t.errors(), std::vector<std::string>{"Cannot move there"});
         EXPECT_EQ(t.c().selection().selectedUnit(), c.onUnit ? t.unitAt(c.cell) : nullptr);
-        EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({10, 7}));
+        EXPECT_EQ(t.c().currentBattleUnit(), t.unitAt({10, 7}));
     }
 }
 
@@ -282,7 +282,7 @@ TEST(ControllerCellTapTest, AttacksByTap) {
         InputHarness t(battleScenario({mine({10, 7}, c.attacker), mine({11, 7}, "Guard"), theirs(c.target, "Recruit")}));
         reachBattleTurn(t);
         const UnitPtr attacker = t.unitAt({10, 7});
-        ASSERT_EQ(t.c().currentBattleUnit, attacker);
+        ASSERT_EQ(t.c().currentBattleUnit(), attacker);
         t.c().selectionForTesting().toggleAttacks();
         if (c.pick) t.c().onAttackTypeSelected(*c.pick);
         t.tap(c.target);
@@ -292,12 +292,12 @@ TEST(ControllerCellTapTest, AttacksByTap) {
         EXPECT_EQ(t.unitAt(c.target)->currentHp, c.targetHp);
         if (attacked) {
             EXPECT_FALSE(t.c().selection().showAttacks);
-            EXPECT_EQ(t.c().currentBattleUnit, t.unitAt({11, 7}));
+            EXPECT_EQ(t.c().currentBattleUnit(), t.unitAt({11, 7}));
         } else {
             // The refused attack ends with the tapped enemy selected.
             EXPECT_EQ(t.c().selection().selectedUnit(), t.unitAt(c.target));
             EXPECT_TRUE(t.c().selection().isEnemySelected);
-            EXPECT_EQ(t.c().currentBattleUnit, attacker);
+            EXPECT_EQ(t.c().currentBattleUnit(), attacker);
         }
     }
 }

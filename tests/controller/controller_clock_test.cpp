@@ -18,7 +18,7 @@ TEST(ControllerClockTest, MatchEffectsAgeOnTheControllersClockAsThePacerAdvances
     EXPECT_EQ(&h.c().pacer(), &h.pacer);
 
     const std::optional<VfxInstance> effect =
-        h.c().gameManager().vfxController().playDamageReceived(Position(3, 4));
+        h.c().gameManagerForTesting().vfxController().playDamageReceived(Position(3, 4));
     ASSERT_TRUE(effect.has_value());
     EXPECT_EQ(effect->elapsed(), 0.0);
     h.advance(500ms);

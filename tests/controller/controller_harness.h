@@ -76,11 +76,12 @@ struct ControllerHarness {
         services.personalities = &shippedPersonalities();
         controller = std::make_unique<UnifiedGameController>(std::move(config), services);
         QObject::connect(controller.get(), &UnifiedGameController::changed, [this] { ++notifications; });
-        controller->onError = [this](const std::string& text) { errors.push_back(text); };
+        QObject::connect(controller.get(), &UnifiedGameController::error,
+                         [this](const std::string& text) { errors.push_back(text); });
     }
 
     UnifiedGameController& c() { return *controller; }
-    GameState& game() { return *controller->gameManager().gameState(); }
+    GameState& game() { return *controller->gameManagerForTesting().gameState(); }
 
     std::vector<QCoro::Task<>> tasks;
 

@@ -28,8 +28,8 @@ struct InputMatch {
     void expectSound(const char* where) {
         SCOPED_TRACE(where);
         headless::MatchInvariants withPending = invariants;
-        for (const auto& pending : c().pendingPlacements) withPending.recordTributed(pending.card);
-        const auto broken = withPending.check(game(), c().gameManager().activationManager());
+        for (const auto& pending : c().pendingPlacements()) withPending.recordTributed(pending.card);
+        const auto broken = withPending.check(game(), c().gameManagerForTesting().activationManager());
         EXPECT_EQ(broken, std::nullopt) << *broken;
     }
     // Moves one copy of the named card from the human's deck into the hand.
@@ -63,8 +63,8 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
     m.invariants.recordDealt(m.game());
     // Set-up: keep the hand, then the champion and the castle by taps.
     m.c().endMulliganPhase();
-    m.tap(m.c().gameManager().getValidChampionPositions().front());
-    m.tap(m.c().gameManager().getValidCastlePositions().front());
+    m.tap(m.c().gameManagerForTesting().getValidChampionPositions().front());
+    m.tap(m.c().gameManagerForTesting().getValidCastlePositions().front());
     ASSERT_TRUE(m.c().turnProcessingStarted());
     ASSERT_TRUE(m.runUntil([&] { return m.game().phase == GamePhase::mainPhase && !m.c().course().announcedPhase; }));
     m.expectSound("main phase reached");
@@ -110,7 +110,7 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
     // ability (once in the match), else marches toward the enemy once per
     // turn, else waits.
     const auto humanTurn = [&] {
-        return m.c().currentBattleUnit && m.c().currentBattleUnit->owner == Player::player1 &&
+        return m.c().currentBattleUnit() && m.c().currentBattleUnit()->owner == Player::player1 &&
                !m.c().course().announcedPhase && !m.c().movementAnimator()->isAnimating() &&
                !m.c().isBattleActionInFlight();
     };
@@ -139,9 +139,9 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
                 m.c().endTurn();
             }
         } else if (humanTurn()) {
-            const UnitPtr unit = m.c().currentBattleUnit;
-            const auto targets = m.c().gameManager().getValidAttackTargets(unit);
-            const auto cells = m.c().gameManager().getValidMovePositions(unit);
+            const UnitPtr unit = m.c().currentBattleUnit();
+            const auto targets = m.c().gameManagerForTesting().getValidAttackTargets(unit);
+            const auto cells = m.c().gameManagerForTesting().getValidMovePositions(unit);
             if (!targets.empty() && !unit->hasAttacked) {
                 const UnitPtr target = targets.front();
                 const std::int64_t before = target->currentHp;
@@ -151,7 +151,7 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
                 m.h.advance(3000ms);
                 EXPECT_LT(target->currentHp, before);
                 ++attacks;
-            } else if (!abilities && m.c().gameManager().canUseBattleAbility(unit).canUse) {
+            } else if (!abilities && m.c().gameManagerForTesting().canUseBattleAbility(unit).canUse) {
                 m.h.start(m.c().onUseBattleAbility(unit));
                 m.h.settle();
                 ASSERT_EQ(m.c().selection().battleAbilityUnit, unit);
@@ -160,7 +160,7 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
                                           : m.c().selection().validBattleAbilityPositions.front();
                 m.tap(cell);
                 m.h.advance(3000ms);
-                EXPECT_NE(m.c().currentBattleUnit, unit);
+                EXPECT_NE(m.c().currentBattleUnit(), unit);
                 ++abilities;
             } else if (!cells.empty() && moved.insert({m.game().turnNumber, unit->id}).second) {
                 const Position ahead = *std::min_element(
@@ -173,7 +173,7 @@ TEST(ControllerInputMatchTest, SeededMatchThroughTheHandlers) {
                 ++moves;
             } else {
                 m.c().onWaitBattleAction();
-                EXPECT_EQ(m.c().currentBattleUnit, nullptr);
+                EXPECT_EQ(m.c().currentBattleUnit(), nullptr);
                 ++waits;
             }
             m.expectSound("after a battle action");

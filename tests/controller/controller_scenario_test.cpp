@@ -93,14 +93,14 @@ TEST(ControllerScenarioTest, MoveThatLeavesNothingToDoEndsTheUnitsTurn) {
     h.advance(100ms);
     h.advance(2000ms);
     const UnitPtr knight = unitAt(h.game(), {10, 7});
-    ASSERT_EQ(h.c().currentBattleUnit, knight);
+    ASSERT_EQ(h.c().currentBattleUnit(), knight);
     EXPECT_EQ(h.c().selection().selectedUnit(), knight);
     h.start(moveAndRecord(&h.c(), knight, Position{9, 8}));
     h.advance(1000ms);
     EXPECT_EQ(knight->position, (Position{9, 8}));
     EXPECT_TRUE(h.errors.empty());
     // Skipped: the loop went on to the next unit, the selection is cleared.
-    EXPECT_NE(h.c().currentBattleUnit, knight);
+    EXPECT_NE(h.c().currentBattleUnit(), knight);
     EXPECT_NE(h.c().selection().currentBattleUnit, knight);
     EXPECT_FALSE(h.c().selection().showMoves);
 }
@@ -112,11 +112,11 @@ TEST(ControllerScenarioTest, MoveNextToAnEnemyKeepsTheUnitSelected) {
     h.advance(100ms);
     h.advance(2000ms);
     const UnitPtr knight = unitAt(h.game(), {10, 7});
-    ASSERT_EQ(h.c().currentBattleUnit, knight);
+    ASSERT_EQ(h.c().currentBattleUnit(), knight);
     h.start(moveAndRecord(&h.c(), knight, Position{9, 8}));
     h.advance(1000ms);
     EXPECT_EQ(knight->position, (Position{9, 8}));
-    EXPECT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.c().currentBattleUnit(), knight);
     EXPECT_EQ(h.c().selection().selectedUnit(), knight);
 }
 
@@ -162,7 +162,7 @@ TEST(ControllerScenarioTest, AfterItsBattlePhaseTheScenarioPlaysOnIntoTheNextCyc
     EXPECT_EQ(h.c().humanWait(), HumanWait::none);
     h.advance(2100ms);
     const UnitPtr knight = unitAt(h.game(), {10, 7});
-    ASSERT_EQ(h.c().currentBattleUnit, knight);
+    ASSERT_EQ(h.c().currentBattleUnit(), knight);
     EXPECT_EQ(h.c().humanWait(), HumanWait::battleTurn);
     EXPECT_FALSE(h.c().canPass());
     h.c().pass();  // no wait of a pass: nothing
@@ -180,7 +180,7 @@ TEST(ControllerScenarioTest, AfterItsBattlePhaseTheScenarioPlaysOnIntoTheNextCyc
     EXPECT_NE(h.c().humanWait(), HumanWait::mainPhase);
     for (int i = 0; i < 600 && h.c().humanWait() != HumanWait::battleTurn; ++i) h.advance(100ms);
     EXPECT_EQ(h.c().humanWait(), HumanWait::battleTurn);
-    EXPECT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.c().currentBattleUnit(), knight);
     EXPECT_EQ(h.game().phase, GamePhase::battlePhase);
     EXPECT_EQ(h.game().turnNumber, 5);
 }
@@ -215,7 +215,7 @@ TEST(ControllerScenarioTest, AScenarioStartingInTheMainPhasePlaysOnAfterEndTurn)
     for (int i = 0; i < 600 && h.c().humanWait() != HumanWait::battleTurn; ++i) h.advance(100ms);
     ASSERT_EQ(h.c().humanWait(), HumanWait::battleTurn) << toString(h.game().phase);
     const UnitPtr knight = unitAt(h.game(), {10, 7});
-    EXPECT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.c().currentBattleUnit(), knight);
     EXPECT_EQ(h.game().phase, GamePhase::battlePhase);
     EXPECT_EQ(h.game().turnNumber, 1);
     // The AI side had its turn of this cycle (it drew); the person did not
@@ -237,7 +237,7 @@ TEST(ControllerScenarioTest, DisposeDuringAHumanBattleWaitAndAMoveStopsEverythin
     h.initialize();
     h.advance(2100ms);
     const UnitPtr knight = unitAt(h.game(), {10, 7});
-    ASSERT_EQ(h.c().currentBattleUnit, knight);
+    ASSERT_EQ(h.c().currentBattleUnit(), knight);
     h.start(moveAndRecord(&h.c(), knight, Position{9, 8}));
     h.advance(50ms);
     ASSERT_TRUE(h.c().movementAnimator()->isAnimating());

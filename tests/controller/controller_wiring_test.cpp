@@ -22,7 +22,7 @@ TEST(ControllerWiringTest, WireCallbacksPrintsItsLines) {
                              "[UnifiedGameController] wireCallbacks complete"}) {
         EXPECT_TRUE(h.capture.contains(line)) << line;
     }
-    TurnManager& turns = h.c().gameManager().turnManager();
+    TurnManager& turns = h.c().gameManagerForTesting().turnManager();
     EXPECT_TRUE(turns.isPlayerAI(Player::player2));
     EXPECT_FALSE(turns.isPlayerAI(Player::player1));
     h.game().currentPlayer = Player::player2;
@@ -33,13 +33,13 @@ TEST(ControllerWiringTest, AnOpponentsEffectDrawIsAnnounced) {
     ControllerHarness h(humanOnPlayer1());
     h.initialize();
     DrawVfxInfo info;
-    h.c().gameManager().onCardDrawn(info, Player::player2);
+    h.c().gameManagerForTesting().onCardDrawn(info, Player::player2);
     h.settle();
     EXPECT_EQ(h.c().course().drawNotificationPlayerName, "AI Opponent");
     h.c().onDrawNotificationComplete();
     h.settle();
     EXPECT_EQ(h.c().course().drawNotification, std::nullopt);
-    h.c().gameManager().onCardDrawn(info, Player::player1);
+    h.c().gameManagerForTesting().onCardDrawn(info, Player::player1);
     h.settle();
     EXPECT_EQ(h.c().course().drawNotification, std::nullopt);
 }
@@ -103,10 +103,10 @@ TEST(ControllerWiringTest, TurnStartRunsSocketEffectsBeforeCastleDrawsAndAuraHea
     h.initialize();
     GameState& game = h.game();
     PlayerState& p1 = *game.player1;
-    const UnitPtr patient = TurnStartBoard(h.c().gameManager()).patient;
+    const UnitPtr patient = TurnStartBoard(h.c().gameManagerForTesting()).patient;
     const std::size_t logBefore = game.gameLog.size();
 
-    h.c().gameManager().turnManager().onPlayerTurnStart(Player::player1);
+    h.c().gameManagerForTesting().turnManager().onPlayerTurnStart(Player::player1);
 
     ASSERT_EQ(p1.hand.size(), 2u);
     EXPECT_TRUE(h.capture.containsSubstring("[TurnStart] " + p1.name + " draws Second from Keep"));
@@ -117,7 +117,7 @@ TEST(ControllerWiringTest, TurnStartRunsSocketEffectsBeforeCastleDrawsAndAuraHea
 
     // With the socket's heal spent, the aura heal is what tops the unit up.
     patient->currentHp = patient->maxHp() - 2;
-    h.c().gameManager().turnManager().onPlayerTurnStart(Player::player1);
+    h.c().gameManagerForTesting().turnManager().onPlayerTurnStart(Player::player1);
     EXPECT_EQ(patient->currentHp, patient->maxHp());
     EXPECT_EQ(game.gameLog.back(), "Patient healed 1 HP from aura");
 }
@@ -154,7 +154,7 @@ TurnStartOutcome turnStartTwice(GameManager& gm) {
 TEST(ControllerWiringTest, AGameManagerAloneAndTheControllerPlayTheSameTurnStart) {
     ControllerHarness h(humanOnPlayer1());
     h.initialize();
-    const TurnStartOutcome byController = turnStartTwice(h.c().gameManager());
+    const TurnStartOutcome byController = turnStartTwice(h.c().gameManagerForTesting());
 
     GameManager alone(GameManager::Options{.seed = 3}, h.pacer, h.ids, h.clock);
     alone.initializeGame(leader("hero0", true), {}, h.game().player1->name, leader("hero1", true), {},
@@ -188,7 +188,7 @@ TEST(ControllerWiringTest, PerTurnAbilitiesAreUsableAgainNextTurn) {
     EXPECT_EQ(h.errors.size(), 1u);
     EXPECT_EQ(p1.flow, 1);
 
-    h.c().gameManager().turnManager().onPlayerTurnStart(Player::player1);
+    h.c().gameManagerForTesting().turnManager().onPlayerTurnStart(Player::player1);
     h.c().onUseUnitAbility(unit, 0);
     EXPECT_EQ(h.errors.size(), 1u);
     EXPECT_EQ(p1.flow, 2);

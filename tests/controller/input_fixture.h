@@ -144,8 +144,8 @@ struct InputHarness {
     // No card lost or doubled; a card waiting for its cell counts as placed.
     void expectZones() {
         headless::MatchInvariants withPending = invariants;
-        for (const auto& pending : c().pendingPlacements) withPending.recordTributed(pending.card);
-        const auto broken = withPending.check(game(), c().gameManager().activationManager());
+        for (const auto& pending : c().pendingPlacements()) withPending.recordTributed(pending.card);
+        const auto broken = withPending.check(game(), c().gameManagerForTesting().activationManager());
         EXPECT_EQ(broken, std::nullopt) << *broken;
     }
 };

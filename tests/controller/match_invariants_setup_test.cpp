@@ -24,25 +24,25 @@ TEST(MatchInvariantsSetUpTest, AScenarioStartIsSoundWhenEverythingItHoldsIsRecor
 
     headless::MatchInvariants fromDealt;
     fromDealt.recordDealt(t.game());
-    EXPECT_NE(fromDealt.check(t.game(), t.c().gameManager().activationManager()), std::nullopt);
+    EXPECT_NE(fromDealt.check(t.game(), t.c().gameManagerForTesting().activationManager()), std::nullopt);
 
     headless::MatchInvariants fromSetUp;
     fromSetUp.recordSetUp(t.game());
-    EXPECT_EQ(fromSetUp.check(t.game(), t.c().gameManager().activationManager()), std::nullopt);
+    EXPECT_EQ(fromSetUp.check(t.game(), t.c().gameManagerForTesting().activationManager()), std::nullopt);
 
     // The hand's Footman goes to the scrap pile: still every copy once.
     t.human().hand.erase(t.human().hand.begin());
     t.human().graveyard.push_back(t.card("Footman"));
-    EXPECT_EQ(fromSetUp.check(t.game(), t.c().gameManager().activationManager()), std::nullopt);
+    EXPECT_EQ(fromSetUp.check(t.game(), t.c().gameManagerForTesting().activationManager()), std::nullopt);
     // A copy that vanishes is caught, and so is HP above the cap of a unit
     // that started within it.
     t.human().graveyard.clear();
-    EXPECT_EQ(fromSetUp.check(t.game(), t.c().gameManager().activationManager()),
+    EXPECT_EQ(fromSetUp.check(t.game(), t.c().gameManagerForTesting().activationManager()),
               "card " + t.card("Footman")->id + " counted 1 times, expected 2");
     t.human().graveyard.push_back(t.card("Footman"));
     const UnitPtr footman = t.unitAt({10, 7});
     footman->currentHp = footman->maxHp() + 1;
-    EXPECT_NE(fromSetUp.check(t.game(), t.c().gameManager().activationManager()), std::nullopt);
+    EXPECT_NE(fromSetUp.check(t.game(), t.c().gameManagerForTesting().activationManager()), std::nullopt);
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ TEST(UnifiedGameControllerTest, GameOverOutsideAnAIStepStillNamesTheWinner) {
     champion->currentHp = 0;
     h.game().player2->championUnit = champion;
     h.game().phase = GamePhase::gameOver;
-    h.c().gameManager().turnManager().notifyGameOver();
+    h.c().gameManagerForTesting().turnManager().notifyGameOver();
     EXPECT_EQ(h.c().course().winnerName, "Player");
 }
 
@@ -399,7 +399,7 @@ TEST(UnifiedGameControllerTest, LoopLinesOnlyKeepTheActionLogTurn) {
     h.initialize();
     h.game().turnNumber = 5;
     h.capture.clear();
-    h.c().gameManager().turnManager().onLog("=== Draw Phase ===");
+    h.c().gameManagerForTesting().turnManager().onLog("=== Draw Phase ===");
     EXPECT_EQ(h.c().selectionForTesting().actionLog.turnNumber, 5);
     EXPECT_FALSE(h.capture.containsSubstring("Draw Phase"));
 }
@@ -434,7 +434,7 @@ TEST(UnifiedGameControllerTest, HumanActivationResolvesAfterItsDisplayTime) {
 TEST(UnifiedGameControllerTest, TheNextActivationsDisplaySurvivesTheResolution) {
     ControllerHarness h(humanOnPlayer1());
     h.initialize();
-    auto& queue = h.c().gameManager().activationManager();
+    auto& queue = h.c().gameManagerForTesting().activationManager();
     const CardPtr first = h.game().player1->hand.at(0);
     const CardPtr second = makeCard("Second");
     queue.startActivation(Player::player1, first, std::nullopt, nullptr, std::nullopt, CardActivationType::summon);
@@ -453,8 +453,8 @@ TEST(UnifiedGameControllerTest, TheNextActivationsDisplaySurvivesTheResolution) 
     EXPECT_TRUE(h.c().course().isActivationShowing);
     h.advance(500ms);
     EXPECT_FALSE(h.c().course().isActivationShowing);
-    ASSERT_EQ(h.c().pendingPlacements.size(), 2u);
-    EXPECT_EQ(h.c().pendingPlacements[1].card, second);
+    ASSERT_EQ(h.c().pendingPlacements().size(), 2u);
+    EXPECT_EQ(h.c().pendingPlacements()[1].card, second);
 }
 
 TEST(UnifiedGameControllerTest, ResolvedUnitCardsWaitInOrderWithTheirOwners) {
@@ -467,10 +467,10 @@ TEST(UnifiedGameControllerTest, ResolvedUnitCardsWaitInOrderWithTheirOwners) {
     enemy.card = makeCard("Enemy");
     enemy.player = Player::player2;
     for (const auto* a : {&first, &spell, &enemy, &second}) h.c().handleActivationResolved(*a);
-    ASSERT_EQ(h.c().pendingPlacements.size(), 2u);
+    ASSERT_EQ(h.c().pendingPlacements().size(), 2u);
     EXPECT_EQ(h.c().pendingPlacementCard(), first.card);
-    EXPECT_EQ(h.c().pendingPlacements[1].card, second.card);
-    EXPECT_EQ(h.c().pendingPlacements[1].player, Player::player1);
+    EXPECT_EQ(h.c().pendingPlacements()[1].card, second.card);
+    EXPECT_EQ(h.c().pendingPlacements()[1].player, Player::player1);
 }
 
 TEST(UnifiedGameControllerTest, RefusedMoveOfTheHumanBattleUnitKeepsItCurrent) {
@@ -483,7 +483,7 @@ TEST(UnifiedGameControllerTest, RefusedMoveOfTheHumanBattleUnitKeepsItCurrent) {
     h.start(moveAndRecord(&h.c(), knight, Position{10, 7}));
     h.settle();
     EXPECT_EQ(h.errors, std::vector<std::string>{"No valid path to target"});
-    EXPECT_EQ(h.c().currentBattleUnit, knight);
+    EXPECT_EQ(h.c().currentBattleUnit(), knight);
     EXPECT_EQ(h.c().selection().currentBattleUnit, knight);
     EXPECT_EQ(h.c().selection().selectedUnit(), knight);
 }
@@ -499,7 +499,7 @@ TEST(UnifiedGameControllerTest, RefusedAIMoveReportsAndCompletesWithNone) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, std::nullopt);
     EXPECT_EQ(h.errors, std::vector<std::string>{"No valid path to target"});
-    EXPECT_EQ(h.c().movementCompleter, nullptr);
+    EXPECT_EQ(h.c().movementCompleter(), nullptr);
 }
 
 TEST(UnifiedGameControllerTest, DisposeStopsWaitsAndNotifiesNothingMore) {

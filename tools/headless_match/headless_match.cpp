@@ -38,7 +38,7 @@ struct Watch {
     MatchInvariants invariants;
     std::optional<std::string> breakReport;
 
-    GameState& game() { return *controller.gameManager().gameState(); }
+    GameState& game() { return *controller.gameManagerForTesting().gameState(); }
 
     void fail(const std::string& invariant) {
         if (breakReport) return;
@@ -51,7 +51,7 @@ struct Watch {
     }
     void check() {
         if (!options.checkInvariants || breakReport || controller.isDisposed()) return;
-        if (auto broken = invariants.check(game(), controller.gameManager().activationManager())) fail(*broken);
+        if (auto broken = invariants.check(game(), controller.gameManagerForTesting().activationManager())) fail(*broken);
     }
 };
 
@@ -138,7 +138,7 @@ QCoro::Task<MatchReport> playMatch(MatchOptions options, MatchAssets& assets) {
     auto watchRef = std::make_shared<Watch*>(&watch);
 
     co_await controller->initialize(assets.catalogue);
-    GameManager& gm = controller->gameManager();
+    GameManager& gm = controller->gameManagerForTesting();
     if (controller->errorMessage()) {
         report.breakReport = "seed " + std::to_string(options.seed) + ": " + *controller->errorMessage();
         co_return report;

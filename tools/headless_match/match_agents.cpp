@@ -353,7 +353,7 @@ struct AgentSeat::Side {
 };
 
 AgentSeat::AgentSeat(UnifiedGameController& controller, SideAgent player1, SideAgent player2, std::uint64_t seed) {
-    GameManager& gm = controller.gameManager();
+    GameManager& gm = controller.gameManagerForTesting();
     RandomSource seeds(seed ^ 0x5eed'a9e7'0000'0000ULL);
     const auto make = [&](Player player, SideAgent agent) {
         auto side = std::make_unique<Side>();

@@ -456,7 +456,7 @@ private:
 
     // The host shows a running match (not its loading, error or end page).
     bool matchOnShow(UnifiedGameController* c) const {
-        if (!c || c->isLoading() || c->errorMessage() || !c->gameManager().gameState()) return false;
+        if (!c || c->isLoading() || c->errorMessage() || !c->gameManagerForTesting().gameState()) return false;
         if (auto* debug = qobject_cast<DebugGameplayScreen*>(host_)) return debug->page() == HostPage::match;
         if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(host_)) return scenario->page() == HostPage::match;
         if (auto* story = qobject_cast<StoryGameplayScreen*>(host_)) return story->inBattle() && !story->battleCompleted();
@@ -480,9 +480,9 @@ private:
         if (!matchOnShow(c) || (watch_ && watch_->controller == c)) return;
         watch_ = std::make_shared<Watch>();
         watch_->controller = c;
-        watch_->invariants.recordSetUp(*c->gameManager().gameState());
+        watch_->invariants.recordSetUp(*c->gameManagerForTesting().gameState());
         std::weak_ptr<Watch> weak = watch_;
-        GameManager& gm = c->gameManager();
+        GameManager& gm = c->gameManagerForTesting();
         TurnManager& turns = gm.turnManager();
         auto phaseChanged = turns.onPhaseChanged;
         turns.onPhaseChanged = [weak, &gm, phaseChanged](GamePhase phase) {
@@ -513,13 +513,13 @@ private:
     void checkInvariants() {
         if (failed() || !watch_ || !watch_->controller || watch_->controller->isDisposed()) return;
         UnifiedGameController& c = *watch_->controller;
-        if (!c.gameManager().gameState()) return;
+        if (!c.gameManagerForTesting().gameState()) return;
         if (!watch_->broken) {
             // A summoned card waiting for the person to pick its cell has left
             // the hand and is not on the board yet: it counts as placed.
             headless::MatchInvariants withPending = watch_->invariants;
-            for (const auto& pending : c.pendingPlacements) withPending.recordTributed(pending.card);
-            watch_->broken = withPending.check(*c.gameManager().gameState(), c.gameManager().activationManager());
+            for (const auto& pending : c.pendingPlacements()) withPending.recordTributed(pending.card);
+            watch_->broken = withPending.check(*c.gameManagerForTesting().gameState(), c.gameManagerForTesting().activationManager());
         }
         if (watch_->broken) fail(RunOutcome::broken, "invariant broken: " + *watch_->broken);
     }
@@ -531,7 +531,7 @@ private:
         if (failed()) return;
         UnifiedGameController* c = controller();
         const Ms now = pacer_.virtualNow();
-        if (!matchOnShow(c) || c->gameManager().gameState()->phase == GamePhase::gameOver) {
+        if (!matchOnShow(c) || c->gameManagerForTesting().gameState()->phase == GamePhase::gameOver) {
             if (c == nullptr || !matchOnShow(c)) countEnd();
             noWaySince_.reset();
             quietSince_.reset();
@@ -568,7 +568,7 @@ private:
     }
 
     PersonWait personWait(UnifiedGameController& c) const {
-        GameManager& gm = c.gameManager();
+        GameManager& gm = c.gameManagerForTesting();
         const GameState& state = *gm.gameState();
         const Player human = c.selection().humanPlayer;
         const bool humanSide =
@@ -583,7 +583,7 @@ private:
         }
         if (turns.waitingForStandby()) return PersonWait::standby;
         if (turns.waitingForMainPhaseEnd() && state.currentPlayer == human) return PersonWait::mainPhase;
-        if (turns.waitingForBattleAction() && c.currentBattleUnit && c.currentBattleUnit->owner == human) {
+        if (turns.waitingForBattleAction() && c.currentBattleUnit() && c.currentBattleUnit()->owner == human) {
             return PersonWait::battleTurn;
         }
         if (!turns.isProcessing() && state.phase == GamePhase::mainPhase && state.currentPlayer == human) {
@@ -611,7 +611,7 @@ private:
                 return anyControl([](QWidget* w) { return isEndTurnControl(w) || isPassControl(w); });
             case PersonWait::battleTurn: {
                 // Tapping the unit offers its battle menu; a pass or end control also ends the turn.
-                const UnitPtr unit = c.currentBattleUnit;
+                const UnitPtr unit = c.currentBattleUnit();
                 return anyControl([](QWidget* w) { return isEndTurnControl(w) || isPassControl(w); }) ||
                        anyCell([&unit](const BoardCell& cell) { return cell.unit == unit; });
             }
@@ -641,13 +641,13 @@ private:
 
     // What the match is at: it changes whenever the match moves.
     static std::string matchDigest(UnifiedGameController& c) {
-        GameManager& gm = c.gameManager();
+        GameManager& gm = c.gameManagerForTesting();
         const GameState& state = *gm.gameState();
         TurnManager& turns = gm.turnManager();
         std::string out = std::string(valueName(state.phase)) + "|" + std::to_string(state.turnNumber) + "|" +
                           std::to_string(static_cast<int>(state.currentPlayer)) + "|" +
                           std::to_string(turns.currentBattleIndex()) + "|" +
-                          (c.currentBattleUnit ? c.currentBattleUnit->id : std::string("-")) + "|" +
+                          (c.currentBattleUnit() ? c.currentBattleUnit()->id : std::string("-")) + "|" +
                           std::to_string(state.gameLog.size()) + "|" + (c.course().announcedPhase ? "a" : "") +
                           (c.course().isActivationShowing ? "s" : "") + (c.showingPreBattleIntro() ? "i" : "") +
                           (c.course().drawNotification ? "d" : "") + (gm.responseManager().hasActiveWindow() ? "w" : "") +
@@ -666,9 +666,9 @@ private:
     std::string describeMatch() {
         UnifiedGameController* c = controller();
         if (!c) return "no match running";
-        if (!c->gameManager().gameState()) return "no state";
-        const GameState& state = *c->gameManager().gameState();
-        TurnManager& turns = c->gameManager().turnManager();
+        if (!c->gameManagerForTesting().gameState()) return "no state";
+        const GameState& state = *c->gameManagerForTesting().gameState();
+        TurnManager& turns = c->gameManagerForTesting().turnManager();
         std::string out = "phase " + std::string(valueName(state.phase)) + ", cycle " +
                           std::to_string(state.turnNumber) + ", current player " +
                           std::string(valueName(state.currentPlayer)) + ", human " +
@@ -676,12 +676,12 @@ private:
                           (turns.waitingForMainPhaseEnd() ? "yes" : "no") + ", battle action " +
                           (turns.waitingForBattleAction() ? "yes" : "no") + ", standby " +
                           (turns.waitingForStandby() ? "yes" : "no") + ", response window " +
-                          (c->gameManager().responseManager().hasActiveWindow() ? "open" : "none") +
+                          (c->gameManagerForTesting().responseManager().hasActiveWindow() ? "open" : "none") +
                           ", loop running " + (turns.isProcessing() ? "yes" : "no");
-        if (c->currentBattleUnit) {
-            out += ", battle unit " + c->currentBattleUnit->card->name + " of " +
-                   std::string(valueName(c->currentBattleUnit->owner)) + " at " +
-                   c->currentBattleUnit->position.toString();
+        if (c->currentBattleUnit()) {
+            out += ", battle unit " + c->currentBattleUnit()->card->name + " of " +
+                   std::string(valueName(c->currentBattleUnit()->owner)) + " at " +
+                   c->currentBattleUnit()->position.toString();
         }
         return out;
     }
@@ -706,7 +706,7 @@ private:
     // state), so a repeat that drifts shows where the match itself differed.
     void record(const std::string& what) {
         std::string line = "step " + std::to_string(step_) + ": " + what;
-        if (UnifiedGameController* c = controller(); c && c->gameManager().gameState()) {
+        if (UnifiedGameController* c = controller(); c && c->gameManagerForTesting().gameState()) {
             char digest[24];
             std::snprintf(digest, sizeof digest, " [match %08llx]",
                           static_cast<unsigned long long>(fnv({matchDigest(*c)}) & 0xffffffffULL));

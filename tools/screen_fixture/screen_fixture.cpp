@@ -72,7 +72,7 @@ ScreenFixture::~ScreenFixture() {
     pacer.bindClock(nullptr);
 }
 
-GameState& ScreenFixture::game() { return *controller->gameManager().gameState(); }
+GameState& ScreenFixture::game() { return *controller->gameManagerForTesting().gameState(); }
 
 CardPtr ScreenFixture::card(std::string_view name) const {
     for (const CardPtr& candidate : catalogue.all()) {
@@ -130,7 +130,7 @@ void ScreenFixture::startTributeSelection(std::string_view cardName, std::vector
 }
 
 void ScreenFixture::setCurrentBattleUnit(UnitPtr unit) {
-    controller->currentBattleUnit = unit;
+    controller->currentBattleUnitForTesting() = unit;
     selection().currentBattleUnit = std::move(unit);
 }
 

@@ -56,7 +56,7 @@ TestMatch::TestMatch(GameModeConfig config, std::uint64_t seed) : console(true) 
     tasks_.push_back(controller->initialize(assets.catalogue));
     runEvents();
     if (controller->errorMessage()) throw std::runtime_error("TestMatch: " + *controller->errorMessage());
-    if (!controller->gameManager().gameState()) throw std::runtime_error("TestMatch: the match did not initialise");
+    if (!controller->gameManagerForTesting().gameState()) throw std::runtime_error("TestMatch: the match did not initialise");
 }
 
 TestMatch::~TestMatch() {
@@ -67,7 +67,7 @@ TestMatch::~TestMatch() {
     pacer.bindClock(nullptr);
 }
 
-GameState& TestMatch::game() { return *controller->gameManager().gameState(); }
+GameState& TestMatch::game() { return *controller->gameManagerForTesting().gameState(); }
 
 PlayerState& TestMatch::human() { return game().playerState(selection().humanPlayer); }
 

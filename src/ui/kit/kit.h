@@ -28,7 +28,7 @@
 // - Dialogs are the kit's ModalLayer: never exec(), never a nested event loop.
 // - Fire and forget. Calls into coroutine handlers go through
 //   detach(task, tag, token) with the match's token
-//   (gameManager().lifetimeToken()) or the screen's own.
+//   (the controller's matchLifetime()) or the screen's own.
 // - Time. Animated values are read from the clock while painting (Timeline),
 //   never stored on frame ticks, so a grab() taken after advancing the manual
 //   pacer shows that moment. A hidden or covered page does not repaint.

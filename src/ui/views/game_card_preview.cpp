@@ -233,6 +233,31 @@ void CardFacePainter::buildArtPlaceholder(QPainter& painter, const QRectF& face,
               argbAtOpacity(karma, kPlaceholderIcon));
 }
 
+namespace {
+// The type label's font for a room `room` wide: as it is when the text
+// fits; else condensed down to 75 % of its width, then a pixel smaller down
+// to 70 % of its size.
+QFont fittedTypeFont(const QFont& font, const QString& text, double room) {
+    QFont shown = font;
+    const auto advance = [&text](const QFont& f) { return QFontMetricsF(f).horizontalAdvance(text); };
+    if (advance(shown) <= room || !(room > 0)) return shown;
+    const int floorSize = std::max(1, static_cast<int>(std::ceil(font.pixelSize() * 0.7)));
+    for (int size = font.pixelSize(); size >= floorSize; --size) {
+        shown.setPixelSize(size);
+        shown.setStretch(QFont::Unstretched);
+        const double natural = advance(shown);
+        if (natural <= room) return shown;
+        const int stretch = static_cast<int>(std::floor(100 * room / natural));
+        if (stretch >= 75) {
+            shown.setStretch(stretch);
+            if (advance(shown) <= room) return shown;
+        }
+    }
+    shown.setStretch(75);
+    return shown;
+}
+}  // namespace
+
 void CardFacePainter::buildTopBand(QPainter& painter, const QRectF& face, const CardModel& card,
                                    const CardFaceMetrics& metrics) {
     const std::uint32_t karma = cardFaceKarmaColor(card.karma);
@@ -281,8 +306,12 @@ void CardFacePainter::buildTopBand(QPainter& painter, const QRectF& face, const 
     const QRectF label(labelLeft, top, right - labelLeft, labelHeight);
     paintBox(painter, label,
              styles::boxStyle(argbAtOpacity(karma, kTypeLabelOpacity), 0, 0, CornerRadii::all(look.radius)));
-    paintText(painter, label.adjusted(look.labelSide, 0, -look.labelSide, 0), upper(card.type),
-              styles::textStyle(typeFont, palette::black, Qt::AlignLeft | Qt::AlignVCenter));
+    // A long type ("EQUIPMENT", "VEYRA_SOCKET") is drawn narrower and then
+    // smaller to stay whole in a narrow face; only past both floors is it cut.
+    const QRectF typeRoom = label.adjusted(look.labelSide, 0, -look.labelSide, 0);
+    const QString type = upper(card.type);
+    const QFont shownType = fittedTypeFont(typeFont, type, typeRoom.width());
+    paintText(painter, typeRoom, type, styles::textStyle(shownType, palette::black, Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 namespace {
@@ -297,21 +326,39 @@ double nameSideRoom(const CardFaceMetrics& metrics) {
 }
 }  // namespace
 
+namespace {
+// The name's font for a row `room` wide: smaller (down to 70 %) when its
+// longest word would not fit a line, so "Bone Legionnaire" breaks between
+// its words rather than inside one and is cut.
+QFont fittedNameFont(const QString& name, const CardFaceMetrics& metrics, double room) {
+    QFont font = nameFont(metrics);
+    const QFontMetricsF measure(font);
+    double longest = 0;
+    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longest = std::max(longest, measure.horizontalAdvance(word));
+    if (longest > room && longest > 0 && room > 0)
+        font.setPixelSize(std::max(std::max(1, static_cast<int>(std::ceil(font.pixelSize() * 0.7))),
+                                   static_cast<int>(std::floor(font.pixelSize() * room / longest))));
+    return font;
+}
+}  // namespace
+
 QStringList cardFaceNameLines(const CardModel& card, double width, double height) {
     const CardFaceMetrics metrics = cardFaceMetrics(width, height);
     const double room = width - 2 * nameSideRoom(metrics);
     if (!(room > 0)) return {};
-    return elidedLines(QString::fromStdString(card.name), nameFont(metrics), room, kNameLines);
+    const QString name = QString::fromStdString(card.name);
+    return elidedLines(name, fittedNameFont(name, metrics, room), room, kNameLines);
 }
 
 void CardFacePainter::buildBottomBand(QPainter& painter, const QRectF& face, const CardModel& card,
                                       const CardFaceMetrics& metrics) {
-    const QFont font = nameFont(metrics);
     const double inset = metrics.bandPadding / 2;
     const double side = nameSideRoom(metrics);
     const double width = face.width() - 2 * side;
     if (!(width > 0)) return;
     const QString name = QString::fromStdString(card.name);
+    const QFont font = fittedNameFont(name, metrics, width);
     const QStringList lines = cardFaceNameLines(card, face.width(), face.height());
     const double rowHeight = std::max<qsizetype>(lines.size(), 1) * QFontMetricsF(font).lineSpacing();
     const double bandHeight = rowHeight + metrics.bandPadding + metrics.borderWidth;

@@ -44,7 +44,7 @@ TEST(EndToEndLifetimeTest, ClosingTheHostMidMatchLeavesNothingBehind) {
          }},
         {"during a unit's move", true,
          [](StoryMatch& s) {
-             return s.match.playUntil([&s] { return !s.c().unitVisualPositions.empty(); }, 240s, "move");
+             return s.match.playUntil([&s] { return !s.c().unitVisualPositions().empty(); }, 240s, "move");
          }},
         {"with a dialog open", false,
          [](StoryMatch& s) {

@@ -199,7 +199,7 @@ inline TestMatch::Outcome playThroughSetUpUntil(StoryMatch& story, const std::fu
     return story.match.playUntil(
         [&story, &condition] {
             if (condition()) return true;
-            if (story.c().gameManager().isInMulliganPhase()) {
+            if (story.c().gameManagerForTesting().isInMulliganPhase()) {
                 if (QAbstractButton* keep = story.shownButton("KEEP HAND")) ScreenFixture::click(keep);
             } else if (story.game().phase == GamePhase::setup) {
                 if (const auto cells = setupCells(story); !cells.empty()) ScreenFixture::clickCell(story.board(), cells.front());

@@ -160,7 +160,7 @@ void journeyStory1TheMatchOpens(Journey& j) {
     EXPECT_EQ(top->portraitFrame()->look().tag, kPortraitPlayer2Tag);
     EXPECT_TRUE(bottom->portraitFrame()->look().humanPlaceholder);  // the "WEBCAM OVERLAY" frame
 
-    EXPECT_TRUE(story.c().gameManager().isInMulliganPhase());
+    EXPECT_TRUE(story.c().gameManagerForTesting().isInMulliganPhase());
     EXPECT_EQ(story.shown("uiSettingsButton"), nullptr);
     sweepAfterStory(story, "opening");
 }
@@ -184,7 +184,7 @@ void journeyStory2TheMulligan(Journey& j) {
     EXPECT_EQ(j.side().hand.size(), 4u);
     EXPECT_NE(j.side().hand, dealt);
     EXPECT_TRUE(j.side().hasUsedMulligan);
-    EXPECT_FALSE(story.c().gameManager().isInMulliganPhase());
+    EXPECT_FALSE(story.c().gameManagerForTesting().isInMulliganPhase());
     story.match.advance(TestMatch::kFrame);
     EXPECT_EQ(story.layer(BodyLayer::mulliganBanner), nullptr);
 
@@ -210,7 +210,7 @@ void journeyStory3TheSetUp(Journey& j) {
 
     // The cyan squares are the free squares of the human's compound.
     const std::vector<Position> offered = setupCells(story);
-    std::vector<Position> free = story.c().gameManager().setupExecutor()->getValidChampionPositions();
+    std::vector<Position> free = story.c().gameManagerForTesting().setupExecutor()->getValidChampionPositions();
     std::sort(free.begin(), free.end(), [](const Position& a, const Position& b) {
         return std::pair(a.row, a.col) < std::pair(b.row, b.col);
     });
@@ -504,7 +504,7 @@ void journeyStory8TheBattle(Journey& j) {
 
     bool attacked = false, moved = false, waited = false;
     const auto ownTurn = [&] {
-        const UnitPtr& unit = story.c().currentBattleUnit;
+        const UnitPtr& unit = story.c().currentBattleUnit();
         return unit && unit->owner == j.human && !story.c().course().announcedPhase && story.popup() != nullptr;
     };
     while (!(attacked && moved && waited)) {
@@ -512,12 +512,12 @@ void journeyStory8TheBattle(Journey& j) {
             [&] { return ownTurn() || story.game().phase != GamePhase::battlePhase; }, 60s, "battle");
         ASSERT_TRUE(turn) << turn.report;
         if (story.game().phase != GamePhase::battlePhase) break;
-        const UnitPtr unit = story.c().currentBattleUnit;
+        const UnitPtr unit = story.c().currentBattleUnit();
         SCOPED_TRACE("the turn of " + unit->card->name);
 
         auto* banner = story.layer<BattlePhaseBanner>(BodyLayer::battlePhaseBanner);
         ASSERT_NE(banner, nullptr);
-        const GameManager& manager = story.c().gameManager();
+        const GameManager& manager = story.c().gameManagerForTesting();
         const QString header = QStringLiteral("BATTLE PHASE (%1/%2)")
                                    .arg(manager.currentBattleIndex() + 1)
                                    .arg(manager.battleOrder().size());
@@ -557,11 +557,11 @@ void journeyStory8TheBattle(Journey& j) {
             const Position to = green.front();
             story.tapCell(to);
             auto arrived = story.match.playUntil(
-                [&] { return unit->position == to && story.c().unitVisualPositions.empty(); }, 5s, "battle");
+                [&] { return unit->position == to && story.c().unitVisualPositions().empty(); }, 5s, "battle");
             ASSERT_TRUE(arrived) << arrived.report;
             EXPECT_EQ(story.board()->cellAtPosition(to).unit, unit);
             moved = true;
-            if (story.c().currentBattleUnit == unit) {
+            if (story.c().currentBattleUnit() == unit) {
                 auto back = story.match.playUntil([&] { return story.popup() != nullptr; }, 2s, "battle");
                 EXPECT_TRUE(back) << "the popup returns to a unit that can still act: " << back.report;
                 if (back) story.tap(ScreenFixture::findByText(story.popup(), "WAIT"));
@@ -570,7 +570,7 @@ void journeyStory8TheBattle(Journey& j) {
             const int index = static_cast<int>(manager.currentBattleIndex());
             story.tap(ScreenFixture::findByText(popup, "WAIT"));
             auto onward = story.match.playUntil(
-                [&] { return static_cast<int>(story.c().gameManager().currentBattleIndex()) != index ||
+                [&] { return static_cast<int>(story.c().gameManagerForTesting().currentBattleIndex()) != index ||
                              story.game().phase != GamePhase::battlePhase; },
                 10s, "battle");
             EXPECT_TRUE(onward) << onward.report;

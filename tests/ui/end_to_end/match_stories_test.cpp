@@ -230,7 +230,7 @@ TEST(EndToEndStories, Story12TheLastAttackEndsTheMatch) {
     ScreenFixture::click(story.shown("endTurnButton"));
     auto turn = story.match.playUntil(
         [&story, human] {
-            return story.c().currentBattleUnit && story.c().currentBattleUnit->owner == human &&
+            return story.c().currentBattleUnit() && story.c().currentBattleUnit()->owner == human &&
                    !story.c().course().announcedPhase && story.shownButton("ATTACK") != nullptr;
         },
         30s, "the end");

@@ -35,7 +35,7 @@ TEST(EndToEndStories, Story2TheMulliganBannerFollowsTheHumansOwnHandAndFlow) {
         });
         const auto opened = playPastIntro(story, c.name);
         ASSERT_TRUE(opened) << opened.report;
-        ASSERT_TRUE(story.c().gameManager().isInMulliganPhase());
+        ASSERT_TRUE(story.c().gameManagerForTesting().isInMulliganPhase());
         auto* banner = story.layer<MulliganBanner>(BodyLayer::mulliganBanner);
         ASSERT_NE(banner, nullptr);
         EXPECT_EQ(banner->look().mulliganEnabled, c.humanFlow > 0);
@@ -52,7 +52,7 @@ TEST(EndToEndStories, Story2TheMulliganBannerFollowsTheHumansOwnHandAndFlow) {
         if (c.freshHand) EXPECT_EQ(human.hand.size(), 4u);
         EXPECT_EQ(other.flow, c.otherFlow);
         EXPECT_EQ(other.hand, otherHand);
-        EXPECT_EQ(story.c().gameManager().isInMulliganPhase(), !c.phaseEnds);
+        EXPECT_EQ(story.c().gameManagerForTesting().isInMulliganPhase(), !c.phaseEnds);
         story.match.advance(TestMatch::kFrame);
         EXPECT_EQ(story.layer(BodyLayer::mulliganBanner) == nullptr, c.phaseEnds);
         if (!c.buttonActs) EXPECT_EQ(story.notice(), "");

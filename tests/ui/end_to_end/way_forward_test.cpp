@@ -78,7 +78,7 @@ TEST(WayForwardTest, AResponseWindowOnThePersonsPriorityShowsPassAndAClickPasses
     ASSERT_TRUE(reached) << reached.report;
     // The first window is the one after the person's draw.
     EXPECT_EQ(t.story.game().phase, GamePhase::drawPhase);
-    EXPECT_EQ(t.story.c().gameManager().turnManager().priorityHolder(), Player::player1);
+    EXPECT_EQ(t.story.c().gameManagerForTesting().turnManager().priorityHolder(), Player::player1);
     PaintedButton* pass = t.passButton();
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->text(), "PASS");
@@ -92,7 +92,7 @@ TEST(WayForwardTest, AResponseWindowOnThePersonsPriorityShowsPassAndAClickPasses
     EXPECT_EQ(t.story.game().phase, GamePhase::drawPhase);
     t.story.tap(pass);
     auto closed = t.story.match.playUntil(
-        [&] { return !t.story.c().gameManager().turnManager().priorityHolder().has_value(); }, 2s, "response window");
+        [&] { return !t.story.c().gameManagerForTesting().turnManager().priorityHolder().has_value(); }, 2s, "response window");
     ASSERT_TRUE(closed) << closed.report;
     EXPECT_NE(t.story.game().phase, GamePhase::drawPhase);
     sweepAfterStory(t.story, "response window");
@@ -134,7 +134,7 @@ TEST(WayForwardTest, TheMainPhaseWaitHasNoPassControlAndEndTurnEndsIt) {
     expectNoPassControlUntil(
         t,
         [&] {
-            if (t.story.c().gameManager().isInMulliganPhase()) {
+            if (t.story.c().gameManagerForTesting().isInMulliganPhase()) {
                 if (QAbstractButton* keep = t.story.shownButton("KEEP HAND")) ScreenFixture::click(keep);
             } else if (t.story.game().phase == GamePhase::setup) {
                 if (const auto cells = setupCells(t.story); !cells.empty())
@@ -147,10 +147,12 @@ TEST(WayForwardTest, TheMainPhaseWaitHasNoPassControlAndEndTurnEndsIt) {
     t.story.match.advance(5s);
     EXPECT_EQ(t.story.c().humanWait(), HumanWait::mainPhase);
     EXPECT_EQ(t.passControl(), nullptr);
-    // Without the control the hand strip keeps its whole width.
+    // Without the control the hand strip keeps its width up to its end (its
+    // start holds the layout button).
     FramedRegion* hand = t.story.body()->region(BodyRegion::hand);
     EXPECT_EQ(hand->trailingInset(), 0);
-    EXPECT_EQ(hand->content()->width(), hand->width() - 2 * kRegionBorder);
+    EXPECT_EQ(hand->content()->width(), hand->width() - 2 * kRegionBorder - hand->leadingInset());
+    EXPECT_EQ(hand->content()->geometry().right(), hand->width() - kRegionBorder - 1);
     t.story.tap(t.story.shown("endTurnButton"));
     EXPECT_NE(t.story.c().humanWait(), HumanWait::mainPhase);
     auto moved = t.story.match.playUntil([&] { return t.story.game().currentPlayer == Player::player2; }, 10s,
@@ -173,7 +175,7 @@ TEST(WayForwardTest, TheBattleTurnHasNoPassControlAndTheUnitsWaitEndsIt) {
                    t.story.popup() != nullptr;
         },
         "battle turn");
-    const UnitPtr unit = t.story.c().currentBattleUnit;
+    const UnitPtr unit = t.story.c().currentBattleUnit();
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->owner, Player::player1);
     QAbstractButton* wait = t.story.shownButton("WAIT");
@@ -181,9 +183,9 @@ TEST(WayForwardTest, TheBattleTurnHasNoPassControlAndTheUnitsWaitEndsIt) {
     EXPECT_TRUE(wait->isEnabled());
     t.story.match.advance(5s);
     EXPECT_EQ(t.story.c().humanWait(), HumanWait::battleTurn);
-    EXPECT_EQ(t.story.c().currentBattleUnit, unit);
+    EXPECT_EQ(t.story.c().currentBattleUnit(), unit);
     t.story.tap(wait);
-    auto moved = t.story.match.playUntil([&] { return t.story.c().currentBattleUnit != unit; }, 5s, "battle turn");
+    auto moved = t.story.match.playUntil([&] { return t.story.c().currentBattleUnit() != unit; }, 5s, "battle turn");
     ASSERT_TRUE(moved) << moved.report;
     EXPECT_EQ(t.passControl(), nullptr);
     sweepAfterStory(t.story, "battle turn");

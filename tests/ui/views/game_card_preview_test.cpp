@@ -184,6 +184,22 @@ TEST(CardFaceTest, LongNameIsCutToTwoLinesWithAnEllipsis) {
     EXPECT_EQ(cardFaceNameLines(*card, 120, 170), QStringList{"Smite"});
 }
 
+// A long word is drawn smaller rather than broken or cut: each word of the
+// name shows whole on the narrow faces of a crowded hand.
+TEST(CardFaceTest, ANameBreaksBetweenItsWordsOnANarrowFace) {
+    auto card = makeCard("bone", "unit");
+    for (const char* name : {"Bone Legionnaire", "Moonlit Ward Plate", "Shieldmaiden of the Cup"}) {
+        card->name = name;
+        for (const double width : {72.0, 80.0, 120.0}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(width));
+            const QStringList lines = cardFaceNameLines(*card, width, width * 170 / 120);
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_FALSE(lines.back().endsWith(QString::fromUtf8("…")));
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), QString::fromUtf8(name));
+        }
+    }
+}
+
 TEST(CardFaceTest, UnshownPictureLeavesTheBackground) {
     viewstest::ArtBundle bundle;
     ArtImageCache art(bundle.bundle());

@@ -68,6 +68,14 @@ void FlowLayout::setGeometry(const QRect& rect) {
     arrange(rect, true);
 }
 
+QSize FlowLayout::fitted(const QLayoutItem* item, int rowWidth) {
+    QSize hint = item->sizeHint();
+    if (hint.width() <= rowWidth) return hint;
+    hint.setWidth(std::max(rowWidth, item->minimumSize().width()));
+    if (item->hasHeightForWidth()) hint.setHeight(item->heightForWidth(hint.width()));
+    return hint;
+}
+
 int FlowLayout::arrange(const QRect& rect, bool apply) const {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
@@ -82,7 +90,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         int x = area.x();
         if (centred_) x += std::max(0, area.width() - rowWidth) / 2;
         for (QLayoutItem* item : row) {
-            const QSize hint = item->sizeHint();
+            const QSize hint = fitted(item, area.width());
             if (apply) item->setGeometry(QRect(QPoint(x, y), hint));
             x += hint.width() + horizontalGap_;
         }
@@ -94,7 +102,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
         any = true;
-        const QSize hint = item->sizeHint();
+        const QSize hint = fitted(item, area.width());
         const int widened = rowWidth + (row.empty() ? 0 : horizontalGap_) + hint.width();
         // An item wider than the whole row still gets a row of its own.
         if (!row.empty() && widened > area.width()) placeRow();

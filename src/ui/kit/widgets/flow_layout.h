@@ -7,8 +7,11 @@ namespace veyra {
 
 // Lays its items out left to right and starts a new row when the next item
 // would cross the right edge (Qt ships no wrapping layout). Items keep their
-// size hints; a row is as tall as its tallest item and its items sit at its
-// top. Hidden widgets take no place. With nothing to show it has zero size.
+// size hints, except that an item wider than the whole row is narrowed to
+// it (never below its minimum width), as tall as it then needs when its
+// height follows its width; a row is as tall as its tallest item and its
+// items sit at its top. Hidden widgets take no place. With nothing to show it
+// has zero size.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int horizontalGap = 0, int verticalGap = 0);
@@ -39,6 +42,8 @@ private:
     // Places the items within `rect` (only measures when `apply` is false)
     // and answers the height used, margins included.
     int arrange(const QRect& rect, bool apply) const;
+    // The item's size in a row `rowWidth` wide.
+    static QSize fitted(const QLayoutItem* item, int rowWidth);
 
     QList<QLayoutItem*> items_;
     int horizontalGap_;

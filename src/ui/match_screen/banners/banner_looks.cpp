@@ -65,17 +65,15 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
     return look;
 }
 
-QRect battlePhaseBannerRect(QSize screen, QSize banner, Position unitCell, int actionPanelWidth, int handAreaFlex,
-                            int gameAreaFlex, QRect keepClear) {
+QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect keepClear) {
     constexpr int inset = 8;
-    const int flexSum = handAreaFlex + gameAreaFlex;
-    const double handShare = flexSum > 0 ? double(handAreaFlex) / flexSum : 0.5;
-    const int aboveHand = static_cast<int>(roundHalfAway(clampSafe(screen.height() * handShare, 60.0, 200.0)));
-    const int top = unitCell.row <= 7 ? screen.height() - aboveHand - banner.height() : inset;
-    const int left = unitCell.col >= 8 ? inset : screen.width() - actionPanelWidth - inset - banner.width();
-    const QRect placed(QPoint(left, top), banner);
+    const QSize size(std::max(0, std::min(banner.width(), board.width() - 2 * inset)),
+                     std::max(0, std::min(banner.height(), board.height() - 2 * inset)));
+    const int top = unitCell.row <= 7 ? board.bottom() + 1 - inset - size.height() : board.top() + inset;
+    const int left = unitCell.col >= 8 ? board.left() + inset : board.right() + 1 - inset - size.width();
+    const QRect placed(QPoint(left, top), size);
     if (!keepClear.isEmpty() && placed.intersects(keepClear))
-        return QRect(QPoint(keepClear.right() + 1 + inset, top), banner);
+        return QRect(QPoint(left, keepClear.bottom() + 1 + inset), size);
     return placed;
 }
 

@@ -113,15 +113,15 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
                                             const QString& unitName, const QString& ownerName,
                                             std::optional<std::int64_t> speed, Player owner);
 
-// Where the banner stands, away from its unit: a unit in rows 0 to 7 puts it
-// just above the hand area (h = clamp(H x hand / (hand + game), 60, 200)
-// above the bottom), rows 8 to 14 at 8 px from the top; a unit in columns 8
-// to 14 puts it 8 px from the left, columns 0 to 7 8 px left of the action
-// panel. A banner that would meet `keepClear` (the layout settings button in
-// the top-left corner; empty when it is not shown) moves right to stand
-// 8 px past it, so neither covers the other.
-QRect battlePhaseBannerRect(QSize screen, QSize banner, Position unitCell, int actionPanelWidth, int handAreaFlex,
-                            int gameAreaFlex, QRect keepClear = {});
+// Where the banner stands: on the board, away from its unit, so it covers
+// neither the player cards, the detail panel nor the hand. A unit in rows 0
+// to 7 puts its bottom edge 8 px above the board's bottom, rows 8 to 14 its
+// top 8 px below the board's top; a unit in columns 8 to 14 puts it 8 px from
+// the board's left edge, columns 0 to 7 8 px from its right edge. A banner
+// that would meet `keepClear` (a targeting bar across the top of the board;
+// empty when none stands) moves down to stand 8 px below it. A banner wider
+// than the board less its insets is narrowed to it.
+QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect keepClear = {});
 
 // ---- the mulligan box ----
 

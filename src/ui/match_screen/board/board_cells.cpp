@@ -59,12 +59,12 @@ BoardInputs boardInputsFor(UnifiedGameController& controller) {
     inputs.onSelectedElementPositionChanged = [guarded, alive](QRectF rect) {
         if (alive()) guarded->onSelectedElementPositionChanged(rect);
     };
-    inputs.unitVisualPositions = controller.unitVisualPositions;
+    inputs.unitVisualPositions = controller.unitVisualPositions();
     inputs.hitsplatController = &controller.hitsplatController();
     inputs.socketNotificationController = &controller.socketNotificationController();
     inputs.vfxController = &controller.vfxController();
     inputs.unitOverlayController = &controller.unitOverlayController();
-    inputs.currentBattleUnit = controller.currentBattleUnit;
+    inputs.currentBattleUnit = controller.currentBattleUnit();
     inputs.hasPendingPlacement = controller.pendingPlacementCard() != nullptr;
     return inputs;
 }
@@ -83,6 +83,12 @@ std::uint32_t highlightColor(CellHighlight highlight) {
         case CellHighlight::placement: return atPercent(palette::cyan, 80);
     }
     return palette::transparent;
+}
+
+std::optional<HighlightRing> highlightRing(CellHighlight highlight) {
+    if (highlight != CellHighlight::moveTarget) return std::nullopt;
+    // Green 50 and a green so dark it is nearly black.
+    return HighlightRing{0xFFE8F5E9, 0xFF002200, 2};
 }
 
 QColor baseCellColor(const GameState& game, Position cell) {
@@ -158,6 +164,7 @@ std::vector<BoardCell> computeBoardCells(const BoardInputs& inputs, const Select
         const bool placementHere =
             (setup && view.isValidSetupPosition(at)) || (deploying && view.isValidDeploymentPosition(at));
 
+        cell.aimable = spellHere || abilityHere;
         if (selectedHere) cell.highlight = CellHighlight::selectedUnit;
         else if (attackHere)
             cell.highlight = view.manifestRangeInfo(at).some ? CellHighlight::attackTargetPartial

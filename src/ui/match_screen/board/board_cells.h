@@ -67,6 +67,19 @@ enum class CellHighlight {
 // The highlight's ARGB colour; transparent for none.
 std::uint32_t highlightColor(CellHighlight highlight);
 
+// A ring inside a lit cell's edge: a light band along the edge and a dark
+// band inside it, `width` px each. Against any terrain one of the two stands
+// out, so the squares read where a tint alone melts into the ground (green
+// on grass, on sand or on stone). Move targets have one.
+struct HighlightRing {
+    std::uint32_t light = 0;
+    std::uint32_t dark = 0;
+    double width = 0;
+
+    bool operator==(const HighlightRing&) const = default;
+};
+std::optional<HighlightRing> highlightRing(CellHighlight highlight);
+
 
 // Everything one cell draws, worked out at each rebuild.
 struct BoardCell {
@@ -79,6 +92,9 @@ struct BoardCell {
     bool fogged = false;
     // The cyan 2 px border of the human's current battle unit.
     bool activeBorder = false;
+    // The aiming spell or battle ability may be aimed here: what the
+    // targeting bar counts, so its count is what the board lights.
+    bool aimable = false;
     UnitArtFlags flags;
 
     bool operator==(const BoardCell&) const = default;

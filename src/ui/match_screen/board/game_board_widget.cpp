@@ -203,6 +203,18 @@ void GameBoardWidget::paintCell(QPainter& painter, const BoardCell& cell) const 
         painter.fillPath(ring, argbColor(kActiveBorder));
     }
     if (cell.highlight != CellHighlight::none) painter.fillRect(inner, argbColor(highlightColor(cell.highlight)));
+    if (const std::optional<HighlightRing> ring = highlightRing(cell.highlight)) {
+        const QRectF dark = inner.adjusted(ring->width, ring->width, -ring->width, -ring->width);
+        const QRectF hole = dark.adjusted(ring->width, ring->width, -ring->width, -ring->width);
+        QPainterPath light;
+        light.addRect(inner);
+        light.addRect(dark);
+        painter.fillPath(light, argbColor(ring->light));
+        QPainterPath band;
+        band.addRect(dark);
+        band.addRect(hole);
+        painter.fillPath(band, argbColor(ring->dark));
+    }
     if (cell.fogged) painter.fillRect(inner, argbColor(kFogVeil));
 }
 

@@ -17,6 +17,8 @@
 #include "ui/match_screen/banners/pass_control.h"
 #include "ui/match_screen/banners/targeting_banner.h"
 #include "ui/match_screen/banners/veyra_shift_overlay.h"
+#include "ui/match_screen/board/board_geometry.h"
+#include "ui/match_screen/board/game_board_widget.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
 
 namespace veyra {
@@ -70,12 +72,12 @@ HostedView UnifiedGameScreenBody::buildPendingPlacementBanner(QWidget* parent) {
 
 HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
     UnifiedGameController* c = controller();
-    if (!c || !c->currentBattleUnit) return {};
+    if (!c || !c->currentBattleUnit()) return {};
     auto* banner = new BattlePhaseBanner(parent);
     const auto update = [this](BattlePhaseBanner& view) {
         UnifiedGameController* match = controller();
-        if (!match || !match->currentBattleUnit) return;
-        const UnitOnBoard& unit = *match->currentBattleUnit;
+        if (!match || !match->currentBattleUnit()) return;
+        const UnitOnBoard& unit = *match->currentBattleUnit();
         const MatchView reading = match->view();
         const std::optional<std::int64_t> speed =
             unit.card && unit.card->stats ? unit.card->stats->speed : std::nullopt;
@@ -85,12 +87,11 @@ HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
                                            unit.owner));
     };
     const QPointer<BattlePhaseBanner> guarded(banner);
-    const auto place = [this, guarded](const QRect& body) {
+    const auto place = [this, guarded](const QRect&) {
         UnifiedGameController* match = controller();
-        if (!guarded || !match || !match->currentBattleUnit) return QRect();
-        return battlePhaseBannerRect(body.size(), guarded->sizeHint(), match->currentBattleUnit->position,
-                                     effectiveActionPanelWidth(), settings_.handAreaFlex(), settings_.gameAreaFlex(),
-                                     settingsButtonRect());
+        if (!guarded || !match || !match->currentBattleUnit()) return QRect();
+        return battlePhaseBannerRect(layout_.board, guarded->sizeHint(), match->currentBattleUnit()->position,
+                                     standingTargetingBarRect());
     };
     return bannerView<BattlePhaseBanner>(banner, update, place);
 }
@@ -109,7 +110,8 @@ HostedView UnifiedGameScreenBody::buildMulliganBanner(QWidget* parent) {
                        controllerCall(&UnifiedGameController::doMulligan));
     };
     const QPointer<MulliganBanner> guarded(banner);
-    const auto place = [guarded](const QRect& body) { return guarded ? guarded->placement(body) : QRect(); };
+    // Over the board: the player column and the detail panel stay in sight.
+    const auto place = [this, guarded](const QRect&) { return guarded ? guarded->placement(layout_.board) : QRect(); };
     return bannerView<MulliganBanner>(banner, update, place);
 }
 
@@ -121,16 +123,14 @@ HostedView UnifiedGameScreenBody::buildSpellTargetingBanner(QWidget* parent) {
     const auto update = [this](TargetingBanner& view) {
         const MatchSelection* selection = state();
         if (!selection || !selection->spellTargetingCard) return;
-        view.setInputs(cardName(selection->spellTargetingCard),
-                       static_cast<std::int64_t>(selection->validSpellTargets.size()), width(),
+        view.setInputs(cardName(selection->spellTargetingCard), aimableCellCount(), width(),
                        [guarded = QPointer<UnifiedGameController>(controller_)] {
                            if (guarded) guarded->cancelTargeting();
                        });
     };
     const QPointer<TargetingBanner> guarded(banner);
-    const auto place = [this, guarded](const QRect& body) {
-        if (!guarded) return QRect();
-        return QRect(0, 0, body.width() - effectiveActionPanelWidth(), guarded->look().height);
+    const auto place = [this, guarded](const QRect&) {
+        return guarded ? targetingBarRect(guarded->look().height) : QRect();
     };
     return bannerView<TargetingBanner>(banner, update, place);
 }
@@ -141,20 +141,38 @@ HostedView UnifiedGameScreenBody::buildBattleAbilityTargetingBanner(QWidget* par
     const auto update = [this](TargetingBanner& view) {
         const MatchSelection* selection = state();
         if (!selection || !selection->battleAbilityUnit) return;
-        const std::size_t count = selection->isBattleAbilityUnitTargeting
-                                      ? selection->validBattleAbilityTargets.size()
-                                      : selection->validBattleAbilityPositions.size();
-        view.setInputs(cardName(selection->battleAbilityUnit->card), static_cast<std::int64_t>(count), width(),
+        view.setInputs(cardName(selection->battleAbilityUnit->card), aimableCellCount(), width(),
                        [guarded = QPointer<UnifiedGameController>(controller_)] {
                            if (guarded) guarded->cancelTargeting();
                        });
     };
     const QPointer<TargetingBanner> guarded(banner);
-    const auto place = [this, guarded](const QRect& body) {
-        if (!guarded) return QRect();
-        return QRect(0, 0, body.width() - effectiveActionPanelWidth(), guarded->look().height);
+    const auto place = [this, guarded](const QRect&) {
+        return guarded ? targetingBarRect(guarded->look().height) : QRect();
     };
     return bannerView<TargetingBanner>(banner, update, place);
+}
+
+// The bar counts the squares the board lights for the aim, so the two always
+// agree (a target the person cannot see is neither lit nor counted).
+std::int64_t UnifiedGameScreenBody::aimableCellCount() const {
+    std::int64_t count = 0;
+    for (int row = 0; row < kBoardCells; ++row)
+        for (int col = 0; col < kBoardCells; ++col)
+            if (board_->cellAtPosition(Position(row, col)).aimable) ++count;
+    return count;
+}
+
+// The bar lies across the top of the board's frame: the detail panel and
+// the player cards beside it stay in sight.
+QRect UnifiedGameScreenBody::targetingBarRect(int height) const {
+    return QRect(layout_.board.left(), layout_.board.top(), layout_.board.width(), height);
+}
+
+QRect UnifiedGameScreenBody::standingTargetingBarRect() const {
+    for (BodyLayer layer : {BodyLayer::spellTargetingBanner, BodyLayer::battleAbilityTargetingBanner})
+        if (auto* bar = qobject_cast<TargetingBanner*>(layerWidget(layer))) return targetingBarRect(bar->look().height);
+    return {};
 }
 
 // ---- the way forward from a wait on a pass ----

@@ -204,6 +204,14 @@ void FramedRegion::setBorderColor(std::uint32_t argb) {
     update(ring.subtracted(QRegion(contentRect())));
 }
 
+void FramedRegion::setLeadingInset(int pixels) {
+    pixels = std::max(0, pixels);
+    if (pixels == leadingInset_) return;
+    leadingInset_ = pixels;
+    if (content_) content_->setGeometry(contentRect());
+    update();
+}
+
 void FramedRegion::setTrailingInset(int pixels) {
     pixels = std::max(0, pixels);
     if (pixels == trailingInset_) return;
@@ -214,7 +222,9 @@ void FramedRegion::setTrailingInset(int pixels) {
 
 QRect FramedRegion::contentRect() const {
     QRect inside = rect().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
-    inside.setRight(std::max(inside.left() - 1, inside.right() - trailingInset_));
+    const int left = std::min(inside.right() + 1, inside.left() + leadingInset_);
+    inside.setRight(std::max(left - 1, inside.right() - trailingInset_));
+    inside.setLeft(left);
     return inside;
 }
 
@@ -230,11 +240,12 @@ void FramedRegion::paintEvent(QPaintEvent* event) {
     // Content that paints all of itself covers the background anyway.
     if (!content_ || content_->isHidden() || !content_->testAttribute(Qt::WA_OpaquePaintEvent))
         painter.fillRect(inner, argbColor(kRegionBackground));
-    if (trailingInset_ > 0) {
-        const QRect inside = rect().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
+    const QRect inside = rect().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
+    if (leadingInset_ > 0)
+        painter.fillRect(QRect(inside.topLeft(), QPoint(inner.left() - 1, inside.bottom())), argbColor(kRegionBackground));
+    if (trailingInset_ > 0)
         painter.fillRect(QRect(QPoint(inner.right() + 1, inside.top()), inside.bottomRight()),
                          argbColor(kRegionBackground));
-    }
 }
 
 void FramedRegion::resizeEvent(QResizeEvent* event) {
@@ -358,8 +369,13 @@ void PlayerColumnStack::relayout() {
     for (auto& [key, hosted] : views_) {
         if (!hosted.widget) continue;
         const std::optional<QRect> place = entryRect(key.first, key.second);
+        const bool appears = place && hosted.widget->isHidden();
         hosted.widget->setVisible(place.has_value());
         if (place) hosted.widget->setGeometry(*place);
+        // A hidden view is not refreshed: one that comes into its room (the
+        // column grew tall enough) shows the match at once, not after the
+        // next change of it.
+        if (appears && hosted.refresh) hosted.refresh();
     }
 }
 

@@ -45,8 +45,10 @@ public:
     QWidget* content() const { return content_; }
     void setBorderColor(std::uint32_t argb);
     std::uint32_t borderColor() const { return borderColor_; }
-    // Room kept free at the inside's trailing end, for a layer that stands
-    // there without covering the content.
+    // Room kept free at the inside's leading and trailing ends, for a layer
+    // that stands there without covering the content.
+    void setLeadingInset(int pixels);
+    int leadingInset() const { return leadingInset_; }
     void setTrailingInset(int pixels);
     int trailingInset() const { return trailingInset_; }
     QRect contentRect() const;
@@ -58,6 +60,7 @@ protected:
 private:
     QPointer<QWidget> content_;
     std::uint32_t borderColor_ = 0;
+    int leadingInset_ = 0;
     int trailingInset_ = 0;
 };
 

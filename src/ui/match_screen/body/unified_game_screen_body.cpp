@@ -16,7 +16,8 @@ namespace veyra {
 
 namespace {
 
-constexpr int kSettingsButtonInset = 8;
+// The layout settings button's gap to the hand strip's frame and cards.
+constexpr int kSettingsButtonInset = 6;
 
 std::size_t regionIndex(BodyRegion region) { return static_cast<std::size_t>(region); }
 
@@ -185,7 +186,7 @@ BodyLayerInputs UnifiedGameScreenBody::layerInputs() {
     BodyLayerInputs in;
     in.showingPreBattleIntro = c.showingPreBattleIntro();
     in.phase = game.phase;
-    in.hasCurrentBattleUnit = c.currentBattleUnit != nullptr;
+    in.hasCurrentBattleUnit = c.currentBattleUnit() != nullptr;
     in.hasPendingPlacement = c.pendingPlacementCard() != nullptr;
     in.spellTargeting = s.spellTargetingCard != nullptr;
     in.battleAbilityTargeting = s.battleAbilityUnit != nullptr;
@@ -328,6 +329,9 @@ void UnifiedGameScreenBody::placeLayers() {
     // The hand strip makes room for the pass control while it stands.
     const bool passStands = layers_[static_cast<std::size_t>(BodyLayer::passControl)].view.widget != nullptr;
     region(BodyRegion::hand)->setTrailingInset(passStands ? passControlRect().width() + 2 * kPassControlMargin : 0);
+    // And for the layout settings button at its leading end.
+    const QRect button = settingsButtonRect();
+    region(BodyRegion::hand)->setLeadingInset(button.isEmpty() ? 0 : button.width() + 2 * kSettingsButtonInset);
     glowLayer_->setGeometry(rect());
     if (restack) glowLayer_->raise();
     for (std::size_t i = 0; i < layers_.size(); ++i) {
@@ -354,7 +358,11 @@ void UnifiedGameScreenBody::placeLayers() {
 
 QRect UnifiedGameScreenBody::settingsButtonRect() const {
     const QWidget* button = layers_[static_cast<std::size_t>(BodyLayer::layoutSettingsButton)].view.widget;
-    return button ? QRect(QPoint(kSettingsButtonInset, kSettingsButtonInset), button->sizeHint()) : QRect();
+    const FramedRegion* hand = region(BodyRegion::hand);
+    if (!button || !hand) return {};
+    const QRect inside = hand->geometry().adjusted(kRegionBorder, kRegionBorder, -kRegionBorder, -kRegionBorder);
+    const QSize size = button->sizeHint();
+    return QRect(QPoint(inside.left() + kSettingsButtonInset, inside.center().y() - size.height() / 2 + 1), size);
 }
 
 void UnifiedGameScreenBody::refreshGlow() {

@@ -183,8 +183,16 @@ private:
     BodyLayerInputs layerInputs();
     void placeRegions();
     void placeLayers();
-    // Where the layout settings button stands; empty while it is not shown.
+    // Where the layout settings button stands: the leading end of the hand
+    // strip, which keeps that room free while it stands; empty while it is
+    // not shown.
     QRect settingsButtonRect() const;
+    // Where a targeting bar `height` high stands, and the bar that stands
+    // now (empty when none does).
+    QRect targetingBarRect(int height) const;
+    QRect standingTargetingBarRect() const;
+    // The squares the board lights for the spell or battle ability that aims.
+    std::int64_t aimableCellCount() const;
     void refreshGlow();
 
     // ---- the hosted views, one maker each (unified_game_screen_body_views.cpp) ----

@@ -118,11 +118,13 @@ UnifiedGameController& MatchHost::makeController(GameModeConfig config) {
     }
     controller_ = std::make_unique<UnifiedGameController>(std::move(config), controllerServices);
     UnifiedGameController& made = *controller_;
-    made.onError = [this](const std::string& text) { showNotice(QString::fromStdString(text)); };
-    // The one wire from the controller's changes to the page.
+    // The one wire from the controller's changes to the page, and the one
+    // from its refusals to the page's notice.
     QObject::connect(&made, &UnifiedGameController::changed, page_.data(), [this] {
         if (isShown()) refresh();
     });
+    QObject::connect(&made, &UnifiedGameController::error, page_.data(),
+                     [this](const std::string& text) { showNotice(QString::fromStdString(text)); });
     return made;
 }
 
@@ -154,8 +156,6 @@ void MatchHost::stop(QWidget* matchBody) {
     lifetime_.reset();
     if (controller_) {
         controller_->dispose();
-        controller_->onError = nullptr;
-        controller_->onStateChanged = nullptr;
         controller_->disconnect(page_.data());
     }
     if (matchBody) {

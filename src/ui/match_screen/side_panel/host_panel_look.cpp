@@ -67,7 +67,7 @@ PanelMatchView panelMatchView(UnifiedGameController& controller) {
     view.mainPhase = game->phase == GamePhase::mainPhase;
     view.battlePhase = game->phase == GamePhase::battlePhase;
     view.moonCycle = nonNegativeMod(game->turnNumber - 1, 6) > 2;
-    const UnitPtr& unit = controller.currentBattleUnit;
+    const UnitPtr& unit = controller.currentBattleUnit();
     if (unit && unit->owner == human) {
         view.myBattleUnitName = QString::fromStdString(unit->card ? unit->card->name : std::string());
     }

@@ -346,7 +346,15 @@ InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& actionLog, con
 
     scroll_.setOnEnd([this] {
         scrollFrame_.cancel();
-        list_->verticalScrollBar()->setValue(scrollTo_);
+        setOffset(list_->verticalScrollBar()->maximum());
+    });
+    // The newest line stays in view when the list's room or its rows' heights
+    // change (a shorter panel, rows measured as they come into view), unless
+    // the person scrolled up to read.
+    QScrollBar* bar = list_->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { keepNewestInView(); });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (!movingOffset_ && !scroll_.isRunning()) followEnd_ = value >= bar->maximum();
     });
     setSources(actionLog, state);
 }
@@ -394,8 +402,8 @@ void InlineActionLogWidget::scrollToBottom() {
     if (scrollPending_) return;
     scrollPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        scrollPending_ = false;
         runScroll();
+        scrollPending_ = false;
     });
 }
 
@@ -407,6 +415,7 @@ void InlineActionLogWidget::runScroll() {
     QScrollBar* bar = list_->verticalScrollBar();
     scrollFrom_ = bar->value();
     scrollTo_ = bar->maximum();
+    followEnd_ = true;
     ++scrollRuns_;
     scroll_.forward();
     scrollFrame();
@@ -417,8 +426,30 @@ void InlineActionLogWidget::scrollFrame() {
     // on frames of the pacer: virtual time moves it as real time does.
     if (!scroll_.isRunning()) return;
     const double t = curves::easeOut(scroll_.value());
-    list_->verticalScrollBar()->setValue(int(std::lround(scrollFrom_ + (scrollTo_ - scrollFrom_) * t)));
+    // The end may have moved on since the scroll began.
+    scrollTo_ = list_->verticalScrollBar()->maximum();
+    setOffset(int(std::lround(scrollFrom_ + (scrollTo_ - scrollFrom_) * t)));
     scrollFrame_ = pacer_.startTimer(Pacer::Duration(16), [this] { scrollFrame(); });
+}
+
+void InlineActionLogWidget::setOffset(int value) {
+    movingOffset_ = true;
+    list_->verticalScrollBar()->setValue(value);
+    movingOffset_ = false;
+}
+
+void InlineActionLogWidget::keepNewestInView() {
+    // A new line's own scroll runs as its animation.
+    if (!followEnd_ || scrollPending_ || scroll_.isRunning()) return;
+    setOffset(list_->verticalScrollBar()->maximum());
+}
+
+void InlineActionLogWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Lines logged while the list was out of sight: it opens on the newest.
+    if (!list_->isVisible()) return;
+    list_->layoutNow();
+    keepNewestInView();
 }
 
 void InlineActionLogWidget::layoutChildren() {

@@ -109,15 +109,24 @@ public:
     // Scroll requests that ran their animation (tests count them).
     int scrollRuns() const { return scrollRuns_; }
 
+    // Whether the list keeps its newest line in view: true until the person
+    // scrolls up, and again once they scroll back to the end.
+    bool followsNewest() const { return followEnd_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void onActionLogChanged();
     void scrollToBottom();
     void runScroll();
     void scrollFrame();
+    // Sets the list's offset as the widget's own move, not the person's.
+    void setOffset(int value);
+    // Back to the end at once while the list follows its newest line.
+    void keepNewestInView();
     void layoutChildren();
     void thumbnailHovered(int row);
     void thumbnailTapped(int row);
@@ -136,6 +145,8 @@ private:
     PlainLabel* countLabel_ = nullptr;
 
     bool scrollPending_ = false;
+    bool followEnd_ = true;
+    bool movingOffset_ = false;
     int scrollRuns_ = 0;
     int scrollFrom_ = 0;
     int scrollTo_ = 0;

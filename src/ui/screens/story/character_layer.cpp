@@ -12,6 +12,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/screens/story/character_look.h"
+#include "ui/screens/story/kept_picture.h"
 
 namespace veyra {
 
@@ -77,7 +78,16 @@ QPointF CharacterSprite::entryOffset() const {
 }
 
 void CharacterSprite::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    // The card looks the same while its speaking strength, entry and place
+    // hold: one picture.
+    const QPointF offset = entryOffset();
+    PictureCanvas canvas(this, picture_,
+                         QByteArray::fromStdString(config_.name + '|' + config_.expression) + '|' +
+                             QByteArray::number(speaking_.value(), 'g', 17) + '|' +
+                             QByteArray::number(fadeAnimation_.valueAt(entryProgress()), 'g', 17) + '|' +
+                             QByteArray::number(offset.x(), 'g', 17) + ',' + QByteArray::number(offset.y(), 'g', 17));
+    if (canvas.reused()) return;
+    QPainter& painter = canvas.painter();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(fadeAnimation_.valueAt(entryProgress()));
     painter.translate(entryOffset());

@@ -16,6 +16,7 @@
 #include "ui/kit/motion/timeline.h"
 #include "ui/kit/motion/tween.h"
 #include "ui/screens/story/character_display.h"
+#include "ui/screens/story/kept_picture.h"
 
 namespace veyra {
 
@@ -63,6 +64,7 @@ private:
     TweenSequence fadeAnimation_;
     TweenSequence slideAnimation_;
     FrameTicker ticker_;
+    KeptPicture picture_;
 };
 
 // The characters on stage, grouped by slot along the bottom edge. Several in

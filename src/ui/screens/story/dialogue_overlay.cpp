@@ -12,6 +12,7 @@
 #include "ui/screens/story/character_look.h"
 #include "ui/screens/story/choice_panel.h"
 #include "ui/screens/story/dialogue_box.h"
+#include "ui/screens/story/kept_picture.h"
 
 namespace veyra {
 
@@ -92,7 +93,12 @@ void CharacterPortrait::setCard(const QRect& card) {
 }
 
 void CharacterPortrait::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    // The card looks the same while its speaking glow holds: one picture.
+    PictureCanvas canvas(this, picture_,
+                         QByteArray::fromStdString(name_ + '|' + expression_) + '|' +
+                             QByteArray::number(speaking_.value(), 'g', 17));
+    if (canvas.reused()) return;
+    QPainter& painter = canvas.painter();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity());
     const CharacterLook look = characterLook(name_);

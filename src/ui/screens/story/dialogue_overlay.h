@@ -16,6 +16,7 @@
 #include "ui/kit/motion/animated_value.h"
 #include "ui/kit/motion/frame_ticker.h"
 #include "ui/kit/paint/icons.h"
+#include "ui/screens/story/kept_picture.h"
 
 namespace veyra {
 
@@ -73,6 +74,7 @@ private:
     bool isSpeaking_;
     AnimatedValue speaking_;
     FrameTicker ticker_;
+    KeptPicture picture_;
 };
 
 // While the story controller waits for the player: the dim layer (when

@@ -14,8 +14,8 @@
 #include "controller/unified_game_controller.h"
 #include "model/card/effect_values.h"
 #include "services/app_mode_config.h"
+#include "story/story_battle.h"
 #include "story/story_controller.h"
-#include "story/story_game_bridge.h"
 #include "story/story_loader_service.h"
 #include "story/story_progress_service.h"
 #include "ui/kit/layers/go_back.h"
@@ -50,10 +50,6 @@ std::string lowered(std::string text) {
 }
 
 
-std::string optionalText(const std::optional<std::int64_t>& value) {
-    return value ? std::to_string(*value) : std::string("null");
-}
-
 // The body is announcing something (the intro, a phase, a card's activation,
 // a draw, a cycle shift): a dialogue beat waits until it is over rather than
 // being drawn through it.
@@ -64,12 +60,6 @@ bool isAnnouncing(const UnifiedGameScreenBody& body) {
         if (body.layerIdentity(layer)) return true;
     }
     return false;
-}
-
-// The side's flow becomes `flow`; its cap rises to it when lower.
-void setFlowAndCap(PlayerState& side, std::int64_t flow) {
-    side.flow = flow;
-    if (side.maxFlow < flow) side.maxFlow = flow;
 }
 
 }  // namespace
@@ -168,7 +158,7 @@ void StoryGameplayScreen::close() {
     windDownTimer_.cancel();
     storyController_->dispose();
     if (UnifiedGameController* match = host_->ownedController()) match->dispose();
-    if (bridge_) bridge_->detach();
+    if (battle_) battle_->detach();
     disconnectFullscreenAware();
     lifetime_->token().unsubscribe(lifetimeSubscription_);
     lifetime_->end();
@@ -287,8 +277,6 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
     }
     inBattle_ = true;
     battleCompleted_ = false;
-    playerFlowReapplied_ = false;
-    opponentFlowReapplied_ = false;
     battleScene_ = scene;
     battleError_.reset();
     print("Starting battle for scene: " + scene.id);
@@ -322,11 +310,7 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
         if (!controller) co_return;
         if (controller->errorMessage()) throw std::runtime_error(*controller->errorMessage());
         // Made after initialize: the bridge belongs to the match it finds.
-        GameManager& game = controller->gameManager();
-        bridge_ = std::make_unique<StoryGameBridge>(game, game.turnManager(), StoryGameBridge::lookupIn(*cards));
-        bridge_->attach(*storyController_);
-        applyBattleConfig(config);
-        hookTurnStartForFlowOverride(config);
+        battle_ = std::make_unique<StoryBattle>(*controller, *storyController_, *cards, config, &print);
         refresh();
         if (config.skipSetup) controller->startTurnProcessing();
     } catch (const GameReset& reset) {
@@ -342,48 +326,17 @@ QCoro::Task<> StoryGameplayScreen::startBattle(StoryScene scene) {
 
 UnifiedGameController* StoryGameplayScreen::gameController() const { return host_->ownedController(); }
 
-void StoryGameplayScreen::applyBattleConfig(const BattleConfig& config) {
-    GameState& state = *gameController()->gameManager().gameState();
-    if (config.playerFlow) setFlowAndCap(state.playerState(Player::player1), *config.playerFlow);
-    if (config.opponentFlow) setFlowAndCap(state.playerState(Player::player2), *config.opponentFlow);
-    print("Applied battle config: playerFlow=" + optionalText(config.playerFlow) +
-          ", opponentFlow=" + optionalText(config.opponentFlow));
-}
-
-void StoryGameplayScreen::hookTurnStartForFlowOverride(const BattleConfig& config) {
-    TurnManager& turns = gameController()->gameManager().turnManager();
-    // The match's own turn start has dealt the side its flow by the cycle's
-    // rule; the configured flow is set again after it, once per side.
-    turns.onPlayerTurnStart = [kept = turns.onPlayerTurnStart, page = QPointer<StoryGameplayScreen>(this),
-                               controller = gameController(), config](Player side) {
-        if (kept) kept(side);
-        if (!page || page->closed_ || page->gameController() != controller) return;
-        page->reapplyFlow(side, config);
-    };
-}
-
-void StoryGameplayScreen::reapplyFlow(Player side, const BattleConfig& config) {
-    GameState* state = gameController()->gameManager().gameState().get();
-    if (!state) return;
-    const bool player = side == Player::player1;
-    bool& done = player ? playerFlowReapplied_ : opponentFlowReapplied_;
-    if (done) return;
-    done = true;
-    const std::optional<std::int64_t>& flow = player ? config.playerFlow : config.opponentFlow;
-    if (!flow) return;
-    setFlowAndCap(state->playerState(side), *flow);
-    print(std::string(player ? "Re-applied player flow: " : "Re-applied opponent flow: ") + std::to_string(*flow));
-}
+StoryGameBridge* StoryGameplayScreen::bridge() const { return battle_ ? &battle_->bridge() : nullptr; }
 
 void StoryGameplayScreen::checkGameOver() {
     UnifiedGameController* match = gameController();
     // Only a battle whose set-up is done (its bridge made) can end.
-    if (closed_ || !match || !bridge_ || battleCompleted_ || battleError_) return;
-    const auto state = match->gameManager().gameState();
+    if (closed_ || !match || !battle_ || battleCompleted_ || battleError_) return;
+    const GameState* state = match->view().game();
     if (!state || state->phase != GamePhase::gameOver) return;
     // A scripted win or loss is the result whatever the board says; else the
     // match's own winner. A double loss has no winner and counts as a defeat.
-    const std::optional<bool> forced = bridge_ ? bridge_->forcedOutcome() : std::nullopt;
+    const std::optional<bool> forced = battle_ ? battle_->forcedOutcome() : std::nullopt;
     completeBattle(forced ? *forced : state->getWinner() == Player::player1);
 }
 
@@ -391,7 +344,7 @@ void StoryGameplayScreen::completeBattle(bool victory) {
     if (closed_ || !inBattle_ || battleCompleted_ || battleError_) return;
     print(std::string("Battle complete: victory=") + boolText(victory));
     battleCompleted_ = true;
-    if (bridge_) bridge_->detach();
+    if (battle_) battle_->detach();
     storyController_->onBattleComplete(victory);
     if (closed_) return;
     const LifetimeToken token = lifetime_->token();
@@ -418,7 +371,7 @@ void StoryGameplayScreen::failBattle(const std::string& reason) {
     // No result reaches the story: it waits at this battle until Retry
     // starts it again or the player leaves.
     battleError_ = reason;
-    if (bridge_) bridge_->detach();
+    if (battle_) battle_->detach();
     releaseBattle();
     refresh();
 }
@@ -440,8 +393,8 @@ void StoryGameplayScreen::releaseBattle() {
         view->hide();
         view->deleteLater();
     }
-    if (bridge_) {
-        std::shared_ptr<StoryGameBridge> held(bridge_.release());
+    if (battle_) {
+        std::shared_ptr<StoryBattle> held(battle_.release());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [held] {}, Qt::QueuedConnection);
     }
@@ -598,7 +551,7 @@ StoryDebugPanel* StoryGameplayScreen::debugPanel() const {
 void StoryGameplayScreen::refresh() {
     if (!storyView_) return;
     UnifiedGameController* match = gameController();
-    if (inBattle_ && !battleError_ && match && !match->isLoading() && bridge_) ensureBattleView();
+    if (inBattle_ && !battleError_ && match && !match->isLoading() && battle_) ensureBattleView();
     QWidget* shown = currentView();
     for (QWidget* view : {loadingView_, errorView_, storyView_, battleView_, battleErrorView_}) {
         if (view != shown) view->hide();

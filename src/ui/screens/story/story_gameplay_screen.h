@@ -35,6 +35,7 @@ class PaintedButton;
 class PlainLabel;
 class ScreenLifetime;
 class StoryBattlePanel;
+class StoryBattle;
 class StoryController;
 class StoryDebugPanel;
 class StoryGameBridge;
@@ -95,7 +96,7 @@ public:
     StoryController& storyController() const { return *storyController_; }
     // The running battle's match controller, whatever its state.
     UnifiedGameController* gameController() const;
-    StoryGameBridge* bridge() const { return bridge_.get(); }
+    StoryGameBridge* bridge() const;
     bool isLoading() const { return isLoading_; }
     const std::optional<std::string>& error() const { return error_; }
     const std::optional<std::string>& currentBackground() const { return currentBackground_; }
@@ -141,9 +142,6 @@ private:
     QCoro::Task<> loadEpisode();
     void launchBattle(const StoryScene& scene);
     QCoro::Task<> startBattle(StoryScene scene);
-    void applyBattleConfig(const BattleConfig& config);
-    void hookTurnStartForFlowOverride(const BattleConfig& config);
-    void reapplyFlow(Player side, const BattleConfig& config);
     void checkGameOver();
     void windDown();
     void failBattle(const std::string& reason);
@@ -177,7 +175,8 @@ private:
     StoryProgressService* progressService_;
     // Owns the running battle's match controller and the page's lifetime.
     std::unique_ptr<MatchHost> host_;
-    std::unique_ptr<StoryGameBridge> bridge_;
+    // The running battle's bridge and flow settings.
+    std::unique_ptr<StoryBattle> battle_;
 
     bool isLoading_ = true;
     std::optional<std::string> error_;
@@ -189,8 +188,6 @@ private:
     bool inBattle_ = false;
     bool battleCompleted_ = false;
     bool episodeCompleted_ = false;
-    bool playerFlowReapplied_ = false;
-    bool opponentFlowReapplied_ = false;
 
     // The scene of the running (or failed) battle, for Retry.
     std::optional<StoryScene> battleScene_;

@@ -263,7 +263,6 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF area = rect();
-    p.fillRect(area, argbColor(titleTone::space));
     if (area.isEmpty()) return;
     const double exit = exitController.value();
 
@@ -272,7 +271,9 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     p.translate(area.center());
     p.scale(zoom, zoom);
     p.translate(-area.center());
-    paintStarField(p, area.size(), spaceObjects, skyValues());
+    // The sky paints every pixel, its background included; the exit only
+    // zooms in, so it still covers the screen.
+    skyPictures_.paint(p, area.size(), skyValues());
     p.restore();
 
     const double radius = exitVignetteTighten.valueAt(exit) * std::min(area.width(), area.height());
@@ -324,8 +325,12 @@ void SplashScreen::paintTextLayer(QPainter& p) {
     BoxStyle circle;
     circle.fill = argbAtOpacity(titleTone::deepPurple900, 0.35);
     circle.radii = CornerRadii::all(d / 2);
+    // The glow's size moves in 32 steps a pulse (under a pixel and a half
+    // each), so that its blurred shapes come from the sprite cache rather
+    // than being blurred anew on every frame.
+    const double step = std::round(g * 32) / 32;
     circle.shadows = {{argbAtOpacity(titleTone::deepPurple400, (0.5 * g + 0.5) * 0.6).rgba(),
-                       (30 * g + 50) * d / 120, (10 * g + 10) * d / 120, {}}};
+                       (30 * step + 50) * d / 120, (10 * step + 10) * d / 120, {}}};
     paintBox(p, logo, circle);
     paintIcon(p, IconId::starCircle, logo, lerpColor(argbColor(titleTone::lightPurple), Qt::white, 0.5 * g));
     y += d + 24 * s;

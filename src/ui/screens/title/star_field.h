@@ -19,6 +19,10 @@
 // radians and grow clockwise (y grows downward).
 namespace veyra {
 
+namespace starfield {
+struct ConstellationLook;
+}
+
 struct StarData {
     double x = 0;  // fraction of W
     double y = 0;  // fraction of H
@@ -181,6 +185,13 @@ public:
     void paint(QPainter& painter, QSizeF area) const;
     // Corona, sky tint, flare, rays and inner glow, for a reduced canvas.
     void paintSoft(QPainter& canvas, QSizeF area) const;
+    // The parts of paintSoft: the corona and the sky's tint, then the flare
+    // spots and the rays, then the inner glow. The corona, the tint and the
+    // inner glow keep their shape and grow in strength with strength().
+    void paintCorona(QPainter& canvas, QSizeF area) const;
+    void paintFlaresAndRays(QPainter& canvas, QSizeF area) const;
+    void paintInnerGlow(QPainter& canvas, QSizeF area) const;
+    double strength() const;  // 0.8..1
     // The disc and its core, at full resolution over the soft part.
     void paintSharp(QPainter& painter, QSizeF area) const;
     bool shouldRepaint(const DistantSunPainter& old) const { return old.twinkle_ != twinkle_; }
@@ -217,12 +228,31 @@ public:
     ConstellationPainter(const std::vector<ConstellationData>* constellations, double twinkle, double planet)
         : constellations_(constellations), twinkle_(twinkle), planet_(planet) {}
     void paint(QPainter& painter, QSizeF area) const;
+    // The lines, cores and sparkles, and the stream from Pisces to Aquarius:
+    // paint() without the glows.
+    void paintSharp(QPainter& painter, QSizeF area) const;
+
+    // The soft parts of one constellation for a reduced canvas, at base
+    // brightness `brightness` and highlight value `w`: the halo (Pisces and
+    // Aquarius only), the stars' glows, or both. The stars' glows grow in
+    // strength with the brightness and keep their shape.
+    enum class GlowParts { both, halo, stars };
+    static void paintGlows(QPainter& canvas, QSizeF area, const ConstellationData& record, double brightness, double w,
+                           GlowParts parts);
+    // The base brightness at twinkle value `twinkle` (0.15..0.35).
+    static double baseBrightness(const ConstellationData& record, double twinkle);
+    // 0..1: how far the highlight has moved from Pisces to Aquarius.
+    static double highlightValue(double planet);
+    static bool isHighlighted(const ConstellationData& record);
+
     bool shouldRepaint(const ConstellationPainter& old) const {
         return old.twinkle_ != twinkle_ || old.planet_ != planet_;
     }
 
 private:
     void paintPiscesToAquarius(QPainter& painter, QSizeF area, const std::vector<QPointF>& pisces, double w) const;
+    void paintSharpLooks(QPainter& painter, QSizeF area, const std::vector<starfield::ConstellationLook>& looks,
+                         double w) const;
 
     const std::vector<ConstellationData>* constellations_;
     double twinkle_;
@@ -249,6 +279,10 @@ class PlanetPainter {
 public:
     explicit PlanetPainter(double planet) : planet_(planet) {}
     void paint(QPainter& painter, QSizeF area) const;
+    // The planet lit by `light` (0 dark .. 1 bright): everything of it
+    // follows this one value.
+    static void paintLit(QPainter& painter, QSizeF area, double light);
+    double light() const;
     bool shouldRepaint(const PlanetPainter& old) const { return old.planet_ != planet_; }
 
 private:

@@ -14,6 +14,13 @@
 // blurs nothing it could have cached.
 namespace veyra::starfield {
 
+// Large smooth shapes are drawn this many times smaller, then scaled up.
+inline constexpr double kHazeDownscale = 8;
+// Small glows keep more detail.
+inline constexpr double kGlowDownscale = 3;
+// Blurred strokes are drawn smaller still and blurred whole.
+inline constexpr double kStrokeDownscale = 8;
+
 // A colour at an opacity (0..1): the colour with its alpha replaced.
 QColor colorAt(std::uint32_t argb, double opacity);
 // a blended toward b by t.

@@ -24,12 +24,9 @@ namespace {
 constexpr double kTau = 2 * std::numbers::pi;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kBlack = 0xFF000000;
-// Large smooth shapes are drawn this many times smaller, then scaled up.
-constexpr double kHazeDownscale = 8;
-// Small glows keep more detail.
-constexpr double kGlowDownscale = 3;
-// Blurred strokes are drawn smaller still and blurred whole.
-constexpr double kStrokeDownscale = 8;
+using starfield::kGlowDownscale;
+using starfield::kHazeDownscale;
+using starfield::kStrokeDownscale;
 
 bool drawable(QSizeF area) { return area.width() > 0 && area.height() > 0; }
 
@@ -200,9 +197,18 @@ void DistantSunPainter::paint(QPainter& painter, QSizeF area) const {
 
 void DistantSunPainter::paintSoft(QPainter& h, QSizeF area) const {
     if (!drawable(area)) return;
+    paintCorona(h, area);
+    paintFlaresAndRays(h, area);
+    paintInnerGlow(h, area);
+}
+
+double DistantSunPainter::strength() const { return 0.9 + 0.1 * std::sin(kTau * twinkle_); }
+
+void DistantSunPainter::paintCorona(QPainter& h, QSizeF area) const {
+    if (!drawable(area)) return;
     const QPointF sun = sunCentre(area);
     const double g = 0.018 * area.width();
-    const double p = 0.9 + 0.1 * std::sin(kTau * twinkle_);
+    const double p = strength();
     constexpr std::uint32_t base = kSunBase;
     for (int k = 8; k >= 0; --k) {
         const double radius = (15 + 8 * k) * g;
@@ -213,7 +219,14 @@ void DistantSunPainter::paintSoft(QPainter& h, QSizeF area) const {
     tint.setColorAt(0.3, colorAt(0xFFFFE0B2, 0.02 * p));
     tint.setColorAt(1.0, Qt::transparent);
     h.fillRect(areaRect(area), tint);
+}
 
+void DistantSunPainter::paintFlaresAndRays(QPainter& h, QSizeF area) const {
+    if (!drawable(area)) return;
+    const QPointF sun = sunCentre(area);
+    const double g = 0.018 * area.width();
+    const double p = strength();
+    constexpr std::uint32_t base = kSunBase;
     constexpr double sizes[5] = {0.4, 0.25, 0.6, 0.2, 0.35};
     constexpr std::uint32_t colors[5] = {0xFFFFEB3B, 0xFFFF9800, 0xFFE1BEE7, 0xFF81D4FA, 0xFFFFCC80};
     const std::vector<bool> shown = flareSpotsInside(area);
@@ -249,7 +262,14 @@ void DistantSunPainter::paintSoft(QPainter& h, QSizeF area) const {
         raysCanvas.blur(raySigma);
         raysCanvas.compose(h);
     }
+}
 
+void DistantSunPainter::paintInnerGlow(QPainter& h, QSizeF area) const {
+    if (!drawable(area)) return;
+    const QPointF sun = sunCentre(area);
+    const double g = 0.018 * area.width();
+    const double p = strength();
+    constexpr std::uint32_t base = kSunBase;
     for (int k = 4; k >= 0; --k) {
         const double radius = (1.5 + 1.2 * k) * g;
         softDisc(h, sun, radius, 0.4 * radius, colorAt(base, 0.2 * p / (k + 1)));
@@ -304,8 +324,7 @@ void StarFieldPainter::paint(QPainter& painter, QSizeF area) const {
     }
 }
 
-namespace {
-
+namespace starfield {
 // One constellation's frame values: where its stars are and how it shines.
 struct ConstellationLook {
     const ConstellationData* record = nullptr;
@@ -318,13 +337,19 @@ struct ConstellationLook {
     std::uint32_t highlight = 0;  // K
     double emphasis = 0;  // e
 };
+}  // namespace starfield
+
+using starfield::ConstellationLook;
+
+namespace {
+
 
 ConstellationLook constellationLook(const ConstellationData& record, const ConstellationPattern& pattern,
-                                    double twinkle, double w, QSizeF area) {
+                                    double brightness, double w, QSizeF area) {
     ConstellationLook look;
     look.record = &record;
     look.pattern = &pattern;
-    look.brightness = 0.25 + 0.1 * std::sin(record.phase + kTau * twinkle);
+    look.brightness = brightness;
     const double wc = 1 - w;
     if (record.name == "pisces") {
         look.highlighted = true;
@@ -355,13 +380,14 @@ std::uint32_t starColor(const ConstellationLook& c, const ConstellationStarData&
 }
 
 // The soft parts of a constellation: its halo and its stars' glows.
-void constellationGlows(QPainter& glow, const ConstellationLook& c) {
+void constellationGlows(QPainter& glow, const ConstellationLook& c, bool halo = true, bool stars = true) {
     const double e = c.emphasis;
-    if (c.highlighted) {
+    if (c.highlighted && halo) {
         const double o = c.size * (0.6 + 0.4 * e);
         for (int i = 3; i >= 0; --i)
             softDisc(glow, c.centre, (1 + 0.3 * i) * o, 0.4 * o, colorAt(steppedColor(c.highlight), 0.08 * e / (i + 1)));
     }
+    if (!stars) return;
     const double q = 0.018 * c.size;
     if (c.pattern->clusterStars) {
         for (const ConstellationStarData& star : *c.pattern->clusterStars) {
@@ -420,14 +446,33 @@ void constellationLinesAndCores(QPainter& painter, const ConstellationLook& c) {
 
 }  // namespace
 
+double ConstellationPainter::baseBrightness(const ConstellationData& record, double twinkle) {
+    return 0.25 + 0.1 * std::sin(record.phase + kTau * twinkle);
+}
+
+double ConstellationPainter::highlightValue(double planet) { return (std::sin(kTau * planet) + 1) / 2; }
+
+bool ConstellationPainter::isHighlighted(const ConstellationData& record) {
+    return record.name == "pisces" || record.name == "aquarius";
+}
+
+void ConstellationPainter::paintGlows(QPainter& canvas, QSizeF area, const ConstellationData& record, double brightness,
+                                      double w, GlowParts parts) {
+    if (!drawable(area)) return;
+    const ConstellationPattern* pattern = findConstellationPattern(record.name);
+    if (!pattern) return;
+    constellationGlows(canvas, constellationLook(record, *pattern, brightness, w, area), parts != GlowParts::stars,
+                       parts != GlowParts::halo);
+}
+
 void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
     if (!drawable(area) || !constellations_) return;
-    const double w = (std::sin(kTau * planet_) + 1) / 2;
+    const double w = highlightValue(planet_);
     std::vector<ConstellationLook> looks;
     for (const ConstellationData& record : *constellations_) {
         const ConstellationPattern* pattern = findConstellationPattern(record.name);
         if (!pattern) continue;
-        looks.push_back(constellationLook(record, *pattern, twinkle_, w, area));
+        looks.push_back(constellationLook(record, *pattern, baseBrightness(record, twinkle_), w, area));
     }
     if (looks.empty()) return;
     // Every halo and glow on one reduced canvas beneath the lines and cores:
@@ -435,6 +480,23 @@ void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
     LowResCanvas glows(areaRect(area), kGlowDownscale);
     for (const ConstellationLook& look : looks) constellationGlows(*glows.painter(), look);
     glows.compose(painter);
+    paintSharpLooks(painter, area, looks, w);
+}
+
+void ConstellationPainter::paintSharp(QPainter& painter, QSizeF area) const {
+    if (!drawable(area) || !constellations_) return;
+    const double w = highlightValue(planet_);
+    std::vector<ConstellationLook> looks;
+    for (const ConstellationData& record : *constellations_) {
+        const ConstellationPattern* pattern = findConstellationPattern(record.name);
+        if (!pattern) continue;
+        looks.push_back(constellationLook(record, *pattern, baseBrightness(record, twinkle_), w, area));
+    }
+    paintSharpLooks(painter, area, looks, w);
+}
+
+void ConstellationPainter::paintSharpLooks(QPainter& painter, QSizeF area, const std::vector<ConstellationLook>& looks,
+                                           double w) const {
     for (const ConstellationLook& look : looks) {
         constellationLinesAndCores(painter, look);
         if (look.record->name == "pisces") paintPiscesToAquarius(painter, area, look.placed, w);
@@ -500,11 +562,14 @@ void OrbitingMoonsPainter::paint(QPainter& painter, QSizeF area) const {
     }
 }
 
-void PlanetPainter::paint(QPainter& painter, QSizeF area) const {
+double PlanetPainter::light() const { return (std::sin(kTau * planet_) + 1) / 2; }
+
+void PlanetPainter::paint(QPainter& painter, QSizeF area) const { paintLit(painter, area, light()); }
+
+void PlanetPainter::paintLit(QPainter& painter, QSizeF area, double c) {
     if (!drawable(area)) return;
     const QPointF q = planetCentre(area);
     const double r = planetRadius(area);
-    const double c = (std::sin(kTau * planet_) + 1) / 2;
     const std::uint32_t light = lerpColor(0xFF2D1B4E, 0xFFF3E5F5, c);
     const std::uint32_t mid = lerpColor(0xFF1A0F2E, 0xFFE1BEE7, c);
     const std::uint32_t dark = lerpColor(0xFF0D0816, 0xFFCE93D8, c);

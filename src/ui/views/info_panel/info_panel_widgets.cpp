@@ -76,6 +76,16 @@ FittedText* elidingLabel(const QString& text, const QFont& labelFont, std::uint3
     return result;
 }
 
+// One line drawn in a smaller font when its room is too narrow, so a short
+// value or tag stays whole in a narrow panel.
+FittedText* shrinkingLabel(const QString& text, const QFont& labelFont, std::uint32_t color,
+                           Qt::Alignment alignment = Qt::AlignCenter) {
+    auto* result = new FittedText(FittedText::Fit::shrink, 1);
+    result->setText(text);
+    result->setLook(labelFont, color, alignment);
+    return result;
+}
+
 QVBoxLayout* column(QWidget* owner, int margin = 0, int spacing = 0) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(margin, margin, margin, margin);
@@ -148,6 +158,71 @@ private:
     double ratio_;
     QWidget* content_ = nullptr;
     int margin_ = 0;
+};
+
+// Chips side by side, sharing the width equally, while each has room for
+// its whole text; one below the other when the row is narrower than that.
+class ChipRow : public QWidget {
+public:
+    explicit ChipRow(int gap) : gap_(gap) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void addChip(QWidget* chip) {
+        chip->setParent(this);
+        chips_.push_back(chip);
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        if (chips_.empty()) return 0;
+        if (sideBySide(width)) {
+            int height = 0;
+            for (const QWidget* chip : chips_) height = std::max(height, chip->sizeHint().height());
+            return height;
+        }
+        int height = 0;
+        for (const QWidget* chip : chips_) height += chip->sizeHint().height();
+        return height + gap_ * (static_cast<int>(chips_.size()) - 1);
+    }
+    QSize sizeHint() const override {
+        int width = 0;
+        for (const QWidget* chip : chips_) width = std::max(width, chip->sizeHint().width());
+        width = width * static_cast<int>(chips_.size()) + gap_ * std::max(0, static_cast<int>(chips_.size()) - 1);
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(0)}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int n = static_cast<int>(chips_.size());
+        if (n == 0) return;
+        if (sideBySide(width())) {
+            const int each = (width() - gap_ * (n - 1)) / n;
+            for (int i = 0; i < n; ++i) chips_[static_cast<std::size_t>(i)]->setGeometry(i * (each + gap_), 0, each, height());
+            return;
+        }
+        int y = 0;
+        for (QWidget* chip : chips_) {
+            const int h = chip->sizeHint().height();
+            chip->setGeometry(0, y, width(), h);
+            y += h + gap_;
+        }
+    }
+
+private:
+    // Equal shares give every chip at least its natural width.
+    bool sideBySide(int width) const {
+        const int n = static_cast<int>(chips_.size());
+        int widest = 0;
+        for (const QWidget* chip : chips_) widest = std::max(widest, chip->sizeHint().width());
+        return n * widest + gap_ * (n - 1) <= width;
+    }
+
+    int gap_;
+    std::vector<QWidget*> chips_;
 };
 
 // A bar filled to a fraction of its width.
@@ -294,18 +369,19 @@ BoxFrame* chip(std::uint32_t color, const Sizes& z) {
 }
 
 QWidget* karmaSuitWidget(const KarmaSuitRow& rowModel, const Sizes& z) {
-    auto* holder = new QWidget;
-    auto* layout = row(holder, z.pi(6));
+    auto* holder = new ChipRow(z.pi(6));
     auto chipWith = [&](std::uint32_t color, QWidget* lead, const QString& text) {
         BoxFrame* frame = chip(color, z);
         auto* inner = row(frame, z.pi(4));
         setMargins(inner, z.pi(8), z.pi(4));
         inner->addStretch(1);
         inner->addWidget(lead);
-        auto* textLabel = elidingLabel(text, panelFont(z.f(10), fontWeight::bold, false, 0.5), color, Qt::AlignCenter);
+        // A chip alone on its line may still be narrower than its text: it
+        // is then drawn smaller rather than cut.
+        auto* textLabel = shrinkingLabel(text, panelFont(z.f(10), fontWeight::bold, false, 0.5), color);
         inner->addWidget(textLabel, 0);
         inner->addStretch(1);
-        layout->addWidget(frame, 1);
+        holder->addChip(frame);
     };
     chipWith(rowModel.karmaColor, new IconBox(rowModel.karmaIcon, rowModel.karmaColor, z.i(14)), rowModel.karmaText);
     if (rowModel.suit) {
@@ -338,13 +414,15 @@ QWidget* coreStatsWidget(const CoreStatsRow& stats, const Sizes& z) {
         auto* inner = column(frame);
         setMargins(inner, z.pi(2), z.pi(4));
         auto* top = row(nullptr, z.pi(2));
-        top->addStretch(1);
         if (auto arrow = modificationArrow(badge.modification)) top->addWidget(new IconBox(*arrow, badge.color, z.i(10)));
-        top->addWidget(label(badge.value, panelFont(z.f(14), fontWeight::bold), badge.color, Qt::AlignCenter));
-        top->addStretch(1);
+        // The value takes the whole row and centres itself in it.
+        top->addWidget(shrinkingLabel(badge.value, panelFont(z.f(14), fontWeight::bold), badge.color), 1);
         inner->addLayout(top);
-        inner->addWidget(label(badge.label, panelFont(z.f(8)), palette::atPercent(badge.color, 70), Qt::AlignCenter));
-        layout->addWidget(frame, 1);
+        inner->addWidget(shrinkingLabel(badge.label, panelFont(z.f(8)), palette::atPercent(badge.color, 70)));
+        // A wide value ("10/10") gets a wider badge than a one-digit one, so
+        // it keeps its size in a narrow panel.
+        const QFont valueFont = panelFont(z.f(14), fontWeight::bold);
+        layout->addWidget(frame, whole(QFontMetricsF(valueFont).horizontalAdvance(badge.value)) + z.pi(24));
     }
     return holder;
 }
@@ -368,7 +446,7 @@ QWidget* manifestStatsWidget(const ManifestStats& stats, const Sizes& z) {
             auto* item = new QWidget;
             auto* itemRow = row(item, z.pi(2));
             if (auto arrow = modificationArrow(entry.modification)) itemRow->addWidget(new IconBox(*arrow, entry.color, z.i(8)));
-            itemRow->addWidget(label(entry.text, panelFont(z.f(10)), entry.color));
+            itemRow->addWidget(label(entry.text, panelFont(z.f(10)), entry.color, Qt::AlignLeft | Qt::AlignVCenter, true));
             flow->addWidget(item);
         }
         line->addWidget(entries, 1);
@@ -398,7 +476,8 @@ QWidget* attackTypesWidget(const AttackTypesDisplay& display, const Sizes& z) {
     auto* flow = new FlowLayout(entries, z.pi(8), z.pi(2));
     flow->setContentsMargins(0, 0, 0, 0);
     for (const auto& entry : display.entries) {
-        flow->addWidget(label(entry, panelFont(z.f(10), fontWeight::medium), infocolor::orange300));
+        flow->addWidget(label(entry, panelFont(z.f(10), fontWeight::medium), infocolor::orange300,
+                              Qt::AlignLeft | Qt::AlignVCenter, true));
     }
     layout->addWidget(entries);
     return holder;
@@ -415,7 +494,7 @@ QWidget* statusWidget(const StatusEffectsDisplay& display, const Sizes& z) {
         auto* frame = new BoxFrame(box(palette::atPercent(palette::purple, 30), 0, 4 * z.s()));
         auto* inner = row(frame);
         setMargins(inner, z.pi(6), z.pi(2));
-        inner->addWidget(label(status, panelFont(z.f(9)), palette::white));
+        inner->addWidget(label(status, panelFont(z.f(9)), palette::white, Qt::AlignLeft | Qt::AlignVCenter, true));
         flow->addWidget(frame);
     }
     layout->addWidget(chips);
@@ -456,7 +535,10 @@ QWidget* modifierChipWidget(const ModifierChip& model) {
         layout->addWidget(new IconBox(*model.icon, model.iconColor, model.iconSize));
         layout->addSpacing(model.iconSize >= 12 ? 1 : 0);  // 4 px after a category or kind icon
     }
-    layout->addWidget(label(model.text, panelFont(model.textSize, fontWeight::bold), model.textColor));
+    // A long list of modifiers wraps inside the chip rather than widening it.
+    layout->addWidget(label(model.text, panelFont(model.textSize, fontWeight::bold), model.textColor,
+                            Qt::AlignLeft | Qt::AlignVCenter, true),
+                      1);
     if (!model.stackBadge.isEmpty()) {
         auto* badge = new BoxFrame(box(model.stackFill, 0, 3));
         auto* badgeRow = row(badge);
@@ -493,9 +575,20 @@ QWidget* levelWidget(const LevelSection& section, const Sizes& z) {
     auto* layout = column(frame, z.pi(8));
     auto* header = row(nullptr, z.pi(6));
     header->addWidget(new IconBox(section.icon, section.color, z.i(16)));
-    header->addWidget(label(section.levelText, panelFont(z.f(12), fontWeight::bold), section.color));
-    header->addStretch(1);
-    if (section.hero) header->addWidget(label(leveltext::kMaxLevel, panelFont(z.f(10)), palette::atPercent(section.color, 70)));
+    // Both drawn smaller rather than cut in a narrow panel.
+    // Each shares the row by its own width.
+    const auto share = [](const QString& text, const QFont& font) {
+        return std::max(1, whole(QFontMetricsF(font).horizontalAdvance(text)));
+    };
+    const QFont levelFont = panelFont(z.f(12), fontWeight::bold);
+    header->addWidget(shrinkingLabel(section.levelText, levelFont, section.color, Qt::AlignLeft | Qt::AlignVCenter),
+                      share(section.levelText, levelFont));
+    if (section.hero) {
+        const QFont maxFont = panelFont(z.f(10));
+        header->addWidget(shrinkingLabel(leveltext::kMaxLevel, maxFont, palette::atPercent(section.color, 70),
+                                         Qt::AlignRight | Qt::AlignVCenter),
+                          share(leveltext::kMaxLevel, maxFont));
+    }
     layout->addLayout(header);
     if (section.exp) {
         layout->addSpacing(z.pi(6));
@@ -602,7 +695,10 @@ QWidget* ownerLabelWidget(const OwnerLabel& owner) {
     auto* layout = row(frame, 6);
     setMargins(layout, 12, 6);
     layout->addWidget(new IconBox(IconId::eye, owner.color, 14));
-    layout->addWidget(elidingLabel(owner.text, panelFont(11, fontWeight::bold), owner.color));
+    // Two lines before a cut: "Place Your Champion's Card" stays whole in a narrow panel.
+    FittedText* text = elidingLabel(owner.text, panelFont(11, fontWeight::bold), owner.color);
+    text->setMaxLines(2);
+    layout->addWidget(text, 1);
     return centred(frame);
 }
 
@@ -727,6 +823,11 @@ InfoPanelScrollable::InfoPanelScrollable(double margin, QWidget* parent) : QScro
     column_ = new QWidget;
     auto* layout = column(column_, whole(margin));
     layout->setSpacing(0);
+    // The column is as wide as the viewport, never wider: a section that
+    // cannot shrink further wraps or cuts its own text inside that width
+    // rather than widening every section past the scroll bar.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    column_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setWidget(column_);
     // setWidget turns the fill on; the panel's own background shows through.
     column_->setAutoFillBackground(false);

@@ -208,7 +208,9 @@ QSizeF PlayerInfoCard::hpBadgeSize(const HpBadgeLook& look, bool tiny) {
     const QFontMetricsF label(hpLabelFont(tiny));
     const QFontMetricsF value(hpValueFont(tiny));
     const double side = tiny ? 1 : 3;
-    return QSizeF(2 * side + label.horizontalAdvance(look.label) + 1 + value.horizontalAdvance(look.value),
+    // Whole pixels and one to spare: a value laid out in exactly its advance
+    // may break at its "/" and show cut ("10/…").
+    return QSizeF(std::ceil(2 * side + label.horizontalAdvance(look.label) + 1 + value.horizontalAdvance(look.value)) + 1,
                   2 + std::max(label.height(), value.height()));
 }
 

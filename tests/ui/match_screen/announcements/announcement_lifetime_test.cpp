@@ -44,7 +44,7 @@ void runLifetimeCase(const LifetimeCase& c) {
         case RunningOverlay::shift: f.c().courseForTesting().announcedShift = true; break;
         case RunningOverlay::draw: f.c().courseForTesting().drawNotification = DrawVfxInfo{"draw_burst", 2, "Beacon"}; break;
         case RunningOverlay::activation: {
-            auto played = f.c().gameManager().activationManager().startActivation(
+            auto played = f.c().gameManagerForTesting().activationManager().startActivation(
                 Player::player2, f.card(fixturecards::kSwordsman), Position(1, 6), nullptr, std::nullopt,
                 CardActivationType::summon);
             f.c().courseForTesting().activeActivation = *played;

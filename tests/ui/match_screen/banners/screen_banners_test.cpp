@@ -78,9 +78,9 @@ TEST(ScreenBannersTest, TheSpellBarTurnsCompactBelow600Pixels) {
         EXPECT_EQ(bar->look().badge.has_value(), c.badge);
         if (c.badge) EXPECT_EQ(*bar->look().badge, "1 valid");
         EXPECT_EQ(bar->cancelButton()->text(), QString(c.button));
-        // From the left edge to the action panel, along the top.
-        EXPECT_EQ(bar->geometry().topLeft(), QPoint(0, 0));
-        EXPECT_EQ(bar->geometry().right() + 1, c.width - rig.body->effectiveActionPanelWidth());
+        // Across the top of the board's frame, beside the detail panel and the player column.
+        const QRect board = rig.body->layout().board;
+        EXPECT_EQ(bar->geometry(), QRect(board.left(), board.top(), board.width(), bar->look().height));
     }
 }
 
@@ -122,12 +122,45 @@ TEST(ScreenBannersTest, TheAbilityBarCountsUnitsOrFreeCellsAsTheAbilityAims) {
     EXPECT_EQ(rig.f.selection().battleAbilityUnit, nullptr);
 }
 
+// The count on the bar is the number of squares the board lights, whatever
+// the rules' list holds: a unit the person cannot see is neither lit nor
+// counted by an ability, while a spell lights its target under the fog.
+TEST(ScreenBannersTest, TheBarCountsTheSquaresTheBoardLights) {
+    struct Case {
+        const char* name;
+        bool spell;
+        const char* badge;
+    };
+    for (const Case& c : {Case{"an ability aims at units", false, "1 valid"}, Case{"a spell aims", true, "3 valid"}}) {
+        SCOPED_TRACE(c.name);
+        BannerRig rig;
+        rig.f.setPhase(c.spell ? GamePhase::mainPhase : GamePhase::battlePhase);
+        auto caster = rig.f.placeUnit(fixturecards::kTriBlade, Player::player1, Position(9, 4));
+        std::vector<UnitPtr> targets = {rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(8, 4)),
+                                        rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(3, 3)),
+                                        rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(4, 12))};
+        rig.f.setVisibleCells(Player::player1, {Position(9, 4), Position(8, 4)});
+        if (c.spell) rig.f.selection().startSpellTargeting(rig.f.card(fixturecards::kSmite), targets);
+        else rig.f.selection().startBattleAbilityUnitTargeting(caster, targets);
+        ScreenFixture::processEvents();
+        auto* bar = rig.layer<TargetingBanner>(c.spell ? BodyLayer::spellTargetingBanner
+                                                       : BodyLayer::battleAbilityTargetingBanner);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(*bar->look().badge, c.badge);
+        int lit = 0;
+        for (int row = 0; row < 15; ++row)
+            for (int col = 0; col < 15; ++col)
+                if (rig.body->board()->cellAtPosition(Position(row, col)).highlight == CellHighlight::spellTarget) ++lit;
+        EXPECT_EQ(QString::number(lit) + " valid", *bar->look().badge);
+    }
+}
+
 // ---- the centred instruction boxes ----
 
 TEST(ScreenBannersTest, TheSetupBoxNamesTheStepAndLetsTapsThroughToTheBoard) {
     BannerRig rig;
     rig.f.setPhase(GamePhase::setup);
-    rig.f.c().gameManager().setupExecutor()->subPhase = SetupSubPhase::placeChampion;
+    rig.f.c().gameManagerForTesting().setupExecutor()->subPhase = SetupSubPhase::placeChampion;
     rig.notify();
     auto* banner = rig.layer<CenteredPhaseBanner>(BodyLayer::setupBanner);
     ASSERT_NE(banner, nullptr);
@@ -146,7 +179,7 @@ TEST(ScreenBannersTest, TheSetupBoxNamesTheStepAndLetsTapsThroughToTheBoard) {
     ASSERT_NE(hit, nullptr);
     EXPECT_TRUE(hit == rig.body->board() || rig.body->board()->isAncestorOf(hit));
 
-    rig.f.c().gameManager().setupExecutor()->subPhase = SetupSubPhase::placeCastle;
+    rig.f.c().gameManagerForTesting().setupExecutor()->subPhase = SetupSubPhase::placeCastle;
     rig.notify();
     EXPECT_EQ(banner->look().title, "Place Your CASTLE");
     EXPECT_EQ(banner->look().subtitle, "Click a tile in your back row");
@@ -156,7 +189,7 @@ TEST(ScreenBannersTest, TheSetupBoxNamesTheStepAndLetsTapsThroughToTheBoard) {
 TEST(ScreenBannersTest, ThePlacementBoxNamesTheCardWaitingForItsCell) {
     BannerRig rig;
     rig.f.setPhase(GamePhase::mainPhase);
-    rig.f.c().pendingPlacements.push_back({rig.f.card(fixturecards::kSwordsman), Player::player1});
+    rig.f.c().pendingPlacementsForTesting().push_back({rig.f.card(fixturecards::kSwordsman), Player::player1});
     rig.notify();
     auto* banner = rig.layer<CenteredPhaseBanner>(BodyLayer::pendingPlacementBanner);
     ASSERT_NE(banner, nullptr);
@@ -165,7 +198,7 @@ TEST(ScreenBannersTest, ThePlacementBoxNamesTheCardWaitingForItsCell) {
     EXPECT_EQ(banner->look().subtitle, "Click a tile in your deployment zone");
     EXPECT_EQ(banner->look().family.shade700, 0xFF388E3C);
     EXPECT_EQ(banner->look().family.shade300, 0xFF81C784);
-    rig.f.c().pendingPlacements.clear();
+    rig.f.c().pendingPlacementsForTesting().clear();
     rig.notify();
     EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::pendingPlacementBanner));
 }
@@ -197,8 +230,8 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
         const char* name;
         Player owner;
         Position cell;
-        bool top;   // else just above the hand area
-        bool left;  // else beside the action panel
+        bool top;   // else at the board's bottom
+        bool left;  // else at the board's right
         std::uint32_t background;
     };
     const Case cases[] = {
@@ -222,26 +255,20 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
         EXPECT_EQ(banner->look().ownerName, QString::fromStdString(rig.f.game().playerState(c.owner).name));
         EXPECT_EQ(banner->look().header,
                   QStringLiteral("BATTLE PHASE (%1/%2)")
-                      .arg(rig.f.c().gameManager().currentBattleIndex() + 1)
-                      .arg(rig.f.c().gameManager().battleOrder().size()));
+                      .arg(rig.f.c().gameManagerForTesting().currentBattleIndex() + 1)
+                      .arg(rig.f.c().gameManagerForTesting().battleOrder().size()));
         EXPECT_EQ(banner->look().speedChip,
                   QStringLiteral("SPD %1").arg(rig.f.card(fixturecards::kSwordsman)->stats->speed.value_or(0)));
         EXPECT_EQ(banner->look().background, c.background);
 
+        // On the board, 8 px inside its frame at the corner away from the unit.
         const QRect at = banner->geometry();
-        const int handShare = static_cast<int>(std::lround(std::clamp(
-            720.0 * rig.f.settings.handAreaFlex() / (rig.f.settings.handAreaFlex() + rig.f.settings.gameAreaFlex()),
-            60.0, 200.0)));
-        if (c.top) EXPECT_EQ(at.top(), 8);
-        else EXPECT_EQ(at.bottom() + 1, 720 - handShare);
-        // The layout settings button stands in the top-left corner in the
-        // battle phase: a banner that would meet it stands 8 px right of it.
-        QWidget* button = rig.body->layerWidget(BodyLayer::layoutSettingsButton);
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(at.intersects(button->geometry()));
-        if (c.left && c.top) EXPECT_EQ(at.left(), button->geometry().right() + 1 + 8);
-        else if (c.left) EXPECT_EQ(at.left(), 8);
-        else EXPECT_EQ(at.right() + 1, 1280 - rig.body->effectiveActionPanelWidth() - 8);
+        const QRect board = rig.body->layout().board;
+        EXPECT_TRUE(board.contains(at));
+        if (c.top) EXPECT_EQ(at.top(), board.top() + 8);
+        else EXPECT_EQ(at.bottom(), board.bottom() - 8);
+        if (c.left) EXPECT_EQ(at.left(), board.left() + 8);
+        else EXPECT_EQ(at.right(), board.right() - 8);
         // Its fill, just inside the left edge.
         const int y = at.center().y();
         const QColor fill = rig.picture().pixelColor(at.left() + 4, y);
@@ -413,7 +440,7 @@ TEST(ScreenBannersTest, TheActivationOverlayShowsTheTargetAsTheBoardsViewerSeesI
         if (c.spectator) rig.f.selection().enableSpectatorMode();
         rig.f.setVisibleCells(Player::player1, {Position(12, 7)});
         rig.f.setVisibleCells(Player::player2, {Position(1, 6)});
-        auto played = rig.f.c().gameManager().activationManager().startActivation(
+        auto played = rig.f.c().gameManagerForTesting().activationManager().startActivation(
             c.actor, rig.f.card(fixturecards::kSwordsman), c.target, nullptr, std::nullopt, CardActivationType::summon);
         rig.f.c().courseForTesting().activeActivation = *played;
         rig.f.c().courseForTesting().isActivationShowing = true;
@@ -421,13 +448,13 @@ TEST(ScreenBannersTest, TheActivationOverlayShowsTheTargetAsTheBoardsViewerSeesI
         auto* overlay = rig.layer<CardActivationAnnouncement>(BodyLayer::activationOverlay);
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->objectName(), "cardActivationAnnouncement");
-        EXPECT_EQ(overlay->playerName().toStdString(), rig.f.c().gameManager().getPlayerName(c.actor));
+        EXPECT_EQ(overlay->playerName().toStdString(), rig.f.c().gameManagerForTesting().getPlayerName(c.actor));
         EXPECT_EQ(overlay->targetChip().has_value(), c.chip);
         if (c.chip)
             EXPECT_EQ(*overlay->targetChip(), QStringLiteral("Row %1, Col %2").arg(c.target.row).arg(c.target.col));
         rig.f.c().courseForTesting().activeActivation.reset();
         rig.f.c().courseForTesting().isActivationShowing = false;
-        rig.f.c().gameManager().activationManager().reset();
+        rig.f.c().gameManagerForTesting().activationManager().reset();
         rig.notify();
         EXPECT_FALSE(rig.body->layerWidget(BodyLayer::activationOverlay));
     }
@@ -437,7 +464,7 @@ TEST(ScreenBannersTest, TheActivationRunsForItsShareOfTheSpeedSetting) {
     BannerRig rig;
     AnimationConfig::instance().setSpeedMultiplier(0.5);
     rig.f.setPhase(GamePhase::mainPhase);
-    auto played = rig.f.c().gameManager().activationManager().startActivation(
+    auto played = rig.f.c().gameManagerForTesting().activationManager().startActivation(
         Player::player1, rig.f.card(fixturecards::kSmite), std::nullopt, nullptr, std::nullopt,
         CardActivationType::spell);
     rig.f.c().courseForTesting().activeActivation = *played;
@@ -457,7 +484,7 @@ TEST(ScreenBannersTest, TheActivationRunsForItsShareOfTheSpeedSetting) {
     EXPECT_FALSE(rig.body->layerIdentity(BodyLayer::activationOverlay));
     rig.f.c().courseForTesting().activeActivation.reset();
     rig.f.c().courseForTesting().isActivationShowing = false;
-    rig.f.c().gameManager().activationManager().reset();
+    rig.f.c().gameManagerForTesting().activationManager().reset();
     rig.notify();
 }
 

@@ -312,7 +312,7 @@ TEST(GameBoardWidget, PaintsTheHighlightOverTheBaseColour) {
     rig.f.setPhase(GamePhase::setup);
     rig.seeEverything();
     rig.rebuild();
-    const Position at = rig.f.c().gameManager().getValidChampionPositions().front();
+    const Position at = rig.f.c().gameManagerForTesting().getValidChampionPositions().front();
     ASSERT_EQ(rig.cell(at).highlight, CellHighlight::placement);
     expectColorNear(rig.pixel(at), blendOver(shownBase(rig.f.game(), at).rgba(), palette::atPercent(palette::cyan, 80)));
 }
@@ -401,7 +401,7 @@ TEST(GameBoardWidget, ShowAllHasNoFogAndHandsTheOverlaysNoVisibleSet) {
 TEST(GameBoardWidget, DeploymentSquaresBelongToTheSummoningActivationsPlayer) {
     BoardRig rig;
     rig.f.setPhase(GamePhase::mainPhase);
-    rig.f.c().pendingPlacements.push_back({rig.f.card(cards::kSwordsman), Player::player1});
+    rig.f.c().pendingPlacementsForTesting().push_back({rig.f.card(cards::kSwordsman), Player::player1});
     rig.rebuild();
     EXPECT_EQ(rig.cell(Position(13, 6)).highlight, CellHighlight::placement);
     EXPECT_EQ(rig.cell(Position(1, 6)).highlight, CellHighlight::none);
@@ -409,20 +409,20 @@ TEST(GameBoardWidget, DeploymentSquaresBelongToTheSummoningActivationsPlayer) {
     auto activation = std::make_shared<CardActivation>();
     activation->player = Player::player2;
     activation->type = CardActivationType::summon;
-    rig.f.c().gameManager().activationManager().currentActivation = activation;
+    rig.f.c().gameManagerForTesting().activationManager().currentActivation = activation;
     rig.f.placeUnit(cards::kSwordsman, Player::player2, Position(1, 7));
     rig.rebuild();
     EXPECT_EQ(rig.cell(Position(1, 6)).highlight, CellHighlight::placement);
     EXPECT_EQ(rig.cell(Position(1, 7)).highlight, CellHighlight::none);  // taken
     EXPECT_EQ(rig.cell(Position(13, 6)).highlight, CellHighlight::none);
-    rig.f.c().gameManager().activationManager().currentActivation = nullptr;
+    rig.f.c().gameManagerForTesting().activationManager().currentActivation = nullptr;
 }
 
 TEST(GameBoardWidget, SetUpSquaresAreTheChampionsSquares) {
     BoardRig rig;
     rig.f.setPhase(GamePhase::setup);
     rig.rebuild();
-    const std::vector<Position> valid = rig.f.c().gameManager().getValidChampionPositions();
+    const std::vector<Position> valid = rig.f.c().gameManagerForTesting().getValidChampionPositions();
     ASSERT_FALSE(valid.empty());
     int lit = 0;
     for (int i = 0; i < 225; ++i) {
@@ -440,7 +440,7 @@ TEST(GameBoardWidget, ASetUpClickPlacesTheChampionWithTheOwnersPipAndStar) {
     BoardRig rig;
     rig.f.setPhase(GamePhase::setup);
     rig.rebuild();
-    const std::vector<Position> valid = rig.f.c().gameManager().getValidChampionPositions();
+    const std::vector<Position> valid = rig.f.c().gameManagerForTesting().getValidChampionPositions();
     ASSERT_FALSE(valid.empty());
     const Position at = valid.front();
     ScreenFixture::clickCell(&rig.board, at);
@@ -543,8 +543,8 @@ TEST(GameBoardWidget, DrawsAMovingUnitOnceAndHidesItWhereTheViewerCannotSee) {
     auto own = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(7, 7));
     auto enemy = rig.f.placeUnit(cards::kSwordsman, Player::player2, Position(3, 3));
     rig.f.setVisibleCells(Player::player1, {Position(7, 7), Position(7, 8)});
-    rig.f.c().unitVisualPositions.insert({own->id, VisualPosition{7, 7.6}});
-    rig.f.c().unitVisualPositions.insert({enemy->id, VisualPosition{3, 3.4}});
+    rig.f.c().unitVisualPositionsForTesting().insert({own->id, VisualPosition{7, 7.6}});
+    rig.f.c().unitVisualPositionsForTesting().insert({enemy->id, VisualPosition{3, 3.4}});
     rig.rebuild();
 
     EXPECT_EQ(rig.cell(Position(7, 7)).unit, nullptr);  // left out of its cell
@@ -557,11 +557,11 @@ TEST(GameBoardWidget, DrawsAMovingUnitOnceAndHidesItWhereTheViewerCannotSee) {
     EXPECT_EQ(moving->repaintRequests(), repaints);  // same positions, no repaint
 
     // The map is changed in place, as the animator does.
-    rig.f.c().unitVisualPositions[own->id] = VisualPosition{7, 7.8};
+    rig.f.c().unitVisualPositionsForTesting()[own->id] = VisualPosition{7, 7.8};
     rig.rebuild();
     EXPECT_EQ(moving->repaintRequests(), repaints + 1);
 
-    rig.f.c().unitVisualPositions.clear();
+    rig.f.c().unitVisualPositionsForTesting().clear();
     rig.rebuild();
     EXPECT_FALSE(moving->isVisible());
     EXPECT_EQ(rig.cell(Position(7, 7)).unit, own);
@@ -653,7 +653,7 @@ TEST(GameBoardWidget, AHitsplatMakesOnlyItsCellsOverlay) {
     BoardRig rig;
     EXPECT_EQ(rig.board.hitsplatOverlayCount(), 0u);
     auto unit = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(7, 7));
-    rig.f.c().gameManager().hitsplatController().showDamage(4, Position(7, 7), unit->id);
+    rig.f.c().gameManagerForTesting().hitsplatController().showDamage(4, Position(7, 7), unit->id);
     ScreenFixture::processEvents();
     EXPECT_EQ(rig.board.hitsplatOverlayCount(), 1u);
     PositionHitsplatOverlay* overlay = rig.board.hitsplatOverlayAt(Position(7, 7));

@@ -15,6 +15,8 @@
 #include "services/ui_settings.h"
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/kit/layers/announcement_overlay.h"
+#include "ui/kit/widgets/chip.h"
+#include "ui/views/player/flow_display.h"
 
 namespace veyra {
 namespace {
@@ -455,6 +457,32 @@ TEST(UnifiedGameScreenBody, ThePlayerColumnLaysItsEntriesOutForItsHeight) {
     rig.body->resize(1280, 400);
     ScreenFixture::processEvents();
     EXPECT_EQ(column->entries(), playerColumnEntries(column->height()));
+}
+
+// A scenario's match changes nothing after its body is laid out: the flow
+// rows that come into the column when it grows tall enough show both sides'
+// flow at once, not after the person's first click.
+TEST(UnifiedGameScreenBody, TheFlowRowsShowTheMatchAsSoonAsTheColumnHasRoomForThem) {
+    BodyRig rig;
+    rig.f.game().playerState(Player::player1).maxFlow = 6;
+    rig.f.game().playerState(Player::player2).maxFlow = 5;
+    rig.f.setFlow(Player::player1, 3);
+    rig.f.setFlow(Player::player2, 2);
+    rig.body->resize(1280, 400);
+    ScreenFixture::processEvents();
+    auto* own = ScreenFixture::findByName<FlowDisplay>(rig.body.get(), "flowDisplay_p1");
+    auto* other = ScreenFixture::findByName<FlowDisplay>(rig.body.get(), "flowDisplay_p2");
+    ASSERT_TRUE(own && other);
+    ASSERT_TRUE(own->isHidden());
+    rig.body->resize(1280, 720);  // no notification follows
+    for (auto [flow, side, filled] : {std::tuple{own, Player::player1, 3}, std::tuple{other, Player::player2, 2}}) {
+        SCOPED_TRACE(static_cast<int>(side));
+        EXPECT_TRUE(flow->isVisible());
+        const auto chips = flow->chips();
+        EXPECT_EQ(static_cast<std::int64_t>(chips.size()), rig.f.game().playerState(side).maxFlow);
+        EXPECT_EQ(std::count_if(chips.begin(), chips.end(), [](const Chip* chip) { return chip->isSelected(); }),
+                  filled);
+    }
 }
 
 // ---- lifetime ----

@@ -303,7 +303,12 @@ TEST(UISettingsOverlayInBody, TheButtonOpensTheOverlayAndAPresetRelaysTheBody) {
 
     auto* settingsButton = ScreenFixture::findByName(&body, "uiSettingsButton");
     ASSERT_NE(settingsButton, nullptr);
-    EXPECT_EQ(settingsButton->geometry(), QRect(8, 8, 36, 36));
+    // A 36 px square at the start of the hand strip, in a room of its own.
+    const FramedRegion* hand = body.region(BodyRegion::hand);
+    EXPECT_EQ(settingsButton->size(), QSize(36, 36));
+    EXPECT_TRUE(hand->geometry().contains(settingsButton->geometry()));
+    EXPECT_EQ(settingsButton->x(), hand->x() + kRegionBorder + 6);
+    EXPECT_LT(settingsButton->geometry().right(), hand->x() + hand->contentRect().left());
     ScreenFixture::click(settingsButton);
     ScreenFixture::processEvents();
     auto* overlay = ScreenFixture::findByName<UISettingsOverlay>(&body, "uiSettingsOverlay");

@@ -57,7 +57,7 @@ public:
     // Runs the battle phase until `unit` is the unit to act: the turn
     // manager, the controller and the selection all name it.
     void startBattleTurnOf(const UnitPtr& unit) {
-        TurnManager& turns = f.c().gameManager().turnManager();
+        TurnManager& turns = f.c().gameManagerForTesting().turnManager();
         turns.initializeBattlePhase();
         detach(turns.processBattlePhaseOnly(), "popup test");
         for (int i = 0; i < 40 && turns.currentBattleUnit() != unit; ++i) {

@@ -82,6 +82,43 @@ TEST(InlineActionLogTest, SeveralLinesLoggedTogetherScrollOnceToTheVeryEnd) {
     EXPECT_EQ(t.widget->lastActionCount(), 30u);
 }
 
+// The newest line is the one a person looks for: it stays in view when the
+// panel gives the list less room, and when the list comes into sight after
+// lines were logged out of sight; a person who scrolled up keeps their place.
+TEST(InlineActionLogTest, TheNewestLineStaysInViewUnlessThePersonScrolledUp) {
+    struct Case {
+        const char* name;
+        bool hiddenWhileLogging;
+        bool personScrollsUp;
+        bool newestInView;
+    };
+    const Case cases[] = {
+        {"the panel shrinks", false, false, true},
+        {"logged while out of sight", true, false, true},
+        {"the person scrolled up", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionLogFixture t;
+        if (c.hiddenWhileLogging) t.widget->hide();
+        for (int i = 0; i < 30; ++i) t.log().log(ActionCategory::movement, "Swordsman moved " + std::to_string(i));
+        t.f.advance(250ms);
+        QScrollBar* bar = t.widget->list()->verticalScrollBar();
+        if (c.hiddenWhileLogging) {
+            t.widget->show();
+            ScreenFixture::processEvents();
+        }
+        if (c.personScrollsUp) bar->setValue(bar->maximum() / 2);
+        t.widget->resize(240, 120);
+        t.f.advance(100ms);
+        ASSERT_GT(bar->maximum(), 0);
+        EXPECT_EQ(t.widget->followsNewest(), c.newestInView);
+        const QRect newest = t.widget->list()->visualRect(t.widget->list()->model()->index(29, 0));
+        EXPECT_EQ(t.widget->list()->viewport()->rect().contains(newest), c.newestInView);
+        if (c.newestInView) EXPECT_EQ(bar->value(), bar->maximum());
+    }
+}
+
 TEST(InlineActionLogTest, EachLineShowsItsSideCategoryAndCard) {
     GameAction own{ActionCategory::summon, "You summoned Swordsman", std::nullopt, true, nullptr};
     GameAction enemy{ActionCategory::attack, "Enemy's Tri-Blade attacked", std::string("12 slash damage"), false,

@@ -52,7 +52,7 @@ struct AiVsAiRig {
     }
     void settle() { HostFixture::settle(); }
     UnifiedGameController& c() { return *screen->controller(); }
-    GameState& game() { return *c().gameManager().gameState(); }
+    GameState& game() { return *c().gameManagerForTesting().gameState(); }
     template <class T = QWidget>
     T* onPage(const char* name) const {
         return ScreenFixture::findByName<T>(screen->currentPage(), name);
@@ -239,7 +239,7 @@ TEST(AiVsAiScreenTest, StartReloadsTheCatalogueAndPlacesAllFourPiecesBeforeTheLo
                 }
             }
         }
-        placed->loopStarted = controller.gameManager().turnManager().isProcessing();
+        placed->loopStarted = controller.gameManagerForTesting().turnManager().isProcessing();
         return refusal;
     };
     AiVsAiRig t({}, steps);
@@ -547,10 +547,10 @@ TEST(AiVsAiScreenTest, PlacementRefusalShowsTheErrorPageAndStartsNoLoop) {
     UnifiedGameController* c = t.screen->controller();
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(c->turnProcessingStarted());
-    const std::size_t messages = c->gameManager().gameState()->gameLog.size();
+    const std::size_t messages = c->gameManagerForTesting().gameState()->gameLog.size();
     t.f.advance(10s);
-    EXPECT_EQ(c->gameManager().gameState()->phase, GamePhase::setup);
-    EXPECT_EQ(c->gameManager().gameState()->gameLog.size(), messages);
+    EXPECT_EQ(c->gameManagerForTesting().gameState()->phase, GamePhase::setup);
+    EXPECT_EQ(c->gameManagerForTesting().gameState()->gameLog.size(), messages);
 }
 
 // ---- navigation ----
@@ -638,7 +638,7 @@ TEST(AiVsAiEndToEndTest, ASeededMatchPlaysThroughToTheGameOverPage) {
     panelSpeed->setFocus();
     QTest::keyClick(panelSpeed, Qt::Key_End);
     UnifiedGameController* c = t.screen()->controller();
-    GameState& game = *c->gameManager().gameState();
+    GameState& game = *c->gameManagerForTesting().gameState();
     const auto playUntil = [&t](const std::function<bool()>& done) {
         for (int frame = 0; frame < 2000 && !done(); ++frame) {
             t.f.pacer.advance(250ms);

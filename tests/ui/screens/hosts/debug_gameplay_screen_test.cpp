@@ -46,7 +46,7 @@ struct DebugScreenRig {
     }
     void settle() { HostFixture::settle(); }
     UnifiedGameController& c() { return *screen->controller(); }
-    GameState& game() { return *c().gameManager().gameState(); }
+    GameState& game() { return *c().gameManagerForTesting().gameState(); }
     QString pageText(const char* name) const {
         QWidget* found = ScreenFixture::findByName(screen->currentPage(), name);
         return found ? found->property("text").toString() : QStringLiteral("(none)");
@@ -153,7 +153,7 @@ TEST(DebugHostTest, GameOverPagesForAWinALossAndAPhaseSetDirectly) {
         t.settle();
         t.killChampion(Player::player1);
         t.game().phase = GamePhase::gameOver;
-        t.c().gameManager().turnManager().notifyGameOver();
+        t.c().gameManagerForTesting().turnManager().notifyGameOver();
         t.settle();
         ASSERT_EQ(t.screen->page(), HostPage::gameOver);
         EXPECT_EQ(t.pageText("pageTitle"), "Victory!");
@@ -280,11 +280,11 @@ TEST(DebugHostLifetimeTest, ClosingDuringAnAITurnOrAMoveResumesNothing) {
             PlayerState& me = t.game().playerState(Player::player1);
             auto unit = std::make_shared<UnitOnBoard>(me.championCard, "walker", Player::player1, Position(12, 7));
             t.game().placeUnit(unit, Position(12, 7));
-            detach(t.c().moveUnitAnimated(unit, Position(11, 7)), "test", t.c().gameManager().lifetimeToken());
+            detach(t.c().moveUnitAnimated(unit, Position(11, 7)), "test", t.c().gameManagerForTesting().lifetimeToken());
         } else {
             t.game().currentPlayer = Player::player2;
             t.game().phase = GamePhase::mainPhase;
-            detach(t.c().processAIMainPhase(), "test", t.c().gameManager().lifetimeToken());
+            detach(t.c().processAIMainPhase(), "test", t.c().gameManagerForTesting().lifetimeToken());
         }
         t.f.advance(50ms);
         t.screen.reset();

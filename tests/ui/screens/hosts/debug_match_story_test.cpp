@@ -62,10 +62,10 @@ bool playDebugMatchUntil(Pacer& pacer, DebugGameplayScreen* screen, const std::f
         if (reached()) return true;
         UnifiedGameController* c = screen->controller();
         if (c && screen->body()) {
-            if (c->gameManager().isInMulliganPhase()) {
+            if (c->gameManagerForTesting().isInMulliganPhase()) {
                 for (QAbstractButton* button : screen->findChildren<QAbstractButton*>())
                     if (button->isVisible() && button->text() == "KEEP HAND") ScreenFixture::click(button);
-            } else if (c->gameManager().gameState() && c->gameManager().gameState()->phase == GamePhase::setup) {
+            } else if (c->gameManagerForTesting().gameState() && c->gameManagerForTesting().gameState()->phase == GamePhase::setup) {
                 GameBoardWidget* board = screen->body()->board();
                 bool tapped = false;
                 for (std::int64_t r = 0; r < 15 && !tapped; ++r)
@@ -74,7 +74,7 @@ bool playDebugMatchUntil(Pacer& pacer, DebugGameplayScreen* screen, const std::f
                             ScreenFixture::clickCell(board, {r, col});
                             tapped = true;
                         }
-            } else if (endTurns && c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->course().announcedPhase) {
+            } else if (endTurns && c->gameManagerForTesting().turnManager().waitingForMainPhaseEnd() && !c->course().announcedPhase) {
                 for (QAbstractButton* button : screen->sidePanel()->findChildren<QAbstractButton*>())
                     if (button->isVisible() && button->objectName() == "endTurnButton") ScreenFixture::click(button);
             }
@@ -83,12 +83,12 @@ bool playDebugMatchUntil(Pacer& pacer, DebugGameplayScreen* screen, const std::f
     }
     HostFixture::settle();
     if (reached()) return true;
-    if (UnifiedGameController* c = screen->controller(); c && c->gameManager().gameState()) {
-        const GameState& game = *c->gameManager().gameState();
+    if (UnifiedGameController* c = screen->controller(); c && c->gameManagerForTesting().gameState()) {
+        const GameState& game = *c->gameManagerForTesting().gameState();
         ADD_FAILURE() << "not reached: page " << static_cast<int>(screen->page()) << ", phase "
                       << static_cast<int>(game.phase) << ", player " << static_cast<int>(game.currentPlayer)
-                      << ", waiting for battle action " << c->gameManager().turnManager().waitingForBattleAction()
-                      << ", battle unit " << (c->currentBattleUnit ? c->currentBattleUnit->card->name : "none");
+                      << ", waiting for battle action " << c->gameManagerForTesting().turnManager().waitingForBattleAction()
+                      << ", battle unit " << (c->currentBattleUnit() ? c->currentBattleUnit()->card->name : "none");
     }
     return false;
 }
@@ -107,10 +107,10 @@ QAbstractButton* debugStoryButton(QWidget* root, const QString& prefix) {
 // The human's battle unit is waiting for its action, with no announcement up.
 bool humanBattleWait(DebugGameplayScreen* screen) {
     UnifiedGameController* c = screen->controller();
-    if (!c || !c->gameManager().gameState()) return false;
-    const GameState& game = *c->gameManager().gameState();
-    return game.phase == GamePhase::battlePhase && c->gameManager().turnManager().waitingForBattleAction() &&
-           c->currentBattleUnit && c->currentBattleUnit->owner == c->selection().humanPlayer && !c->course().announcedPhase;
+    if (!c || !c->gameManagerForTesting().gameState()) return false;
+    const GameState& game = *c->gameManagerForTesting().gameState();
+    return game.phase == GamePhase::battlePhase && c->gameManagerForTesting().turnManager().waitingForBattleAction() &&
+           c->currentBattleUnit() && c->currentBattleUnit()->owner == c->selection().humanPlayer && !c->course().announcedPhase;
 }
 
 // A debug screen over the fixture's world in a window, the human on the moon.
@@ -130,7 +130,7 @@ struct DebugStoryRig {
         HostFixture::settle();
     }
     UnifiedGameController& c() { return *screen->controller(); }
-    GameState& game() { return *c().gameManager().gameState(); }
+    GameState& game() { return *c().gameManagerForTesting().gameState(); }
 };
 
 TEST(DebugHostTest, TheHumanOnPlayerTwoWinsByItsOwnAttack) {
@@ -140,7 +140,7 @@ TEST(DebugHostTest, TheHumanOnPlayerTwoWinsByItsOwnAttack) {
         << "the human's battle turn never came";
     ASSERT_EQ(t.c().selection().humanPlayer, Player::player2);
     // Arranged: the AI's champion, one hit from death, next to the human's unit.
-    const UnitPtr attacker = t.c().currentBattleUnit;
+    const UnitPtr attacker = t.c().currentBattleUnit();
     const UnitPtr enemy = t.game().player1->championUnit;
     ASSERT_NE(enemy, nullptr);
     // The nearest free square from which the attacker can hit it.
@@ -156,7 +156,7 @@ TEST(DebugHostTest, TheHumanOnPlayerTwoWinsByItsOwnAttack) {
                 t.game().units.erase(enemy->position);
                 enemy->position = cell;
                 t.game().units.insert_or_assign(cell, enemy);
-                const std::vector<UnitPtr> targets = t.c().gameManager().getValidAttackTargets(attacker);
+                const std::vector<UnitPtr> targets = t.c().gameManagerForTesting().getValidAttackTargets(attacker);
                 if (std::find(targets.begin(), targets.end(), enemy) != targets.end()) {
                     beside = cell;
                     break;
@@ -348,7 +348,7 @@ TEST(DebugFamilyStory, FromTheMenuThroughTheDialogIntoTheBattlePhaseAndBack) {
     bool sawThinking = false;
     ASSERT_TRUE(playDebugMatchUntil(t.pacer, screen, [&] {
         UnifiedGameController* c = screen->controller();
-        const GameState* game = c ? c->gameManager().gameState().get() : nullptr;
+        const GameState* game = c ? c->gameManagerForTesting().gameState().get() : nullptr;
         if (game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player1)
             sawThinking = sawThinking || debugStoryText(screen->sidePanel(), "turnBadge") == "AI THINKING...";
         return game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player2 &&
@@ -357,7 +357,7 @@ TEST(DebugFamilyStory, FromTheMenuThroughTheDialogIntoTheBattlePhaseAndBack) {
     EXPECT_TRUE(sawThinking);
     ScreenFixture::click(debugStoryButton(screen->sidePanel(), "END TURN"));
     ASSERT_TRUE(playDebugMatchUntil(t.pacer, screen, [&] {
-        return screen->controller()->gameManager().gameState()->phase == GamePhase::battlePhase;
+        return screen->controller()->gameManagerForTesting().gameState()->phase == GamePhase::battlePhase;
     }, 30s));
 
     ScreenFixture::click(ScreenFixture::findByName(screen->sidePanel(), "backButton"));
@@ -441,7 +441,7 @@ TEST(DebugFamilyStory, TheSavedDeckChosenInTheDialogIsDealtWithItsChampionAndCas
     }
 
     // The match holds the saved deck on the player's side; the AI's is random.
-    const GameState& game = *screen->controller()->gameManager().gameState();
+    const GameState& game = *screen->controller()->gameManagerForTesting().gameState();
     const PlayerState& player = *game.player1;
     EXPECT_EQ(player.championCard->id, "hero_king_hearts");
     ASSERT_NE(player.castleCard, nullptr);
@@ -499,14 +499,14 @@ TEST(DebugHostTest, TheDebugSectionsAidsActOnThePlayersOwnMainPhaseInEveryBuild)
             screen.show();
             ASSERT_TRUE(playDebugMatchUntil(f.pacer, &screen, [&] {
                 UnifiedGameController* c = screen.controller();
-                const GameState* game = c ? c->gameManager().gameState().get() : nullptr;
+                const GameState* game = c ? c->gameManagerForTesting().gameState().get() : nullptr;
                 return game && game->phase == GamePhase::mainPhase && game->currentPlayer == Player::player1 &&
-                       c->gameManager().turnManager().waitingForMainPhaseEnd() && !c->course().announcedPhase;
+                       c->gameManagerForTesting().turnManager().waitingForMainPhaseEnd() && !c->course().announcedPhase;
             }));
             auto* debug = screen.sidePanel()->findChild<DebugSectionWidget*>();
             ASSERT_NE(debug, nullptr);
             ASSERT_TRUE(debug->isVisible());
-            PlayerState& human = *screen.controller()->gameManager().gameState()->player1;
+            PlayerState& human = *screen.controller()->gameManagerForTesting().gameState()->player1;
             const std::size_t hand = human.hand.size();
             const std::int64_t flow = human.flow;
             EXPECT_TRUE(debug->drawButton()->isEnabled());

@@ -60,7 +60,7 @@ struct ScenarioScreenRig {
     }
     void settle() { HostFixture::settle(); }
     UnifiedGameController& c() { return *screen->controller(); }
-    GameState& game() { return *c().gameManager().gameState(); }
+    GameState& game() { return *c().gameManagerForTesting().gameState(); }
     UnitPtr unitAt(Position cell) {
         const auto found = game().units.find(cell);
         return found == game().units.end() ? nullptr : found->second;
@@ -151,7 +151,7 @@ TEST(ScenarioHostTest, ABattleScenarioWithItsAIOffStartsAfterAHundredMillisecond
 
     // The battle runs on to the person's unit; the enemy did nothing.
     t.f.advance(4000ms);
-    EXPECT_EQ(t.c().currentBattleUnit, mine);
+    EXPECT_EQ(t.c().currentBattleUnit(), mine);
     EXPECT_EQ(enemy->position, (Position{8, 7}));
     EXPECT_EQ(enemy->currentHp, enemyHp);
     EXPECT_EQ(mine->currentHp, mineHp);
@@ -175,7 +175,7 @@ TEST(ScenarioHostTest, AnAttackInABattleScenarioPlaysOnIntoTheNextCycle) {
     const auto legionnaireHp = legionnaire->currentHp;
     GameBoardWidget* board = t.screen->body()->board();
 
-    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == king && !t.c().course().announcedPhase; }, 5s));
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit() == king && !t.c().course().announcedPhase; }, 5s));
     EXPECT_EQ(t.c().humanWait(), HumanWait::battleTurn);
     ScreenFixture::clickCell(board, king->position);
     ASSERT_TRUE(t.playUntil([&] { return t.shownButton("ATTACK") != nullptr; }, 1s));
@@ -205,7 +205,7 @@ TEST(ScenarioHostTest, AnAttackInABattleScenarioPlaysOnIntoTheNextCycle) {
     ScreenFixture::click(endTurn);
     t.f.advance(16ms);
     EXPECT_EQ(t.shownByName("endTurnButton"), nullptr);
-    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == king && !t.c().course().announcedPhase; }, 30s))
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit() == king && !t.c().course().announcedPhase; }, 30s))
         << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
     EXPECT_EQ(t.game().phase, GamePhase::battlePhase);
     EXPECT_EQ(t.game().turnNumber, 2);
@@ -239,7 +239,7 @@ TEST(ScenarioHostTest, AMainPhaseScenarioPlaysOnAfterEndTurnIntoTheBattleAndTurn
     // The AI's turn: it draws, and with its AI off does nothing else.
     ASSERT_TRUE(t.playUntil([&] { return t.game().currentPlayer == Player::player2; }, 5s))
         << "phase " << toString(t.game().phase);
-    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit == hero && !t.c().course().announcedPhase; }, 30s))
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit() == hero && !t.c().course().announcedPhase; }, 30s))
         << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
     EXPECT_EQ(t.game().playerState(Player::player2).hand.size(), aiHand + 1);
     EXPECT_EQ(t.game().phase, GamePhase::battlePhase);
@@ -303,7 +303,7 @@ TEST(ScenarioHostTest, GameOverNamesTheScenarioCompletedOrFailedWithTheTurns) {
         ScenarioScreenRig t(kEquipScenario);
         t.settle();
         t.c().courseForTesting().turnsPlayed = 2;
-        t.c().courseForTesting().winnerName = t.c().gameManager().getPlayerName(c.winner);
+        t.c().courseForTesting().winnerName = t.c().gameManagerForTesting().getPlayerName(c.winner);
         t.c().notifyListeners();
         ASSERT_EQ(t.screen->page(), HostPage::gameOver);
         EXPECT_EQ(t.pageText("pageTitle"), "Scenario: Item: Basic Equip");

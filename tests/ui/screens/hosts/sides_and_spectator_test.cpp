@@ -73,7 +73,7 @@ struct SideDebugRig {
         HostFixture::settle();
     }
     UnifiedGameController& c() { return *screen->controller(); }
-    GameState& game() { return *c().gameManager().gameState(); }
+    GameState& game() { return *c().gameManagerForTesting().gameState(); }
 };
 
 // The tags, hues and names of the player column, and the side panel's turn
@@ -143,7 +143,7 @@ struct SpectatorRig {
         AnimationConfig::instance().setSpeedMultiplier(1.0);
     }
     UnifiedGameController& c() { return *screen->controller(); }
-    GameState& game() { return *c().gameManager().gameState(); }
+    GameState& game() { return *c().gameManagerForTesting().gameState(); }
     UnifiedGameScreenBody* body() const { return screen->body(); }
     QWidget* detailPanel() const { return body()->region(BodyRegion::detailPanel)->content(); }
 };
@@ -169,7 +169,7 @@ TEST(SidesFollowTheChoice, AiVsAiNamesTheChosenPersonalitiesOnTheirOwnSides) {
     UnitPtr unit = t.game().player2->championUnit;
     ASSERT_NE(unit, nullptr);
     t.game().phase = GamePhase::battlePhase;
-    t.c().currentBattleUnit = unit;
+    t.c().currentBattleUnitForTesting() = unit;
     t.c().selectionForTesting().currentBattleUnit = unit;
     t.c().notifyListeners();
     HostFixture::settle();
@@ -178,7 +178,7 @@ TEST(SidesFollowTheChoice, AiVsAiNamesTheChosenPersonalitiesOnTheirOwnSides) {
     EXPECT_EQ(banner->look().ownerName.toStdString(), second);
 
     // And so does the result.
-    t.c().currentBattleUnit.reset();
+    t.c().currentBattleUnitForTesting().reset();
     t.c().selectionForTesting().currentBattleUnit.reset();
     t.game().player2->championUnit->currentHp = 0;
     t.game().phase = GamePhase::gameOver;
@@ -207,7 +207,7 @@ TEST(SpectatorHasNoControls, UnitTapsOpenTheSidesPanelAndNoActions) {
         ASSERT_NE(unit, nullptr);
         t.game().phase = GamePhase::battlePhase;
         t.game().currentPlayer = c.side;
-        t.c().currentBattleUnit = unit;
+        t.c().currentBattleUnitForTesting() = unit;
         t.c().selectionForTesting().currentBattleUnit = unit;
         t.c().notifyListeners();
         HostFixture::settle();

@@ -439,7 +439,7 @@ TEST(ScenarioPicturesTest, GrabsBothScreensAtTheirSizes) {
         HostFixture::settle();
         rig.f.advance(500ms);
         save("scenario_match");
-        page->controller()->courseForTesting().winnerName = page->controller()->gameManager().getPlayerName(Player::player1);
+        page->controller()->courseForTesting().winnerName = page->controller()->gameManagerForTesting().getPlayerName(Player::player1);
         page->controller()->notifyListeners();
         save("scenario_complete");
     }

@@ -2,6 +2,7 @@
 
 #include "story_view_fixture.h"
 #include "ui/screens/story/character_layer.h"
+#include "ui/screens/story/dialogue_overlay.h"
 
 namespace veyra {
 namespace {
@@ -132,6 +133,55 @@ TEST(CharacterLayerTest, ACharacterAtLeftInCapitalsStandsInTheLeftSlotWithoutAPo
     characters.insert({"pawn", layerConfig("pawn", CharacterPosition::left)});
     rig.layer.setCharacters(characters, std::nullopt);
     EXPECT_EQ(rig.layer.sprite("pawn")->geometry().left(), 50);
+}
+
+// A sprite and a portrait repaint from the picture they keep: the same
+// pixels as a fresh card of the same look, and a new picture as soon as the
+// look changes (expression, speaker, the glide between).
+TEST(CharacterLayerTest, CardsRepaintFromTheirPictureUntilTheirLookChanges) {
+    LayerRig rig;
+    OrderedMap<std::string, CharacterDisplayConfig> characters;
+    characters.insert({"eris", layerConfig("eris", CharacterPosition::left)});
+    characters.insert({"mira", layerConfig("mira", CharacterPosition::right)});
+    rig.layer.setCharacters(characters, std::string("eris"));
+    CharacterSprite* eris = rig.layer.sprite("eris");
+    const QImage first = eris->grab().toImage();
+    EXPECT_EQ(eris->grab().toImage(), first);
+    // Fresh cards stand on a host too: a window would paint its background.
+    QWidget host;
+    CharacterSprite fresh(eris->config(), rig.clock, rig.pacer, &host);
+    fresh.resize(eris->size());
+    EXPECT_EQ(fresh.grab().toImage(), first);
+
+    characters.insert_or_assign("eris", layerConfig("eris", CharacterPosition::left, "angry"));
+    rig.layer.setCharacters(characters, std::string("eris"));
+    const QImage angry = eris->grab().toImage();
+    EXPECT_NE(angry, first);
+    CharacterSprite freshAngry(eris->config(), rig.clock, rig.pacer, &host);
+    freshAngry.resize(eris->size());
+    EXPECT_EQ(freshAngry.grab().toImage(), angry);
+
+    rig.layer.setCharacters(characters, std::string("mira"));
+    rig.pacer.advance(100ms);
+    const QImage gliding = eris->grab().toImage();
+    EXPECT_NE(gliding, angry);
+    rig.pacer.advance(100ms);
+    EXPECT_NE(eris->grab().toImage(), gliding);
+
+    CharacterPortrait portrait("eris", "calm", true, rig.clock, rig.pacer);
+    portrait.setCard(QRect(0, 0, 200, 300));
+    const QImage speaking = portrait.grab().toImage();
+    EXPECT_EQ(portrait.grab().toImage(), speaking);
+    portrait.setExpression("angry");
+    const QImage speakingAngry = portrait.grab().toImage();
+    EXPECT_NE(speakingAngry, speaking);
+    portrait.setSpeaking(false);
+    rig.pacer.advance(200ms);
+    const QImage quiet = portrait.grab().toImage();
+    EXPECT_NE(quiet, speakingAngry);
+    CharacterPortrait freshQuiet("eris", "angry", false, rig.clock, rig.pacer);
+    freshQuiet.setCard(QRect(0, 0, 200, 300));
+    EXPECT_EQ(freshQuiet.grab().toImage(), quiet);
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ protected:
         return shownDialogue();
     }
     void turnStarts(Player side) {
-        page->gameController()->gameManager().turnManager().onTurnStart(side);
-        page->gameController()->gameManager().turnManager().onPlayerTurnStart(side);
+        page->gameController()->gameManagerForTesting().turnManager().onTurnStart(side);
+        page->gameController()->gameManagerForTesting().turnManager().onPlayerTurnStart(side);
         settle();
     }
 
@@ -80,11 +80,11 @@ protected:
     bool reachPlayersMainPhase() {
         for (int frame = 0; frame < 4000; ++frame) {
             UnifiedGameController* match = page->gameController();
-            GameState* state = match ? match->gameManager().gameState().get() : nullptr;
+            GameState* state = match ? match->gameManagerForTesting().gameState().get() : nullptr;
             if (state && state->phase == GamePhase::mainPhase && state->currentPlayer == Player::player1 &&
-                match->gameManager().turnManager().waitingForMainPhaseEnd() && !match->course().announcedPhase)
+                match->gameManagerForTesting().turnManager().waitingForMainPhaseEnd() && !match->course().announcedPhase)
                 return true;
-            if (state && match->gameManager().isInMulliganPhase()) {
+            if (state && match->gameManagerForTesting().isInMulliganPhase()) {
                 for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
                     if (button->isVisible() && button->text() == "KEEP HAND") ScreenFixture::click(button);
             } else if (state && state->phase == GamePhase::setup && page->battleBody()) {
@@ -260,7 +260,7 @@ TEST_F(StoryBattleScreenTest, EndTurnEndsTheMainPhaseAndGoesAwayUntilTheNextOne)
 
 TEST_F(StoryBattleScreenTest, TheMatchsRefusalsShowInTheRedNoticeForFourSeconds) {
     openBattle(R"({"opponent": "eris"})");
-    page->gameController()->onError("Not your turn");
+    Q_EMIT page->gameController()->error("Not your turn");
     auto* notice = page->findChild<TransientNotice*>("transientNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());

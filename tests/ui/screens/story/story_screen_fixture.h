@@ -178,7 +178,7 @@ protected:
         const auto lines = pageLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    GameState& game() const { return *page->gameController()->gameManager().gameState(); }
+    GameState& game() const { return *page->gameController()->gameManagerForTesting().gameState(); }
     // The match's state reaches game over with `loser`'s champion fallen,
     // and the turn manager tells of it.
     void endMatchBy(Player loser) {
@@ -191,7 +191,7 @@ protected:
         }
         side.championUnit->currentHp = 0;
         state.phase = GamePhase::gameOver;
-        page->gameController()->gameManager().turnManager().notifyGameOver();
+        page->gameController()->gameManagerForTesting().turnManager().notifyGameOver();
         settle();
     }
 

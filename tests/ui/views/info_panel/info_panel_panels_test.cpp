@@ -60,7 +60,7 @@ TEST(InfoPanelContentTest, TheFirstRuleThatAppliesWins) {
         SCOPED_TRACE(c.name);
         ScreenFixture f;
         f.setPhase(c.phase);
-        f.c().gameManager().setupExecutor()->subPhase = c.sub;
+        f.c().gameManagerForTesting().setupExecutor()->subPhase = c.sub;
         if (!c.castleCard) f.game().player1->castleCard = nullptr;
         f.setHand(Player::player1, {fc::kSmite});
         MatchSelection& s = f.selection();

@@ -233,7 +233,7 @@ TEST(InfoPanelWidgetTest, HandAndSetUpCardsShowTheirPanels) {
     EXPECT_TRUE(p.shows("HP: 5 - Unique"));
 
     f.setPhase(GamePhase::setup);
-    f.c().gameManager().setupExecutor()->subPhase = SetupSubPhase::placeChampion;
+    f.c().gameManagerForTesting().setupExecutor()->subPhase = SetupSubPhase::placeChampion;
     f.notify();
     ScreenFixture::processEvents();
     EXPECT_TRUE(p.shows("Place Your Champion's Card"));

@@ -1,0 +1,376 @@
+#include "ui/screens/title/sky_pictures.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/screens/title/star_field_canvas.h"
+#include "ui/screens/title/title_look.h"
+
+namespace veyra {
+
+using starfield::kGlowDownscale;
+using starfield::kHazeDownscale;
+using starfield::LowResCanvas;
+using Picture = SkyPictures::Picture;
+
+namespace {
+
+// Where `value` (0..1) falls among `count` runs between states: the state at
+// or before it and how far it is toward the next one.
+struct Between {
+    int state = 0;
+    double toward = 0;
+};
+
+Between between(double value, int count) {
+    const double position = std::clamp(value, 0.0, 1.0) * count;
+    Between b;
+    b.state = std::min(static_cast<int>(position), count - 1);
+    b.toward = position - b.state;
+    return b;
+}
+
+// Below this a cross-fade shows one state alone.
+constexpr double kUnseen = 0.5 / 255;
+
+QRectF areaRect(QSizeF area) { return {QPointF(0, 0), area}; }
+
+// `rect` grown to whole multiples of `step` from the origin, so that a
+// reduced canvas over it samples on the same grid as one over the whole area.
+QRectF onGrid(QRectF rect, double step, QSizeF area) {
+    const double left = std::floor(rect.left() / step) * step;
+    const double top = std::floor(rect.top() / step) * step;
+    const double right = std::ceil(rect.right() / step) * step;
+    const double bottom = std::ceil(rect.bottom() / step) * step;
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).intersected(areaRect(area));
+}
+
+// What `draw` paints within `region`, in the sky's pixels.
+Picture render(QRect region, const std::function<void(QPainter&)>& draw) {
+    Picture picture;
+    picture.at = region.topLeft();
+    picture.image = QImage(region.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.image.fill(Qt::transparent);
+    QPainter p(&picture.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-region.topLeft());
+    draw(p);
+    return picture;
+}
+
+// What a reduced canvas over `region` receives from `draw`, scaled up.
+Picture renderSoft(QRectF region, double downscale, const std::function<void(QPainter&)>& draw) {
+    return render(region.toAlignedRect(), [&](QPainter& p) {
+        LowResCanvas canvas(region, downscale);
+        if (!canvas.painter()) return;
+        draw(*canvas.painter());
+        canvas.compose(p);
+    });
+}
+
+// The picture cut to the pixels it covers.
+Picture trimmed(Picture picture) {
+    const QImage& image = picture.image;
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {};
+    const QRect kept(left, top, right - left + 1, bottom - top + 1);
+    if (kept == image.rect()) return picture;
+    return {image.copy(kept), picture.at + kept.topLeft()};
+}
+
+// Smooth where the painter scales (the splash's exit zooms in); a plain blit
+// where it does not.
+void drawScaled(QPainter& painter, QPoint at, const QImage& image) {
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(at, image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+void blit(QPainter& painter, const Picture& picture, double opacity) {
+    if (picture.image.isNull() || opacity < kUnseen) return;
+    const double old = painter.opacity();
+    painter.setOpacity(old * std::min(1.0, opacity));
+    drawScaled(painter, picture.at, picture.image);
+    painter.setOpacity(old);
+}
+
+// Two states of a faint layer (nowhere near opaque) mixed: drawn one over
+// the other at complementary strengths they add up as their mix would.
+void crossFadeFaint(QPainter& painter, const Picture& from, const Picture& to, double toward, double opacity) {
+    blit(painter, from, (1 - toward) * opacity);
+    blit(painter, to, toward * opacity);
+}
+
+// What `draw` paints on a reduced canvas over `region`, drawn scaled up at once.
+void drawSoft(QPainter& painter, QRectF region, double downscale, const std::function<void(QPainter&)>& draw) {
+    LowResCanvas canvas(region, downscale);
+    if (!canvas.painter()) return;
+    draw(*canvas.painter());
+    canvas.compose(painter);
+}
+
+// Where the sun's inner glow reaches.
+QRectF innerGlowRegion(QSizeF area) {
+    const double g = 0.018 * area.width();
+    return onGrid(QRectF(sunCentre(area) - QPointF(15 * g, 15 * g), QSizeF(30 * g, 30 * g)), kHazeDownscale, area);
+}
+
+// Where the sun's flare and rays can reach.
+QRectF flareRegion(QSizeF area) {
+    const double g = 0.018 * area.width();
+    const QPointF sun = sunCentre(area);
+    QRectF region(sun - QPointF(30 * g, 30 * g), QSizeF(60 * g, 60 * g));
+    for (int i = 0; i < 5; ++i) {
+        const QPointF spot = flareSpotCentre(area, i);
+        region = region.united(QRectF(spot - QPointF(10 * g, 10 * g), QSizeF(20 * g, 20 * g)));
+    }
+    return onGrid(region, kHazeDownscale, area);
+}
+
+// Where a constellation's glows can reach: its pattern's square and its
+// halo at full emphasis.
+QRectF constellationRegion(const ConstellationData& record, QSizeF area) {
+    const QPointF centre(record.x * area.width(), record.y * area.height());
+    const double size = record.scale * area.width();
+    const double reach = 0.75 * size + 12 * 3 * 0.018 * size + (ConstellationPainter::isHighlighted(record) ? 3.2 * size : 0);
+    return onGrid(QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), kGlowDownscale, area);
+}
+
+}  // namespace
+
+const Picture* SkyPictures::States::find(int state) {
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+        if (it->first != state) continue;
+        pictures_.splice(pictures_.begin(), pictures_, it);
+        return &pictures_.front().second;
+    }
+    return nullptr;
+}
+
+const Picture& SkyPictures::States::add(int state, Picture picture) {
+    pictures_.emplace_front(state, std::move(picture));
+    // The state found just before this one stays: it was moved to the front.
+    while (pictures_.size() > std::max<std::size_t>(kept_, 2)) pictures_.pop_back();
+    return pictures_.front().second;
+}
+
+const Picture* SkyPictures::obtain(States& states, int state, const std::function<Picture()>& make) {
+    if (const Picture* found = states.find(state)) return found;
+    if (builds_ <= 0) return nullptr;
+    --builds_;
+    return &states.add(state, make());
+}
+
+void SkyPictures::reset(QSize size) {
+    size_ = size;
+    haze_.clear();
+    innerGlow_.clear();
+    flare_.clear();
+    halos_.assign(sky_->constellations.size(), States(2));
+    highlightedGlows_.assign(sky_->constellations.size(), States(2));
+    planet_.clear();
+    mix_ = QImage();
+    constellationGlows_.assign(sky_->constellations.size(), States(1));
+    plain_ = true;
+}
+
+void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values) {
+    if (area.width() < 1 || area.height() < 1) return;
+    const QSize size = area.toSize();
+    if (size != size_) reset(size);
+    const SpaceObjects& sky = *sky_;
+    if (plain_) {
+        plain_ = false;
+        painter.fillRect(areaRect(area), QColor::fromRgba(titleTone::space));
+        paintStarField(painter, area, sky, values);
+        return;
+    }
+    builds_ = 1;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    // The nebulae and the sun's corona over the background: opaque.
+    const Between nebula = between(values.nebula, kNebulaStates);
+    const auto haze = [&](int state) {
+        return [&, state] {
+            Picture picture = render(QRect(QPoint(0, 0), size), [&](QPainter& p) {
+                p.fillRect(areaRect(area), QColor::fromRgba(titleTone::space));
+                LowResCanvas canvas(areaRect(area), kHazeDownscale);
+                NebulaPainter(&sky.nebulae, static_cast<double>(state) / kNebulaStates).paintSoft(*canvas.painter(), area);
+                // The corona and the tint at the mean of their pulse, which
+                // moves them by under one level of colour.
+                DistantSunPainter(0.0).paintCorona(*canvas.painter(), area);
+                canvas.compose(p);
+            });
+            // Opaque, so that drawing it is a plain copy.
+            picture.image = std::move(picture.image).convertToFormat(QImage::Format_RGB32);
+            return picture;
+        };
+    };
+    if (const Picture* from = obtain(haze_, nebula.state, haze(nebula.state))) {
+        blit(painter, *from, 1);
+        if (nebula.toward >= kUnseen) {
+            if (const Picture* to = obtain(haze_, nebula.state + 1, haze(nebula.state + 1)))
+                blit(painter, *to, nebula.toward);
+        }
+    } else {
+        painter.fillRect(areaRect(area), QColor::fromRgba(titleTone::space));
+        drawSoft(painter, areaRect(area), kHazeDownscale, [&](QPainter& c) {
+            NebulaPainter(&sky.nebulae, values.nebula).paintSoft(c, area);
+            DistantSunPainter(0.0).paintCorona(c, area);
+        });
+    }
+
+    // The sun's inner glow, its flare and rays, and the sun itself.
+    const DistantSunPainter sun(values.twinkle);
+    const QRectF glowRegion = innerGlowRegion(area);
+    if (const Picture* glow = obtain(innerGlow_, 0, [&] {
+            return trimmed(renderSoft(glowRegion, kHazeDownscale, [&](QPainter& c) {
+                DistantSunPainter(0.25).paintInnerGlow(c, area);  // at full strength
+            }));
+        })) {
+        blit(painter, *glow, sun.strength());
+    } else {
+        drawSoft(painter, glowRegion, kHazeDownscale, [&](QPainter& c) { sun.paintInnerGlow(c, area); });
+    }
+    const Between twinkle = between(values.twinkle, kTwinkleStates);
+    const auto flare = [&](int state) {
+        return [&, state] {
+            return trimmed(renderSoft(flareRegion(area), kHazeDownscale, [&](QPainter& c) {
+                DistantSunPainter(static_cast<double>(state) / kTwinkleStates).paintFlaresAndRays(c, area);
+            }));
+        };
+    };
+    if (const Picture* from = obtain(flare_, twinkle.state, flare(twinkle.state))) {
+        const Picture* to = twinkle.toward >= kUnseen ? obtain(flare_, twinkle.state + 1, flare(twinkle.state + 1)) : nullptr;
+        if (to) {
+            crossFadeFaint(painter, *from, *to, twinkle.toward, 1);
+        } else {
+            blit(painter, *from, 1);
+        }
+    } else {
+        drawSoft(painter, flareRegion(area), kHazeDownscale, [&](QPainter& c) { sun.paintFlaresAndRays(c, area); });
+    }
+    sun.paintSharp(painter, area);
+
+    StarClusterPainter(&sky.starClusters, values.twinkle).paint(painter, area);
+    StarFieldPainter(&sky.stars, values.twinkle).paint(painter, area);
+
+    // The constellations' glows, strengthened by their twinkle; the halos and
+    // the glows of the two highlighted ones follow the planet's light.
+    const Between light = between(ConstellationPainter::highlightValue(values.planet), kLightStates);
+    for (std::size_t i = 0; i < sky.constellations.size(); ++i) {
+        const ConstellationData& record = sky.constellations[i];
+        const double brightness = ConstellationPainter::baseBrightness(record, values.twinkle);
+        const double w = ConstellationPainter::highlightValue(values.planet);
+        if (!ConstellationPainter::isHighlighted(record)) {
+            if (const Picture* glows = obtain(constellationGlows_[i], 0, [&] {
+                    return trimmed(renderSoft(constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                        ConstellationPainter::paintGlows(c, area, record, 1.0, 0.0,
+                                                         ConstellationPainter::GlowParts::stars);
+                    }));
+                })) {
+                blit(painter, *glows, brightness);
+            } else {
+                drawSoft(painter, constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                    ConstellationPainter::paintGlows(c, area, record, brightness, w,
+                                                     ConstellationPainter::GlowParts::stars);
+                });
+            }
+            continue;
+        }
+        const auto glows = [&](int state, ConstellationPainter::GlowParts parts) {
+            return [&, state, parts] {
+                return trimmed(renderSoft(constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                    ConstellationPainter::paintGlows(c, area, record, 1.0, static_cast<double>(state) / kLightStates,
+                                                     parts);
+                }));
+            };
+        };
+        for (const auto parts : {ConstellationPainter::GlowParts::halo, ConstellationPainter::GlowParts::stars}) {
+            States& states = parts == ConstellationPainter::GlowParts::halo ? halos_[i] : highlightedGlows_[i];
+            const double opacity = parts == ConstellationPainter::GlowParts::halo ? 1.0 : brightness;
+            const Picture* from = obtain(states, light.state, glows(light.state, parts));
+            if (!from) {
+                drawSoft(painter, constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                    ConstellationPainter::paintGlows(c, area, record, brightness, w, parts);
+                });
+                continue;
+            }
+            const Picture* to =
+                light.toward >= kUnseen ? obtain(states, light.state + 1, glows(light.state + 1, parts)) : nullptr;
+            if (to) {
+                crossFadeFaint(painter, *from, *to, light.toward, opacity);
+            } else {
+                blit(painter, *from, opacity);
+            }
+        }
+    }
+    ConstellationPainter(&sky.constellations, values.twinkle, values.planet).paintSharp(painter, area);
+
+    OrbitingMoonsPainter(&sky.orbitingMoons, values.orbit, values.twinkle, true).paint(painter, area);
+    paintPlanet(painter, PlanetPainter(values.planet).light());
+    OrbitingMoonsPainter(&sky.orbitingMoons, values.orbit, values.twinkle, false).paint(painter, area);
+    ShootingStarPainter(&sky.shootingStars, values.shootingStar).paint(painter, area);
+    painter.restore();
+}
+
+void SkyPictures::paintPlanet(QPainter& painter, double light) {
+    const QSizeF area(size_);
+    const double r = planetRadius(area);
+    const QRect region =
+        starfield::discBounds(planetCentre(area), 1.75 * r, 0.3 * 1.75 * r).intersected(areaRect(area)).toAlignedRect();
+    const Between at = between(light, kLightStates);
+    const auto planet = [&](int state) {
+        return [&, state] {
+            return render(region, [&](QPainter& p) {
+                PlanetPainter::paintLit(p, area, static_cast<double>(state) / kLightStates);
+            });
+        };
+    };
+    const Picture* found = obtain(planet_, at.state, planet(at.state));
+    if (!found) {
+        PlanetPainter::paintLit(painter, area, light);
+        return;
+    }
+    const Picture& from = *found;
+    const Picture* next = at.toward >= kUnseen ? obtain(planet_, at.state + 1, planet(at.state + 1)) : nullptr;
+    if (!next) {
+        blit(painter, from, 1);
+        return;
+    }
+    const Picture& to = *next;
+    // The planet's body is opaque: its two states are mixed on a canvas of
+    // their own, then drawn once.
+    if (mix_.size() != from.image.size()) mix_ = QImage(from.image.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter m(&mix_);
+        m.setCompositionMode(QPainter::CompositionMode_Source);
+        m.drawImage(0, 0, from.image);
+        m.setOpacity(at.toward);
+        m.drawImage(0, 0, to.image);
+    }
+    drawScaled(painter, from.at, mix_);
+}
+
+}  // namespace veyra

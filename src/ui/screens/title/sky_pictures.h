@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QSizeF>
+#include <functional>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "ui/screens/title/star_field.h"
+
+class QPainter;
+
+namespace veyra {
+
+// The night sky as the title screen shows it frame after frame. Its soft
+// layers (the nebulae and the sun's corona, the sun's flare and rays, the
+// constellations' glows, the planet with its atmosphere) are drawn once into
+// full-resolution pictures per size and state, and a frame only blends them:
+// by opacity where a layer keeps its shape and changes in strength, or as a
+// cross-fade of the two states nearest the animation's value where its shape
+// changes. The rest (stars, clusters, lines, moons, shooting stars) is drawn
+// every frame: small shapes and sprites, and the moons' glows, which move
+// with them. Memory stays bounded: each animated layer keeps its last few
+// states. The pictures are made one a frame: the first frame after a change
+// of size is drawn the plain way (it shows at once, which counts most at
+// start-up), and a layer whose picture is not made yet is drawn so until its
+// turn comes.
+class SkyPictures {
+public:
+    explicit SkyPictures(const SpaceObjects& sky) : sky_(&sky) {}
+
+    // The whole sky, background included: every pixel of the area is painted.
+    void paint(QPainter& painter, QSizeF area, const SkyValues& values);
+
+    // States per run of each animated value; between two states a frame
+    // cross-fades.
+    static constexpr int kNebulaStates = 12;
+    static constexpr int kTwinkleStates = 16;
+    static constexpr int kLightStates = 16;
+
+    struct Picture {
+        QImage image;
+        QPoint at;  // in the sky's pixels
+    };
+
+private:
+    // The last few states of one animated layer, by state number.
+    class States {
+    public:
+        explicit States(std::size_t kept = 3) : kept_(kept) {}
+        // The picture of `state` if it was made; it is kept the longest.
+        const Picture* find(int state);
+        const Picture& add(int state, Picture picture);
+        void clear() { pictures_.clear(); }
+
+    private:
+        std::size_t kept_;
+        std::list<std::pair<int, Picture>> pictures_;
+    };
+
+    void reset(QSize size);
+    void paintPlanet(QPainter& painter, double light);
+    // The picture of `state`, made now if this frame may still make one.
+    const Picture* obtain(States& states, int state, const std::function<Picture()>& make);
+
+    const SpaceObjects* sky_;
+    QSize size_;
+    int builds_ = 0;  // pictures this frame may still make
+    bool plain_ = true;  // the next frame is drawn the plain way
+    States haze_{3};
+    States innerGlow_{1};
+    States flare_{3};
+    std::vector<States> constellationGlows_;  // one per constellation; unused for the highlighted
+    std::vector<States> halos_;
+    std::vector<States> highlightedGlows_;
+    States planet_{3};
+    QImage mix_;  // the planet's cross-fade, reused
+};
+
+}  // namespace veyra

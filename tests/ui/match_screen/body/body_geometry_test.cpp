@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller/match_selection.h"
+#include "model/match/game_state.h"
+#include "screen_fixture/fixture_cards.h"
+#include "screen_fixture/screen_fixture.h"
+#include "ui/match_screen/banners/centered_phase_banner.h"
+#include "ui/match_screen/body/unified_game_screen_body.h"
+
+namespace veyra {
+namespace {
+
+// A body over the fixture's match after its intro, at a screen's size.
+struct GeometryRig {
+    explicit GeometryRig(QSize size) {
+        f.c().onPreBattleIntroComplete();
+        ScreenFixture::processEvents();
+        body = std::make_unique<UnifiedGameScreenBody>(
+            f.c(), [](QWidget* parent) { return new QWidget(parent); }, &f.settings);
+        body->resize(size);
+        body->show();
+        ScreenFixture::processEvents();
+    }
+    void notify() {
+        f.notify();
+        ScreenFixture::processEvents();
+    }
+
+    ScreenFixture f;
+    std::unique_ptr<UnifiedGameScreenBody> body;
+};
+
+// What a person must be able to read and press: a banner or a button as it
+// stands on screen (a centred box by its painted box, the others by their
+// widget), named for the failure message.
+struct Standing {
+    std::string name;
+    QRect rect;
+};
+
+std::vector<Standing> standingControls(const UnifiedGameScreenBody& body) {
+    const std::vector<std::pair<BodyLayer, const char*>> layers = {
+        {BodyLayer::setupBanner, "setup box"},
+        {BodyLayer::pendingPlacementBanner, "placement box"},
+        {BodyLayer::mulliganBanner, "mulligan box"},
+        {BodyLayer::battlePhaseBanner, "battle banner"},
+        {BodyLayer::spellTargetingBanner, "spell targeting bar"},
+        {BodyLayer::battleAbilityTargetingBanner, "ability targeting bar"},
+        {BodyLayer::passControl, "pass control"},
+        {BodyLayer::layoutSettingsButton, "layout button"},
+    };
+    std::vector<Standing> out;
+    for (const auto& [layer, name] : layers) {
+        QWidget* widget = body.layerWidget(layer);
+        if (!widget || !widget->isVisible()) continue;
+        QRect rect = widget->geometry();
+        if (auto* box = qobject_cast<CenteredPhaseBanner*>(widget))
+            rect = box->boxRect().toAlignedRect().translated(widget->pos());
+        out.push_back({name, rect});
+    }
+    return out;
+}
+
+// The regions no banner or button may cover: the detail panel, the player
+// column with both player cards, and the hand's cards.
+std::vector<Standing> keptClear(const UnifiedGameScreenBody& body) {
+    const FramedRegion* hand = body.region(BodyRegion::hand);
+    return {{"detail panel", body.region(BodyRegion::detailPanel)->geometry()},
+            {"player column", body.region(BodyRegion::playerColumn)->geometry()},
+            {"hand cards", hand->contentRect().translated(hand->pos())},
+            {"action panel", body.region(BodyRegion::actionPanel)->geometry()}};
+}
+
+struct GeometryCase {
+    const char* name;
+    std::function<void(GeometryRig&)> setUp;
+    // The controls that must stand.
+    std::vector<std::string> expected;
+};
+
+UnitPtr battleTurnAt(GeometryRig& rig, Player owner, Position cell) {
+    rig.f.setPhase(GamePhase::battlePhase);
+    rig.f.setTile(cell, TileType::grass);
+    auto unit = rig.f.placeUnit(fixturecards::kSwordsman, owner, cell);
+    rig.f.setCurrentBattleUnit(unit);
+    return unit;
+}
+
+const std::vector<GeometryCase>& geometryCases() {
+    static const std::vector<GeometryCase> cases = {
+        {"set-up: the champion's cell",
+         [](GeometryRig& rig) { rig.f.setPhase(GamePhase::setup); },
+         {"setup box"}},
+        {"mulligan",
+         [](GeometryRig& rig) {
+             rig.f.setPhase(GamePhase::mulligan);
+             rig.f.setFlow(Player::player1, 2);
+         },
+         {"mulligan box"}},
+        {"main phase: a spell aims",
+         [](GeometryRig& rig) {
+             rig.f.setPhase(GamePhase::mainPhase);
+             auto enemy = rig.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(3, 3));
+             rig.f.selection().startSpellTargeting(rig.f.card(fixturecards::kSmite), {enemy});
+         },
+         {"spell targeting bar", "layout button"}},
+        {"battle: a unit at the top left",
+         [](GeometryRig& rig) { battleTurnAt(rig, Player::player2, Position(1, 1)); },
+         {"battle banner", "layout button"}},
+        {"battle: a unit at the top right",
+         [](GeometryRig& rig) { battleTurnAt(rig, Player::player2, Position(1, 13)); },
+         {"battle banner", "layout button"}},
+        {"battle: a unit at the bottom left",
+         [](GeometryRig& rig) { battleTurnAt(rig, Player::player1, Position(13, 1)); },
+         {"battle banner", "layout button"}},
+        {"battle: a unit at the bottom right",
+         [](GeometryRig& rig) { battleTurnAt(rig, Player::player1, Position(13, 13)); },
+         {"battle banner", "layout button"}},
+        {"battle: an ability aims from the bottom",
+         [](GeometryRig& rig) {
+             auto unit = battleTurnAt(rig, Player::player1, Position(12, 6));
+             rig.f.selection().startBattleAbilityTargeting(unit,
+                                                           {Position(11, 6), Position(12, 7)});
+         },
+         {"battle banner", "ability targeting bar", "layout button"}},
+    };
+    return cases;
+}
+
+TEST(BodyGeometry, NoBannerOrButtonCoversAnotherOrTheCardsAndPanelsAtBothScreenSizes) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        for (const GeometryCase& c : geometryCases()) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + c.name);
+            GeometryRig rig(size);
+            c.setUp(rig);
+            rig.notify();
+            const std::vector<Standing> controls = standingControls(*rig.body);
+            std::vector<std::string> names;
+            for (const Standing& control : controls) names.push_back(control.name);
+            EXPECT_EQ(names, c.expected);
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const Standing& a = controls[i];
+                EXPECT_FALSE(a.rect.isEmpty()) << a.name;
+                EXPECT_TRUE(rig.body->rect().contains(a.rect)) << a.name;
+                for (const Standing& region : keptClear(*rig.body))
+                    EXPECT_FALSE(a.rect.intersects(region.rect)) << a.name << " covers the " << region.name;
+                for (std::size_t j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE(a.rect.intersects(controls[j].rect)) << a.name << " meets the " << controls[j].name;
+            }
+        }
+    }
+}
+
+// The layout button keeps a room of its own at the hand strip's leading end:
+// the first hand card starts after it, and the room goes with the button.
+TEST(BodyGeometry, TheLayoutButtonStandsInARoomOfItsOwnAtTheHandsLeadingEnd) {
+    GeometryRig rig(QSize(1280, 720));
+    rig.f.setPhase(GamePhase::mainPhase);
+    rig.notify();
+    QWidget* button = rig.body->layerWidget(BodyLayer::layoutSettingsButton);
+    ASSERT_NE(button, nullptr);
+    const FramedRegion* hand = rig.body->region(BodyRegion::hand);
+    const QRect content = hand->contentRect().translated(hand->pos());
+    EXPECT_TRUE(hand->geometry().contains(button->geometry()));
+    EXPECT_GT(content.left(), button->geometry().right());
+    rig.body->openLayoutSettings();
+    ScreenFixture::processEvents();
+    EXPECT_EQ(hand->leadingInset(), 0);
+}
+
+}  // namespace
+}  // namespace veyra
