@@ -47,7 +47,7 @@ void walkDebugMatch(const QString& folder, QSize size) {
                 story.match.advance(500ms);
                 walk.grab("2_mulligan");
             }
-            if (story.c().gameManager().isInMulliganPhase()) {
+            if (story.c().gameManagerForTesting().isInMulliganPhase()) {
                 if (QAbstractButton* keep = story.shownButton("KEEP HAND")) ScreenFixture::click(keep);
             } else if (story.game().phase == GamePhase::setup) {
                 if (const auto cells = setupCells(story); !cells.empty()) ScreenFixture::clickCell(story.board(), cells.front());

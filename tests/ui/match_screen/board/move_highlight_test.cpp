@@ -91,7 +91,7 @@ TEST(MoveHighlight, TheBoardDrawsTheRingAroundEachMoveSquare) {
         rig.f.setTile(Position(10, 6), c.ground);
         auto unit = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(10, 4));
         // The unit moves on its own turn of the battle phase.
-        TurnManager& turns = rig.f.c().gameManager().turnManager();
+        TurnManager& turns = rig.f.c().gameManagerForTesting().turnManager();
         turns.initializeBattlePhase();
         detach(turns.processBattlePhaseOnly(), "move highlight test");
         for (int i = 0; i < 40 && turns.currentBattleUnit() != unit; ++i) {

@@ -48,7 +48,7 @@ struct HostWalk {
     QString prefix;
 
     UnifiedGameController* c() const { return screen.controller(); }
-    GameState* game() const { return c() ? c()->gameManager().gameState().get() : nullptr; }
+    GameState* game() const { return c() ? c()->gameManagerForTesting().gameState().get() : nullptr; }
     UnifiedGameScreenBody* body() const { return screen.body(); }
 
     void grab(const char* step) const {

@@ -28,7 +28,7 @@ constexpr const char* kPicturesEpisode = R"({"id": "ep_pictures", "title": "Aren
 class StoryBattlePictures : public StoryScreenTest {
 protected:
     UnifiedGameController* match() const { return page ? page->gameController() : nullptr; }
-    GameState* game() const { return match() ? match()->gameManager().gameState().get() : nullptr; }
+    GameState* game() const { return match() ? match()->gameManagerForTesting().gameState().get() : nullptr; }
 
     void grab(const QString& folder, const QString& prefix, const char* step) {
         const QString file = QDir(folder).filePath(prefix + "_" + step + ".png");
@@ -38,7 +38,7 @@ protected:
     bool playUntil(const std::function<bool()>& done, int frames) {
         for (int frame = 0; frame < frames; ++frame) {
             if (game() && done()) return true;
-            if (game() && match()->gameManager().isInMulliganPhase()) {
+            if (game() && match()->gameManagerForTesting().isInMulliganPhase()) {
                 for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
                     if (button->isVisible() && button->text() == "KEEP HAND") ScreenFixture::click(button);
             } else if (game() && game()->phase == GamePhase::setup && page->battleBody()) {
