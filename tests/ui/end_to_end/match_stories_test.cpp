@@ -44,7 +44,7 @@ TEST(EndToEndStories, Story10TheLayoutChangesLiveAndIsSavedOnce) {
     EXPECT_GT(story.body()->layout().boardSlot.width(), boardBefore);
     EXPECT_EQ(story.body()->layout().board.width(), story.body()->layout().board.height());
 
-    auto* info = overlay->findChild<PaintedSlider*>("slider_InfoPanel");
+    auto* info = overlay->findChild<Slider*>("slider_InfoPanel");
     const QPoint from = info->pointFor(info->value()).toPoint();
     const QPoint to = info->pointFor(20).toPoint();
     QTest::mousePress(info, Qt::LeftButton, Qt::NoModifier, from);
@@ -151,7 +151,7 @@ TEST(EndToEndStories, Story11TheDebugSectionDrawsAddsFlowSetsTheSpeedAndDumpsACe
     story.match.advance(16ms);
     EXPECT_EQ(human.flow, flow + 1);
 
-    auto* speed = ScreenFixture::findByName<PaintedSlider>(debug, "speedSlider");
+    auto* speed = ScreenFixture::findByName<Slider>(debug, "speedSlider");
     ASSERT_NE(speed, nullptr);
     const QPoint thumb = speed->thumbCentre().toPoint();
     QTest::mousePress(speed, Qt::LeftButton, Qt::NoModifier, thumb);

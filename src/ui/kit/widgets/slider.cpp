@@ -27,25 +27,91 @@ QString sliderStyle(std::uint32_t color, int thickness) {
         .arg(faint)
         .arg(radius)
         .arg(full)
-        .arg(JumpSlider::kThumbDiameter)
-        .arg((JumpSlider::kThumbDiameter - thickness) / 2)
-        .arg(JumpSlider::kThumbDiameter / 2);
+        .arg(Slider::kThumbDiameter)
+        .arg((Slider::kThumbDiameter - thickness) / 2)
+        .arg(Slider::kThumbDiameter / 2);
 }
 
-JumpSlider::JumpSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+Slider::Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
-void JumpSlider::jumpTo(int x) {
+Slider::Slider(double min, double max, const PaintedSliderLook& look, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), painted_(true), min_(min), max_(max), look_(look), value_(min) {
+    QSlider::setRange(0, kPaintedSteps);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedHeight(look_.height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void Slider::setLook(std::uint32_t color, int thickness) { setStyleSheet(sliderStyle(color, thickness)); }
+
+void Slider::setLook(const PaintedSliderLook& look) {
+    if (look == look_) return;
+    const bool resized = look.height != look_.height || look.naturalWidth != look_.naturalWidth;
+    look_ = look;
+    if (resized) {
+        setFixedHeight(look_.height);
+        updateGeometry();
+    }
+    update();
+}
+
+int Slider::positionFor(double value) const {
+    const double span = max_ - min_;
+    const double t = span > 0 ? (value - min_) / span : 0;
+    return static_cast<int>(std::lround(t * kPaintedSteps));
+}
+
+void Slider::setValue(double value) {
+    if (!painted_) {
+        QSlider::setValue(std::isnan(value) ? minimum()
+                                            : static_cast<int>(std::lround(std::clamp(
+                                                  value, static_cast<double>(minimum()), static_cast<double>(maximum())))));
+        return;
+    }
+    const double held = clampOr(value, min_, max_, min_);
+    if (held == value_) return;
+    QSlider::setValue(positionFor(held));
+    // After the position, whose change would put back a value rounded to it.
+    value_ = held;
+    update();
+}
+
+double Slider::value() const { return painted_ ? value_ : QSlider::value(); }
+
+void Slider::sliderChange(SliderChange change) {
+    // A position set from outside (through QSlider's own API) moves the
+    // painted value with it.
+    if (painted_ && change == SliderValueChange)
+        value_ = min_ + (max_ - min_) * QSlider::value() / static_cast<double>(kPaintedSteps);
+    QSlider::sliderChange(change);
+}
+
+QSize Slider::sizeHint() const { return painted_ ? QSize(look_.naturalWidth, look_.height) : QSlider::sizeHint(); }
+QSize Slider::minimumSizeHint() const { return painted_ ? QSize(40, look_.height) : QSlider::minimumSizeHint(); }
+
+// ---- the style-sheet look ----
+
+void Slider::jumpTo(int x) {
     QStyleOptionSlider option;
     initStyleOption(&option);
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const int span = std::max(1, groove.width() - handle.width());
-    setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), x - groove.x() - handle.width() / 2, span));
+    QSlider::setValue(QStyle::sliderValueFromPosition(minimum(), maximum(), x - groove.x() - handle.width() / 2, span));
 }
 
-void JumpSlider::mousePressEvent(QMouseEvent* event) {
+void Slider::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
+        if (painted_) return QWidget::mousePressEvent(event);
         QSlider::mousePressEvent(event);
+        return;
+    }
+    if (painted_) {
+        dragging_ = false;
+        report(event->position().x());
+        dragging_ = true;
+        event->accept();
         return;
     }
     QStyleOptionSlider option;
@@ -63,17 +129,22 @@ void JumpSlider::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void JumpSlider::mouseMoveEvent(QMouseEvent* event) {
+void Slider::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) {
+        if (painted_) return QWidget::mouseMoveEvent(event);
         QSlider::mouseMoveEvent(event);
         return;
     }
-    jumpTo(event->position().toPoint().x());
+    if (painted_)
+        report(event->position().x());
+    else
+        jumpTo(event->position().toPoint().x());
     event->accept();
 }
 
-void JumpSlider::mouseReleaseEvent(QMouseEvent* event) {
+void Slider::mouseReleaseEvent(QMouseEvent* event) {
     if (!dragging_) {
+        if (painted_) return QWidget::mouseReleaseEvent(event);
         QSlider::mouseReleaseEvent(event);
         return;
     }
@@ -81,47 +152,29 @@ void JumpSlider::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void JumpSlider::setLook(std::uint32_t color, int thickness) { setStyleSheet(sliderStyle(color, thickness)); }
-
-// ---- the painted slider ----
-
-PaintedSlider::PaintedSlider(double min, double max, const PaintedSliderLook& look, QWidget* parent)
-    : QWidget(parent), min_(min), max_(max), look_(look), value_(min) {
-    setFixedHeight(look_.height);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
+void Slider::wheelEvent(QWheelEvent* event) {
+    // The painted look's value is its owner's: the wheel scrolls what lies under it.
+    if (painted_) return QWidget::wheelEvent(event);
+    QSlider::wheelEvent(event);
 }
 
-void PaintedSlider::setLook(const PaintedSliderLook& look) {
-    if (look == look_) return;
-    const bool resized = look.height != look_.height || look.naturalWidth != look_.naturalWidth;
-    look_ = look;
-    if (resized) {
-        setFixedHeight(look_.height);
-        updateGeometry();
-    }
-    update();
+void Slider::keyPressEvent(QKeyEvent* event) {
+    if (painted_) return QWidget::keyPressEvent(event);
+    QSlider::keyPressEvent(event);
 }
 
-void PaintedSlider::setValue(double value) {
-    const double held = clampOr(value, min_, max_, min_);
-    if (held == value_) return;
-    value_ = held;
-    update();
-}
+// ---- the painted look ----
 
-double PaintedSlider::trackLeft() const { return look_.thumbRadius + look_.endInset; }
-double PaintedSlider::trackRight() const {
-    return std::max(trackLeft(), width() - look_.thumbRadius - look_.endInset);
-}
+double Slider::trackLeft() const { return look_.thumbRadius + look_.endInset; }
+double Slider::trackRight() const { return std::max(trackLeft(), width() - look_.thumbRadius - look_.endInset); }
 
-QPointF PaintedSlider::pointFor(double value) const {
+QPointF Slider::pointFor(double value) const {
     const double span = max_ - min_;
     const double t = span > 0 ? (clampOr(value, min_, max_, min_) - min_) / span : 0;
     return {trackLeft() + t * (trackRight() - trackLeft()), height() / 2.0};
 }
 
-double PaintedSlider::valueAt(double x) const {
+double Slider::valueAt(double x) const {
     const double length = trackRight() - trackLeft();
     const double t = length > 0 ? clampOr((x - trackLeft()) / length, 0.0, 1.0, 0.0) : 0;
     const double raw = min_ + t * (max_ - min_);
@@ -129,34 +182,19 @@ double PaintedSlider::valueAt(double x) const {
     return clampOr(std::round(raw / resolution_) * resolution_, min_, max_, min_);
 }
 
-void PaintedSlider::report(double x) {
+void Slider::report(double x) {
     const double value = snap_ ? snap_(valueAt(x)) : valueAt(x);
     if (dragging_ && value == lastReported_) return;
     lastReported_ = value;
     Q_EMIT moved(value);
 }
 
-void PaintedSlider::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    dragging_ = false;
-    report(event->position().x());
-    dragging_ = true;
-    event->accept();
+void Slider::paintEvent(QPaintEvent* event) {
+    if (!painted_) return QSlider::paintEvent(event);
+    paintLook();
 }
 
-void PaintedSlider::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) return QWidget::mouseMoveEvent(event);
-    report(event->position().x());
-    event->accept();
-}
-
-void PaintedSlider::mouseReleaseEvent(QMouseEvent* event) {
-    if (!dragging_) return QWidget::mouseReleaseEvent(event);
-    dragging_ = false;
-    event->accept();
-}
-
-void PaintedSlider::paintEvent(QPaintEvent*) {
+void Slider::paintLook() {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double thickness = look_.thickness;

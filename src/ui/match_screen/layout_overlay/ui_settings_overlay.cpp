@@ -298,10 +298,10 @@ QWidget* UISettingsOverlay::buildLayoutSlider(const LayoutSliderBinding& binding
     chip->setObjectName(name + QStringLiteral("_value"));
     head->addWidget(chip);
     column->addLayout(head);
-    auto* slider = new PaintedSlider(binding.min, binding.max, layoutSliderLook(binding.color, binding.highlighted), row);
+    auto* slider = new Slider(binding.min, binding.max, layoutSliderLook(binding.color, binding.highlighted), row);
     slider->setObjectName(name);
     slider->setResolution(0.01);
-    connect(slider, &PaintedSlider::moved, this, [this, &binding](double value) { binding.set(settings_, value); });
+    connect(slider, &Slider::moved, this, [this, &binding](double value) { binding.set(settings_, value); });
     column->addWidget(slider);
     sliders_.push_back({&binding, row, slider, chip});
     return row;

@@ -14,7 +14,7 @@ class QVBoxLayout;
 namespace veyra {
 
 class Chip;
-class PaintedSlider;
+class Slider;
 class Pacer;
 class PaintedButton;
 class ToggleSwitch;
@@ -59,7 +59,7 @@ private:
     struct SliderRow {
         const LayoutSliderBinding* binding;
         QWidget* row;
-        PaintedSlider* slider;
+        Slider* slider;
         Chip* valueChip;
     };
     struct ChipButton {

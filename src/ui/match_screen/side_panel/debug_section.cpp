@@ -289,11 +289,11 @@ DebugSectionWidget::DebugSectionWidget(const MatchSelection& state, Action onDra
     speed->addLayout(header);
     // The thumb stands at the exact place of the speed; a press or a drag
     // asks for the nearest of the divisions.
-    slider_ = new PaintedSlider(0, 1, speedSliderLook(0), speedBox);
+    slider_ = new Slider(0, 1, speedSliderLook(0), speedBox);
     slider_->setObjectName("speedSlider");
     slider_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     slider_->setSnap(detail::snapToDivision);
-    connect(slider_, &PaintedSlider::moved, this,
+    connect(slider_, &Slider::moved, this,
             [this](double s) { animation_.setSpeedMultiplier(detail::sliderToMultiplier(s)); });
     speed->addWidget(slider_);
     scaleRow_ = new SpeedScaleRow(speedBox);

@@ -75,7 +75,7 @@ public:
 
     PaintedButton* drawButton() const { return draw_; }
     PaintedButton* addFlowButton() const { return addFlow_; }
-    PaintedSlider* speedSlider() const { return slider_; }
+    Slider* speedSlider() const { return slider_; }
     PlainLabel* speedBadge() const { return badge_; }
     PlainLabel* statsLine() const { return stats_; }
     PlainLabel* dump() const { return dump_; }
@@ -102,7 +102,7 @@ private:
     PlainLabel* stats_ = nullptr;
     PlainLabel* badge_ = nullptr;
     std::uint32_t badgeFill_ = 0;
-    PaintedSlider* slider_ = nullptr;
+    Slider* slider_ = nullptr;
     QWidget* scaleRow_ = nullptr;
     QScrollArea* dumpArea_ = nullptr;
     PlainLabel* dump_ = nullptr;

@@ -208,7 +208,7 @@ QWidget* AIvsAIUnifiedScreen::buildSpeedControl(QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     row->addWidget(hostpage::label(utf8(kSlowestLabel), 12, fontWeight::regular, palette::grey, box, "slowestLabel"));
-    auto* slider = new JumpSlider(box);
+    auto* slider = new Slider(box);
     gameSpeedSlider_ = slider;
     slider->setObjectName("gameSpeedSlider");
     slider->setRange(0, aipanel::kSpeedPositions);

@@ -78,7 +78,7 @@ LayoutSliderRow::LayoutSliderRow(const LayoutSliderBinding& binding, QWidget* pa
     header->addWidget(badge_);
     column->addLayout(header);
 
-    slider_ = new JumpSlider(this);
+    slider_ = new Slider(this);
     slider_->setObjectName(stem + "Slider");
     slider_->setRange(sliderSteps(binding.min), sliderSteps(binding.max));
     // Keys move by steps the settings take (a change below 0.1 %, or below
@@ -87,7 +87,7 @@ LayoutSliderRow::LayoutSliderRow(const LayoutSliderBinding& binding, QWidget* pa
     slider_->setSingleStep(pixels ? 5 * kResolution : kResolution / 2);
     slider_->setPageStep(pixels ? 20 * kResolution : 5 * kResolution);
     slider_->setLook(binding.color, trackThickness());
-    slider_->setMinimumHeight(JumpSlider::kThumbDiameter + 8);
+    slider_->setMinimumHeight(Slider::kThumbDiameter + 8);
     slider_->setCursor(Qt::PointingHandCursor);
     column->addWidget(slider_);
     connect(slider_, &QSlider::valueChanged, this,

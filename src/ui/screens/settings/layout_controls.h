@@ -66,7 +66,7 @@ private:
     double value_ = 0;
     PlainLabel* label_;
     ValueBadge* badge_;
-    JumpSlider* slider_;
+    Slider* slider_;
 };
 
 }  // namespace veyra

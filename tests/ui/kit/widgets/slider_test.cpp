@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "ui/kit/paint/palette.h"
@@ -18,7 +19,7 @@ struct Geometry {
     QRect groove;
     QRect handle;
 };
-Geometry geometryOf(JumpSlider& slider) {
+Geometry geometryOf(Slider& slider) {
     QStyleOptionSlider option;
     option.initFrom(&slider);
     option.orientation = Qt::Horizontal;
@@ -34,7 +35,7 @@ struct SliderRig {
     SliderRig() {
         slider.setRange(0, 100);
         slider.setLook(palette::blue, 4);
-        slider.resize(216, JumpSlider::kThumbDiameter + 8);
+        slider.resize(216, Slider::kThumbDiameter + 8);
         slider.show();
         QCoreApplication::processEvents();
     }
@@ -45,10 +46,10 @@ struct SliderRig {
         return g.groove.x() + g.handle.width() / 2 + QStyle::sliderPositionFromValue(0, 100, value, span);
     }
     int y() const { return slider.height() / 2; }
-    JumpSlider slider;
+    Slider slider;
 };
 
-TEST(JumpSliderTest, APressOffTheThumbJumpsThereAndADragGoesOnFromIt) {
+TEST(SliderTest, APressOffTheThumbJumpsThereAndADragGoesOnFromIt) {
     struct Case {
         const char* name;
         int start;
@@ -81,14 +82,14 @@ TEST(JumpSliderTest, APressOffTheThumbJumpsThereAndADragGoesOnFromIt) {
     }
 }
 
-TEST(JumpSliderTest, TheRightButtonDoesNotJump) {
+TEST(SliderTest, TheRightButtonDoesNotJump) {
     SliderRig rig;
     rig.slider.setValue(30);
     QTest::mouseClick(&rig.slider, Qt::RightButton, Qt::NoModifier, QPoint(rig.xFor(90), rig.y()));
     EXPECT_EQ(rig.slider.value(), 30);
 }
 
-TEST(JumpSliderTest, ItsLookIsTheTrackAndThumbInItsColour) {
+TEST(SliderTest, ItsLookIsTheTrackAndThumbInItsColour) {
     SliderRig rig;
     EXPECT_EQ(rig.slider.styleSheet(), sliderStyle(palette::blue, 4));
     rig.slider.setValue(50);
@@ -110,7 +111,7 @@ PaintedSliderLook paintedSliderLook(double endInset, PaintedSliderLook::Track tr
     return look;
 }
 
-TEST(PaintedSliderTest, TheThumbAndThePointerMapToValuesBetweenItsEnds) {
+TEST(SliderTest, TheThumbAndThePointerMapToValuesBetweenItsEnds) {
     // 200 wide, a thumb of radius 7: the thumb's centre runs from 7 + inset
     // to 193 - inset.
     struct Case {
@@ -133,7 +134,7 @@ TEST(PaintedSliderTest, TheThumbAndThePointerMapToValuesBetweenItsEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PaintedSlider slider(0, 100, paintedSliderLook(c.inset, PaintedSliderLook::Track::split));
+        Slider slider(0, 100, paintedSliderLook(c.inset, PaintedSliderLook::Track::split));
         slider.setResolution(c.resolution);
         slider.resize(200, 20);
         EXPECT_NEAR(slider.valueAt(c.x), c.value, 1e-9);
@@ -142,7 +143,7 @@ TEST(PaintedSliderTest, TheThumbAndThePointerMapToValuesBetweenItsEnds) {
         EXPECT_DOUBLE_EQ(slider.pointFor(250).x(), 193 - c.inset);
         EXPECT_DOUBLE_EQ(slider.pointFor(50).y(), 10);
     }
-    PaintedSlider slider(10, 20, paintedSliderLook(0, PaintedSliderLook::Track::split));
+    Slider slider(10, 20, paintedSliderLook(0, PaintedSliderLook::Track::split));
     EXPECT_EQ(slider.value(), 10);
     slider.setValue(25);
     EXPECT_EQ(slider.value(), 20);
@@ -152,12 +153,12 @@ TEST(PaintedSliderTest, TheThumbAndThePointerMapToValuesBetweenItsEnds) {
     EXPECT_EQ(slider.minimumSizeHint(), QSize(40, 20));
 }
 
-TEST(PaintedSliderTest, APressAndADragReportSnappedValuesOnceEachAndLeaveTheShownValue) {
-    PaintedSlider slider(0, 1, paintedSliderLook(0, PaintedSliderLook::Track::layered));
+TEST(SliderTest, APressAndADragReportSnappedValuesOnceEachAndLeaveTheShownValue) {
+    Slider slider(0, 1, paintedSliderLook(0, PaintedSliderLook::Track::layered));
     slider.setSnap([](double value) { return std::round(value * 4) / 4; });
     slider.resize(200, 20);
     slider.show();
-    QSignalSpy moved(&slider, &PaintedSlider::moved);
+    QSignalSpy moved(&slider, &Slider::moved);
     QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(100, 10));
     QTest::mouseMove(&slider, QPoint(105, 10));  // still the half: not again
     QTest::mouseMove(&slider, QPoint(193, 10));
@@ -176,6 +177,28 @@ TEST(PaintedSliderTest, APressAndADragReportSnappedValuesOnceEachAndLeaveTheShow
     EXPECT_EQ(picture.pixel(40, 10), palette::blue);
     EXPECT_EQ(picture.pixel(160, 10), 0xFF616161u);
     EXPECT_EQ(picture.pixel(100, 10), palette::white);
+}
+
+// The painted look's QSlider position follows its value over the fine
+// range and moves it when set through QSlider; the look takes no focus and
+// leaves the wheel to what lies under it, as the value is its owner's.
+TEST(SliderTest, ThePaintedLookKeepsItsPositionWithTheValueAndLeavesFocusAndWheel) {
+    Slider slider(0, 100, paintedSliderLook(0, PaintedSliderLook::Track::split));
+    slider.resize(200, 20);
+    slider.show();
+    EXPECT_EQ(slider.focusPolicy(), Qt::NoFocus);
+    slider.setValue(22.83);
+    EXPECT_EQ(slider.sliderPosition(), 2283);
+    EXPECT_EQ(slider.value(), 22.83);
+    static_cast<QSlider&>(slider).setValue(5000);
+    EXPECT_EQ(slider.value(), 50.0);
+    EXPECT_DOUBLE_EQ(slider.thumbCentre().x(), 100);
+
+    QWheelEvent wheel(QPointF(100, 10), slider.mapToGlobal(QPointF(100, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&slider, &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(slider.value(), 50.0);
 }
 
 }  // namespace

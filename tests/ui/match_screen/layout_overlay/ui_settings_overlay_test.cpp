@@ -53,8 +53,8 @@ protected:
         ScreenFixture::processEvents();
     }
 
-    PaintedSlider* slider(const char* label) {
-        auto* found = overlay->findChild<PaintedSlider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
+    Slider* slider(const char* label) {
+        auto* found = overlay->findChild<Slider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
         EXPECT_NE(found, nullptr) << label;
         return found;
     }
@@ -68,7 +68,7 @@ protected:
 
     // Presses on the thumb, drags to where `value` stands and lets go.
     // Answers the value the slider reported at the release point.
-    double drag(PaintedSlider* target, double value) {
+    double drag(Slider* target, double value) {
         const QPoint from = target->pointFor(target->value()).toPoint();
         const QPoint to = target->pointFor(value).toPoint();
         QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, from);
@@ -130,7 +130,7 @@ TEST_F(UISettingsOverlayTest, InfoPanelDragSharesOutTheWidthsAndSelectsCustom) {
 }
 
 TEST_F(UISettingsOverlayTest, ActionPanelNudgeBelowOnePixelChangesNothing) {
-    PaintedSlider* action = slider("Action Panel");
+    Slider* action = slider("Action Panel");
     const QPoint thumb = action->pointFor(200).toPoint();
     QTest::mousePress(action, Qt::LeftButton, Qt::NoModifier, thumb);
     QTest::mouseMove(action, thumb + QPoint(1, 0));
@@ -370,7 +370,7 @@ TEST(UISettingsOverlayInBody, TheLockAndTheBoardSizeShapeTheBoard) {
     ScreenFixture::processEvents();
     ASSERT_FALSE(f.settings.lockAspectRatio());
     const auto drag = [overlay](const char* label, double value) {
-        auto* target = overlay->findChild<PaintedSlider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
+        auto* target = overlay->findChild<Slider*>(QString::fromStdString(layoutSliderObjectName(layoutSlider(label))));
         ASSERT_NE(target, nullptr) << label;
         const QPoint from = target->pointFor(target->value()).toPoint();
         const QPoint to = target->pointFor(value).toPoint();

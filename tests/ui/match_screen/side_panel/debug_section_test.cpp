@@ -229,7 +229,7 @@ TEST(DebugSectionTest, AbsentActionsGiveGreyButtonsThatDoNothingUntilSetLater) {
 
 TEST(DebugSectionTest, DraggingToTheEndsSetsTheExtremeSpeedsAndTheBadgeFollows) {
     DebugSectionRig t;
-    PaintedSlider* slider = ScreenFixture::findByName<PaintedSlider>(t.widget.get(), "speedSlider");
+    Slider* slider = ScreenFixture::findByName<Slider>(t.widget.get(), "speedSlider");
     ASSERT_NE(slider, nullptr);
     EXPECT_NEAR(slider->value(), 0.8, 1e-12);  // the thumb stands at normal speed exactly
     EXPECT_EQ(t.widget->speedBadge()->text(), "Normal");

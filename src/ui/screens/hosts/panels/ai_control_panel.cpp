@@ -107,7 +107,7 @@ void AIControlPanel::build(UnifiedGameController& controller) {
     speedValue_ = aiPanelLabel("speedValue", kSpeedText, fontWeight::bold, palette::white, this);
     speedRow->addWidget(speedValue_);
     column->addLayout(speedRow);
-    auto* slider = new JumpSlider(this);
+    auto* slider = new Slider(this);
     speedSlider_ = slider;
     slider->setObjectName("speedSlider");
     slider->setRange(0, aipanel::kSpeedPositions);
