@@ -253,6 +253,8 @@ private:
     void paintPiscesToAquarius(QPainter& painter, QSizeF area, const std::vector<QPointF>& pisces, double w) const;
     void paintSharpLooks(QPainter& painter, QSizeF area, const std::vector<starfield::ConstellationLook>& looks,
                          double w) const;
+    // Every drawable constellation's look at this painter's twinkle.
+    std::vector<starfield::ConstellationLook> drawableLooks(QSizeF area, double w) const;
 
     const std::vector<ConstellationData>* constellations_;
     double twinkle_;

@@ -465,15 +465,20 @@ void ConstellationPainter::paintGlows(QPainter& canvas, QSizeF area, const Const
                        parts != GlowParts::halo);
 }
 
-void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
-    if (!drawable(area) || !constellations_) return;
-    const double w = highlightValue(planet_);
-    std::vector<ConstellationLook> looks;
+std::vector<ConstellationLook> ConstellationPainter::drawableLooks(QSizeF area, double w) const {
+    std::vector<ConstellationLook> result;
     for (const ConstellationData& record : *constellations_) {
         const ConstellationPattern* pattern = findConstellationPattern(record.name);
         if (!pattern) continue;
-        looks.push_back(constellationLook(record, *pattern, baseBrightness(record, twinkle_), w, area));
+        result.push_back(constellationLook(record, *pattern, baseBrightness(record, twinkle_), w, area));
     }
+    return result;
+}
+
+void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
+    if (!drawable(area) || !constellations_) return;
+    const double w = highlightValue(planet_);
+    const std::vector<ConstellationLook> looks = drawableLooks(area, w);
     if (looks.empty()) return;
     // Every halo and glow on one reduced canvas beneath the lines and cores:
     // soft shapes need no full resolution.
@@ -486,12 +491,7 @@ void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
 void ConstellationPainter::paintSharp(QPainter& painter, QSizeF area) const {
     if (!drawable(area) || !constellations_) return;
     const double w = highlightValue(planet_);
-    std::vector<ConstellationLook> looks;
-    for (const ConstellationData& record : *constellations_) {
-        const ConstellationPattern* pattern = findConstellationPattern(record.name);
-        if (!pattern) continue;
-        looks.push_back(constellationLook(record, *pattern, baseBrightness(record, twinkle_), w, area));
-    }
+    const std::vector<ConstellationLook> looks = drawableLooks(area, w);
     paintSharpLooks(painter, area, looks, w);
 }
 
