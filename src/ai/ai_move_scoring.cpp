@@ -11,6 +11,7 @@
 #include "ai/ai_move_context.h"
 #include "ai/ai_scoring_support.h"
 #include "ai/ai_tactics.h"
+#include "model/board/board_layout.h"
 #include "model/match/game_state.h"
 
 namespace veyra {
@@ -39,6 +40,14 @@ double retreatThreshold(const MoveContext& c) {
     if (c.role == AIRole::defender || c.role == AIRole::support) return base + 0.1;
     if (c.role == AIRole::finisher) return base - 0.1;
     return base;
+}
+
+// A piece that never leaves its cell other than the castle: a building, or a
+// summoned structure (which the match keeps as a unit: it takes battle turns
+// and strikes from where it stands).
+bool standsForGood(const UnitOnBoard& piece) {
+    if (isCastleCard(*piece.card)) return false;
+    return piece.category == UnitCategory::building || (piece.card->stats && piece.card->stats->isStructure);
 }
 
 // A stationary piece stirs only when a visible enemy is close.
@@ -74,7 +83,7 @@ void finishContext(MoveContext& c, StrategicStance given) {
         if (m.unit->currentHp > 0 &&
             (m.unit->category == UnitCategory::unit || m.unit->category == UnitCategory::champion))
             c.fighters.push_back(m);
-        if (m.unit->currentHp > 0 && m.unit->category == UnitCategory::building && m.confidence > 0.1 &&
+        if (m.unit->currentHp > 0 && standsForGood(*m.unit) && m.confidence > 0.1 &&
             AICardEvaluator::getMustRemove(*m.unit->card))
             c.mustRemove.push_back(m);
     }
@@ -170,6 +179,19 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
         } else if (dc <= 2) {
             b.add("castle_in_range", tgt.castlePriority * 25.0 * urgency * conf);
         }
+    }
+
+    // An enemy castle never seen (or seen too long ago) is no reason to
+    // idle: a side whose leaders stay home behind their walls is never seen,
+    // and the units stood about in their own half until the cap. They make
+    // for the enemy compound's gate, where the castle stands behind, as for
+    // a castle half known; at the gate they see in.
+    const UnitPtr& theirCastle = c.state.playerState(opponentOf(c.player)).castleUnit;
+    if (pulledForward && alive(theirCastle) && !inPlay(c.enemyCastle, 0.1)) {
+        const Position gate = getCompoundGate(opponentOf(c.player));
+        const auto dc = distance(cell, gate);
+        const auto du = distance(here, gate);
+        if (dc < du) b.add("closer_to_enemy_gate", double(du - dc) * 15.0 * tgt.castlePriority * urgency * 0.5);
     }
 
     // An enemy at the castle draws the units back: left alone it strikes the

@@ -468,34 +468,108 @@ TEST_F(AIMoveScoring, ChampionDangerFollowsTheEnemysPaths) {
 // An enemy building that must go (it wears down every piece of the side each
 // battle phase) was once no objective at all: units walked past it toward
 // the champion and the castle. It now draws them like the castle does, most
-// to the cells they can strike it from.
+// to the cells they can strike it from. A summoned structure is kept by the
+// match as a unit that never moves, not as a building; as such it once drew
+// nobody.
 TEST_F(AIMoveScoring, UnitsGoForABuildingThatMustGo) {
     game->turnNumber = 7;  // urgency 3
     const Json towerCard = {{"ai_tags", {{"role", "control"}, {"threat_level", 9}, {"must_remove", true}}}};
-    auto tower = seen(piece("tower", Player::player2, Position(4, 3),
-                            {{"hp", 14}, {"atk", 3}, {"def", 3}, {"move", 0}, {"attackRange", 2}},
-                            UnitCategory::building, towerCard));
+    const Json towerStats = {{"hp", 14}, {"atk", 3}, {"def", 3}, {"move", 0}, {"attackRange", 2}};
+    Json summonedStats = towerStats;
+    summonedStats["is_structure"] = true;
+    struct Case {
+        const char* name;
+        Json stats;
+        UnitCategory category;
+    };
+    const Case kinds[] = {
+        {"a building", towerStats, UnitCategory::building},
+        {"a summoned structure", summonedStats, UnitCategory::unit},
+    };
     seen(piece("wall", Player::player2, Position(4, 11), {{"hp", 10}, {"def", 2}}, UnitCategory::building));
     auto scout = put(piece("scout", Player::player1, Position(6, 7), plainStats()));
-    const std::vector<std::pair<Position, Terms>> byCell = {
-        {Position(5, 4), {{"closer_to_must_remove", "+180.0"}}},
-        {Position(4, 4), {{"closer_to_must_remove", "+225.0"}, {"must_remove_in_range", "+120.0"}}},
-        {Position(5, 9), {}},
-    };
-    for (const auto& [cell, expected] : byCell) {
-        SCOPED_TRACE(cell.toString());
-        EXPECT_EQ(terms(*scout, cell), expected);
-    }
-    AILines log;
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(5, 9), Position(4, 4)},
-                                                StrategicStance::advancing, *game, *scout),
-              Position(4, 4));
-
-    // The champion keeps to its guard; a plain building draws nobody.
     auto king = put(piece("king", Player::player1, Position(6, 5), plainStats(), UnitCategory::champion));
-    EXPECT_EQ(terms(*king, Position(5, 4)), Terms{});
-    tower->currentHp = 0;
-    EXPECT_EQ(terms(*scout, Position(4, 4)), Terms{}) << "a fallen building";
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        auto tower = seen(piece("tower", Player::player2, Position(4, 3), kind.stats, kind.category, towerCard));
+        const std::vector<std::pair<Position, Terms>> byCell = {
+            {Position(5, 4), {{"closer_to_must_remove", "+180.0"}}},
+            {Position(4, 4), {{"closer_to_must_remove", "+225.0"}, {"must_remove_in_range", "+120.0"}}},
+            {Position(5, 9), {}},
+        };
+        for (const auto& [cell, expected] : byCell) {
+            SCOPED_TRACE(cell.toString());
+            Terms got;
+            for (const auto& term : terms(*scout, cell))
+                if (term.first.find("must_remove") != std::string::npos) got.push_back(term);
+            EXPECT_EQ(got, expected);
+        }
+        {
+            AILines log;
+            EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(5, 9), Position(4, 4)},
+                                                        StrategicStance::advancing, *game, *scout),
+                      Position(4, 4));
+        }
+
+        // The champion keeps to its guard; a fallen one draws nobody.
+        EXPECT_EQ(terms(*king, Position(5, 4)), Terms{});
+        tower->currentHp = 0;
+        EXPECT_EQ(terms(*scout, Position(4, 4)), Terms{}) << "a fallen building";
+        game->units.erase(tower->position);
+    }
+
+    // A plain summoned unit that the card says must go but that walks is no
+    // building to besiege.
+    auto walker = seen(piece("walker", Player::player2, Position(4, 3), {{"hp", 14}, {"atk", 3}, {"move", 2}},
+                             UnitCategory::unit, towerCard));
+    for (const auto& term : terms(*scout, Position(4, 4))) EXPECT_EQ(term.first.find("must_remove"), std::string::npos);
+}
+
+// The enemy castle unseen (a side whose leaders stay behind their walls is
+// never seen): the units had no objective and stood about in their own half.
+// They now make for the gate of the enemy compound, half as hard as for a
+// castle in sight; once the castle is known the gate draws nobody.
+TEST_F(AIMoveScoring, UnitsMakeForTheEnemyGateWhileTheCastleIsUnseen) {
+    game->turnNumber = 7;  // urgency 3
+    auto castle = put(piece("keep", Player::player2, Position(0, 7), {{"hp", 20}}, UnitCategory::building));
+    game->player2->castleUnit = castle;
+    auto runner = put(piece("runner", Player::player1, Position(9, 7), plainStats()));
+    auto king = put(piece("king", Player::player1, Position(13, 7), plainStats(), UnitCategory::champion));
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> seenAgo;  // cycles since last seen; none: never
+        bool inSight;
+        Terms forward;  // the gate and castle terms of (7, 7), two cells on
+        Position chosen;
+    };
+    const Case cases[] = {
+        {"never seen", std::nullopt, false, {{"closer_to_enemy_gate", "+45.0"}}, Position(7, 7)},
+        {"seen eleven cycles ago", 11, false, {{"closer_to_enemy_gate", "+45.0"}}, Position(7, 7)},
+        {"seen three cycles ago", 3, false, {{"closer_to_castle", "+63.0"}}, Position(7, 7)},
+        {"in sight", std::nullopt, true, {{"closer_to_castle", "+90.0"}}, Position(7, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->lastKnownUnitStates.clear();
+        game->lastSeenTurns.clear();
+        game->lastKnownPositions.clear();
+        game->visiblePositions[Player::player1].erase(castle->position);
+        if (c.seenAgo) ai_test::remember(*game, castle, Player::player1, castle->position, *c.seenAgo);
+        if (c.inSight) game->visiblePositions[Player::player1].insert(castle->position);
+        Terms forward;
+        for (const auto& term : terms(*runner, Position(7, 7)))
+            if (term.first.find("castle") != std::string::npos || term.first.find("gate") != std::string::npos)
+                forward.push_back(term);
+        EXPECT_EQ(forward, c.forward);
+        AILines log;
+        // On guard by its champion (as the side stands when its castle is
+        // worn), the unit went back to it: nothing drew it on.
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(11, 7), Position(7, 7)},
+                                                    StrategicStance::defensive, *game, *runner),
+                  c.chosen);
+        // The champion keeps to its guard.
+        for (const auto& term : terms(*king, Position(12, 7))) EXPECT_EQ(term.first.find("gate"), std::string::npos);
+    }
 }
 
 // Enemy units at the castle were no objective: every unit marched on the enemy
