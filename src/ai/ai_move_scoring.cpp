@@ -8,9 +8,11 @@
 #include <cstdlib>
 
 #include "ai/ai_card_evaluator.h"
+#include "ai/ai_decision_logger.h"
 #include "ai/ai_move_context.h"
 #include "ai/ai_scoring_support.h"
 #include "ai/ai_tactics.h"
+#include "base/numeric.h"
 #include "model/board/board_layout.h"
 #include "model/match/game_state.h"
 
@@ -20,6 +22,10 @@ using move_scoring::distance;
 using move_scoring::MoveContext;
 
 namespace {
+
+// How much better than its own cell a cell below the no-move limit must
+// score for the champion to move there.
+constexpr double kChampionEscapeMargin = 20.0;
 
 bool inPlay(const KnownObjective& objective, double minConfidence) {
     return objective.present() && objective.unit->currentHp > 0 && objective.confidence > minConfidence;
@@ -323,7 +329,20 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
             AIDecisionLogger::logPositionScores(&chosen);
         }
 
-        if (!best.index() || best.score() < -10.0) return std::nullopt;
+        if (!best.index()) return std::nullopt;
+        if (best.score() < -10.0) {
+            // Below the limit a unit stays. But the champion's own cell can
+            // be worse than the best move: a champion below half its HP
+            // scores below the limit everywhere, so it stayed in reach of
+            // the enemy that then struck it down. It moves when the best
+            // cell beats its own by a clear margin.
+            if (!context.isChampion) return std::nullopt;
+            ScoreBreakdown here = ScoreBreakdown::totalOnly();
+            scoreMove(context, unit.position, here);
+            if (best.score() <= here.total + kChampionEscapeMargin) return std::nullopt;
+            AIDecisionLogger::log(unit.card->name + "'s own cell scores " + formatOneDecimal(here.total) +
+                                  " - moving to the better cell");
+        }
         return candidates[*best.index()];
     } catch (...) {
         AIDecisionLogger::logError("Exception choosing move position", std::current_exception());

@@ -679,6 +679,50 @@ TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
     }
 }
 
+// A champion below half its HP scores below the no-move limit on every cell
+// an enemy can strike (its low-HP caution counts there), so with no cell out
+// of reach it once stayed where it stood, however much worse its own cell
+// was: inside a brute's walk-and-strike, with a cell only a weak skirmisher
+// reaches at hand. It now moves when the best cell beats its own by more
+// than 20; where its own cell is as good or better, it stays as before.
+TEST_F(AIMoveScoring, AHurtChampionLeavesACellWorseThanItsBestMove) {
+    game->turnNumber = 7;  // urgency 3
+    auto king = put(piece("king", Player::player1, Position(13, 3), {{"hp", 9}, {"atk", 3}, {"def", 0}},
+                          UnitCategory::champion));
+    game->player1->championUnit = king;
+    king->currentHp = 4;
+    // Walks 1 and strikes 2: it reaches (13, 0), not the champion's cell.
+    seen(piece("skirmisher", Player::player2, Position(12, 1),
+               {{"hp", 5}, {"atk", 2}, {"def", 0}, {"move", 1}, {"attackRange", 1}}));
+    const Json brute = {{"hp", 8},   {"atk", 12}, {"def", 1}, {"slashAtk", 12}, {"move", 2},
+                        {"attackRange", 1}, {"basicAttackManifests", {"slash"}}};
+    struct Case {
+        const char* name;
+        Position bruteAt;
+        std::optional<Position> chosen;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"the brute reaches the champion's cell", Position(11, 3), Position(13, 0),
+         {"CHOSEN: Position(13, 0) (score: -408.3)",
+          "  Breakdown: champion_mod_danger: -75.0, champion_low_hp_caution: -333.3",
+          "king's own cell scores -1822.3 - moving to the better cell"}},
+        {"the brute far off", Position(3, 12), std::nullopt,
+         {"CHOSEN: Position(13, 0) (score: -408.3)",
+          "  Breakdown: champion_mod_danger: -75.0, champion_low_hp_caution: -333.3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto enemy = seen(piece("brute", Player::player2, c.bruteAt, brute));
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(13, 0)},
+                                                    StrategicStance::defensive, *game, *king),
+                  c.chosen);
+        EXPECT_EQ(log.lines(), c.lines);
+        game->units.erase(enemy->position);
+    }
+}
+
 TEST_F(AIMoveScoring, EqualScoresKeepTheFirstCandidate) {
     auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
     AILines log;
