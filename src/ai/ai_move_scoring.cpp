@@ -332,9 +332,10 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
         if (!best.index()) return std::nullopt;
         if (best.score() < -10.0) {
             // Below the limit a unit stays. But the champion's own cell can
-            // be worse than the best move: a champion below half its HP
-            // scores below the limit everywhere, so it stayed in reach of
-            // the enemy that then struck it down. It moves when the best
+            // be worse than the best move: every cell an enemy can strike
+            // scores below the limit for a champion below half its HP, so
+            // with no cell out of reach it stayed where it stood, however
+            // much worse, and was struck down there. It moves when the best
             // cell beats its own by a clear margin.
             if (!context.isChampion) return std::nullopt;
             ScoreBreakdown here = ScoreBreakdown::totalOnly();
