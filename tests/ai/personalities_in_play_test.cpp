@@ -75,9 +75,12 @@ CardCatalogue* PersonalitiesInPlay::catalogue_ = nullptr;
 TEST_F(PersonalitiesInPlay, SiegeMasterDeclinesHarmlessUnitsThatTheAttackerStrikes) {
     LogCapture quiet;
     const AIPersonality siegeMaster = personality("arcana_04_the_emperor");
-    const AIPersonality attacker = personality("arcana_07_the_chariot");
+    const AIPersonality attacker = personality("arcana_16_the_tower");
+    // The rush drives past harmless units on its way to the enemy's leaders.
+    const AIPersonality rush = personality("arcana_07_the_chariot");
     EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &siegeMaster, {bystander}), nullptr);
     EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &attacker, {bystander}), bystander);
+    EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &rush, {bystander}), nullptr);
 }
 
 TEST_F(PersonalitiesInPlay, WoundedAttackerAdvancesWhereTheGuardianFallsBack) {

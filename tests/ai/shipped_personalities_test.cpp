@@ -257,7 +257,7 @@ TEST_F(ShippedPersonalitiesTest, CharacterAndMetaDataAreWellFormed) {
             }
         }
     }
-    EXPECT_EQ(AIPersonalityManager::instance().getPersonality("arcana_01_the_magician")->meta.difficulty, 2);
+    EXPECT_EQ(AIPersonalityManager::instance().getPersonality("arcana_01_the_magician")->meta.difficulty, 5);
     EXPECT_EQ(AIPersonalityManager::instance().getPersonality("arcana_eris")->meta.difficulty, 5);
 }
 
