@@ -79,12 +79,13 @@ void VeyraShiftOverlay::paintEvent(QPaintEvent*) {
         painter.translate(-panel.center());
     }
     const double dpr = picture.devicePixelRatio();
-    // At full size the picture is copied in bands of rows, which keeps the
-    // tall blend on the painting thread (the same pixels).
+    // The picture is copied in bands of rows, which keeps the tall blend on
+    // the painting thread (the same pixels).
+    const QPointF at = QPointF(pictureRect_.topLeft()) / dpr;
     if (scale == 1.0 && dpr == 1.0)
-        drawImageInBands(painter, QPointF(pictureRect_.topLeft()), picture);
+        drawImageInBands(painter, at, picture);
     else
-        painter.drawImage(QPointF(pictureRect_.topLeft()) / dpr, picture);
+        drawInRowBands(painter, QRectF(at, QSizeF(picture.size()) / dpr), [&] { painter.drawImage(at, picture); });
 }
 
 const QImage& VeyraShiftOverlay::panelPicture(const QPainter& painter, const QRectF& panel) {
