@@ -161,6 +161,7 @@ TEST(TextTest, PlainLabelPaintsAsQtsLabelAndFollowsEachChangeOfItsLook) {
         label.setFont(look.font);
         QPalette colours = label.palette();
         colours.setColor(QPalette::WindowText, QColor::fromRgba(look.color));
+        colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x9E, 0x9E, 0x9E));
         label.setPalette(colours);
         label.setAlignment(look.alignment);
         label.setWordWrap(look.wordWrap);
