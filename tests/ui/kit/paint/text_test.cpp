@@ -185,6 +185,7 @@ TEST(TextTest, PlainLabelPaintsAsQtsLabelAndFollowsEachChangeOfItsLook) {
     };
     const Change changes[] = {
         {"text", [](Look& l) { l.text = QStringLiteral("Sun Phase"); }},
+        {"a tab", [](Look& l) { l.text = QStringLiteral("Sun\tPhase"); }},
         {"colour", [](Look& l) { l.color = 0xFF42A5F5; }},
         {"font", [](Look& l) { l.font = kitFont(KitFamily::sans, 14, fontWeight::bold); }},
         {"alignment", [](Look& l) { l.alignment = Qt::AlignRight | Qt::AlignBottom; }},
