@@ -52,4 +52,23 @@ void drawImageInBands(QPainter& painter, QPointF topLeft, const QImage& image) {
         painter.drawImage(topLeft + QPointF(0, y), image, QRect(0, y, image.width(), std::min(kBandRows, image.height() - y)));
 }
 
+void drawInRowBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw) {
+    const QTransform world = painter.worldTransform();
+    const QRect rows = world.mapRect(bounds).toAlignedRect();
+    if (painter.deviceTransform().type() > QTransform::TxScale || painter.device() == nullptr ||
+        painter.device()->devicePixelRatio() != 1 || rows.height() <= kBandRows) {
+        draw();
+        return;
+    }
+    for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(QRect(rows.left(), top, rows.width(), std::min(kBandRows, rows.bottom() + 1 - top)),
+                            Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        draw();
+        painter.restore();
+    }
+}
+
 }  // namespace veyra

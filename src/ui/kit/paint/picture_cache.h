@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 // Pictures that a painter would otherwise draw anew on every frame (rounded
@@ -70,6 +71,10 @@ void drawAtPixel(QPainter& painter, QPoint whole, const QImage& picture);
 void fillRectInBands(QPainter& painter, const QRectF& rect, const QColor& color);
 // `image` unscaled with its top-left corner at `topLeft`.
 void drawImageInBands(QPainter& painter, QPointF topLeft, const QImage& image);
+// Runs `draw`, which paints within `bounds` (through the painter's scaling
+// transform), once per band of device rows with the painter clipped to the
+// band: the rows' pixels are the same as from one unclipped draw.
+void drawInRowBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw);
 
 // Appends a value's bytes to a key.
 template <class T>

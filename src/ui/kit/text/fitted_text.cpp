@@ -19,6 +19,7 @@ FittedText::FittedText(Fit fit, int maxLines, QWidget* parent) : PlainLabel({}, 
 void FittedText::setFit(Fit fit) {
     if (fit == fit_) return;
     fit_ = fit;
+    forgetPicture();
     updateGeometry();
     update();
 }
@@ -27,6 +28,7 @@ void FittedText::setMaxLines(int lines) {
     lines = std::max(1, lines);
     if (lines == maxLines_) return;
     maxLines_ = lines;
+    forgetPicture();
     updateGeometry();
     update();
 }
@@ -90,12 +92,11 @@ QSize FittedText::minimumSizeHint() const {
     return {0, lineHeight() + margins.top() + margins.bottom()};
 }
 
-void FittedText::paintEvent(QPaintEvent*) {
+void FittedText::paintContent(QPainter& painter) const {
     const QRect room = contentsRect();
     const QFont shown = shownFont(room.width());
     const QStringList lines = shownLines(room.width());
     if (lines.isEmpty()) return;
-    QPainter painter(this);
     TextStyle style;
     style.font = shown;
     style.color = color();

@@ -50,7 +50,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool drawsOwnContent() const override { return true; }
+    void paintContent(QPainter& painter) const override;
 
 private:
     int lineCount() const;

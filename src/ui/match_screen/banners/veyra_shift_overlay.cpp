@@ -8,6 +8,7 @@
 #include "ui/kit/paint/box_painter.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/kit/paint/text_painter.h"
 
 namespace veyra {
@@ -78,7 +79,13 @@ void VeyraShiftOverlay::paintEvent(QPaintEvent*) {
         painter.translate(-panel.center());
     }
     const double dpr = picture.devicePixelRatio();
-    painter.drawImage(QPointF(pictureRect_.topLeft()) / dpr, picture);
+    // The picture is copied in bands of rows, which keeps the tall blend on
+    // the painting thread (the same pixels).
+    const QPointF at = QPointF(pictureRect_.topLeft()) / dpr;
+    if (scale == 1.0 && dpr == 1.0)
+        drawImageInBands(painter, at, picture);
+    else
+        drawInRowBands(painter, QRectF(at, QSizeF(picture.size()) / dpr), [&] { painter.drawImage(at, picture); });
 }
 
 const QImage& VeyraShiftOverlay::panelPicture(const QPainter& painter, const QRectF& panel) {

@@ -228,9 +228,10 @@ QRect FramedRegion::contentRect() const {
     return inside;
 }
 
-void FramedRegion::paintEvent(QPaintEvent* event) {
+void FramedRegion::paintEvent(QPaintEvent*) {
+    // The painter is already held to the region being painted; a clip of its
+    // own would send the fills down the engine's slower clipped path.
     QPainter painter(this);
-    painter.setClipRegion(event->region());
     const QColor border = argbColor(borderColor_);
     const QRect inner = contentRect();
     painter.fillRect(QRect(0, 0, width(), kRegionBorder), border);

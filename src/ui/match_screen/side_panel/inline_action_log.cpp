@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -22,6 +24,7 @@
 #include "ui/kit/paint/box_painter.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/paint/text_painter.h"
 #include "ui/kit/motion/tween.h"
@@ -238,6 +241,77 @@ private:
     QListView& view_;
 };
 
+// Copies a picture made for the painter's device, in bands of rows when it
+// is tall: the raster engine hands a tall blend to its worker threads, whose
+// waking costs more than the copy of a narrow picture.
+void drawPicture(QPainter& painter, const QImage& picture) {
+    if (picture.devicePixelRatio() == 1.0)
+        drawImageInBands(painter, QPointF(0, 0), picture);
+    else
+        painter.drawImage(QPointF(0, 0), picture);
+}
+
+// The list's scroll bar. The style draws a bar with gradients along its whole
+// length on every paint; it is drawn once into a picture per position, range
+// and size and copied after that. While the pointer is on the bar or drags
+// it, the style shows its hover and press looks, so the bar paints as usual.
+class ActionLogScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (underMouse() || isSliderDown()) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        const PictureKey key{option.rect.size(),
+                             devicePixelRatioF(),
+                             option.minimum,
+                             option.maximum,
+                             option.sliderPosition,
+                             option.pageStep,
+                             int(option.state),
+                             option.palette.cacheKey(),
+                             style()};
+        if (picture_.isNull() || !(key == key_)) {
+            const QSize pixels = (QSizeF(option.rect.size()) * key.dpr).toSize().expandedTo(QSize(1, 1));
+            if (picture_.size() != pixels) picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(key.dpr);
+            picture_.fill(Qt::transparent);
+            QPainter painter(&picture_);
+            painter.setFont(font());
+            painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+            painter.setBackground(palette().brush(backgroundRole()));
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+            key_ = key;
+        }
+        QPainter painter(this);
+        drawPicture(painter, picture_);
+    }
+
+private:
+    struct PictureKey {
+        QSize size;
+        qreal dpr = 0;
+        int minimum = 0;
+        int maximum = 0;
+        int position = 0;
+        int pageStep = 0;
+        int state = 0;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        bool operator==(const PictureKey&) const = default;
+    };
+
+    QImage picture_;
+    PictureKey key_;
+};
+
 // The list: tells its owner when the pointer rests on or taps a thumbnail,
 // and measures its rows anew when its width changes (the text wraps).
 class ActionLogListView : public QListView {
@@ -252,6 +326,7 @@ public:
         setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
         setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+        setVerticalScrollBar(new ActionLogScrollBar(Qt::Vertical, this));
     }
 
     std::function<void(int)> onThumbnailHover;
@@ -270,7 +345,53 @@ public:
     // Lays out pending rows now, so the scroll range is up to date.
     void layoutNow() { executeDelayedItemsLayout(); }
 
+    // Pictures of the visible rows made so far (tests count them).
+    int picturesMade() const { return picturesMade_; }
+
+    void reset() override {
+        QListView::reset();
+        forgetPicture();
+    }
+    void doItemsLayout() override {
+        QListView::doItemsLayout();
+        forgetPicture();
+    }
+
 protected:
+    // The view asks each row's delegate for its size and paints every row
+    // on every paint, which costs more than the rest of the side panel. The
+    // visible rows are drawn once into a picture, and a paint copies it; the
+    // picture is made again when the rows, their layout, the scroll position
+    // or the size change.
+    void paintEvent(QPaintEvent*) override {
+        // Rows laid out now rather than while the picture is made.
+        executeDelayedItemsLayout();
+        const PictureKey key{viewport()->size(), viewport()->devicePixelRatioF(), horizontalOffset(),
+                             verticalOffset()};
+        if (pictureStale_ || !(key == pictureKey_)) {
+            makePicture(key);
+            pictureKey_ = key;
+            pictureStale_ = false;
+        }
+        QPainter painter(viewport());
+        drawPicture(painter, picture_);
+    }
+    void rowsInserted(const QModelIndex& parent, int start, int end) override {
+        QListView::rowsInserted(parent, start, end);
+        forgetPicture();
+    }
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override {
+        QListView::rowsAboutToBeRemoved(parent, start, end);
+        forgetPicture();
+    }
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        forgetPicture();
+    }
+    void changeEvent(QEvent* event) override {
+        QListView::changeEvent(event);
+        forgetPicture();
+    }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (onThumbnailHover) onThumbnailHover(thumbnailRowAt(event->position().toPoint()));
         QListView::mouseMoveEvent(event);
@@ -291,6 +412,50 @@ protected:
     }
 
 private:
+    struct PictureKey {
+        QSize size;
+        qreal dpr = 0;
+        int x = 0;
+        int y = 0;
+        bool operator==(const PictureKey&) const = default;
+    };
+
+    // The view repaints the rows it changes on its own.
+    void forgetPicture() { pictureStale_ = true; }
+
+    // The rows that meet the viewport, each painted by the delegate where
+    // the view would paint it.
+    void makePicture(const PictureKey& key) {
+        ++picturesMade_;
+        const QSize pixels = (QSizeF(key.size) * key.dpr).toSize();
+        if (picture_.size() != pixels.expandedTo(QSize(1, 1)))
+            picture_ = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        picture_.setDevicePixelRatio(key.dpr);
+        picture_.fill(Qt::transparent);
+        QAbstractItemDelegate* delegate = itemDelegate();
+        if (!model() || !delegate || key.size.isEmpty()) return;
+        QPainter painter(&picture_);
+        painter.setFont(viewport()->font());
+        painter.setPen(QPen(viewport()->palette().brush(viewport()->foregroundRole()), 1));
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const int rows = model()->rowCount(rootIndex());
+        const QModelIndex first = indexAt(QPoint(0, 0));
+        for (int row = first.isValid() ? first.row() : 0; row < rows; ++row) {
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            const QRect rect = visualRect(index);
+            if (rect.top() >= key.size.height()) break;
+            if (rect.bottom() < 0) continue;
+            option.rect = rect;
+            delegate->paint(&painter, option, index);
+        }
+    }
+
+    QImage picture_;
+    PictureKey pictureKey_;
+    bool pictureStale_ = true;
+    int picturesMade_ = 0;
+
     int thumbnailRowAt(QPoint point) const {
         const QModelIndex index = indexAt(point);
         if (!index.isValid()) return -1;

@@ -12,6 +12,8 @@ namespace veyra {
 
 InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* parent)
     : QWidget(parent), controller_(&controller) {
+    // The panel fills all of itself: what lies beneath need not be painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     scaling_.scale = InfoPanelScaling::computeScale(width(), height());
     refresh();
 }

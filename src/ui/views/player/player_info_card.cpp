@@ -1,5 +1,6 @@
 #include "ui/views/player/player_info_card.h"
 
+#include <QDataStream>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -303,10 +304,41 @@ void PlayerInfoCard::buildStatBadge(QPainter& painter, const QRectF& rect, IconI
               styles::textStyle(statFont(isTiny), textColor, Qt::AlignLeft | Qt::AlignVCenter));
 }
 
+QByteArray PlayerInfoCard::pictureKey() const {
+    const PlayerState& player = *inputs_.playerState;
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << size() << devicePixelRatioF() << inputs_.isTopPosition << QString::fromStdString(player.name) << nameRect_
+        << barRect_ << layout_.tinyStats << qint64(player.deck.size()) << qint64(player.hand.size());
+    for (const StatsBarItem& item : barItems_) out << int(item.kind) << item.rect;
+    for (HpBadgeKind kind : {HpBadgeKind::champion, HpBadgeKind::castle}) {
+        const HpBadgeLook look =
+            hpBadgeLook(kind, kind == HpBadgeKind::champion ? player.championUnit.get() : player.castleUnit.get());
+        out << look.label << look.value << look.fill << look.labelColor << look.valueColor;
+    }
+    return key;
+}
+
 void PlayerInfoCard::paintEvent(QPaintEvent*) {
     if (!inputs_.playerState) return;
-    const PlayerState& player = *inputs_.playerState;
+    const qreal dpr = devicePixelRatioF();
+    QByteArray key = pictureKey();
+    if (picture_.isNull() || key != pictureKey_) {
+        const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
+        if (picture_.size() != pixels) picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture_.setDevicePixelRatio(dpr);
+        picture_.fill(Qt::transparent);
+        QPainter canvas(&picture_);
+        paintCard(canvas);
+        canvas.end();
+        pictureKey_ = std::move(key);
+    }
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), picture_);
+}
+
+void PlayerInfoCard::paintCard(QPainter& painter) const {
+    const PlayerState& player = *inputs_.playerState;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor::fromRgba(inputs_.isTopPosition ? kTopBackground : kBottomBackground));
     if (!nameRect_.isEmpty())

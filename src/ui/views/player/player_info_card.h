@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -117,6 +119,9 @@ private:
                                bool isTiny = false, bool isWarning = false);
     static QSizeF statBadgeSize(const QString& text, bool isTiny);
     static double statsBarHeight(bool tiny);
+    // Everything the card's own painting shows, as bytes.
+    QByteArray pictureKey() const;
+    void paintCard(QPainter& painter) const;
 
     PlayerInfoCardInputs inputs_;
     PlayerCardLayout layout_;
@@ -125,6 +130,11 @@ private:
     QRectF nameRect_;
     QRectF barRect_;
     std::vector<StatsBarItem> barItems_;
+    // The card's own painting, kept while it shows the same (the name, the
+    // badges' values and the bar's layout): it covers the card with its
+    // background, so copying it lays down the pixels painting would.
+    QImage picture_;
+    QByteArray pictureKey_;
 };
 
 }  // namespace veyra

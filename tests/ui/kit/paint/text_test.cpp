@@ -142,6 +142,81 @@ TEST(TextTest, PlainLabelShowsMarkupAsTyped) {
     EXPECT_GE(label.sizeHint().width(), QFontMetrics(label.font()).horizontalAdvance("<b>bold</b>"));
 }
 
+// A plain label paints from a kept picture of its text. It must show what
+// Qt's own label shows, and after a change of its look what a label made
+// with that look shows; a repaint with nothing changed makes no picture.
+TEST(TextTest, PlainLabelPaintsAsQtsLabelAndFollowsEachChangeOfItsLook) {
+    const QSize size(180, 48);
+    struct Look {
+        QString text = QStringLiteral("Battle Phase 3");
+        QFont font = textTestFont();
+        std::uint32_t color = 0xFFFFEB3B;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        bool wordWrap = false;
+        QSize size{180, 48};
+        bool enabled = true;
+    };
+    const auto setUp = [](QLabel& label, const Look& look) {
+        label.setText(look.text);
+        label.setFont(look.font);
+        QPalette colours = label.palette();
+        colours.setColor(QPalette::WindowText, QColor::fromRgba(look.color));
+        colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x9E, 0x9E, 0x9E));
+        label.setPalette(colours);
+        label.setAlignment(look.alignment);
+        label.setWordWrap(look.wordWrap);
+        label.resize(look.size);
+        label.setEnabled(look.enabled);
+    };
+    const auto qtLabel = [&](const Look& look) {
+        QLabel label;
+        label.setTextFormat(Qt::PlainText);
+        setUp(label, look);
+        return label.grab().toImage();
+    };
+    const auto freshLabel = [&](const Look& look) {
+        PlainLabel label;
+        setUp(label, look);
+        return label.grab().toImage();
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Look&)> change;
+    };
+    const Change changes[] = {
+        {"text", [](Look& l) { l.text = QStringLiteral("Sun Phase"); }},
+        {"a tab", [](Look& l) { l.text = QStringLiteral("Sun\tPhase"); }},
+        {"colour", [](Look& l) { l.color = 0xFF42A5F5; }},
+        {"font", [](Look& l) { l.font = kitFont(KitFamily::sans, 14, fontWeight::bold); }},
+        {"alignment", [](Look& l) { l.alignment = Qt::AlignRight | Qt::AlignBottom; }},
+        {"word wrap", [](Look& l) {
+             l.text = QStringLiteral("Deal two damage to the attacker and draw a card");
+             l.wordWrap = true;
+         }},
+        {"size", [](Look& l) { l.size = QSize(120, 60); }},
+        {"disabled", [](Look& l) { l.enabled = false; }},
+    };
+    Look look;
+    PlainLabel label;
+    setUp(label, look);
+    label.resize(size);
+    QImage before = label.grab().toImage();
+    EXPECT_EQ(before, qtLabel(look));
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change(look);
+        setUp(label, look);
+        const QImage shown = label.grab().toImage();
+        EXPECT_NE(shown, before);
+        EXPECT_EQ(shown, freshLabel(look));
+        EXPECT_EQ(shown, qtLabel(look));
+        before = shown;
+    }
+    const int made = label.picturesMade();
+    EXPECT_EQ(label.grab().toImage(), before);
+    EXPECT_EQ(label.picturesMade(), made);
+}
+
 TEST(TextTest, PlainToolTipKeepsMarkupAndLineBreaks) {
     QWidget widget;
     const QString text = "<b>x</b>\nsecond  line";

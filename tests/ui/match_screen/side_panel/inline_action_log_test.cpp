@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QListView>
 #include <QScrollBar>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -252,6 +253,62 @@ TEST(InlineActionLogTest, ANewLogTakesOverAndScrollsOnlyPastTheMostLinesSeen) {
     ScreenFixture::processEvents();
     EXPECT_EQ(t.widget->shownCount(), 0u);
     EXPECT_NE(t.visibleText("No actions yet"), nullptr);
+}
+
+// The rows are drawn from a kept picture: after a new line, a scroll or a
+// change of size the list shows what a list just made over the same log
+// shows at that place.
+TEST(InlineActionLogTest, TheKeptRowsShowANewLineAScrollAndANewSizeAtOnce) {
+    ActionLogFixture t;
+    for (int i = 0; i < 2; ++i) t.log().log(ActionCategory::movement, "Swordsman moved " + std::to_string(i));
+    t.f.advance(250ms);
+    QListView* list = t.widget->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    const auto rows = [](QListView* view) { return view->viewport()->grab().toImage(); };
+    // A list made now over the same log, scrolled to `value`.
+    const auto freshRows = [&](int value) {
+        InlineActionLogWidget fresh(t.log(), t.f.selection(), {}, t.f.clock, t.f.pacer);
+        fresh.resize(t.widget->size());
+        fresh.show();
+        t.f.advance(250ms);
+        fresh.list()->verticalScrollBar()->setValue(value);
+        return rows(fresh.list());
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"a line below the others, no scroll",
+         [&] {
+             t.log().log(ActionCategory::attack, "Tri-Blade attacked", actionLogCard("Tri-Blade", ""),
+                         std::string("3 slash damage"), false);
+             t.f.advance(250ms);
+             EXPECT_EQ(bar->maximum(), 0);
+         }},
+        {"lines that scroll in",
+         [&] {
+             for (int i = 0; i < 20; ++i) t.log().log(ActionCategory::spell, "Smite cast " + std::to_string(i));
+             t.f.advance(250ms);
+             EXPECT_GT(bar->value(), 0);
+         }},
+        {"the person scrolls up", [&] { bar->setValue(bar->maximum() / 2); }},
+        {"the list grows taller",
+         [&] {
+             t.widget->resize(240, 300);
+             ScreenFixture::processEvents();
+         }},
+    };
+    QImage before = rows(list);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        const QImage shown = rows(list);
+        EXPECT_NE(shown, before);
+        EXPECT_EQ(shown, freshRows(bar->value()));
+        before = shown;
+    }
 }
 
 TEST(InlineActionLogTest, AGrabShowsTheFrameHeaderAndLines) {
