@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ui/kit/paint/box_painter.h"
 
@@ -116,6 +119,75 @@ void gaussianBlur(QImage& image, double sigma) {
         }
     }
 }
+// Rows [top, bottom) of `small` scaled up bilinearly by the even whole
+// factor `f` (sampled at pixel centres, as the raster engine's smooth scaling
+// does), written to `out` from its first row. Premultiplied pixels stay
+// valid: every channel is mixed with the same weights.
+void upscaleRows(const QImage& small, int f, QImage& out, int top, int bottom) {
+    const int sw = small.width();
+    const int sh = small.height();
+    const int dw = sw * f;
+    const int half = f / 2;
+    // Weight (of 128) of the next source pixel for each output pixel of a
+    // run between two source pixels' centres.
+    std::vector<int> weights(static_cast<std::size_t>(f));
+    for (int k = 0; k < f; ++k) weights[static_cast<std::size_t>(k)] = static_cast<int>(std::lround((k + 0.5) / f * 128));
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(sw));
+#if defined(__SSE2__)
+    // Factors up to 16.
+    __m128i pairWeights[8];
+    for (int k = 0; k + 1 < f && k < 16; k += 2) {
+        const short a = static_cast<short>(weights[static_cast<std::size_t>(k)]);
+        const short b = static_cast<short>(weights[static_cast<std::size_t>(k + 1)]);
+        pairWeights[k / 2] = _mm_set_epi16(b, b, b, b, a, a, a, a);
+    }
+#endif
+    // Two channels at once: red and blue, or alpha and green, 8 bits apart.
+    const auto mix = [](std::uint32_t p, std::uint32_t q, std::uint32_t w) {
+        const std::uint32_t rb = ((p & 0x00ff00ffu) * (128 - w) + (q & 0x00ff00ffu) * w + 0x00400040u) >> 7;
+        const std::uint32_t ag = (((p >> 8) & 0x00ff00ffu) * (128 - w) + ((q >> 8) & 0x00ff00ffu) * w + 0x00400040u) >> 7;
+        return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+    };
+    for (int y = top; y < bottom; ++y) {
+        const int t = y - half;
+        const int above = t >= 0 ? t / f : -1;
+        const auto w = static_cast<std::uint32_t>(weights[static_cast<std::size_t>(t - above * f)]);
+        const auto* a = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above, 0, sh - 1)));
+        const auto* b = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above + 1, 0, sh - 1)));
+        for (int x = 0; x < sw; ++x) row[static_cast<std::size_t>(x)] = mix(a[x], b[x], w);
+        auto* o = reinterpret_cast<std::uint32_t*>(out.scanLine(y - top));
+        for (int x = 0; x < half; ++x) o[x] = row.front();
+        for (int x = dw - half; x < dw; ++x) o[x] = row.back();
+        std::uint32_t* d = o + half;
+        for (int j = 0; j + 1 < sw; ++j, d += f) {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i p = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[static_cast<std::size_t>(j)])), zero);
+            const __m128i q = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[static_cast<std::size_t>(j + 1)])), zero);
+            const __m128i diff = _mm_sub_epi16(q, p);
+            const __m128i base = _mm_add_epi16(_mm_slli_epi16(p, 7), _mm_set1_epi16(64));
+            for (int k = 0; k + 3 < f; k += 4) {
+                const __m128i first = _mm_srli_epi16(_mm_add_epi16(base, _mm_mullo_epi16(diff, pairWeights[k / 2])), 7);
+                const __m128i second = _mm_srli_epi16(_mm_add_epi16(base, _mm_mullo_epi16(diff, pairWeights[k / 2 + 1])), 7);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(first, second));
+            }
+            for (int k = f - f % 4; k < f; ++k)
+                d[k] = mix(row[static_cast<std::size_t>(j)], row[static_cast<std::size_t>(j + 1)], static_cast<std::uint32_t>(weights[static_cast<std::size_t>(k)]));
+#else
+            for (int k = 0; k < f; ++k)
+                d[k] = mix(row[static_cast<std::size_t>(j)], row[static_cast<std::size_t>(j + 1)], static_cast<std::uint32_t>(weights[static_cast<std::size_t>(k)]));
+#endif
+        }
+    }
+}
+
+// The factor when `downscale` is an even whole number (the fast scaling
+// below needs one), else 0.
+int evenFactor(double downscale) {
+    const auto f = static_cast<int>(std::lround(downscale));
+    return f >= 2 && f <= 16 && f % 2 == 0 && std::abs(downscale - f) < 1e-9 ? f : 0;
+}
+
 }  // namespace
 
 QColor colorAt(std::uint32_t argb, double opacity) {
@@ -181,6 +253,13 @@ LowResCanvas::LowResCanvas(QRectF region, double downscale) : region_(region), d
     if (region.isEmpty() || !(downscale > 0)) return;
     const QSize size(std::max(1, static_cast<int>(std::ceil(region.width() / downscale))),
                      std::max(1, static_cast<int>(std::ceil(region.height() / downscale))));
+    if (evenFactor(downscale) > 0) {
+        // Whole pixels of the sky, `downscale` to a canvas pixel: scaled up
+        // by the fast path of compose().
+        region_ = QRectF(std::floor(region.left()), std::floor(region.top()), size.width() * downscale,
+                         size.height() * downscale);
+    }
+    region = region_;
     image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::transparent);
     painter_.emplace(&image_);
@@ -204,6 +283,22 @@ void LowResCanvas::compose(QPainter& target) {
     if (painter_) {
         painter_->end();
         painter_.reset();
+    }
+    const int f = evenFactor(downscale_);
+    const QTransform& transform = target.worldTransform();
+    const bool wholePixels = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
+                             transform.dy() == std::round(transform.dy());
+    if (f > 0 && wholePixels) {
+        // The raster engine's smooth scaling of a large region costs several
+        // times an unscaled blit; this one scales up on a reused picture and
+        // blits it.
+        static QImage scaled;
+        const QSize size = image_.size() * f;
+        if (scaled.width() < size.width() || scaled.height() < size.height())
+            scaled = QImage(size.expandedTo(scaled.size()), QImage::Format_ARGB32_Premultiplied);
+        upscaleRows(image_, f, scaled, 0, size.height());
+        target.drawImage(region_.topLeft().toPoint(), scaled, QRect(QPoint(0, 0), size));
+        return;
     }
     const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
     target.setRenderHint(QPainter::SmoothPixmapTransform, true);
