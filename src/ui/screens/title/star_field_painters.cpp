@@ -80,31 +80,46 @@ void moonGlows(QPainter& glow, const OrbitingMoonData& moon, const MoonLook& m) 
     softDisc(glow, m.position, 1.3 * l, 0.5 * l, colorAt(lerpColor(moon.color, kWhite, 0.3), 0.448 * sa));
 }
 
+// The body's shading, drawn once per colour and half-pixel radius (as the
+// kit's discs are) and blitted at the whole pixel nearest its place; only the
+// highlight, which twinkles, is drawn each frame.
 void moonBody(QPainter& painter, const OrbitingMoonData& moon, const MoonLook& m) {
-    const double l = m.radius;
-    const QPointF c = m.position;
-    QRadialGradient body(c + QPointF(-0.4 * l, -0.4 * l), l);
-    body.setColorAt(0, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.6)));
-    body.setColorAt(0.3, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.2)));
-    body.setColorAt(0.7, QColor::fromRgba(moon.color));
-    body.setColorAt(1.0, QColor::fromRgba(lerpColor(moon.color, kBlack, 0.3)));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(body);
-    painter.drawEllipse(c, l, l);
-    painter.setBrush(Qt::NoBrush);
-    softDisc(painter, c + QPointF(-0.35 * l, -0.35 * l), 0.25 * l, 0.2 * l,
+    const double l = std::max(0.5, std::round(m.radius * 2) / 2);
+    const int side = 2 * static_cast<int>(std::ceil(l)) + 4;
+    const QByteArray name = QByteArray("moonBody:") + QByteArray::number(l) + ':' + QByteArray::number(moon.color, 16);
+    sprite::drawCachedPicture(
+        painter, m.position, name, QSize(side, side),
+        [&moon, l](QPainter& p) {
+            QRadialGradient body(QPointF(-0.4 * l, -0.4 * l), l);
+            body.setColorAt(0, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.6)));
+            body.setColorAt(0.3, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.2)));
+            body.setColorAt(0.7, QColor::fromRgba(moon.color));
+            body.setColorAt(1.0, QColor::fromRgba(lerpColor(moon.color, kBlack, 0.3)));
+            p.setPen(Qt::NoPen);
+            p.setBrush(body);
+            p.drawEllipse(QPointF(0, 0), l, l);
+        },
+        1.0);
+    softDisc(painter, m.position + QPointF(-0.35 * m.radius, -0.35 * m.radius), 0.25 * m.radius, 0.2 * m.radius,
              colorAt(kWhite, 0.8 * m.twinkle * m.depth));
 }
 
 // The numeral of a moon in front, at full reveal, drawn once per numeral,
-// size and colour; each frame blits it at the reveal's opacity.
+// colour and size step (6 % apart) and scaled to the moon's size; each frame
+// blits it at the reveal's opacity.
 void moonNumeral(QPainter& painter, const OrbitingMoonData& moon, const MoonLook& m, double reveal) {
-    const int l = std::max(1, static_cast<int>(std::lround(m.radius)));
+    constexpr double kSizeStep = 0.06;
+    const int step = static_cast<int>(std::lround(std::log(std::max(1.0, m.radius)) / kSizeStep));
+    const int l = std::max(1, static_cast<int>(std::lround(std::exp(step * kSizeStep))));
     const int side = 2 * l + 2;
     const QByteArray name = QByteArray("moonNumeral:") + QByteArray::fromStdString(moon.numeral) + ':' +
                             QByteArray::number(l) + ':' + QByteArray::number(moon.color, 16);
+    painter.save();
+    painter.translate(m.position);
+    painter.scale(m.radius / l, m.radius / l);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     sprite::drawCachedPicture(
-        painter, m.position, name, QSize(side, side),
+        painter, QPointF(0, 0), name, QSize(side, side),
         [&moon, l](QPainter& p) {
             const QString text = QString::fromStdString(moon.numeral);
             const double n = 1.4 * l * numeralLengthFactor(moon.numeral);
@@ -133,6 +148,7 @@ void moonNumeral(QPainter& painter, const OrbitingMoonData& moon, const MoonLook
             p.drawEllipse(QPointF(0, 0), 0.95 * l, 0.95 * l);
         },
         reveal);
+    painter.restore();
 }
 
 void dysnomiaGlows(QPainter& painter, QPointF c, double l, double sa) {
