@@ -34,6 +34,14 @@ Between between(double value, int count) {
 // Below this a cross-fade shows one state alone.
 constexpr double kUnseen = 0.5 / 255;
 
+// Steps of each cross-fade between two neighbouring states: neighbouring
+// states differ by at most a few levels of colour (the planet's by about 13),
+// so that a step moves no pixel by more than about half a level.
+constexpr int kHazeSteps = 8;
+constexpr int kFlareSteps = 8;
+constexpr int kGlowSteps = 4;
+constexpr int kPlanetSteps = 24;
+
 QRectF areaRect(QSizeF area) { return {QPointF(0, 0), area}; }
 
 // `rect` grown to whole multiples of `step` from the origin, so that a
@@ -114,13 +122,6 @@ void blit(QPainter& painter, const Picture& picture, double opacity) {
     painter.setOpacity(old);
 }
 
-// Two states of a faint layer (nowhere near opaque) mixed: drawn one over
-// the other at complementary strengths they add up as their mix would.
-void crossFadeFaint(QPainter& painter, const Picture& from, const Picture& to, double toward, double opacity) {
-    blit(painter, from, (1 - toward) * opacity);
-    blit(painter, to, toward * opacity);
-}
-
 // What `draw` paints on a reduced canvas over `region`, drawn scaled up at once.
 void drawSoft(QPainter& painter, QRectF region, double downscale, const std::function<void(QPainter&)>& draw) {
     LowResCanvas canvas(region, downscale);
@@ -174,6 +175,46 @@ const Picture& SkyPictures::States::add(int state, Picture picture) {
     return pictures_.front().second;
 }
 
+const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, const Picture& to, int toState,
+                                  double toward, int steps) {
+    const int step = static_cast<int>(std::lround(std::clamp(toward, 0.0, 1.0) * steps));
+    if (step <= 0) return from;
+    if (step >= steps) return to;
+    if (mix.from == fromState && mix.to == toState && mix.step == step) return mix.picture;
+    const double t = static_cast<double>(step) / steps;
+    const QRect fromRect(from.at, from.image.size());
+    const QRect toRect(to.at, to.image.size());
+    const QRect whole = fromRect.united(toRect);
+    const bool same = fromRect == toRect && from.image.format() == to.image.format();
+    QImage& image = mix.picture.image;
+    const QImage::Format format = same ? from.image.format() : QImage::Format_ARGB32_Premultiplied;
+    if (image.size() != whole.size() || image.format() != format) image = QImage(whole.size(), format);
+    if (!same) image.fill(Qt::transparent);
+    {
+        QPainter m(&image);
+        if (same) {
+            // Over the one state the other at the fade's strength, each
+            // pixel mixed in proportion.
+            m.setCompositionMode(QPainter::CompositionMode_Source);
+            m.drawImage(0, 0, from.image);
+            m.setOpacity(t);
+            m.drawImage(0, 0, to.image);
+        } else {
+            // Pictures cut to different rectangles: each weighted, then added.
+            m.setOpacity(1 - t);
+            m.drawImage(fromRect.topLeft() - whole.topLeft(), from.image);
+            m.setCompositionMode(QPainter::CompositionMode_Plus);
+            m.setOpacity(t);
+            m.drawImage(toRect.topLeft() - whole.topLeft(), to.image);
+        }
+    }
+    mix.picture.at = whole.topLeft();
+    mix.from = fromState;
+    mix.to = toState;
+    mix.step = step;
+    return mix.picture;
+}
+
 const Picture* SkyPictures::obtain(States& states, int state, const std::function<Picture()>& make) {
     if (const Picture* found = states.find(state)) return found;
     if (builds_ <= 0) return nullptr;
@@ -189,7 +230,11 @@ void SkyPictures::reset(QSize size) {
     halos_.assign(sky_->constellations.size(), States(2));
     highlightedGlows_.assign(sky_->constellations.size(), States(2));
     planet_.clear();
-    mix_ = QImage();
+    hazeMix_ = {};
+    flareMix_ = {};
+    planetMix_ = {};
+    haloMixes_.assign(sky_->constellations.size(), Mix{});
+    highlightedMixes_.assign(sky_->constellations.size(), Mix{});
     constellationGlows_.assign(sky_->constellations.size(), States(1));
     plain_ = true;
 }
@@ -228,11 +273,9 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         };
     };
     if (const Picture* from = obtain(haze_, nebula.state, haze(nebula.state))) {
-        blit(painter, *from, 1);
-        if (nebula.toward >= kUnseen) {
-            if (const Picture* to = obtain(haze_, nebula.state + 1, haze(nebula.state + 1)))
-                blit(painter, *to, nebula.toward);
-        }
+        const Picture* to = nebula.toward >= kUnseen ? obtain(haze_, nebula.state + 1, haze(nebula.state + 1)) : nullptr;
+        blit(painter, to ? mixed(hazeMix_, *from, nebula.state, *to, nebula.state + 1, nebula.toward, kHazeSteps) : *from,
+             1);
     } else {
         painter.fillRect(areaRect(area), QColor::fromRgba(titleTone::space));
         drawSoft(painter, areaRect(area), kHazeDownscale, [&](QPainter& c) {
@@ -263,11 +306,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
     };
     if (const Picture* from = obtain(flare_, twinkle.state, flare(twinkle.state))) {
         const Picture* to = twinkle.toward >= kUnseen ? obtain(flare_, twinkle.state + 1, flare(twinkle.state + 1)) : nullptr;
-        if (to) {
-            crossFadeFaint(painter, *from, *to, twinkle.toward, 1);
-        } else {
-            blit(painter, *from, 1);
-        }
+        blit(painter, to ? mixed(flareMix_, *from, twinkle.state, *to, twinkle.state + 1, twinkle.toward, kFlareSteps) : *from,
+             1);
     } else {
         drawSoft(painter, flareRegion(area), kHazeDownscale, [&](QPainter& c) { sun.paintFlaresAndRays(c, area); });
     }
@@ -309,6 +349,7 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         };
         for (const auto parts : {ConstellationPainter::GlowParts::halo, ConstellationPainter::GlowParts::stars}) {
             States& states = parts == ConstellationPainter::GlowParts::halo ? halos_[i] : highlightedGlows_[i];
+            Mix& mix = parts == ConstellationPainter::GlowParts::halo ? haloMixes_[i] : highlightedMixes_[i];
             const double opacity = parts == ConstellationPainter::GlowParts::halo ? 1.0 : brightness;
             const Picture* from = obtain(states, light.state, glows(light.state, parts));
             if (!from) {
@@ -319,11 +360,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
             }
             const Picture* to =
                 light.toward >= kUnseen ? obtain(states, light.state + 1, glows(light.state + 1, parts)) : nullptr;
-            if (to) {
-                crossFadeFaint(painter, *from, *to, light.toward, opacity);
-            } else {
-                blit(painter, *from, opacity);
-            }
+            blit(painter, to ? mixed(mix, *from, light.state, *to, light.state + 1, light.toward, kGlowSteps) : *from,
+                 opacity);
         }
     }
     ConstellationPainter(&sky.constellations, values.twinkle, values.planet).paintSharp(painter, area);
@@ -359,18 +397,7 @@ void SkyPictures::paintPlanet(QPainter& painter, double light) {
         blit(painter, from, 1);
         return;
     }
-    const Picture& to = *next;
-    // The planet's body is opaque: its two states are mixed on a canvas of
-    // their own, then drawn once.
-    if (mix_.size() != from.image.size()) mix_ = QImage(from.image.size(), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter m(&mix_);
-        m.setCompositionMode(QPainter::CompositionMode_Source);
-        m.drawImage(0, 0, from.image);
-        m.setOpacity(at.toward);
-        m.drawImage(0, 0, to.image);
-    }
-    drawScaled(painter, from.at, mix_);
+    blit(painter, mixed(planetMix_, from, at.state, *next, at.state + 1, at.toward, kPlanetSteps), 1);
 }
 
 }  // namespace veyra
