@@ -34,13 +34,14 @@ Between between(double value, int count) {
 // Below this a cross-fade shows one state alone.
 constexpr double kUnseen = 0.5 / 255;
 
-// Steps of each cross-fade between two neighbouring states: neighbouring
-// states differ by at most a few levels of colour (the planet's by about 13),
-// so that a step moves no pixel by more than about half a level.
+// Steps of a kept cross-fade between two neighbouring states, so that a step
+// moves no pixel by more than about half a level of colour: neighbouring
+// states differ by up to 9 levels (the nebulae), 6 (a halo), 14 (the glows of
+// a highlighted constellation's stars) and 16 (the planet).
 constexpr int kHazeSteps = 8;
-constexpr int kFlareSteps = 8;
-constexpr int kGlowSteps = 4;
-constexpr int kPlanetSteps = 24;
+constexpr int kHaloSteps = 8;
+constexpr int kHighlightedGlowSteps = 16;
+constexpr int kPlanetSteps = 16;
 
 QRectF areaRect(QSizeF area) { return {QPointF(0, 0), area}; }
 
@@ -120,6 +121,13 @@ void blit(QPainter& painter, const Picture& picture, double opacity) {
     painter.setOpacity(old * std::min(1.0, opacity));
     drawScaled(painter, picture.at, picture.image);
     painter.setOpacity(old);
+}
+
+// Two states of a faint layer (nowhere near opaque) mixed: drawn one over
+// the other at complementary strengths they add up as their mix would.
+void crossFadeFaint(QPainter& painter, const Picture& from, const Picture& to, double toward, double opacity) {
+    blit(painter, from, (1 - toward) * opacity);
+    blit(painter, to, toward * opacity);
 }
 
 // What `draw` paints on a reduced canvas over `region`, drawn scaled up at once.
@@ -231,7 +239,6 @@ void SkyPictures::reset(QSize size) {
     highlightedGlows_.assign(sky_->constellations.size(), States(2));
     planet_.clear();
     hazeMix_ = {};
-    flareMix_ = {};
     planetMix_ = {};
     haloMixes_.assign(sky_->constellations.size(), Mix{});
     highlightedMixes_.assign(sky_->constellations.size(), Mix{});
@@ -306,8 +313,13 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
     };
     if (const Picture* from = obtain(flare_, twinkle.state, flare(twinkle.state))) {
         const Picture* to = twinkle.toward >= kUnseen ? obtain(flare_, twinkle.state + 1, flare(twinkle.state + 1)) : nullptr;
-        blit(painter, to ? mixed(flareMix_, *from, twinkle.state, *to, twinkle.state + 1, twinkle.toward, kFlareSteps) : *from,
-             1);
+        // Neighbouring states differ by up to 20 levels: a mixed picture
+        // would be mixed again nearly every frame.
+        if (to) {
+            crossFadeFaint(painter, *from, *to, twinkle.toward, 1);
+        } else {
+            blit(painter, *from, 1);
+        }
     } else {
         drawSoft(painter, flareRegion(area), kHazeDownscale, [&](QPainter& c) { sun.paintFlaresAndRays(c, area); });
     }
@@ -349,7 +361,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         };
         for (const auto parts : {ConstellationPainter::GlowParts::halo, ConstellationPainter::GlowParts::stars}) {
             States& states = parts == ConstellationPainter::GlowParts::halo ? halos_[i] : highlightedGlows_[i];
-            Mix& mix = parts == ConstellationPainter::GlowParts::halo ? haloMixes_[i] : highlightedMixes_[i];
+            const bool halo = parts == ConstellationPainter::GlowParts::halo;
+            Mix& mix = halo ? haloMixes_[i] : highlightedMixes_[i];
             const double opacity = parts == ConstellationPainter::GlowParts::halo ? 1.0 : brightness;
             const Picture* from = obtain(states, light.state, glows(light.state, parts));
             if (!from) {
@@ -360,7 +373,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
             }
             const Picture* to =
                 light.toward >= kUnseen ? obtain(states, light.state + 1, glows(light.state + 1, parts)) : nullptr;
-            blit(painter, to ? mixed(mix, *from, light.state, *to, light.state + 1, light.toward, kGlowSteps) : *from,
+            blit(painter, to ? mixed(mix, *from, light.state, *to, light.state + 1, light.toward,
+                                              halo ? kHaloSteps : kHighlightedGlowSteps) : *from,
                  opacity);
         }
     }

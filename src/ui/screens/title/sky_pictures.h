@@ -90,7 +90,6 @@ private:
     std::vector<States> highlightedGlows_;
     States planet_{3};
     Mix hazeMix_;
-    Mix flareMix_;
     Mix planetMix_;
     std::vector<Mix> haloMixes_;
     std::vector<Mix> highlightedMixes_;
