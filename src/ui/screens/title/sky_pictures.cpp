@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/screens/title/star_field_canvas.h"
 #include "ui/screens/title/title_look.h"
 
@@ -206,14 +207,14 @@ const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, 
             m.setCompositionMode(QPainter::CompositionMode_Source);
             m.drawImage(0, 0, from.image);
             m.setOpacity(t);
-            m.drawImage(0, 0, to.image);
+            drawImageInBands(m, QPointF(0, 0), to.image);
         } else {
             // Pictures cut to different rectangles: each weighted, then added.
             m.setOpacity(1 - t);
             m.drawImage(fromRect.topLeft() - whole.topLeft(), from.image);
             m.setCompositionMode(QPainter::CompositionMode_Plus);
             m.setOpacity(t);
-            m.drawImage(toRect.topLeft() - whole.topLeft(), to.image);
+            drawImageInBands(m, toRect.topLeft() - whole.topLeft(), to.image);
         }
     }
     mix.picture.at = whole.topLeft();

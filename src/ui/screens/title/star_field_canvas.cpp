@@ -1,11 +1,12 @@
 #include "ui/screens/title/star_field_canvas.h"
 
 #include <QHash>
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "ui/kit/paint/box_painter.h"
@@ -119,74 +120,157 @@ void gaussianBlur(QImage& image, double sigma) {
         }
     }
 }
-// Rows [top, bottom) of `small` scaled up bilinearly by the even whole
-// factor `f` (sampled at pixel centres, as the raster engine's smooth scaling
-// does), written to `out` from its first row. Premultiplied pixels stay
-// valid: every channel is mixed with the same weights.
-void upscaleRows(const QImage& small, int f, QImage& out, int top, int bottom) {
-    const int sw = small.width();
-    const int sh = small.height();
-    const int dw = sw * f;
-    const int half = f / 2;
-    // Weight (of 128) of the next source pixel for each output pixel of a
-    // run between two source pixels' centres.
-    std::vector<int> weights(static_cast<std::size_t>(f));
-    for (int k = 0; k < f; ++k) weights[static_cast<std::size_t>(k)] = static_cast<int>(std::lround((k + 0.5) / f * 128));
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(sw));
-#if defined(__SSE2__)
-    // Factors up to 16.
-    __m128i pairWeights[8];
-    for (int k = 0; k + 1 < f && k < 16; k += 2) {
-        const short a = static_cast<short>(weights[static_cast<std::size_t>(k)]);
-        const short b = static_cast<short>(weights[static_cast<std::size_t>(k + 1)]);
-        pairWeights[k / 2] = _mm_set_epi16(b, b, b, b, a, a, a, a);
+// Two channels of a premultiplied pixel at once (red and blue, or alpha and
+// green, 8 bits apart), mixed toward q by w of 128.
+std::uint32_t mixPixels(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
+    const std::uint32_t rb = ((p & 0x00ff00ffu) * (128 - w) + (q & 0x00ff00ffu) * w + 0x00400040u) >> 7;
+    const std::uint32_t ag = (((p >> 8) & 0x00ff00ffu) * (128 - w) + ((q >> 8) & 0x00ff00ffu) * w + 0x00400040u) >> 7;
+    return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+}
+
+// One row scaled up 8 times between source pixels first..last (each pair's
+// run of 8 output pixels written from `out`): the moons' glows and the haze
+// are drawn 8 times smaller, so this is the factor that counts.
+#if !defined(__SSE2__)
+void expandRow8(const std::uint32_t* row, int first, int last, std::uint32_t* out, const int* weights) {
+    for (int j = first; j < last; ++j, out += 8) {
+        for (int k = 0; k < 8; ++k) out[k] = mixPixels(row[j], row[j + 1], static_cast<std::uint32_t>(weights[k]));
     }
+}
 #endif
-    // Two channels at once: red and blue, or alpha and green, 8 bits apart.
-    const auto mix = [](std::uint32_t p, std::uint32_t q, std::uint32_t w) {
-        const std::uint32_t rb = ((p & 0x00ff00ffu) * (128 - w) + (q & 0x00ff00ffu) * w + 0x00400040u) >> 7;
-        const std::uint32_t ag = (((p >> 8) & 0x00ff00ffu) * (128 - w) + ((q >> 8) & 0x00ff00ffu) * w + 0x00400040u) >> 7;
-        return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
-    };
-    for (int y = top; y < bottom; ++y) {
-        const int t = y - half;
-        const int above = t >= 0 ? t / f : -1;
-        const auto w = static_cast<std::uint32_t>(weights[static_cast<std::size_t>(t - above * f)]);
-        const auto* a = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above, 0, sh - 1)));
-        const auto* b = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above + 1, 0, sh - 1)));
-        for (int x = 0; x < sw; ++x) row[static_cast<std::size_t>(x)] = mix(a[x], b[x], w);
-        auto* o = reinterpret_cast<std::uint32_t*>(out.scanLine(y - top));
-        for (int x = 0; x < half; ++x) o[x] = row.front();
-        for (int x = dw - half; x < dw; ++x) o[x] = row.back();
-        std::uint32_t* d = o + half;
-        for (int j = 0; j + 1 < sw; ++j, d += f) {
+
 #if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i p = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[static_cast<std::size_t>(j)])), zero);
-            const __m128i q = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[static_cast<std::size_t>(j + 1)])), zero);
-            const __m128i diff = _mm_sub_epi16(q, p);
-            const __m128i base = _mm_add_epi16(_mm_slli_epi16(p, 7), _mm_set1_epi16(64));
-            for (int k = 0; k + 3 < f; k += 4) {
-                const __m128i first = _mm_srli_epi16(_mm_add_epi16(base, _mm_mullo_epi16(diff, pairWeights[k / 2])), 7);
-                const __m128i second = _mm_srli_epi16(_mm_add_epi16(base, _mm_mullo_epi16(diff, pairWeights[k / 2 + 1])), 7);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(first, second));
-            }
-            for (int k = f - f % 4; k < f; ++k)
-                d[k] = mix(row[static_cast<std::size_t>(j)], row[static_cast<std::size_t>(j + 1)], static_cast<std::uint32_t>(weights[static_cast<std::size_t>(k)]));
-#else
-            for (int k = 0; k < f; ++k)
-                d[k] = mix(row[static_cast<std::size_t>(j)], row[static_cast<std::size_t>(j + 1)], static_cast<std::uint32_t>(weights[static_cast<std::size_t>(k)]));
-#endif
+void expandRow8Sse2(const std::uint32_t* row, int first, int last, std::uint32_t* out, const int* weights) {
+    __m128i w[4];
+    for (int k = 0; k < 4; ++k) {
+        const auto a = static_cast<short>(weights[2 * k]);
+        const auto b = static_cast<short>(weights[2 * k + 1]);
+        w[k] = _mm_set_epi16(b, b, b, b, a, a, a, a);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(64);
+    for (int j = first; j < last; ++j, out += 8) {
+        const __m128i p = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[j])), zero);
+        const __m128i q = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[j + 1])), zero);
+        const __m128i diff = _mm_sub_epi16(q, p);
+        const __m128i base = _mm_add_epi16(_mm_slli_epi16(p, 7), half);
+        for (int k = 0; k < 4; k += 2) {
+            const __m128i a = _mm_srli_epi16(_mm_add_epi16(base, _mm_mullo_epi16(diff, w[k])), 7);
+            const __m128i b = _mm_srli_epi16(_mm_add_epi16(base, _mm_mullo_epi16(diff, w[k + 1])), 7);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), _mm_packus_epi16(a, b));
         }
     }
 }
 
-// The factor when `downscale` is an even whole number (the fast scaling
-// below needs one), else 0.
-int evenFactor(double downscale) {
-    const auto f = static_cast<int>(std::lround(downscale));
-    return f >= 2 && f <= 16 && f % 2 == 0 && std::abs(downscale - f) < 1e-9 ? f : 0;
+#if defined(__GNUC__)
+__attribute__((target("avx2"))) void expandRow8Avx2(const std::uint32_t* row, int first, int last, std::uint32_t* out,
+                                                    const int* weights) {
+    // Lanes hold (k0, k1 | k2, k3) and (k4, k5 | k6, k7); packing works
+    // within 128-bit halves, so the packed quarters are put back in order.
+    const auto lane = [&](int k) { return static_cast<short>(weights[k]); };
+    const __m256i w0 = _mm256_set_epi16(lane(3), lane(3), lane(3), lane(3), lane(2), lane(2), lane(2), lane(2), lane(1),
+                                        lane(1), lane(1), lane(1), lane(0), lane(0), lane(0), lane(0));
+    const __m256i w1 = _mm256_set_epi16(lane(7), lane(7), lane(7), lane(7), lane(6), lane(6), lane(6), lane(6), lane(5),
+                                        lane(5), lane(5), lane(5), lane(4), lane(4), lane(4), lane(4));
+    const __m128i zero = _mm_setzero_si128();
+    const __m256i half = _mm256_set1_epi16(64);
+    for (int j = first; j < last; ++j, out += 8) {
+        const __m256i p = _mm256_broadcastsi128_si256(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[j])), zero));
+        const __m256i q =
+            _mm256_broadcastsi128_si256(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[j + 1])), zero));
+        const __m256i diff = _mm256_sub_epi16(q, p);
+        const __m256i base = _mm256_add_epi16(_mm256_slli_epi16(p, 7), half);
+        const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_mullo_epi16(diff, w0)), 7);
+        const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_mullo_epi16(diff, w1)), 7);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
+    }
 }
+#endif
+#endif
+
+using ExpandRow = void (*)(const std::uint32_t*, int, int, std::uint32_t*, const int*);
+
+ExpandRow expandRowFunction() {
+#if defined(__SSE2__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) return expandRow8Avx2;
+#endif
+#if defined(__SSE2__)
+    return expandRow8Sse2;
+#else
+    return expandRow8;
+#endif
+}
+
+// The rectangle of `small`'s pixels that are not fully transparent; empty
+// when none is.
+QRect coveredPixels(const QImage& small) {
+    int left = small.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < small.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(small.constScanLine(y));
+        int x = 0;
+        while (x < small.width() && line[x] == 0) ++x;
+        if (x == small.width()) continue;
+        int last = small.width() - 1;
+        while (line[last] == 0) --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// `small` scaled up bilinearly 8 times (sampled at pixel centres, as the
+// raster engine's smooth scaling does) onto a reused picture, over the part
+// its non-transparent pixels reach; answers that part, in the scaled-up
+// picture's pixels. Premultiplied pixels stay valid: every channel is mixed
+// with the same weights.
+QRect upscale8(const QImage& small, QImage& out) {
+    constexpr int f = 8;
+    constexpr int half = f / 2;
+    const int sw = small.width();
+    const int sh = small.height();
+    const QRect covered = coveredPixels(small);
+    if (covered.isEmpty()) return {};
+    // Runs between neighbouring source pixels' centres that touch a covered
+    // pixel, and whether the half pixels at the picture's edges show.
+    const int firstColumn = std::max(0, covered.left() - 1);
+    const int lastColumn = std::min(sw - 1, covered.right() + 1);
+    const int firstRow = std::max(0, covered.top() - 1);
+    const int lastRow = std::min(sh - 1, covered.bottom() + 1);
+    const int left = firstColumn == 0 ? 0 : half + firstColumn * f;
+    const int right = lastColumn == sw - 1 ? sw * f : half + lastColumn * f;
+    const int top = firstRow == 0 ? 0 : half + firstRow * f;
+    const int bottom = lastRow == sh - 1 ? sh * f : half + lastRow * f;
+    const QRect part(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    if (out.width() < part.width() || out.height() < part.height())
+        out = QImage(part.size().expandedTo(out.size()), QImage::Format_ARGB32_Premultiplied);
+
+    int weights[f];
+    for (int k = 0; k < f; ++k) weights[k] = static_cast<int>(std::lround((k + 0.5) / f * 128));
+    static const ExpandRow expand = expandRowFunction();
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(sw));
+    for (int y = top; y < bottom; ++y) {
+        const int t = y - half;
+        const int above = t >= 0 ? t / f : -1;
+        const auto w = static_cast<std::uint32_t>(weights[t - above * f]);
+        const auto* a = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above, 0, sh - 1)));
+        const auto* b = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above + 1, 0, sh - 1)));
+        for (int x = firstColumn; x <= lastColumn; ++x) row[static_cast<std::size_t>(x)] = mixPixels(a[x], b[x], w);
+        std::uint32_t* o = reinterpret_cast<std::uint32_t*>(out.scanLine(y - top)) - left;
+        if (left == 0) std::fill(o, o + half, row.front());
+        if (right == sw * f) std::fill(o + right - half, o + right, row.back());
+        expand(row.data(), firstColumn, lastColumn, o + half + firstColumn * f, weights);
+    }
+    return part;
+}
+
+// Whether a canvas `downscale` times smaller is scaled up by upscale8().
+bool scalesByEight(double downscale) { return downscale == 8; }
 
 }  // namespace
 
@@ -245,15 +329,35 @@ void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, co
     const double half = sprite.width() / 2.0 * factor;
     const double old = painter.opacity();
     painter.setOpacity(old * color.alphaF());
-    painter.drawImage(QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half), sprite);
+    const QRectF target(centre.x() - half, centre.y() - half, 2 * half, 2 * half);
+    drawInBands(painter, target, [&] { painter.drawImage(target, sprite); });
     painter.setOpacity(old);
+}
+
+void drawInBands(QPainter& painter, QRectF rect, const std::function<void()>& draw) {
+    // Qt's raster engine hands a scaled blend to its thread pool from 96
+    // rows on; waking the pool costs more than the blend at these sizes.
+    constexpr double kBandRows = 64;
+    const QTransform transform = painter.worldTransform();
+    const QRectF device = transform.mapRect(rect);
+    if (device.height() < 96 || transform.type() > QTransform::TxScale) {
+        draw();
+        return;
+    }
+    const QTransform back = transform.inverted();
+    for (double top = std::floor(device.top()); top < device.bottom(); top += kBandRows) {
+        painter.save();
+        painter.setClipRect(back.mapRect(QRectF(device.left() - 1, top, device.width() + 2, kBandRows)), Qt::IntersectClip);
+        draw();
+        painter.restore();
+    }
 }
 
 LowResCanvas::LowResCanvas(QRectF region, double downscale) : region_(region), downscale_(downscale) {
     if (region.isEmpty() || !(downscale > 0)) return;
     const QSize size(std::max(1, static_cast<int>(std::ceil(region.width() / downscale))),
                      std::max(1, static_cast<int>(std::ceil(region.height() / downscale))));
-    if (evenFactor(downscale) > 0) {
+    if (scalesByEight(downscale)) {
         // Whole pixels of the sky, `downscale` to a canvas pixel: scaled up
         // by the fast path of compose().
         region_ = QRectF(std::floor(region.left()), std::floor(region.top()), size.width() * downscale,
@@ -284,20 +388,17 @@ void LowResCanvas::compose(QPainter& target) {
         painter_->end();
         painter_.reset();
     }
-    const int f = evenFactor(downscale_);
     const QTransform& transform = target.worldTransform();
     const bool wholePixels = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
                              transform.dy() == std::round(transform.dy());
-    if (f > 0 && wholePixels) {
+    if (scalesByEight(downscale_) && wholePixels && image_.width() > 1 && image_.height() > 1) {
         // The raster engine's smooth scaling of a large region costs several
-        // times an unscaled blit; this one scales up on a reused picture and
-        // blits it.
+        // times an unscaled blit; this one scales up on a reused picture,
+        // only where something was drawn, and blits it.
         static QImage scaled;
-        const QSize size = image_.size() * f;
-        if (scaled.width() < size.width() || scaled.height() < size.height())
-            scaled = QImage(size.expandedTo(scaled.size()), QImage::Format_ARGB32_Premultiplied);
-        upscaleRows(image_, f, scaled, 0, size.height());
-        target.drawImage(region_.topLeft().toPoint(), scaled, QRect(QPoint(0, 0), size));
+        const QRect part = upscale8(image_, scaled);
+        if (!part.isEmpty())
+            target.drawImage(region_.topLeft().toPoint() + part.topLeft(), scaled, QRect(QPoint(0, 0), part.size()));
         return;
     }
     const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);

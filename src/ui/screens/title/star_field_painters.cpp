@@ -118,6 +118,7 @@ void moonNumeral(QPainter& painter, const OrbitingMoonData& moon, const MoonLook
     painter.translate(m.position);
     painter.scale(m.radius / l, m.radius / l);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    starfield::drawInBands(painter, QRectF(-side / 2.0 - 1, -side / 2.0 - 1, side + 2, side + 2), [&] {
     sprite::drawCachedPicture(
         painter, QPointF(0, 0), name, QSize(side, side),
         [&moon, l](QPainter& p) {
@@ -148,6 +149,7 @@ void moonNumeral(QPainter& painter, const OrbitingMoonData& moon, const MoonLook
             p.drawEllipse(QPointF(0, 0), 0.95 * l, 0.95 * l);
         },
         reveal);
+    });
     painter.restore();
 }
 
