@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 #if defined(__SSE2__)
-#include <immintrin.h>
+#include <emmintrin.h>
 #endif
 
 #include "ui/kit/paint/box_painter.h"
@@ -162,39 +162,11 @@ void expandRow8Sse2(const std::uint32_t* row, int first, int last, std::uint32_t
     }
 }
 
-#if defined(__GNUC__)
-__attribute__((target("avx2"))) void expandRow8Avx2(const std::uint32_t* row, int first, int last, std::uint32_t* out,
-                                                    const int* weights) {
-    // Lanes hold (k0, k1 | k2, k3) and (k4, k5 | k6, k7); packing works
-    // within 128-bit halves, so the packed quarters are put back in order.
-    const auto lane = [&](int k) { return static_cast<short>(weights[k]); };
-    const __m256i w0 = _mm256_set_epi16(lane(3), lane(3), lane(3), lane(3), lane(2), lane(2), lane(2), lane(2), lane(1),
-                                        lane(1), lane(1), lane(1), lane(0), lane(0), lane(0), lane(0));
-    const __m256i w1 = _mm256_set_epi16(lane(7), lane(7), lane(7), lane(7), lane(6), lane(6), lane(6), lane(6), lane(5),
-                                        lane(5), lane(5), lane(5), lane(4), lane(4), lane(4), lane(4));
-    const __m128i zero = _mm_setzero_si128();
-    const __m256i half = _mm256_set1_epi16(64);
-    for (int j = first; j < last; ++j, out += 8) {
-        const __m256i p = _mm256_broadcastsi128_si256(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[j])), zero));
-        const __m256i q =
-            _mm256_broadcastsi128_si256(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[j + 1])), zero));
-        const __m256i diff = _mm256_sub_epi16(q, p);
-        const __m256i base = _mm256_add_epi16(_mm256_slli_epi16(p, 7), half);
-        const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_mullo_epi16(diff, w0)), 7);
-        const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_mullo_epi16(diff, w1)), 7);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
-    }
-}
-#endif
 #endif
 
 using ExpandRow = void (*)(const std::uint32_t*, int, int, std::uint32_t*, const int*);
 
 ExpandRow expandRowFunction() {
-#if defined(__SSE2__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2")) return expandRow8Avx2;
-#endif
 #if defined(__SSE2__)
     return expandRow8Sse2;
 #else
