@@ -108,10 +108,15 @@ Picture trimmed(Picture picture) {
 }
 
 // Smooth where the painter scales (the splash's exit zooms in); a plain blit
-// where it does not.
+// where it only moves by whole pixels. The raster engine takes its fast blit
+// only without the smooth hint: with it, even an unscaled picture goes
+// through its general path and its thread pool.
 void drawScaled(QPainter& painter, QPoint at, const QImage& image) {
+    const QTransform& transform = painter.worldTransform();
+    const bool whole = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
+                       transform.dy() == std::round(transform.dy());
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
     painter.drawImage(at, image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }

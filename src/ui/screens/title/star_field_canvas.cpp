@@ -302,7 +302,13 @@ void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, co
     const double old = painter.opacity();
     painter.setOpacity(old * color.alphaF());
     const QRectF target(centre.x() - half, centre.y() - half, 2 * half, 2 * half);
+    // The sprite fades out before its edge, so its edge needs no
+    // antialiasing; without it a row of the draw is one span, and the bands
+    // stay under the thread pool's threshold.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     drawInBands(painter, target, [&] { painter.drawImage(target, sprite); });
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.setOpacity(old);
 }
 
@@ -369,8 +375,14 @@ void LowResCanvas::compose(QPainter& target) {
         // only where something was drawn, and blits it.
         static QImage scaled;
         const QRect part = upscale8(image_, scaled);
-        if (!part.isEmpty())
+        if (!part.isEmpty()) {
+            // A plain blit: the smooth hint would send it down the engine's
+            // general path.
+            const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
+            target.setRenderHint(QPainter::SmoothPixmapTransform, false);
             target.drawImage(region_.topLeft().toPoint() + part.topLeft(), scaled, QRect(QPoint(0, 0), part.size()));
+            target.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        }
         return;
     }
     const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
