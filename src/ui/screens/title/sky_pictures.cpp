@@ -342,18 +342,25 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         const double brightness = ConstellationPainter::baseBrightness(record, values.twinkle);
         const double w = ConstellationPainter::highlightValue(values.planet);
         if (!ConstellationPainter::isHighlighted(record)) {
-            if (const Picture* glows = obtain(constellationGlows_[i], 0, [&] {
-                    return trimmed(renderSoft(constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
-                        ConstellationPainter::paintGlows(c, area, record, 1.0, 0.0,
-                                                         ConstellationPainter::GlowParts::stars);
+            // Its glows, lines, cores and sparkles all grow with its
+            // brightness: one picture at full brightness, drawn at it.
+            if (const Picture* whole = obtain(constellationGlows_[i], 0, [&] {
+                    const QRectF region = constellationRegion(record, area);
+                    return trimmed(render(region.toAlignedRect(), [&](QPainter& p) {
+                        drawSoft(p, region, kGlowDownscale, [&](QPainter& c) {
+                            ConstellationPainter::paintGlows(c, area, record, 1.0, 0.0,
+                                                             ConstellationPainter::GlowParts::stars);
+                        });
+                        ConstellationPainter::paintSharpOf(p, area, record, 1.0);
                     }));
                 })) {
-                blit(painter, *glows, brightness);
+                blit(painter, *whole, brightness);
             } else {
                 drawSoft(painter, constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
                     ConstellationPainter::paintGlows(c, area, record, brightness, w,
                                                      ConstellationPainter::GlowParts::stars);
                 });
+                ConstellationPainter::paintSharpOf(painter, area, record, brightness);
             }
             continue;
         }
@@ -384,7 +391,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
                  opacity);
         }
     }
-    ConstellationPainter(&sky.constellations, values.twinkle, values.planet).paintSharp(painter, area);
+    // The rest of Pisces and Aquarius, whose colours follow the planet's light.
+    ConstellationPainter(&sky.constellations, values.twinkle, values.planet).paintSharp(painter, area, true);
 
     OrbitingMoonsPainter(&sky.orbitingMoons, values.orbit, values.twinkle, true).paint(painter, area);
     paintPlanet(painter, PlanetPainter(values.planet).light());

@@ -229,8 +229,13 @@ public:
         : constellations_(constellations), twinkle_(twinkle), planet_(planet) {}
     void paint(QPainter& painter, QSizeF area) const;
     // The lines, cores and sparkles, and the stream from Pisces to Aquarius:
-    // paint() without the glows.
-    void paintSharp(QPainter& painter, QSizeF area) const;
+    // paint() without the glows. With `highlightedOnly`, those of Pisces and
+    // Aquarius alone.
+    void paintSharp(QPainter& painter, QSizeF area, bool highlightedOnly = false) const;
+    // The lines, cores and sparkles of one constellation that is not
+    // highlighted, at base brightness `brightness`: all of them grow in
+    // strength with it and keep their shape.
+    static void paintSharpOf(QPainter& painter, QSizeF area, const ConstellationData& record, double brightness);
 
     // The soft parts of one constellation for a reduced canvas, at base
     // brightness `brightness` and highlight value `w`: the halo (Pisces and

@@ -118,6 +118,9 @@ void moonNumeral(QPainter& painter, const OrbitingMoonData& moon, const MoonLook
     painter.translate(m.position);
     painter.scale(m.radius / l, m.radius / l);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The picture is clear at its edges: drawn without antialiasing, a row
+    // is one span and the bands stay off the raster thread pool.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     starfield::drawInBands(painter, QRectF(-side / 2.0 - 1, -side / 2.0 - 1, side + 2, side + 2), [&] {
     sprite::drawCachedPicture(
         painter, QPointF(0, 0), name, QSize(side, side),
@@ -506,11 +509,20 @@ void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
     paintSharpLooks(painter, area, looks, w);
 }
 
-void ConstellationPainter::paintSharp(QPainter& painter, QSizeF area) const {
+void ConstellationPainter::paintSharp(QPainter& painter, QSizeF area, bool highlightedOnly) const {
     if (!drawable(area) || !constellations_) return;
     const double w = highlightValue(planet_);
-    const std::vector<ConstellationLook> looks = drawableLooks(area, w);
+    std::vector<ConstellationLook> looks = drawableLooks(area, w);
+    if (highlightedOnly) std::erase_if(looks, [](const ConstellationLook& look) { return !look.highlighted; });
     paintSharpLooks(painter, area, looks, w);
+}
+
+void ConstellationPainter::paintSharpOf(QPainter& painter, QSizeF area, const ConstellationData& record,
+                                        double brightness) {
+    if (!drawable(area) || isHighlighted(record)) return;
+    const ConstellationPattern* pattern = findConstellationPattern(record.name);
+    if (!pattern) return;
+    constellationLinesAndCores(painter, constellationLook(record, *pattern, brightness, 0.0, area));
 }
 
 void ConstellationPainter::paintSharpLooks(QPainter& painter, QSizeF area, const std::vector<ConstellationLook>& looks,
