@@ -249,6 +249,7 @@ void SkyPictures::reset(QSize size) {
     haloMixes_.assign(sky_->constellations.size(), Mix{});
     highlightedMixes_.assign(sky_->constellations.size(), Mix{});
     constellationGlows_.assign(sky_->constellations.size(), States(1));
+    constellationLines_.assign(sky_->constellations.size(), States(1));
     plain_ = true;
 }
 
@@ -342,25 +343,18 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         const double brightness = ConstellationPainter::baseBrightness(record, values.twinkle);
         const double w = ConstellationPainter::highlightValue(values.planet);
         if (!ConstellationPainter::isHighlighted(record)) {
-            // Its glows, lines, cores and sparkles all grow with its
-            // brightness: one picture at full brightness, drawn at it.
-            if (const Picture* whole = obtain(constellationGlows_[i], 0, [&] {
-                    const QRectF region = constellationRegion(record, area);
-                    return trimmed(render(region.toAlignedRect(), [&](QPainter& p) {
-                        drawSoft(p, region, kGlowDownscale, [&](QPainter& c) {
-                            ConstellationPainter::paintGlows(c, area, record, 1.0, 0.0,
-                                                             ConstellationPainter::GlowParts::stars);
-                        });
-                        ConstellationPainter::paintSharpOf(p, area, record, 1.0);
+            if (const Picture* glows = obtain(constellationGlows_[i], 0, [&] {
+                    return trimmed(renderSoft(constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                        ConstellationPainter::paintGlows(c, area, record, 1.0, 0.0,
+                                                         ConstellationPainter::GlowParts::stars);
                     }));
                 })) {
-                blit(painter, *whole, brightness);
+                blit(painter, *glows, brightness);
             } else {
                 drawSoft(painter, constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
                     ConstellationPainter::paintGlows(c, area, record, brightness, w,
                                                      ConstellationPainter::GlowParts::stars);
                 });
-                ConstellationPainter::paintSharpOf(painter, area, record, brightness);
             }
             continue;
         }
@@ -391,8 +385,22 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
                  opacity);
         }
     }
-    // The rest of Pisces and Aquarius, whose colours follow the planet's light.
-    ConstellationPainter(&sky.constellations, values.twinkle, values.planet).paintSharp(painter, area, true);
+    // The lines of a constellation away from the highlight grow with its
+    // brightness: one picture each, at full brightness, drawn at it (long
+    // antialiased lines would each wake the raster engine's thread pool).
+    std::vector<const ConstellationData*> records;
+    for (const ConstellationData& record : sky.constellations) records.push_back(&record);
+    ConstellationPainter(&sky.constellations, values.twinkle, values.planet)
+        .paintSharp(painter, area, [&](const ConstellationData& record, double brightness) {
+            const auto at = std::find(records.begin(), records.end(), &record) - records.begin();
+            const Picture* lines = obtain(constellationLines_[static_cast<std::size_t>(at)], 0, [&] {
+                return trimmed(render(constellationRegion(record, area).toAlignedRect(), [&](QPainter& p) {
+                    ConstellationPainter::paintLinesOf(p, area, record, 1.0);
+                }));
+            });
+            if (lines) blit(painter, *lines, brightness);
+            return lines != nullptr;
+        });
 
     OrbitingMoonsPainter(&sky.orbitingMoons, values.orbit, values.twinkle, true).paint(painter, area);
     paintPlanet(painter, PlanetPainter(values.planet).light());

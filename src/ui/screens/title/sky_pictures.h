@@ -86,6 +86,7 @@ private:
     States innerGlow_{1};
     States flare_{3};
     std::vector<States> constellationGlows_;  // one per constellation; unused for the highlighted
+    std::vector<States> constellationLines_;  // likewise
     std::vector<States> halos_;
     std::vector<States> highlightedGlows_;
     States planet_{3};

@@ -429,10 +429,11 @@ void constellationGlows(QPainter& glow, const ConstellationLook& c, bool halo = 
 }
 
 // The sharp parts: lines, cores and sparkles.
-void constellationLinesAndCores(QPainter& painter, const ConstellationLook& c) {
+void constellationLinesAndCores(QPainter& painter, const ConstellationLook& c, bool lines = true, bool cores = true) {
     const double e = c.emphasis;
     const int count = static_cast<int>(c.placed.size());
     for (const StarConnection& line : c.pattern->connections) {
+        if (!lines) break;
         if (line.from < 0 || line.to < 0 || line.from >= count || line.to >= count) continue;
         std::uint32_t color = lerpColor(spectralColor(c.pattern->stars[line.from].spectralClass),
                                         spectralColor(c.pattern->stars[line.to].spectralClass), 0.5);
@@ -443,6 +444,7 @@ void constellationLinesAndCores(QPainter& painter, const ConstellationLook& c) {
         }
         strokeLine(painter, c.placed[line.from], c.placed[line.to], 0.6, colorAt(color, opacity));
     }
+    if (!cores) return;
     const double q = 0.018 * c.size;
     if (c.pattern->clusterStars) {
         for (const ConstellationStarData& star : *c.pattern->clusterStars) {
@@ -509,20 +511,27 @@ void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
     paintSharpLooks(painter, area, looks, w);
 }
 
-void ConstellationPainter::paintSharp(QPainter& painter, QSizeF area, bool highlightedOnly) const {
+void ConstellationPainter::paintSharp(QPainter& painter, QSizeF area, const LinesFromPicture& linesFromPicture) const {
     if (!drawable(area) || !constellations_) return;
     const double w = highlightValue(planet_);
-    std::vector<ConstellationLook> looks = drawableLooks(area, w);
-    if (highlightedOnly) std::erase_if(looks, [](const ConstellationLook& look) { return !look.highlighted; });
-    paintSharpLooks(painter, area, looks, w);
+    const std::vector<ConstellationLook> looks = drawableLooks(area, w);
+    if (!linesFromPicture) {
+        paintSharpLooks(painter, area, looks, w);
+        return;
+    }
+    for (const ConstellationLook& look : looks) {
+        const bool drawn = !look.highlighted && linesFromPicture(*look.record, look.brightness);
+        constellationLinesAndCores(painter, look, !drawn, true);
+        if (look.record->name == "pisces") paintPiscesToAquarius(painter, area, look.placed, w);
+    }
 }
 
-void ConstellationPainter::paintSharpOf(QPainter& painter, QSizeF area, const ConstellationData& record,
+void ConstellationPainter::paintLinesOf(QPainter& painter, QSizeF area, const ConstellationData& record,
                                         double brightness) {
     if (!drawable(area) || isHighlighted(record)) return;
     const ConstellationPattern* pattern = findConstellationPattern(record.name);
     if (!pattern) return;
-    constellationLinesAndCores(painter, constellationLook(record, *pattern, brightness, 0.0, area));
+    constellationLinesAndCores(painter, constellationLook(record, *pattern, brightness, 0.0, area), true, false);
 }
 
 void ConstellationPainter::paintSharpLooks(QPainter& painter, QSizeF area, const std::vector<ConstellationLook>& looks,
