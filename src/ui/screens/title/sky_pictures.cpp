@@ -82,15 +82,17 @@ Picture renderSoft(QRectF region, double downscale, const std::function<void(QPa
 // The picture cut to the pixels it covers.
 Picture trimmed(Picture picture) {
     const QImage& image = picture.image;
-    int left = image.width();
+    const int width = image.width();
+    const int height = image.height();
+    int left = width;
     int right = -1;
-    int top = image.height();
+    int top = height;
     int bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int first = -1;
         int last = -1;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(line[x]) == 0) continue;
             if (first < 0) first = x;
             last = x;

@@ -177,16 +177,17 @@ ExpandRow expandRowFunction() {
 // The rectangle of `small`'s pixels that are not fully transparent; empty
 // when none is.
 QRect coveredPixels(const QImage& small) {
-    int left = small.width();
+    const int width = small.width();
+    int left = width;
     int right = -1;
     int top = -1;
     int bottom = -1;
     for (int y = 0; y < small.height(); ++y) {
         const auto* line = reinterpret_cast<const std::uint32_t*>(small.constScanLine(y));
         int x = 0;
-        while (x < small.width() && line[x] == 0) ++x;
-        if (x == small.width()) continue;
-        int last = small.width() - 1;
+        while (x < width && line[x] == 0) ++x;
+        if (x == width) continue;
+        int last = width - 1;
         while (line[last] == 0) --last;
         left = std::min(left, x);
         right = std::max(right, last);
