@@ -8,7 +8,8 @@
 // raster thread pool does much of the work) and wall_ms; cpu_max_ms, the
 // dearest frame (a cache being filled); first_cpu_ms, the first frame, which
 // fills the caches (the sky's is made for the screen's size); fill_cpu_ms, fill_wall_ms,
-// blit_cpu_ms and blit_wall_ms. The sky should cost at most 8 ms of CPU.
+// blit_cpu_ms and blit_wall_ms. The sky should cost at most 8 ms of CPU. With
+// VEYRA_BENCH_GRAB=<folder> the sky saves frames 1, 90, 180 and 240.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -22,6 +23,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "cpu_clock.h"
+#include "frame_grab.h"
 #include "services/asset_bundle.h"
 #include "services/localization.h"
 #include "services/preferences_store.h"
@@ -114,6 +116,11 @@ void BM_StarFieldFrame(benchmark::State& state) {
         ++frame;
         const bench::FrameCost cost = bench::measureFrame(paintFrame);
         frames.add(cost);
+        // Frames where moons pass in front of the planet, glows cross-fade
+        // and the highlight moves, saved for comparing builds.
+        if (frame == 1 || frame == 90 || frame == 180 || frame == kFrames) {
+            bench::grabFrame(image, QStringLiteral("sky-frame-%1").arg(frame).toLatin1().constData());
+        }
         floors.measure(image);
         state.SetIterationTime(cost.wallMs / 1000.0);
     }

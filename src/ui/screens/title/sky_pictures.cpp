@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/screens/title/star_field_canvas.h"
 #include "ui/screens/title/title_look.h"
 
@@ -33,6 +34,15 @@ Between between(double value, int count) {
 
 // Below this a cross-fade shows one state alone.
 constexpr double kUnseen = 0.5 / 255;
+
+// Steps of a kept cross-fade between two neighbouring states, so that a step
+// moves no pixel by more than about half a level of colour: neighbouring
+// states differ by up to 9 levels (the nebulae), 6 (a halo), 14 (the glows of
+// a highlighted constellation's stars) and 16 (the planet).
+constexpr int kHazeSteps = 8;
+constexpr int kHaloSteps = 8;
+constexpr int kHighlightedGlowSteps = 16;
+constexpr int kPlanetSteps = 16;
 
 QRectF areaRect(QSizeF area) { return {QPointF(0, 0), area}; }
 
@@ -72,15 +82,17 @@ Picture renderSoft(QRectF region, double downscale, const std::function<void(QPa
 // The picture cut to the pixels it covers.
 Picture trimmed(Picture picture) {
     const QImage& image = picture.image;
-    int left = image.width();
+    const int width = image.width();
+    const int height = image.height();
+    int left = width;
     int right = -1;
-    int top = image.height();
+    int top = height;
     int bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int first = -1;
         int last = -1;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(line[x]) == 0) continue;
             if (first < 0) first = x;
             last = x;
@@ -98,10 +110,15 @@ Picture trimmed(Picture picture) {
 }
 
 // Smooth where the painter scales (the splash's exit zooms in); a plain blit
-// where it does not.
+// where it only moves by whole pixels. The raster engine takes its fast blit
+// only without the smooth hint: with it, even an unscaled picture goes
+// through its general path and its thread pool.
 void drawScaled(QPainter& painter, QPoint at, const QImage& image) {
+    const QTransform& transform = painter.worldTransform();
+    const bool whole = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
+                       transform.dy() == std::round(transform.dy());
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
     painter.drawImage(at, image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
@@ -174,6 +191,46 @@ const Picture& SkyPictures::States::add(int state, Picture picture) {
     return pictures_.front().second;
 }
 
+const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, const Picture& to, int toState,
+                                  double toward, int steps) {
+    const int step = static_cast<int>(std::lround(std::clamp(toward, 0.0, 1.0) * steps));
+    if (step <= 0) return from;
+    if (step >= steps) return to;
+    if (mix.from == fromState && mix.to == toState && mix.step == step) return mix.picture;
+    const double t = static_cast<double>(step) / steps;
+    const QRect fromRect(from.at, from.image.size());
+    const QRect toRect(to.at, to.image.size());
+    const QRect whole = fromRect.united(toRect);
+    const bool same = fromRect == toRect && from.image.format() == to.image.format();
+    QImage& image = mix.picture.image;
+    const QImage::Format format = same ? from.image.format() : QImage::Format_ARGB32_Premultiplied;
+    if (image.size() != whole.size() || image.format() != format) image = QImage(whole.size(), format);
+    if (!same) image.fill(Qt::transparent);
+    {
+        QPainter m(&image);
+        if (same) {
+            // Over the one state the other at the fade's strength, each
+            // pixel mixed in proportion.
+            m.setCompositionMode(QPainter::CompositionMode_Source);
+            m.drawImage(0, 0, from.image);
+            m.setOpacity(t);
+            drawImageInBands(m, QPointF(0, 0), to.image);
+        } else {
+            // Pictures cut to different rectangles: each weighted, then added.
+            m.setOpacity(1 - t);
+            m.drawImage(fromRect.topLeft() - whole.topLeft(), from.image);
+            m.setCompositionMode(QPainter::CompositionMode_Plus);
+            m.setOpacity(t);
+            drawImageInBands(m, toRect.topLeft() - whole.topLeft(), to.image);
+        }
+    }
+    mix.picture.at = whole.topLeft();
+    mix.from = fromState;
+    mix.to = toState;
+    mix.step = step;
+    return mix.picture;
+}
+
 const Picture* SkyPictures::obtain(States& states, int state, const std::function<Picture()>& make) {
     if (const Picture* found = states.find(state)) return found;
     if (builds_ <= 0) return nullptr;
@@ -189,8 +246,12 @@ void SkyPictures::reset(QSize size) {
     halos_.assign(sky_->constellations.size(), States(2));
     highlightedGlows_.assign(sky_->constellations.size(), States(2));
     planet_.clear();
-    mix_ = QImage();
+    hazeMix_ = {};
+    planetMix_ = {};
+    haloMixes_.assign(sky_->constellations.size(), Mix{});
+    highlightedMixes_.assign(sky_->constellations.size(), Mix{});
     constellationGlows_.assign(sky_->constellations.size(), States(1));
+    constellationLines_.assign(sky_->constellations.size(), States(1));
     plain_ = true;
 }
 
@@ -228,11 +289,9 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         };
     };
     if (const Picture* from = obtain(haze_, nebula.state, haze(nebula.state))) {
-        blit(painter, *from, 1);
-        if (nebula.toward >= kUnseen) {
-            if (const Picture* to = obtain(haze_, nebula.state + 1, haze(nebula.state + 1)))
-                blit(painter, *to, nebula.toward);
-        }
+        const Picture* to = nebula.toward >= kUnseen ? obtain(haze_, nebula.state + 1, haze(nebula.state + 1)) : nullptr;
+        blit(painter, to ? mixed(hazeMix_, *from, nebula.state, *to, nebula.state + 1, nebula.toward, kHazeSteps) : *from,
+             1);
     } else {
         painter.fillRect(areaRect(area), QColor::fromRgba(titleTone::space));
         drawSoft(painter, areaRect(area), kHazeDownscale, [&](QPainter& c) {
@@ -263,6 +322,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
     };
     if (const Picture* from = obtain(flare_, twinkle.state, flare(twinkle.state))) {
         const Picture* to = twinkle.toward >= kUnseen ? obtain(flare_, twinkle.state + 1, flare(twinkle.state + 1)) : nullptr;
+        // Neighbouring states differ by up to 20 levels: a mixed picture
+        // would be mixed again nearly every frame.
         if (to) {
             crossFadeFaint(painter, *from, *to, twinkle.toward, 1);
         } else {
@@ -309,6 +370,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         };
         for (const auto parts : {ConstellationPainter::GlowParts::halo, ConstellationPainter::GlowParts::stars}) {
             States& states = parts == ConstellationPainter::GlowParts::halo ? halos_[i] : highlightedGlows_[i];
+            const bool halo = parts == ConstellationPainter::GlowParts::halo;
+            Mix& mix = halo ? haloMixes_[i] : highlightedMixes_[i];
             const double opacity = parts == ConstellationPainter::GlowParts::halo ? 1.0 : brightness;
             const Picture* from = obtain(states, light.state, glows(light.state, parts));
             if (!from) {
@@ -319,14 +382,27 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
             }
             const Picture* to =
                 light.toward >= kUnseen ? obtain(states, light.state + 1, glows(light.state + 1, parts)) : nullptr;
-            if (to) {
-                crossFadeFaint(painter, *from, *to, light.toward, opacity);
-            } else {
-                blit(painter, *from, opacity);
-            }
+            blit(painter, to ? mixed(mix, *from, light.state, *to, light.state + 1, light.toward,
+                                              halo ? kHaloSteps : kHighlightedGlowSteps) : *from,
+                 opacity);
         }
     }
-    ConstellationPainter(&sky.constellations, values.twinkle, values.planet).paintSharp(painter, area);
+    // The lines of a constellation away from the highlight grow with its
+    // brightness: one picture each, at full brightness, drawn at it (long
+    // antialiased lines would each wake the raster engine's thread pool).
+    std::vector<const ConstellationData*> records;
+    for (const ConstellationData& record : sky.constellations) records.push_back(&record);
+    ConstellationPainter(&sky.constellations, values.twinkle, values.planet)
+        .paintSharp(painter, area, [&](const ConstellationData& record, double brightness) {
+            const auto at = std::find(records.begin(), records.end(), &record) - records.begin();
+            const Picture* lines = obtain(constellationLines_[static_cast<std::size_t>(at)], 0, [&] {
+                return trimmed(render(constellationRegion(record, area).toAlignedRect(), [&](QPainter& p) {
+                    ConstellationPainter::paintLinesOf(p, area, record, 1.0);
+                }));
+            });
+            if (lines) blit(painter, *lines, brightness);
+            return lines != nullptr;
+        });
 
     OrbitingMoonsPainter(&sky.orbitingMoons, values.orbit, values.twinkle, true).paint(painter, area);
     paintPlanet(painter, PlanetPainter(values.planet).light());
@@ -359,18 +435,7 @@ void SkyPictures::paintPlanet(QPainter& painter, double light) {
         blit(painter, from, 1);
         return;
     }
-    const Picture& to = *next;
-    // The planet's body is opaque: its two states are mixed on a canvas of
-    // their own, then drawn once.
-    if (mix_.size() != from.image.size()) mix_ = QImage(from.image.size(), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter m(&mix_);
-        m.setCompositionMode(QPainter::CompositionMode_Source);
-        m.drawImage(0, 0, from.image);
-        m.setOpacity(at.toward);
-        m.drawImage(0, 0, to.image);
-    }
-    drawScaled(painter, from.at, mix_);
+    blit(painter, mixed(planetMix_, from, at.state, *next, at.state + 1, at.toward, kPlanetSteps), 1);
 }
 
 }  // namespace veyra

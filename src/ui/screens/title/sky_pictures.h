@@ -61,6 +61,18 @@ private:
         std::list<std::pair<int, Picture>> pictures_;
     };
 
+    // Two states cross-faded into one picture, mixed again only when the
+    // fade moves on by one of `steps` steps between them (so few that a step
+    // changes no pixel by more than about half a level of colour).
+    struct Mix {
+        Picture picture;
+        int from = -1;
+        int to = -1;
+        int step = -1;
+    };
+    static const Picture& mixed(Mix& mix, const Picture& from, int fromState, const Picture& to, int toState,
+                                double toward, int steps);
+
     void reset(QSize size);
     void paintPlanet(QPainter& painter, double light);
     // The picture of `state`, made now if this frame may still make one.
@@ -74,10 +86,14 @@ private:
     States innerGlow_{1};
     States flare_{3};
     std::vector<States> constellationGlows_;  // one per constellation; unused for the highlighted
+    std::vector<States> constellationLines_;  // likewise
     std::vector<States> halos_;
     std::vector<States> highlightedGlows_;
     States planet_{3};
-    QImage mix_;  // the planet's cross-fade, reused
+    Mix hazeMix_;
+    Mix planetMix_;
+    std::vector<Mix> haloMixes_;
+    std::vector<Mix> highlightedMixes_;
 };
 
 }  // namespace veyra

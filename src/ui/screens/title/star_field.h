@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,8 +230,16 @@ public:
         : constellations_(constellations), twinkle_(twinkle), planet_(planet) {}
     void paint(QPainter& painter, QSizeF area) const;
     // The lines, cores and sparkles, and the stream from Pisces to Aquarius:
-    // paint() without the glows.
-    void paintSharp(QPainter& painter, QSizeF area) const;
+    // paint() without the glows. `linesFromPicture`, when given, is asked
+    // to draw the lines of each constellation that is not highlighted, at its
+    // base brightness, in their place among the others; where it answers
+    // false they are drawn here.
+    using LinesFromPicture = std::function<bool(const ConstellationData&, double brightness)>;
+    void paintSharp(QPainter& painter, QSizeF area, const LinesFromPicture& linesFromPicture = {}) const;
+    // The lines of one constellation that is not highlighted, at base
+    // brightness `brightness`: they grow in strength with it and keep their
+    // shape.
+    static void paintLinesOf(QPainter& painter, QSizeF area, const ConstellationData& record, double brightness);
 
     // The soft parts of one constellation for a reduced canvas, at base
     // brightness `brightness` and highlight value `w`: the halo (Pisces and

@@ -1,9 +1,13 @@
 #include "ui/screens/title/star_field_canvas.h"
 
 #include <QHash>
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ui/kit/paint/box_painter.h"
 
@@ -116,6 +120,131 @@ void gaussianBlur(QImage& image, double sigma) {
         }
     }
 }
+// Two channels of a premultiplied pixel at once (red and blue, or alpha and
+// green, 8 bits apart), mixed toward q by w of 128.
+std::uint32_t mixPixels(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
+    const std::uint32_t rb = ((p & 0x00ff00ffu) * (128 - w) + (q & 0x00ff00ffu) * w + 0x00400040u) >> 7;
+    const std::uint32_t ag = (((p >> 8) & 0x00ff00ffu) * (128 - w) + ((q >> 8) & 0x00ff00ffu) * w + 0x00400040u) >> 7;
+    return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+}
+
+// One row scaled up 8 times between source pixels first..last (each pair's
+// run of 8 output pixels written from `out`): the moons' glows and the haze
+// are drawn 8 times smaller, so this is the factor that counts.
+#if !defined(__SSE2__)
+void expandRow8(const std::uint32_t* row, int first, int last, std::uint32_t* out, const int* weights) {
+    for (int j = first; j < last; ++j, out += 8) {
+        for (int k = 0; k < 8; ++k) out[k] = mixPixels(row[j], row[j + 1], static_cast<std::uint32_t>(weights[k]));
+    }
+}
+#endif
+
+#if defined(__SSE2__)
+void expandRow8Sse2(const std::uint32_t* row, int first, int last, std::uint32_t* out, const int* weights) {
+    __m128i w[4];
+    for (int k = 0; k < 4; ++k) {
+        const auto a = static_cast<short>(weights[2 * k]);
+        const auto b = static_cast<short>(weights[2 * k + 1]);
+        w[k] = _mm_set_epi16(b, b, b, b, a, a, a, a);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(64);
+    for (int j = first; j < last; ++j, out += 8) {
+        const __m128i p = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[j])), zero);
+        const __m128i q = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(row[j + 1])), zero);
+        const __m128i diff = _mm_sub_epi16(q, p);
+        const __m128i base = _mm_add_epi16(_mm_slli_epi16(p, 7), half);
+        for (int k = 0; k < 4; k += 2) {
+            const __m128i a = _mm_srli_epi16(_mm_add_epi16(base, _mm_mullo_epi16(diff, w[k])), 7);
+            const __m128i b = _mm_srli_epi16(_mm_add_epi16(base, _mm_mullo_epi16(diff, w[k + 1])), 7);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), _mm_packus_epi16(a, b));
+        }
+    }
+}
+
+#endif
+
+using ExpandRow = void (*)(const std::uint32_t*, int, int, std::uint32_t*, const int*);
+
+ExpandRow expandRowFunction() {
+#if defined(__SSE2__)
+    return expandRow8Sse2;
+#else
+    return expandRow8;
+#endif
+}
+
+// The rectangle of `small`'s pixels that are not fully transparent; empty
+// when none is.
+QRect coveredPixels(const QImage& small) {
+    const int width = small.width();
+    int left = width;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < small.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(small.constScanLine(y));
+        int x = 0;
+        while (x < width && line[x] == 0) ++x;
+        if (x == width) continue;
+        int last = width - 1;
+        while (line[last] == 0) --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// `small` scaled up bilinearly 8 times (sampled at pixel centres, as the
+// raster engine's smooth scaling does) onto a reused picture, over the part
+// its non-transparent pixels reach; answers that part, in the scaled-up
+// picture's pixels. Premultiplied pixels stay valid: every channel is mixed
+// with the same weights.
+QRect upscale8(const QImage& small, QImage& out) {
+    constexpr int f = 8;
+    constexpr int half = f / 2;
+    const int sw = small.width();
+    const int sh = small.height();
+    const QRect covered = coveredPixels(small);
+    if (covered.isEmpty()) return {};
+    // Runs between neighbouring source pixels' centres that touch a covered
+    // pixel, and whether the half pixels at the picture's edges show.
+    const int firstColumn = std::max(0, covered.left() - 1);
+    const int lastColumn = std::min(sw - 1, covered.right() + 1);
+    const int firstRow = std::max(0, covered.top() - 1);
+    const int lastRow = std::min(sh - 1, covered.bottom() + 1);
+    const int left = firstColumn == 0 ? 0 : half + firstColumn * f;
+    const int right = lastColumn == sw - 1 ? sw * f : half + lastColumn * f;
+    const int top = firstRow == 0 ? 0 : half + firstRow * f;
+    const int bottom = lastRow == sh - 1 ? sh * f : half + lastRow * f;
+    const QRect part(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    if (out.width() < part.width() || out.height() < part.height())
+        out = QImage(part.size().expandedTo(out.size()), QImage::Format_ARGB32_Premultiplied);
+
+    int weights[f];
+    for (int k = 0; k < f; ++k) weights[k] = static_cast<int>(std::lround((k + 0.5) / f * 128));
+    static const ExpandRow expand = expandRowFunction();
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(sw));
+    for (int y = top; y < bottom; ++y) {
+        const int t = y - half;
+        const int above = t >= 0 ? t / f : -1;
+        const auto w = static_cast<std::uint32_t>(weights[t - above * f]);
+        const auto* a = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above, 0, sh - 1)));
+        const auto* b = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above + 1, 0, sh - 1)));
+        for (int x = firstColumn; x <= lastColumn; ++x) row[static_cast<std::size_t>(x)] = mixPixels(a[x], b[x], w);
+        std::uint32_t* o = reinterpret_cast<std::uint32_t*>(out.scanLine(y - top)) - left;
+        if (left == 0) std::fill(o, o + half, row.front());
+        if (right == sw * f) std::fill(o + right - half, o + right, row.back());
+        expand(row.data(), firstColumn, lastColumn, o + half + firstColumn * f, weights);
+    }
+    return part;
+}
+
+// Whether a canvas `downscale` times smaller is scaled up by upscale8().
+bool scalesByEight(double downscale) { return downscale == 8; }
+
 }  // namespace
 
 QColor colorAt(std::uint32_t argb, double opacity) {
@@ -173,14 +302,47 @@ void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, co
     const double half = sprite.width() / 2.0 * factor;
     const double old = painter.opacity();
     painter.setOpacity(old * color.alphaF());
-    painter.drawImage(QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half), sprite);
+    const QRectF target(centre.x() - half, centre.y() - half, 2 * half, 2 * half);
+    // The sprite fades out before its edge, so its edge needs no
+    // antialiasing; without it a row of the draw is one span, and the bands
+    // stay under the thread pool's threshold.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    drawInBands(painter, target, [&] { painter.drawImage(target, sprite); });
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.setOpacity(old);
+}
+
+void drawInBands(QPainter& painter, QRectF rect, const std::function<void()>& draw) {
+    // Qt's raster engine hands a scaled blend to its thread pool from 96
+    // rows on; waking the pool costs more than the blend at these sizes.
+    constexpr double kBandRows = 64;
+    const QTransform transform = painter.worldTransform();
+    const QRectF device = transform.mapRect(rect);
+    if (device.height() < 96 || transform.type() > QTransform::TxScale) {
+        draw();
+        return;
+    }
+    const QTransform back = transform.inverted();
+    for (double top = std::floor(device.top()); top < device.bottom(); top += kBandRows) {
+        painter.save();
+        painter.setClipRect(back.mapRect(QRectF(device.left() - 1, top, device.width() + 2, kBandRows)), Qt::IntersectClip);
+        draw();
+        painter.restore();
+    }
 }
 
 LowResCanvas::LowResCanvas(QRectF region, double downscale) : region_(region), downscale_(downscale) {
     if (region.isEmpty() || !(downscale > 0)) return;
     const QSize size(std::max(1, static_cast<int>(std::ceil(region.width() / downscale))),
                      std::max(1, static_cast<int>(std::ceil(region.height() / downscale))));
+    if (scalesByEight(downscale)) {
+        // Whole pixels of the sky, `downscale` to a canvas pixel: scaled up
+        // by the fast path of compose().
+        region_ = QRectF(std::floor(region.left()), std::floor(region.top()), size.width() * downscale,
+                         size.height() * downscale);
+    }
+    region = region_;
     image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::transparent);
     painter_.emplace(&image_);
@@ -204,6 +366,25 @@ void LowResCanvas::compose(QPainter& target) {
     if (painter_) {
         painter_->end();
         painter_.reset();
+    }
+    const QTransform& transform = target.worldTransform();
+    const bool wholePixels = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
+                             transform.dy() == std::round(transform.dy());
+    if (scalesByEight(downscale_) && wholePixels && image_.width() > 1 && image_.height() > 1) {
+        // The raster engine's smooth scaling of a large region costs several
+        // times an unscaled blit; this one scales up on a reused picture,
+        // only where something was drawn, and blits it.
+        static QImage scaled;
+        const QRect part = upscale8(image_, scaled);
+        if (!part.isEmpty()) {
+            // A plain blit: the smooth hint would send it down the engine's
+            // general path.
+            const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
+            target.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            target.drawImage(region_.topLeft().toPoint() + part.topLeft(), scaled, QRect(QPoint(0, 0), part.size()));
+            target.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        }
+        return;
     }
     const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
     target.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -80,31 +80,50 @@ void moonGlows(QPainter& glow, const OrbitingMoonData& moon, const MoonLook& m) 
     softDisc(glow, m.position, 1.3 * l, 0.5 * l, colorAt(lerpColor(moon.color, kWhite, 0.3), 0.448 * sa));
 }
 
+// The body's shading, drawn once per colour and half-pixel radius (as the
+// kit's discs are) and blitted at the whole pixel nearest its place; only the
+// highlight, which twinkles, is drawn each frame.
 void moonBody(QPainter& painter, const OrbitingMoonData& moon, const MoonLook& m) {
-    const double l = m.radius;
-    const QPointF c = m.position;
-    QRadialGradient body(c + QPointF(-0.4 * l, -0.4 * l), l);
-    body.setColorAt(0, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.6)));
-    body.setColorAt(0.3, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.2)));
-    body.setColorAt(0.7, QColor::fromRgba(moon.color));
-    body.setColorAt(1.0, QColor::fromRgba(lerpColor(moon.color, kBlack, 0.3)));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(body);
-    painter.drawEllipse(c, l, l);
-    painter.setBrush(Qt::NoBrush);
-    softDisc(painter, c + QPointF(-0.35 * l, -0.35 * l), 0.25 * l, 0.2 * l,
+    const double l = std::max(0.5, std::round(m.radius * 2) / 2);
+    const int side = 2 * static_cast<int>(std::ceil(l)) + 4;
+    const QByteArray name = QByteArray("moonBody:") + QByteArray::number(l) + ':' + QByteArray::number(moon.color, 16);
+    sprite::drawCachedPicture(
+        painter, m.position, name, QSize(side, side),
+        [&moon, l](QPainter& p) {
+            QRadialGradient body(QPointF(-0.4 * l, -0.4 * l), l);
+            body.setColorAt(0, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.6)));
+            body.setColorAt(0.3, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.2)));
+            body.setColorAt(0.7, QColor::fromRgba(moon.color));
+            body.setColorAt(1.0, QColor::fromRgba(lerpColor(moon.color, kBlack, 0.3)));
+            p.setPen(Qt::NoPen);
+            p.setBrush(body);
+            p.drawEllipse(QPointF(0, 0), l, l);
+        },
+        1.0);
+    softDisc(painter, m.position + QPointF(-0.35 * m.radius, -0.35 * m.radius), 0.25 * m.radius, 0.2 * m.radius,
              colorAt(kWhite, 0.8 * m.twinkle * m.depth));
 }
 
 // The numeral of a moon in front, at full reveal, drawn once per numeral,
-// size and colour; each frame blits it at the reveal's opacity.
+// colour and size step (6 % apart) and scaled to the moon's size; each frame
+// blits it at the reveal's opacity.
 void moonNumeral(QPainter& painter, const OrbitingMoonData& moon, const MoonLook& m, double reveal) {
-    const int l = std::max(1, static_cast<int>(std::lround(m.radius)));
+    constexpr double kSizeStep = 0.06;
+    const int step = static_cast<int>(std::lround(std::log(std::max(1.0, m.radius)) / kSizeStep));
+    const int l = std::max(1, static_cast<int>(std::lround(std::exp(step * kSizeStep))));
     const int side = 2 * l + 2;
     const QByteArray name = QByteArray("moonNumeral:") + QByteArray::fromStdString(moon.numeral) + ':' +
                             QByteArray::number(l) + ':' + QByteArray::number(moon.color, 16);
+    painter.save();
+    painter.translate(m.position);
+    painter.scale(m.radius / l, m.radius / l);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The picture is clear at its edges: drawn without antialiasing, a row
+    // is one span and the bands stay off the raster thread pool.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    starfield::drawInBands(painter, QRectF(-side / 2.0 - 1, -side / 2.0 - 1, side + 2, side + 2), [&] {
     sprite::drawCachedPicture(
-        painter, m.position, name, QSize(side, side),
+        painter, QPointF(0, 0), name, QSize(side, side),
         [&moon, l](QPainter& p) {
             const QString text = QString::fromStdString(moon.numeral);
             const double n = 1.4 * l * numeralLengthFactor(moon.numeral);
@@ -133,6 +152,8 @@ void moonNumeral(QPainter& painter, const OrbitingMoonData& moon, const MoonLook
             p.drawEllipse(QPointF(0, 0), 0.95 * l, 0.95 * l);
         },
         reveal);
+    });
+    painter.restore();
 }
 
 void dysnomiaGlows(QPainter& painter, QPointF c, double l, double sa) {
@@ -408,10 +429,11 @@ void constellationGlows(QPainter& glow, const ConstellationLook& c, bool halo = 
 }
 
 // The sharp parts: lines, cores and sparkles.
-void constellationLinesAndCores(QPainter& painter, const ConstellationLook& c) {
+void constellationLinesAndCores(QPainter& painter, const ConstellationLook& c, bool lines = true, bool cores = true) {
     const double e = c.emphasis;
     const int count = static_cast<int>(c.placed.size());
     for (const StarConnection& line : c.pattern->connections) {
+        if (!lines) break;
         if (line.from < 0 || line.to < 0 || line.from >= count || line.to >= count) continue;
         std::uint32_t color = lerpColor(spectralColor(c.pattern->stars[line.from].spectralClass),
                                         spectralColor(c.pattern->stars[line.to].spectralClass), 0.5);
@@ -422,6 +444,7 @@ void constellationLinesAndCores(QPainter& painter, const ConstellationLook& c) {
         }
         strokeLine(painter, c.placed[line.from], c.placed[line.to], 0.6, colorAt(color, opacity));
     }
+    if (!cores) return;
     const double q = 0.018 * c.size;
     if (c.pattern->clusterStars) {
         for (const ConstellationStarData& star : *c.pattern->clusterStars) {
@@ -488,11 +511,27 @@ void ConstellationPainter::paint(QPainter& painter, QSizeF area) const {
     paintSharpLooks(painter, area, looks, w);
 }
 
-void ConstellationPainter::paintSharp(QPainter& painter, QSizeF area) const {
+void ConstellationPainter::paintSharp(QPainter& painter, QSizeF area, const LinesFromPicture& linesFromPicture) const {
     if (!drawable(area) || !constellations_) return;
     const double w = highlightValue(planet_);
     const std::vector<ConstellationLook> looks = drawableLooks(area, w);
-    paintSharpLooks(painter, area, looks, w);
+    if (!linesFromPicture) {
+        paintSharpLooks(painter, area, looks, w);
+        return;
+    }
+    for (const ConstellationLook& look : looks) {
+        const bool drawn = !look.highlighted && linesFromPicture(*look.record, look.brightness);
+        constellationLinesAndCores(painter, look, !drawn, true);
+        if (look.record->name == "pisces") paintPiscesToAquarius(painter, area, look.placed, w);
+    }
+}
+
+void ConstellationPainter::paintLinesOf(QPainter& painter, QSizeF area, const ConstellationData& record,
+                                        double brightness) {
+    if (!drawable(area) || isHighlighted(record)) return;
+    const ConstellationPattern* pattern = findConstellationPattern(record.name);
+    if (!pattern) return;
+    constellationLinesAndCores(painter, constellationLook(record, *pattern, brightness, 0.0, area), true, false);
 }
 
 void ConstellationPainter::paintSharpLooks(QPainter& painter, QSizeF area, const std::vector<ConstellationLook>& looks,
