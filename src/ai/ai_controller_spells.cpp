@@ -35,6 +35,57 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& player, LifetimeToken lif
         const AIPersonality& personality = activePersonality();
         const bool basic = config_.mode == AIMode::basic;
         if (basic) candidates = AIPlayRules::orderSpellCandidates(std::move(candidates), state(), aiPlayer_, personality);
+        // A spell that destroys an enemy leader in sight wins the match on
+        // the spot. Its card's wait (the enemy champion below half its HP),
+        // the roll and the aggression test held it back turn after turn
+        // while the enemy's own copy found the side's champion or castle; it
+        // goes first and at once.
+        const auto leaderFor = [&](const CardPtr& card) {
+            return basic ? AIPlayRules::leaderDestroyedBy(*card, state(), aiPlayer_) : UnitPtr();
+        };
+        if (basic)
+            std::stable_partition(candidates.begin(), candidates.end(),
+                                  [&](const CardPtr& card) { return leaderFor(card) != nullptr; });
+
+        // The card's conditions, the hold on reactive spells, basic mode's
+        // tests and the roll; each refusal is logged.
+        const auto mayCastNow = [&](const CardModel& card, AIRole role, std::int64_t priority, AICastTiming timing) {
+            if (!AICardEvaluator::checkConditions(card, state(), aiPlayer_)) {
+                AIDecisionLogger::log("  -> Conditions not met");
+                return false;
+            }
+            if (timing == AICastTiming::reactive && config_.holdReactiveSpells) {
+                AIDecisionLogger::log("  -> Reactive spell, saving for response window");
+                return false;
+            }
+            if (basic) {
+                const double aggression = personality.strategy.aggressionLevel;
+                if (isOffensive(role) && aggression < 0.4) {
+                    AIDecisionLogger::log("  -> Offensive spell but aggression too low (" + formatReal(aggression) + ")");
+                    return false;
+                }
+                if (role == AIRole::support) {
+                    const auto own = state().getPlayerUnits(aiPlayer_);
+                    const bool injured = std::any_of(own.begin(), own.end(), [](const UnitPtr& unit) {
+                        return AIPlayRules::hpRatio(*unit, 10) < 0.7;
+                    });
+                    if (!injured) {
+                        AIDecisionLogger::log("  -> Support spell but no injured allies");
+                        return false;
+                    }
+                }
+            }
+            const double chance = static_cast<double>(priority) / 10.0 *
+                                      personality.timing.getAggressionForTurn(state().turnNumber) *
+                                      personality.cardPreferences.spellPriority +
+                                  0.3;
+            const double roll = random_.nextDouble();
+            if (roll > chance) {
+                AIDecisionLogger::log("  -> Roll failed (" + formatReal(roll) + " > " + formatReal(chance) + ")");
+                return false;
+            }
+            return true;
+        };
 
         for (const CardPtr& card : candidates) {
             const std::string name = card->name;
@@ -48,38 +99,12 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& player, LifetimeToken lif
                 AIDecisionLogger::log("  -> Cannot afford");
                 continue;
             }
-            if (!AICardEvaluator::checkConditions(*card, state(), aiPlayer_)) {
-                AIDecisionLogger::log("  -> Conditions not met");
-                continue;
-            }
-            if (timing == AICastTiming::reactive && config_.holdReactiveSpells) {
-                AIDecisionLogger::log("  -> Reactive spell, saving for response window");
-                continue;
-            }
-            if (basic) {
-                const double aggression = personality.strategy.aggressionLevel;
-                if (isOffensive(role) && aggression < 0.4) {
-                    AIDecisionLogger::log("  -> Offensive spell but aggression too low (" + formatReal(aggression) + ")");
-                    continue;
-                }
-                if (role == AIRole::support) {
-                    const auto own = state().getPlayerUnits(aiPlayer_);
-                    const bool injured = std::any_of(own.begin(), own.end(), [](const UnitPtr& unit) {
-                        return AIPlayRules::hpRatio(*unit, 10) < 0.7;
-                    });
-                    if (!injured) {
-                        AIDecisionLogger::log("  -> Support spell but no injured allies");
-                        continue;
-                    }
-                }
-            }
-            const double chance = static_cast<double>(priority) / 10.0 *
-                                      personality.timing.getAggressionForTurn(state().turnNumber) *
-                                      personality.cardPreferences.spellPriority +
-                                  0.3;
-            const double roll = random_.nextDouble();
-            if (roll > chance) {
-                AIDecisionLogger::log("  -> Roll failed (" + formatReal(roll) + " > " + formatReal(chance) + ")");
+            const UnitPtr leader = leaderFor(card);
+            if (leader) {
+                AIDecisionLogger::log("  -> Destroys the enemy " +
+                                      std::string(leader->category == UnitCategory::champion ? "champion" : "castle") +
+                                      " in sight - casting at once");
+            } else if (!mayCastNow(*card, role, priority, timing)) {
                 continue;
             }
 
@@ -87,7 +112,11 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& player, LifetimeToken lif
                 AIDecisionLogger::log("  -> CASTING " + name);
                 co_await delay(config_.actionDelayMs, lifetime);
                 UnitPtr target;
-                if (spellNeedsTarget(*card)) {
+                if (leader) {
+                    target = leader;
+                    AIDecisionLogger::log("  -> Selected target: " + target->card->name + " at " +
+                                          target->position.toString());
+                } else if (spellNeedsTarget(*card)) {
                     target = selectSpellTarget(*card);
                     if (!target) {
                         AIDecisionLogger::log("  -> No valid target found for targeted spell");

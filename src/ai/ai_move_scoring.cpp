@@ -8,9 +8,12 @@
 #include <cstdlib>
 
 #include "ai/ai_card_evaluator.h"
+#include "ai/ai_decision_logger.h"
 #include "ai/ai_move_context.h"
 #include "ai/ai_scoring_support.h"
 #include "ai/ai_tactics.h"
+#include "base/numeric.h"
+#include "model/board/board_layout.h"
 #include "model/match/game_state.h"
 
 namespace veyra {
@@ -19,6 +22,10 @@ using move_scoring::distance;
 using move_scoring::MoveContext;
 
 namespace {
+
+// How much better than its own cell a cell below the no-move limit must
+// score for the champion to move there.
+constexpr double kChampionEscapeMargin = 20.0;
 
 bool inPlay(const KnownObjective& objective, double minConfidence) {
     return objective.present() && objective.unit->currentHp > 0 && objective.confidence > minConfidence;
@@ -39,6 +46,14 @@ double retreatThreshold(const MoveContext& c) {
     if (c.role == AIRole::defender || c.role == AIRole::support) return base + 0.1;
     if (c.role == AIRole::finisher) return base - 0.1;
     return base;
+}
+
+// A piece that never leaves its cell other than the castle: a building, or a
+// summoned structure (which the match keeps as a unit: it takes battle turns
+// and strikes from where it stands).
+bool standsForGood(const UnitOnBoard& piece) {
+    if (isCastleCard(*piece.card)) return false;
+    return piece.category == UnitCategory::building || (piece.card->stats && piece.card->stats->isStructure);
 }
 
 // A stationary piece stirs only when a visible enemy is close.
@@ -74,7 +89,7 @@ void finishContext(MoveContext& c, StrategicStance given) {
         if (m.unit->currentHp > 0 &&
             (m.unit->category == UnitCategory::unit || m.unit->category == UnitCategory::champion))
             c.fighters.push_back(m);
-        if (m.unit->currentHp > 0 && m.unit->category == UnitCategory::building && m.confidence > 0.1 &&
+        if (m.unit->currentHp > 0 && standsForGood(*m.unit) && m.confidence > 0.1 &&
             AICardEvaluator::getMustRemove(*m.unit->card))
             c.mustRemove.push_back(m);
     }
@@ -170,6 +185,19 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
         } else if (dc <= 2) {
             b.add("castle_in_range", tgt.castlePriority * 25.0 * urgency * conf);
         }
+    }
+
+    // An enemy castle never seen (or seen too long ago) is no reason to
+    // idle: a side whose leaders stay home behind their walls is never seen,
+    // and the units stood about in their own half until the cap. They make
+    // for the enemy compound's gate, where the castle stands behind, as for
+    // a castle half known; at the gate they see in.
+    const UnitPtr& theirCastle = c.state.playerState(opponentOf(c.player)).castleUnit;
+    if (pulledForward && alive(theirCastle) && !inPlay(c.enemyCastle, 0.1)) {
+        const Position gate = getCompoundGate(opponentOf(c.player));
+        const auto dc = distance(cell, gate);
+        const auto du = distance(here, gate);
+        if (dc < du) b.add("closer_to_enemy_gate", double(du - dc) * 15.0 * tgt.castlePriority * urgency * 0.5);
     }
 
     // An enemy at the castle draws the units back: left alone it strikes the
@@ -301,7 +329,21 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
             AIDecisionLogger::logPositionScores(&chosen);
         }
 
-        if (!best.index() || best.score() < -10.0) return std::nullopt;
+        if (!best.index()) return std::nullopt;
+        if (best.score() < -10.0) {
+            // Below the limit a unit stays. But the champion's own cell can
+            // be worse than the best move: every cell an enemy can strike
+            // scores below the limit for a champion below half its HP, so
+            // with no cell out of reach it stayed where it stood, however
+            // much worse, and was struck down there. It moves when the best
+            // cell beats its own by a clear margin.
+            if (!context.isChampion) return std::nullopt;
+            ScoreBreakdown here = ScoreBreakdown::totalOnly();
+            scoreMove(context, unit.position, here);
+            if (best.score() <= here.total + kChampionEscapeMargin) return std::nullopt;
+            AIDecisionLogger::log(unit.card->name + "'s own cell scores " + formatOneDecimal(here.total) +
+                                  " - moving to the better cell");
+        }
         return candidates[*best.index()];
     } catch (...) {
         AIDecisionLogger::logError("Exception choosing move position", std::current_exception());

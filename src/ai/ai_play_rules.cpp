@@ -203,6 +203,21 @@ UnitPtr AIPlayRules::selectSpellTarget(const CardModel& card, const GameState& s
     return mostHurt ? mostHurt : candidates.front();
 }
 
+UnitPtr AIPlayRules::leaderDestroyedBy(const CardModel& card, const GameState& state, Player player) {
+    if (card.type != kCardTypeSpell || !needsChosenUnit(card)) return nullptr;
+    const bool destroys = std::any_of(card.effects.begin(), card.effects.end(), [](const auto& effect) {
+        return effect.trigger == "on_play" && effect.effect == "destroy";
+    });
+    if (!destroys) return nullptr;
+    const PlayerState& enemy = state.playerState(opponentOf(player));
+    const std::vector<UnitPtr> legal = legalUnitTargets(state, card, player);
+    for (const UnitPtr& leader : {enemy.championUnit, enemy.castleUnit}) {
+        if (leader && leader->currentHp > 0 && std::find(legal.begin(), legal.end(), leader) != legal.end())
+            return leader;
+    }
+    return nullptr;
+}
+
 UnitPtr AIPlayRules::chooseSpellDamageTarget(const std::vector<UnitPtr>& candidates,
                                              const AIPersonality& personality) {
     if (candidates.empty()) return nullptr;

@@ -72,6 +72,10 @@ public:
     // The unit a targeted spell goes to, or null.
     static UnitPtr selectSpellTarget(const CardModel& card, const GameState& state, Player player,
                                      const AIPersonality& personality);
+    // The enemy leader a spell would destroy outright now: the champion, else
+    // the castle, among the spell's legal targets; null when the spell
+    // destroys nothing or neither leader may be aimed at.
+    static UnitPtr leaderDestroyedBy(const CardModel& card, const GameState& state, Player player);
     // Champion, then castle (when castlePriority >= 0.5), then the most
     // threatening unit at low HP, then the most threatening one; null for none.
     static UnitPtr chooseSpellDamageTarget(const std::vector<UnitPtr>& candidates,

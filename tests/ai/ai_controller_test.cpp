@@ -348,6 +348,77 @@ TEST_F(AIControllerTest, TargetedSpells) {
     EXPECT_EQ(paused.count(), 600 + 300);
 }
 
+// A spell that destroys its target outright, held by its card until the enemy
+// champion is below half its HP: the AI kept it in hand with the enemy
+// champion or castle in sight (and cast a lesser spell instead) while the
+// enemy's copy of it ended matches. With an enemy leader in sight it now goes
+// first and at once; with none in sight it waits as before.
+TEST_F(AIControllerTest, ASpellThatDestroysALeaderInSightIsCastAtOnce) {
+    const Json doomEffects = Json::array({
+        {{"trigger", "on_play"}, {"effect", "apply_debuff"}, {"target", "target_enemy_unit"}, {"description", ""}},
+        {{"trigger", "on_play"}, {"effect", "destroy"}, {"target", "target_unit"}, {"description", ""}},
+    });
+    const Json doomTags = {{"role", "finisher"},
+                           {"priority", 7},
+                           {"cast_timing", "late"},
+                           {"conditions", {{"enemy_king_hp_percent_below", 0.5}}}};
+    struct Case {
+        const char* name;
+        bool championInSight;
+        bool castleInSight;
+        AIMode mode;
+        Lines lines;         // in order
+        std::string start;   // the first play started
+    };
+    const Case cases[] = {
+        {"the champion in sight", true, true, AIMode::basic,
+         {"Considering doom (cost: 5, role: finisher, priority: 7, timing: late)...",
+          "  -> Destroys the enemy champion in sight - casting at once", "  -> CASTING doom",
+          "  -> Selected target: queen at Position(1, 7)", "  -> SUCCESS! Spell cast"},
+         "start doom on queen"},
+        {"the castle in sight", false, true, AIMode::basic,
+         {"  -> Destroys the enemy castle in sight - casting at once", "  -> CASTING doom",
+          "  -> Selected target: keep at Position(0, 7)", "  -> SUCCESS! Spell cast"},
+         "start doom on keep"},
+        // Alone in hand, so that nothing cast before it ends the spell phase.
+        {"only a unit in sight", false, false, AIMode::basic,
+         {"Considering doom (cost: 5, role: finisher, priority: 7, timing: late)...", "  -> Conditions not met",
+          "Spell phase complete"},
+         ""},
+        {"random mode as before", true, true, AIMode::random, {"  -> Conditions not met", "Spell phase complete"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->turnNumber = 12;
+        game->player1->flow = game->player1->maxFlow = 10;
+        game->player2->championUnit = put("queen", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", 3}},
+                                          Json::object(), UnitCategory::champion);
+        game->player2->castleUnit =
+            put("keep", Player::player2, Position(0, 7), {{"hp", 30}}, Json::object(), UnitCategory::building);
+        put("grunt", Player::player2, Position(6, 7));
+        game->visiblePositions[Player::player1].insert(Position(6, 7));
+        if (c.championInSight) game->visiblePositions[Player::player1].insert(Position(1, 7));
+        if (c.castleInSight) game->visiblePositions[Player::player1].insert(Position(0, 7));
+        const CardPtr doom =
+            card("doom", {{"type", "spell"}, {"cost", 5}, {"effects", doomEffects}, {"ai_tags", doomTags}});
+        if (c.start.empty())
+            game->player1->hand = {doom};
+        else
+            game->player1->hand = {spellCard("bolt", 1, "attacker", 10, "enemy_unit"), doom};
+        makeAI(config(c.mode));
+        const Lines lines = turn();
+        EXPECT_TRUE(inOrder(lines, c.lines)) << ::testing::PrintToString(lines);
+        if (c.start.empty()) {
+            EXPECT_TRUE(match->calls.empty());
+        } else {
+            ASSERT_FALSE(match->calls.empty());
+            EXPECT_EQ(match->calls.front(), c.start);
+        }
+    }
+}
+
 TEST_F(AIControllerTest, GameOverSkipsSpellsAndItems) {
     game->player2->championUnit = piece("fallen", Player::player2, Position(1, 7), {{"hp", 10}});
     game->player2->championUnit->currentHp = 0;

@@ -468,34 +468,108 @@ TEST_F(AIMoveScoring, ChampionDangerFollowsTheEnemysPaths) {
 // An enemy building that must go (it wears down every piece of the side each
 // battle phase) was once no objective at all: units walked past it toward
 // the champion and the castle. It now draws them like the castle does, most
-// to the cells they can strike it from.
+// to the cells they can strike it from. A summoned structure is kept by the
+// match as a unit that never moves, not as a building; as such it once drew
+// nobody.
 TEST_F(AIMoveScoring, UnitsGoForABuildingThatMustGo) {
     game->turnNumber = 7;  // urgency 3
     const Json towerCard = {{"ai_tags", {{"role", "control"}, {"threat_level", 9}, {"must_remove", true}}}};
-    auto tower = seen(piece("tower", Player::player2, Position(4, 3),
-                            {{"hp", 14}, {"atk", 3}, {"def", 3}, {"move", 0}, {"attackRange", 2}},
-                            UnitCategory::building, towerCard));
+    const Json towerStats = {{"hp", 14}, {"atk", 3}, {"def", 3}, {"move", 0}, {"attackRange", 2}};
+    Json summonedStats = towerStats;
+    summonedStats["is_structure"] = true;
+    struct Case {
+        const char* name;
+        Json stats;
+        UnitCategory category;
+    };
+    const Case kinds[] = {
+        {"a building", towerStats, UnitCategory::building},
+        {"a summoned structure", summonedStats, UnitCategory::unit},
+    };
     seen(piece("wall", Player::player2, Position(4, 11), {{"hp", 10}, {"def", 2}}, UnitCategory::building));
     auto scout = put(piece("scout", Player::player1, Position(6, 7), plainStats()));
-    const std::vector<std::pair<Position, Terms>> byCell = {
-        {Position(5, 4), {{"closer_to_must_remove", "+180.0"}}},
-        {Position(4, 4), {{"closer_to_must_remove", "+225.0"}, {"must_remove_in_range", "+120.0"}}},
-        {Position(5, 9), {}},
-    };
-    for (const auto& [cell, expected] : byCell) {
-        SCOPED_TRACE(cell.toString());
-        EXPECT_EQ(terms(*scout, cell), expected);
-    }
-    AILines log;
-    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(5, 9), Position(4, 4)},
-                                                StrategicStance::advancing, *game, *scout),
-              Position(4, 4));
-
-    // The champion keeps to its guard; a plain building draws nobody.
     auto king = put(piece("king", Player::player1, Position(6, 5), plainStats(), UnitCategory::champion));
-    EXPECT_EQ(terms(*king, Position(5, 4)), Terms{});
-    tower->currentHp = 0;
-    EXPECT_EQ(terms(*scout, Position(4, 4)), Terms{}) << "a fallen building";
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        auto tower = seen(piece("tower", Player::player2, Position(4, 3), kind.stats, kind.category, towerCard));
+        const std::vector<std::pair<Position, Terms>> byCell = {
+            {Position(5, 4), {{"closer_to_must_remove", "+180.0"}}},
+            {Position(4, 4), {{"closer_to_must_remove", "+225.0"}, {"must_remove_in_range", "+120.0"}}},
+            {Position(5, 9), {}},
+        };
+        for (const auto& [cell, expected] : byCell) {
+            SCOPED_TRACE(cell.toString());
+            Terms got;
+            for (const auto& term : terms(*scout, cell))
+                if (term.first.find("must_remove") != std::string::npos) got.push_back(term);
+            EXPECT_EQ(got, expected);
+        }
+        {
+            AILines log;
+            EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(5, 9), Position(4, 4)},
+                                                        StrategicStance::advancing, *game, *scout),
+                      Position(4, 4));
+        }
+
+        // The champion keeps to its guard; a fallen one draws nobody.
+        EXPECT_EQ(terms(*king, Position(5, 4)), Terms{});
+        tower->currentHp = 0;
+        EXPECT_EQ(terms(*scout, Position(4, 4)), Terms{}) << "a fallen building";
+        game->units.erase(tower->position);
+    }
+
+    // A plain summoned unit that the card says must go but that walks is no
+    // building to besiege.
+    auto walker = seen(piece("walker", Player::player2, Position(4, 3), {{"hp", 14}, {"atk", 3}, {"move", 2}},
+                             UnitCategory::unit, towerCard));
+    for (const auto& term : terms(*scout, Position(4, 4))) EXPECT_EQ(term.first.find("must_remove"), std::string::npos);
+}
+
+// The enemy castle unseen (a side whose leaders stay behind their walls is
+// never seen): the units had no objective and stood about in their own half.
+// They now make for the gate of the enemy compound, half as hard as for a
+// castle in sight; once the castle is known the gate draws nobody.
+TEST_F(AIMoveScoring, UnitsMakeForTheEnemyGateWhileTheCastleIsUnseen) {
+    game->turnNumber = 7;  // urgency 3
+    auto castle = put(piece("keep", Player::player2, Position(0, 7), {{"hp", 20}}, UnitCategory::building));
+    game->player2->castleUnit = castle;
+    auto runner = put(piece("runner", Player::player1, Position(9, 7), plainStats()));
+    auto king = put(piece("king", Player::player1, Position(13, 7), plainStats(), UnitCategory::champion));
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> seenAgo;  // cycles since last seen; none: never
+        bool inSight;
+        Terms forward;  // the gate and castle terms of (7, 7), two cells on
+        Position chosen;
+    };
+    const Case cases[] = {
+        {"never seen", std::nullopt, false, {{"closer_to_enemy_gate", "+45.0"}}, Position(7, 7)},
+        {"seen eleven cycles ago", 11, false, {{"closer_to_enemy_gate", "+45.0"}}, Position(7, 7)},
+        {"seen three cycles ago", 3, false, {{"closer_to_castle", "+63.0"}}, Position(7, 7)},
+        {"in sight", std::nullopt, true, {{"closer_to_castle", "+90.0"}}, Position(7, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->lastKnownUnitStates.clear();
+        game->lastSeenTurns.clear();
+        game->lastKnownPositions.clear();
+        game->visiblePositions[Player::player1].erase(castle->position);
+        if (c.seenAgo) ai_test::remember(*game, castle, Player::player1, castle->position, *c.seenAgo);
+        if (c.inSight) game->visiblePositions[Player::player1].insert(castle->position);
+        Terms forward;
+        for (const auto& term : terms(*runner, Position(7, 7)))
+            if (term.first.find("castle") != std::string::npos || term.first.find("gate") != std::string::npos)
+                forward.push_back(term);
+        EXPECT_EQ(forward, c.forward);
+        AILines log;
+        // On guard by its champion (as the side stands when its castle is
+        // worn), the unit went back to it: nothing drew it on.
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(11, 7), Position(7, 7)},
+                                                    StrategicStance::defensive, *game, *runner),
+                  c.chosen);
+        // The champion keeps to its guard.
+        for (const auto& term : terms(*king, Position(12, 7))) EXPECT_EQ(term.first.find("gate"), std::string::npos);
+    }
 }
 
 // Enemy units at the castle were no objective: every unit marched on the enemy
@@ -602,6 +676,50 @@ TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
                   expected);
         // The choice is logged either way.
         EXPECT_EQ(log.lines().front().rfind("CHOSEN: Position(9, 3) (score: -10", 0), 0u);
+    }
+}
+
+// A champion below half its HP scores below the no-move limit on every cell
+// an enemy can strike (its low-HP caution counts there), so with no cell out
+// of reach it once stayed where it stood, however much worse its own cell
+// was: inside a brute's walk-and-strike, with a cell only a weak skirmisher
+// reaches at hand. It now moves when the best cell beats its own by more
+// than 20; where its own cell is as good or better, it stays as before.
+TEST_F(AIMoveScoring, AHurtChampionLeavesACellWorseThanItsBestMove) {
+    game->turnNumber = 7;  // urgency 3
+    auto king = put(piece("king", Player::player1, Position(13, 3), {{"hp", 9}, {"atk", 3}, {"def", 0}},
+                          UnitCategory::champion));
+    game->player1->championUnit = king;
+    king->currentHp = 4;
+    // Walks 1 and strikes 2: it reaches (13, 0), not the champion's cell.
+    seen(piece("skirmisher", Player::player2, Position(12, 1),
+               {{"hp", 5}, {"atk", 2}, {"def", 0}, {"move", 1}, {"attackRange", 1}}));
+    const Json brute = {{"hp", 8},   {"atk", 12}, {"def", 1}, {"slashAtk", 12}, {"move", 2},
+                        {"attackRange", 1}, {"basicAttackManifests", {"slash"}}};
+    struct Case {
+        const char* name;
+        Position bruteAt;
+        std::optional<Position> chosen;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"the brute reaches the champion's cell", Position(11, 3), Position(13, 0),
+         {"CHOSEN: Position(13, 0) (score: -408.3)",
+          "  Breakdown: champion_mod_danger: -75.0, champion_low_hp_caution: -333.3",
+          "king's own cell scores -1822.3 - moving to the better cell"}},
+        {"the brute far off", Position(3, 12), std::nullopt,
+         {"CHOSEN: Position(13, 0) (score: -408.3)",
+          "  Breakdown: champion_mod_danger: -75.0, champion_low_hp_caution: -333.3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto enemy = seen(piece("brute", Player::player2, c.bruteAt, brute));
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(13, 0)},
+                                                    StrategicStance::defensive, *game, *king),
+                  c.chosen);
+        EXPECT_EQ(log.lines(), c.lines);
+        game->units.erase(enemy->position);
     }
 }
 

@@ -55,6 +55,8 @@ std::vector<Position> getWallPositions(Player player) {
     return out;
 }
 
+Position getCompoundGate(Player player) { return Position(compoundOf(player).innerRow, 7); }
+
 OrderedMap<Position, Tile> createBoardTiles() {
     OrderedMap<Position, Tile> tiles;
     tiles.reserve(kBoardSize * kBoardSize);

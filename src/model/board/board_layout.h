@@ -23,6 +23,9 @@ bool isWallPosition(std::int64_t row, std::int64_t col);
 // That side's 12 wall cells in placement order; any value other than player2
 // counts as player 1.
 std::vector<Position> getWallPositions(Player player);
+// The one open cell of that side's inner wall row: the way into its
+// compound, where its castle stands.
+Position getCompoundGate(Player player);
 // All 225 tiles, row by row and within a row column by column.
 OrderedMap<Position, Tile> createBoardTiles();
 
