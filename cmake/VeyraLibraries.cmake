@@ -26,7 +26,7 @@ set(VEYRA_EXTERNAL_base nlohmann_json::nlohmann_json tsl::ordered_map)
 set(VEYRA_EXTERNAL_async Qt6::Core QCoro6::Core)
 set(VEYRA_EXTERNAL_model "")
 set(VEYRA_EXTERNAL_rules "")
-set(VEYRA_EXTERNAL_services Qt6::Core Qt6::WebSockets QCoro6::Core QCoro6::WebSockets SQLiteCpp)
+set(VEYRA_EXTERNAL_services Qt6::Core QCoro6::Core SQLiteCpp)
 set(VEYRA_EXTERNAL_scenarios "")
 set(VEYRA_EXTERNAL_feedback Qt6::Core)
 set(VEYRA_EXTERNAL_chain Qt6::Core)
@@ -64,6 +64,9 @@ function(veyra_layer_sources layer out)
        "${PROJECT_SOURCE_DIR}/src/${layer}/*.h")
   # The game's entry point is the executable, not part of the app library.
   list(FILTER srcs EXCLUDE REGEX "/src/app/main\\.cpp$")
+  # The console's WebSocket is a module of its own (below), loaded when the
+  # link is first opened.
+  list(FILTER srcs EXCLUDE REGEX "/src/services/websocket_module/")
   set(${out} "${srcs}" PARENT_SCOPE)
 endfunction()
 
@@ -116,6 +119,29 @@ foreach(layer IN LISTS VEYRA_LAYERS)
   endif()
 endforeach()
 
+# The management console's WebSocket: Qt WebSockets and Qt Network with the
+# libraries they bring (TLS, Kerberos, proxy look-up) would load with the
+# program and cost its start-up; as a module beside the program, they load on
+# a thread of their own when the client first connects (services/
+# console_socket_loader). The module uses nothing of the program's code, so it
+# is linked with no undefined symbols. Every program that may connect depends
+# on it (the game, the tests of the client and of start-up).
+if(TARGET veyra_services)
+  add_library(veyra_console_socket MODULE
+              "${PROJECT_SOURCE_DIR}/src/services/websocket_module/websocket_console_socket.cpp"
+              "${PROJECT_SOURCE_DIR}/src/services/console_socket.h")
+  target_include_directories(veyra_console_socket PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(veyra_console_socket PRIVATE Qt6::WebSockets)
+  target_compile_options(veyra_console_socket PRIVATE -Wall -Wextra)
+  target_link_options(veyra_console_socket PRIVATE LINKER:--no-undefined)
+  # "veyra_console_socket.so", next to the programs, where the loader looks.
+  set_target_properties(veyra_console_socket PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endif()
+
 # Given only to the two files that read them (and to the tests that check them,
 # cmake/VeyraTests.cmake): switching a build between variants then recompiles
 # those files and relinks, instead of rebuilding every layer above.
@@ -160,4 +186,5 @@ if(VEYRA_BUILD_GUI AND VEYRA_BUILD_APP)
   endif()
   target_include_directories(veyra_quellum PRIVATE "${PROJECT_SOURCE_DIR}/src")
   target_compile_options(veyra_quellum PRIVATE -Wall -Wextra)
+  add_dependencies(veyra_quellum veyra_console_socket)
 endif()

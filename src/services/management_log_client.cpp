@@ -1,9 +1,6 @@
 #include "services/management_log_client.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QUrl>
-#include <QWebSocket>
 #include <QTimer>
 #include <qcoro/qcorotimer.h>
 
@@ -11,6 +8,8 @@
 #include "async/one_shot.h"
 #include "base/log.h"
 #include "base/stack_trace.h"
+#include "services/console_socket.h"
+#include "services/console_socket_loader.h"
 #include "services/local_timestamp.h"
 
 namespace veyra {
@@ -34,6 +33,8 @@ constexpr const char* kFailedToSendStatus = "Failed to send status: ";
 constexpr const char* kFailedToSendLog = "Failed to send log: ";
 constexpr const char* kDisconnected = "Disconnected";
 constexpr const char* kMessageTooLarge = "Refused a console message over 1 MiB (";
+constexpr const char* kNoSocketModule = "No console link: the WebSocket module could not be loaded (";
+constexpr const char* kStaysOff = "); the management console stays off";
 
 constexpr std::chrono::milliseconds kCloseTimeout{1'000};
 constexpr std::chrono::milliseconds kClosePollStep{10};
@@ -44,7 +45,7 @@ std::int64_t processId() { return static_cast<std::int64_t>(QCoreApplication::ap
 
 // Opens the socket and waits for the handshake to finish, fail or time out.
 // Gives the error text on failure.
-QCoro::Task<std::optional<std::string>> openSocket(QWebSocket* socket, const QUrl& url,
+QCoro::Task<std::optional<std::string>> openSocket(ConsoleSocket* socket, const std::string& url,
                                                    std::chrono::milliseconds timeout) {
     // Settled by the first of: handshake done, socket error, disconnect, timeout.
     // (Awaiting QTimer::timeout through qCoro trips UBSan on Qt's private-signal
@@ -60,29 +61,25 @@ QCoro::Task<std::optional<std::string>> openSocket(QWebSocket* socket, const QUr
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &context, [&settled] { settled.complete(); });
-    QObject::connect(socket, &QWebSocket::connected, &context, [&] { settle(Outcome::opened); });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &context,
-                     [&](QAbstractSocket::SocketError) { settle(Outcome::failed); });
-    QObject::connect(socket, &QWebSocket::disconnected, &context, [&] { settle(Outcome::failed); });
+    ConsoleSocket::Events events;
+    events.connected = [&] { settle(Outcome::opened); };
+    events.failed = [&] { settle(Outcome::failed); };
+    events.disconnected = [&] { settle(Outcome::failed); };
+    socket->setEvents(std::move(events));
     deadline.start(timeout);
     socket->open(url);
     co_await settled.wait();
-    QObject::disconnect(socket, nullptr, &context, nullptr);
+    socket->setEvents({});
     deadline.stop();
     if (outcome == Outcome::opened) co_return std::nullopt;
     if (outcome == Outcome::pending) {
         socket->abort();
         co_return std::string("the console did not answer within ") + std::to_string(timeout.count()) + " ms";
     }
-    co_return socket->errorString().toStdString();
+    co_return socket->errorString();
 }
 
 }  // namespace
-
-void ManagementLogClient::SocketDeleter::operator()(QWebSocket* socket) const {
-    // The socket may be the sender of the signal being handled right now.
-    socket->deleteLater();
-}
 
 ManagementLogClient::ManagementLogClient(std::string serviceId, std::string serviceName, int port,
                                          int managementPort, const Clock& clock)
@@ -90,6 +87,7 @@ ManagementLogClient::ManagementLogClient(std::string serviceId, std::string serv
       serviceName_(std::move(serviceName)),
       port_(port),
       managementPort_(managementPort),
+      loader_(&ConsoleSocketLoader::standard()),
       clock_(&clock) {
     reconnectTimer_.setSingleShot(true);
     reconnectTimer_.setInterval(kReconnectDelay);
@@ -113,7 +111,7 @@ ManagementLogClient::ManagementLogClient(std::string serviceId, std::string serv
 ManagementLogClient::~ManagementLogClient() {
     *alive_ = false;
     if (!socket_) return;
-    socket_->disconnect(&context_);
+    socket_->setEvents({});
     socket_->abort();
 }
 
@@ -162,8 +160,7 @@ Json ManagementLogClient::pingMessage() {
 
 void ManagementLogClient::send(const Json& message) {
     if (!socket_ || !socket_->isValid()) throw std::runtime_error("the WebSocket is not open");
-    const QString text = QString::fromStdString(message.dump());
-    socket_->sendTextMessage(text);
+    socket_->sendText(message.dump());
 }
 
 QCoro::Task<> ManagementLogClient::connect() {
@@ -175,19 +172,22 @@ QCoro::Task<> ManagementLogClient::connect() {
     print(kConnectingTo + host_ + ":" + std::to_string(managementPort_) + "...");
 
     auto alive = alive_;
-    // Making a WebSocket first sets the TLS library up (tens of milliseconds,
-    // though this link never uses it). The attempt goes on from the event
-    // loop, so that whoever started it goes on at once: start-up shows its
-    // window without waiting for that.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    // The socket's module is loaded on a thread of its own the first time
+    // (Qt Network and its libraries, and the TLS set-up that every WebSocket
+    // reads): whoever started the attempt goes on at once, and start-up
+    // shows its window meanwhile. The attempt goes on from the event loop.
+    const ConsoleSocketLoader::Result module = co_await loader_->load();
     if (!*alive) co_return;
-    SocketPtr socket(new QWebSocket());
+    if (!module.make) {
+        if (available_) print(kNoSocketModule + module.problem + kStaysOff);
+        available_ = false;
+        co_return;
+    }
+    SocketPtr socket(module.make());
     // The console only sends small control messages; without a cap one huge
     // frame would be buffered whole and its memory kept for good.
-    socket->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageBytes);
-    socket->setMaxAllowedIncomingFrameSize(kMaxIncomingMessageBytes);
-    const std::optional<std::string> failure =
-        co_await openSocket(socket.get(), QUrl(QString::fromStdString(address)), handshakeTimeout_);
+    socket->setMaxIncomingSize(kMaxIncomingMessageBytes);
+    const std::optional<std::string> failure = co_await openSocket(socket.get(), address, handshakeTimeout_);
     if (!*alive) co_return;
     if (failure) {
         print(kFailedToConnect + *failure);
@@ -230,17 +230,17 @@ void ManagementLogClient::registerService() {
 }
 
 void ManagementLogClient::listen() {
-    QWebSocket* socket = socket_.get();
-    QObject::connect(socket, &QWebSocket::textMessageReceived, &context_,
-                     [this](const QString& text) { handleMessage(text.toStdString()); });
-    QObject::connect(socket, &QWebSocket::disconnected, &context_, [this, socket] {
+    ConsoleSocket* socket = socket_.get();
+    ConsoleSocket::Events events;
+    events.textReceived = [this](const std::string& text) { handleMessage(text); };
+    events.disconnected = [this, socket] {
         if (socket_.get() != socket) return;
-        socket->disconnect(&context_);
+        socket->setEvents({});
         print(kConnectionClosed);
-        if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+        if (socket->closedForTooMuchData()) {
             // The socket closes itself on an over-size message; the link is
             // opened again at once rather than after the usual delay.
-            print(kMessageTooLarge + socket->closeReason().toStdString() + "); reconnecting");
+            print(kMessageTooLarge + socket->closeReason() + "); reconnecting");
             handleDisconnection();
             if (autoReconnect_) {
                 reconnectTimer_.stop();
@@ -249,14 +249,15 @@ void ManagementLogClient::listen() {
             return;
         }
         handleDisconnection();
-    });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &context_, [this, socket](QAbstractSocket::SocketError) {
+    };
+    events.failed = [this, socket] {
         if (socket_.get() != socket) return;
         // After the first error nothing more is heard from this socket.
-        socket->disconnect(&context_);
-        print(kWebSocketError + socket->errorString().toStdString());
+        socket->setEvents({});
+        print(kWebSocketError + socket->errorString());
         handleDisconnection();
-    });
+    };
+    socket->setEvents(std::move(events));
 }
 
 void ManagementLogClient::startPingTimer() {
@@ -278,7 +279,7 @@ void ManagementLogClient::handleDisconnection() {
 
 void ManagementLogClient::dropSocket() {
     if (!socket_) return;
-    socket_->disconnect(&context_);
+    socket_->setEvents({});
     socket_.reset();
 }
 
@@ -331,16 +332,18 @@ QCoro::Task<> ManagementLogClient::disconnect() {
     if (socket_) {
         sendStatus("stopped");
         auto alive = alive_;
-        QPointer<QWebSocket> socket = socket_.get();
+        ConsoleSocket* socket = socket_.get();
+        // Dropped meanwhile when the close is reported (no new socket follows:
+        // reconnecting is off).
+        auto kept = [this, socket] { return socket_.get() == socket; };
         socket->close();
         // The console answers the close handshake at once; give up waiting after a while.
-        for (auto waited = std::chrono::milliseconds(0);
-             socket && socket->state() != QAbstractSocket::UnconnectedState && waited < kCloseTimeout;
+        for (auto waited = std::chrono::milliseconds(0); kept() && !socket->isUnconnected() && waited < kCloseTimeout;
              waited += kClosePollStep) {
             co_await QCoro::sleepFor(kClosePollStep);
             if (!*alive) co_return;
         }
-        if (socket && socket->state() != QAbstractSocket::UnconnectedState) socket->abort();
+        if (kept() && !socket->isUnconnected()) socket->abort();
         dropSocket();
     }
     isConnected_ = false;

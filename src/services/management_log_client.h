@@ -13,9 +13,10 @@
 #include "base/clock.h"
 #include "base/json.h"
 
-class QWebSocket;
-
 namespace veyra {
+
+class ConsoleSocket;
+class ConsoleSocketLoader;
 
 // The link to the management console, a separate tool on this machine. Keeps
 // one WebSocket connection: registers the game as a service, reports its status,
@@ -24,6 +25,9 @@ namespace veyra {
 // onCommand. No operation throws; failures are printed and the client carries on.
 //
 // The console is always reached on the loopback host; only the port is chosen.
+// The socket comes from a module loaded on the first connect (see
+// ConsoleSocketLoader); without the module the client says so once and stays
+// off.
 class ManagementLogClient {
 public:
     // Incoming console messages are refused above this size.
@@ -55,6 +59,9 @@ public:
     QCoro::Task<> disconnect();
 
     void setOnCommand(CommandCallback callback) { onCommand_ = std::move(callback); }
+    // Where the socket module comes from (the standard one beside the program
+    // unless set); set before the first connect.
+    void setSocketLoader(ConsoleSocketLoader& loader) { loader_ = &loader; }
     // Shorter timings for tests.
     void setTimings(std::chrono::milliseconds pingInterval, std::chrono::milliseconds reconnectDelay,
                     std::chrono::milliseconds handshakeTimeout = kHandshakeTimeout);
@@ -66,6 +73,8 @@ public:
     int managementPort() const { return managementPort_; }
     bool isConnected() const { return isConnected_; }
     bool autoReconnect() const { return autoReconnect_; }
+    // False once the socket module turned out to be missing: the client is off.
+    bool available() const { return available_; }
     bool hasSocket() const { return static_cast<bool>(socket_); }
     bool reconnectPending() const { return reconnectTimer_.isActive(); }
     bool pinging() const { return pingTimer_.isActive(); }
@@ -80,10 +89,7 @@ public:
     void handleMessage(const std::string& text);
 
 private:
-    struct SocketDeleter {
-        void operator()(QWebSocket* socket) const;
-    };
-    using SocketPtr = std::unique_ptr<QWebSocket, SocketDeleter>;
+    using SocketPtr = std::unique_ptr<ConsoleSocket>;
 
     void registerService();
     void listen();
@@ -102,6 +108,8 @@ private:
     SocketPtr socket_;
     bool isConnected_ = false;
     bool autoReconnect_ = true;
+    bool available_ = true;
+    ConsoleSocketLoader* loader_;
     QTimer reconnectTimer_;
     QTimer pingTimer_;
     CommandCallback onCommand_;

@@ -7,6 +7,7 @@
 
 #include "async/run_task.h"
 #include "base/log.h"
+#include "services/console_socket_loader.h"
 #include "services/local_timestamp.h"
 #include "services/management_log_client.h"
 #include "services/fake_console.h"
@@ -242,6 +243,54 @@ TEST_F(ManagementLogClientTest, AConsoleThatNeverAnswersTheHandshakeIsGivenUp) {
     EXPECT_TRUE(client->reconnectPending());
     EXPECT_TRUE(capture.containsSubstring("[ManagementLogClient] Failed to connect: "));
     runTask(client->disconnect());
+}
+
+TEST_F(ManagementLogClientTest, WithoutItsSocketModuleTheClientSaysSoOnceAndStaysOff) {
+    ConsoleSocketLoader missing(QStringLiteral("/nonexistent/veyra_console_socket.so"));
+    client = makeClient(console.port());
+    client->setSocketLoader(missing);
+    LogCapture capture;
+    runTask(client->connect());  // completes normally
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_FALSE(client->available());
+    EXPECT_FALSE(client->hasSocket());
+    EXPECT_FALSE(client->reconnectPending());
+    ASSERT_EQ(capture.lines().size(), 2u);
+    const std::string& line = capture.lines()[1];
+    EXPECT_EQ(line.rfind("[ManagementLogClient] No console link: the WebSocket module could not be loaded (", 0), 0u)
+        << line;
+    EXPECT_NE(line.find("/nonexistent/veyra_console_socket.so"), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("); the management console stays off")) << line;
+
+    // Everything else is a quiet no-op; a second attempt says nothing new.
+    client->log("info", "dropped");
+    client->sendStatus("running");
+    runTask(client->connect());
+    runTask(client->disconnect());
+    spinFor(200ms);
+    EXPECT_EQ(std::count_if(capture.lines().begin(), capture.lines().end(),
+                            [](const std::string& l) { return l.find("No console link") != std::string::npos; }),
+              1);
+    EXPECT_EQ(console.connections, 0);
+}
+
+TEST(ConsoleSocketLoaderTest, FindsTheModuleBesideTheProgramAndNamesWhatIsWrongElsewhere) {
+    ConsoleSocketLoader& standard = ConsoleSocketLoader::standard();
+    EXPECT_EQ(standard.file(), QCoreApplication::applicationDirPath() + QStringLiteral("/veyra_console_socket.so"));
+    const ConsoleSocketLoader::Result found = runTask(standard.load());
+    ASSERT_NE(found.make, nullptr) << found.problem;
+    EXPECT_TRUE(found.problem.empty());
+    // Loaded once: a second load answers the same maker.
+    EXPECT_EQ(runTask(standard.load()).make, found.make);
+    const std::unique_ptr<ConsoleSocket> socket(found.make());
+    EXPECT_FALSE(socket->isValid());
+    EXPECT_TRUE(socket->isUnconnected());
+
+    // A library that is not the module: loaded, but without a console socket.
+    ConsoleSocketLoader other(QStringLiteral(VEYRA_QT_CORE_LIBRARY));
+    const ConsoleSocketLoader::Result wrong = runTask(other.load());
+    EXPECT_EQ(wrong.make, nullptr);
+    EXPECT_EQ(wrong.problem, std::string(VEYRA_QT_CORE_LIBRARY) + " holds no console socket");
 }
 
 }  // namespace

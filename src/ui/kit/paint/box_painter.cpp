@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "ui/kit/paint/alpha_blur.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/paint/picture_cache.h"
 
@@ -195,48 +196,6 @@ double quantize(double value) { return std::round(value * 2.0) / 2.0; }
 // for the soft glows drawn here, and every pixel less is one less to blend.
 constexpr double kBlurReach = 2.5;
 
-// Blurs the alpha of an Alpha8 image in place with a separable Gaussian.
-void gaussianBlur(QImage& alpha, double sigma) {
-    if (sigma <= 0) return;
-    const int reach = static_cast<int>(std::ceil(3.0 * sigma));
-    std::vector<float> kernel(static_cast<std::size_t>(2 * reach + 1));
-    float sum = 0;
-    for (int i = -reach; i <= reach; ++i) {
-        const float k = static_cast<float>(std::exp(-(i * i) / (2.0 * sigma * sigma)));
-        kernel[static_cast<std::size_t>(i + reach)] = k;
-        sum += k;
-    }
-    for (float& k : kernel) k /= sum;
-    const int w = alpha.width();
-    const int h = alpha.height();
-    std::vector<float> src(static_cast<std::size_t>(w * h));
-    std::vector<float> tmp(src.size());
-    for (int y = 0; y < h; ++y) {
-        const uchar* line = alpha.constScanLine(y);
-        for (int x = 0; x < w; ++x) src[static_cast<std::size_t>(y * w + x)] = line[x];
-    }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float acc = 0;
-            for (int i = -reach; i <= reach; ++i) {
-                const int xx = x + i;
-                if (xx >= 0 && xx < w) acc += src[static_cast<std::size_t>(y * w + xx)] * kernel[static_cast<std::size_t>(i + reach)];
-            }
-            tmp[static_cast<std::size_t>(y * w + x)] = acc;
-        }
-    for (int y = 0; y < h; ++y) {
-        uchar* line = alpha.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            float acc = 0;
-            for (int i = -reach; i <= reach; ++i) {
-                const int yy = y + i;
-                if (yy >= 0 && yy < h) acc += tmp[static_cast<std::size_t>(yy * w + x)] * kernel[static_cast<std::size_t>(i + reach)];
-            }
-            line[x] = static_cast<uchar>(std::clamp(std::lround(acc), 0L, 255L));
-        }
-    }
-}
-
 // An opaque-colour sprite from a mask: the colour premultiplied by the mask.
 QImage tint(const QImage& mask, QRgb rgb) {
     QImage out(mask.size(), QImage::Format_ARGB32_Premultiplied);
@@ -301,7 +260,7 @@ const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::fun
         p.setRenderHint(QPainter::TextAntialiasing);
         draw(p);
     }
-    gaussianBlur(mask, sigma);
+    blurAlpha(mask, sigma);
     return cache().insert(key, tint(mask, rgb));
 }
 

@@ -1,0 +1,82 @@
+#include "services/console_socket_loader.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QThread>
+
+#include "async/one_shot.h"
+
+namespace veyra {
+
+struct ConsoleSocketLoader::State {
+    enum class Phase { idle, loading, done };
+    Phase phase = Phase::idle;
+    // Written by the loading thread only, read once it has finished.
+    QLibrary library;
+    Result result;
+    QThread* thread = nullptr;
+    OneShot<> finished;
+};
+
+ConsoleSocketLoader& ConsoleSocketLoader::standard() {
+    static ConsoleSocketLoader loader(standardFile());
+    return loader;
+}
+
+QString ConsoleSocketLoader::standardFile() {
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QLatin1String(kModuleFileName);
+}
+
+ConsoleSocketLoader::ConsoleSocketLoader(QString file) : file_(std::move(file)), state_(std::make_shared<State>()) {}
+
+ConsoleSocketLoader::~ConsoleSocketLoader() {
+    if (QThread* thread = state_->thread) {
+        thread->wait();
+        delete thread;
+        state_->thread = nullptr;
+    }
+}
+
+void ConsoleSocketLoader::start() {
+    if (state_->phase != State::Phase::idle) return;
+    state_->phase = State::Phase::loading;
+    std::shared_ptr<State> state = state_;
+    const QString file = file_;
+    QThread* thread = QThread::create([state, file] {
+        state->library.setFileName(file);
+        if (!state->library.load()) {
+            state->result.problem = state->library.errorString().toStdString();
+            return;
+        }
+        const auto prepare = reinterpret_cast<console_socket_module::Prepare>(
+            state->library.resolve(console_socket_module::kPrepareSymbol));
+        const auto make =
+            reinterpret_cast<console_socket_module::Make>(state->library.resolve(console_socket_module::kMakeSymbol));
+        if (!prepare || !make) {
+            state->result.problem = file.toStdString() + " holds no console socket";
+            return;
+        }
+        prepare();
+        state->result.make = make;
+    });
+    thread->setObjectName(QStringLiteral("console socket loader"));
+    state->thread = thread;
+    // Reported on this thread, where the loader's thread object lives.
+    QObject::connect(thread, &QThread::finished, thread, [state] {
+        state->phase = State::Phase::done;
+        if (state->thread) state->thread->deleteLater();
+        state->thread = nullptr;
+        state->finished.complete();
+    });
+    thread->start();
+}
+
+QCoro::Task<ConsoleSocketLoader::Result> ConsoleSocketLoader::load() {
+    start();
+    std::shared_ptr<State> state = state_;
+    if (state->phase != State::Phase::done) co_await state->finished.wait();
+    co_return state->result;
+}
+
+}  // namespace veyra
