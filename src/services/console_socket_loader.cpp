@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QPointer>
 #include <QThread>
+
+#include <vector>
 
 #include "async/one_shot.h"
 
@@ -17,6 +20,28 @@ struct ConsoleSocketLoader::State {
     QThread* thread = nullptr;
     OneShot<> finished;
 };
+
+namespace {
+
+// Loads still running when the application object goes. The program may end
+// while a load is under way (a quick quit, a short test); the loading thread
+// then still runs inside the dynamic loader and Qt's library registry, which
+// the exit's static destructors take down (the registry is made on the loading
+// thread, so it is destroyed before any loader made earlier waits for it).
+// Waiting here, while the application object is destroyed, ends every load
+// before the exit begins.
+std::vector<QPointer<QThread>>& runningLoads() {
+    static std::vector<QPointer<QThread>> threads;
+    return threads;
+}
+
+void waitForRunningLoads() {
+    for (const QPointer<QThread>& thread : runningLoads())
+        if (thread) thread->wait();
+    runningLoads().clear();
+}
+
+}  // namespace
 
 ConsoleSocketLoader& ConsoleSocketLoader::standard() {
     static ConsoleSocketLoader loader(standardFile());
@@ -62,6 +87,10 @@ void ConsoleSocketLoader::start() {
     });
     thread->setObjectName(QStringLiteral("console socket loader"));
     state->thread = thread;
+    if (QCoreApplication::instance()) {
+        if (runningLoads().empty()) qAddPostRoutine(&waitForRunningLoads);
+        runningLoads().emplace_back(thread);
+    }
     // Reported on this thread, where the loader's thread object lives.
     QObject::connect(thread, &QThread::finished, thread, [state] {
         state->phase = State::Phase::done;
