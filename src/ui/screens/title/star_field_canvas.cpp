@@ -4,6 +4,7 @@
 #include <functional>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -174,72 +175,78 @@ ExpandRow expandRowFunction() {
 #endif
 }
 
-// The rectangle of `small`'s pixels that are not fully transparent; empty
-// when none is.
-QRect coveredPixels(const QImage& small) {
+// The columns of a row of `small` that are not fully transparent, as
+// [first, last]; first > last when none is.
+std::pair<int, int> coveredColumns(const QImage& small, int y) {
     const int width = small.width();
-    int left = width;
-    int right = -1;
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < small.height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(small.constScanLine(y));
-        int x = 0;
-        while (x < width && line[x] == 0) ++x;
-        if (x == width) continue;
-        int last = width - 1;
-        while (line[last] == 0) --last;
-        left = std::min(left, x);
-        right = std::max(right, last);
-        if (top < 0) top = y;
-        bottom = y;
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    const auto* line = reinterpret_cast<const std::uint32_t*>(small.constScanLine(y));
+    int x = 0;
+    while (x < width && line[x] == 0) ++x;
+    if (x == width) return {width, -1};
+    int last = width - 1;
+    while (line[last] == 0) --last;
+    return {x, last};
 }
 
 // `small` scaled up bilinearly 8 times (sampled at pixel centres, as the
-// raster engine's smooth scaling does) onto a reused picture, over the part
-// its non-transparent pixels reach; answers that part, in the scaled-up
-// picture's pixels. Premultiplied pixels stay valid: every channel is mixed
-// with the same weights.
-QRect upscale8(const QImage& small, QImage& out) {
+// raster engine's smooth scaling does) and blitted at `origin` on `target`,
+// only where its non-transparent pixels reach: in bands of rows, each over
+// the columns its own source rows cover (the glows are round, and several
+// moons' glows far apart leave much of their box empty). Premultiplied pixels
+// stay valid: every channel is mixed with the same weights. `out` is a reused
+// picture each band is scaled up on in turn.
+void upscale8Onto(const QImage& small, QImage& out, QPainter& target, QPoint origin) {
     constexpr int f = 8;
     constexpr int half = f / 2;
+    // Source rows per band: a band of them is 32 rows of the sky, under the 96
+    // from which the raster engine hands a blit to its thread pool, and its
+    // scaled-up picture stays in the cache between the scaling and the blit.
+    constexpr int kBandSourceRows = 4;
     const int sw = small.width();
     const int sh = small.height();
-    const QRect covered = coveredPixels(small);
-    if (covered.isEmpty()) return {};
-    // Runs between neighbouring source pixels' centres that touch a covered
-    // pixel, and whether the half pixels at the picture's edges show.
-    const int firstColumn = std::max(0, covered.left() - 1);
-    const int lastColumn = std::min(sw - 1, covered.right() + 1);
-    const int firstRow = std::max(0, covered.top() - 1);
-    const int lastRow = std::min(sh - 1, covered.bottom() + 1);
-    const int left = firstColumn == 0 ? 0 : half + firstColumn * f;
-    const int right = lastColumn == sw - 1 ? sw * f : half + lastColumn * f;
-    const int top = firstRow == 0 ? 0 : half + firstRow * f;
-    const int bottom = lastRow == sh - 1 ? sh * f : half + lastRow * f;
-    const QRect part(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    if (out.width() < part.width() || out.height() < part.height())
-        out = QImage(part.size().expandedTo(out.size()), QImage::Format_ARGB32_Premultiplied);
+    if (out.width() < sw * f || out.height() < f * (kBandSourceRows + 1))
+        out = QImage(QSize(sw * f, f * (kBandSourceRows + 1)).expandedTo(out.size()), QImage::Format_ARGB32_Premultiplied);
+    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(sh));
+    for (int y = 0; y < sh; ++y) spans[static_cast<std::size_t>(y)] = coveredColumns(small, y);
+    const auto spanOf = [&](int y) { return spans[static_cast<std::size_t>(std::clamp(y, 0, sh - 1))]; };
 
     int weights[f];
     for (int k = 0; k < f; ++k) weights[k] = static_cast<int>(std::lround((k + 0.5) / f * 128));
     static const ExpandRow expand = expandRowFunction();
     std::vector<std::uint32_t> row(static_cast<std::size_t>(sw));
-    for (int y = top; y < bottom; ++y) {
-        const int t = y - half;
-        const int above = t >= 0 ? t / f : -1;
-        const auto w = static_cast<std::uint32_t>(weights[t - above * f]);
-        const auto* a = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above, 0, sh - 1)));
-        const auto* b = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above + 1, 0, sh - 1)));
-        for (int x = firstColumn; x <= lastColumn; ++x) row[static_cast<std::size_t>(x)] = mixPixels(a[x], b[x], w);
-        std::uint32_t* o = reinterpret_cast<std::uint32_t*>(out.scanLine(y - top)) - left;
-        if (left == 0) std::fill(o, o + half, row.front());
-        if (right == sw * f) std::fill(o + right - half, o + right, row.back());
-        expand(row.data(), firstColumn, lastColumn, o + half + firstColumn * f, weights);
+    // Output rows between the centres of source rows `above` and `above + 1`
+    // (the half rows at the picture's edges from the edge rows alone).
+    for (int first = -1; first < sh; first += kBandSourceRows) {
+        const int end = std::min(sh, first + kBandSourceRows);  // source pairs first..end-1
+        int coveredLeft = sw;
+        int coveredRight = -1;
+        for (int y = first; y <= end; ++y) {
+            if (y < 0 || y >= sh) continue;
+            coveredLeft = std::min(coveredLeft, spanOf(y).first);
+            coveredRight = std::max(coveredRight, spanOf(y).second);
+        }
+        if (coveredRight < 0) continue;
+        const int firstColumn = std::max(0, coveredLeft - 1);
+        const int lastColumn = std::min(sw - 1, coveredRight + 1);
+        const int left = firstColumn == 0 ? 0 : half + firstColumn * f;
+        const int right = lastColumn == sw - 1 ? sw * f : half + lastColumn * f;
+        const int top = std::max(0, half + first * f);
+        const int bottom = std::min(sh * f, half + end * f);
+        if (right <= left || bottom <= top) continue;
+        for (int y = top; y < bottom; ++y) {
+            const int t = y - half;
+            const int above = t >= 0 ? t / f : -1;
+            const auto w = static_cast<std::uint32_t>(weights[t - above * f]);
+            const auto* a = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above, 0, sh - 1)));
+            const auto* b = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above + 1, 0, sh - 1)));
+            for (int x = firstColumn; x <= lastColumn; ++x) row[static_cast<std::size_t>(x)] = mixPixels(a[x], b[x], w);
+            std::uint32_t* o = reinterpret_cast<std::uint32_t*>(out.scanLine(y - top));
+            if (left == 0) std::fill(o, o + half, row.front());
+            if (right == sw * f) std::fill(o + right - half, o + right, row.back());
+            expand(row.data(), firstColumn, lastColumn, o + half + firstColumn * f, weights);
+        }
+        target.drawImage(origin + QPoint(left, top), out, QRect(left, 0, right - left, bottom - top));
     }
-    return part;
 }
 
 // Whether a canvas `downscale` times smaller is scaled up by upscale8().
@@ -313,13 +320,14 @@ void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, co
     painter.setOpacity(old);
 }
 
-void drawInBands(QPainter& painter, QRectF rect, const std::function<void()>& draw) {
+void drawInBands(QPainter& painter, QRectF rect, const std::function<void()>& draw, int bandRows) {
     // Qt's raster engine hands a scaled blend to its thread pool from 96
-    // rows on; waking the pool costs more than the blend at these sizes.
-    constexpr double kBandRows = 64;
+    // rows on, and a fill from 96 spans; waking the pool costs more than the
+    // blend at these sizes.
+    const double kBandRows = bandRows;
     const QTransform transform = painter.worldTransform();
     const QRectF device = transform.mapRect(rect);
-    if (device.height() < 96 || transform.type() > QTransform::TxScale) {
+    if (device.height() < 1.5 * kBandRows || transform.type() > QTransform::TxScale) {
         draw();
         return;
     }
@@ -375,15 +383,12 @@ void LowResCanvas::compose(QPainter& target) {
         // times an unscaled blit; this one scales up on a reused picture,
         // only where something was drawn, and blits it.
         static QImage scaled;
-        const QRect part = upscale8(image_, scaled);
-        if (!part.isEmpty()) {
-            // A plain blit: the smooth hint would send it down the engine's
-            // general path.
-            const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
-            target.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            target.drawImage(region_.topLeft().toPoint() + part.topLeft(), scaled, QRect(QPoint(0, 0), part.size()));
-            target.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        }
+        // Plain blits: the smooth hint would send them down the engine's
+        // general path.
+        const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
+        target.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        upscale8Onto(image_, scaled, target, region_.topLeft().toPoint());
+        target.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         return;
     }
     const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);

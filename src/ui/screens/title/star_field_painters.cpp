@@ -686,7 +686,11 @@ void ShootingStarPainter::paint(QPainter& painter, QSizeF area) const {
         const double trail = star.length * area.width() * 0.4 * (1 - 0.5 * q);
         const QPointF tail = head - trail * dir;
         const QGradientStops stops = {{0.0, colorAt(kWhite, a)}, {0.3, colorAt(kWhite, a / 2)}, {1.0, Qt::transparent}};
-        strokeLine(painter, head, tail, 2, acrossBox(head, tail, stops));
+        // An antialiased line leaves a few spans a row: in bands of 16 rows
+        // it stays under the spans the raster engine hands to its thread
+        // pool, which costs more to wake than the line to draw.
+        const QRectF box = QRectF(head, tail).normalized().adjusted(-2, -2, 2, 2);
+        starfield::drawInBands(painter, box, [&] { strokeLine(painter, head, tail, 2, acrossBox(head, tail, stops)); }, 16);
         softDisc(painter, head, 2, 3, colorAt(kWhite, a));
     }
 }

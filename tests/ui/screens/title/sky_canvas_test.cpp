@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLinearGradient>
+#include <QPen>
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
@@ -60,6 +62,17 @@ TEST(SkyCanvasTest, ScalingUpByEightMatchesSmoothScaling) {
              glow.setColorAt(0, QColor(120, 255, 200, 180));
              glow.setColorAt(1, Qt::transparent);
              p.fillRect(QRectF(140, 60, 80, 80), glow);
+         }},
+        {"two glows far apart, rows between them empty",
+         [](QPainter& p) {
+             QRadialGradient first(QPointF(50, 45), 22);
+             first.setColorAt(0, QColor(255, 120, 60, 220));
+             first.setColorAt(1, Qt::transparent);
+             p.fillRect(QRectF(28, 23, 44, 44), first);
+             QRadialGradient second(QPointF(300, 168), 14);
+             second.setColorAt(0, QColor(80, 200, 255, 160));
+             second.setColorAt(1, Qt::transparent);
+             p.fillRect(QRectF(286, 154, 28, 28), second);
          }},
         {"hard shapes at the edges",
          [](QPainter& p) {
@@ -141,6 +154,49 @@ TEST(SkyCanvasTest, DrawingInBandsLeavesTheSamePixels) {
             return image;
         };
         EXPECT_EQ(largestChannelDifference(draw(true), draw(false)), 0);
+    }
+}
+
+// A long antialiased stroke with a gradient along it, drawn in bands of 16
+// rows (as the shooting stars are), shows the same pixels as one stroke, at
+// any slope.
+TEST(SkyCanvasTest, StrokesInNarrowBandsLeaveTheSamePixels) {
+    struct Case {
+        const char* name;
+        QPointF head;
+        QPointF tail;
+    };
+    const std::vector<Case> cases = {
+        {"shallow", QPointF(250.3, 90.6), QPointF(20.2, 30.1)},
+        {"steep", QPointF(120.7, 300.2), QPointF(90.4, 10.9)},
+        {"diagonal, rising", QPointF(30.5, 290.5), QPointF(290.25, 25.75)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&](bool banded) {
+            QImage image = clearPicture(QSize(320, 320));
+            image.fill(QColor(20, 10, 40));
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient along(c.head, c.tail);
+            along.setColorAt(0, QColor(255, 255, 255, 230));
+            along.setColorAt(0.3, QColor(255, 255, 255, 115));
+            along.setColorAt(1, Qt::transparent);
+            const auto once = [&] {
+                p.setPen(QPen(QBrush(along), 2, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(c.head, c.tail);
+            };
+            if (banded) {
+                starfield::drawInBands(p, QRectF(c.head, c.tail).normalized().adjusted(-2, -2, 2, 2), once, 16);
+            } else {
+                once();
+            }
+            p.end();
+            return image;
+        };
+        const QImage banded = draw(true);
+        EXPECT_EQ(largestChannelDifference(banded, draw(false)), 0);
+        EXPECT_NE(banded.pixel(static_cast<int>(c.head.x()), static_cast<int>(c.head.y())), qRgb(20, 10, 40));
     }
 }
 
