@@ -307,6 +307,10 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
         buildContext(context);
         if (context.style == AIMovementStyle::stationary && !enemyCloseInView(context)) return std::nullopt;
         finishContext(context, stance);
+        context.bestAdvance = move_scoring::rowsAdvanced(player, unit.position, candidates.front());
+        for (const Position& cell : candidates)
+            context.bestAdvance =
+                std::max(context.bestAdvance, move_scoring::rowsAdvanced(player, unit.position, cell));
 
         // Candidates are ranked by their totals; the terms are named again
         // for the chosen cell only, which is all the log shows. Scoring is a

@@ -661,6 +661,46 @@ TEST_F(AIMoveScoring, TerritoryStagnationCrossingsAndDeployment) {
     }
 }
 
+// The crossings and the centre column held a unit short of where it could
+// go: early on the bridge's 45 beat a cell of the pull toward the enemy, and
+// a unit stopped on the bridge for a cycle. They count now only among the
+// cells that gain the most rows toward the enemy.
+TEST_F(AIMoveScoring, NoCrossingOrCentreBonusShortOfTheFarthestCells) {
+    game->turnNumber = 5;  // urgency 3, the early crossing bonus
+    // The enemy castle never seen: the units make for its gate at (3, 7).
+    game->player2->castleUnit = put(piece("keep", Player::player2, Position(0, 7), {{"hp", 20}}, UnitCategory::building));
+    struct Case {
+        const char* name;
+        Position from;
+        std::vector<Position> cells;
+        Position chosen;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"the bridge one row on, the centre column two", Position(8, 7), {Position(7, 7), Position(6, 7)}, Position(6, 7),
+         {"CHOSEN: Position(6, 7) (score: 60.6)", "  Breakdown: closer_to_enemy_gate: +45.0, center_control: +15.6"}},
+        {"the bridge as far as the unit goes", Position(9, 7), {Position(8, 7), Position(7, 7)}, Position(7, 7),
+         {"CHOSEN: Position(7, 7) (score: 105.0)",
+          "  Breakdown: closer_to_enemy_gate: +45.0, territory_value: +15.0, bridge_control: +45.0"}},
+        {"the centre column among the farthest cells", Position(10, 6), {Position(9, 6), Position(8, 6), Position(8, 7)},
+         Position(8, 7),
+         {"CHOSEN: Position(8, 7) (score: 98.1)",
+          "  Breakdown: closer_to_enemy_gate: +67.5, territory_value: +15.0, center_control: +15.6"}},
+        {"the centre column one row on, a cell beside it two", Position(10, 6), {Position(8, 6), Position(9, 7)},
+         Position(8, 6),
+         {"CHOSEN: Position(8, 6) (score: 60.0)", "  Breakdown: closer_to_enemy_gate: +45.0, territory_value: +15.0"}},
+    };
+    const AIPersonality p = AIPersonality::defaultPersonality();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto unit = piece("walker", Player::player1, c.from, plainStats());
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &p, c.cells, StrategicStance::advancing, *game, *unit),
+                  c.chosen);
+        EXPECT_EQ(log.lines(), c.lines);
+    }
+}
+
 TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
     auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
     put(piece("left", Player::player1, Position(9, 2), plainStats()));
