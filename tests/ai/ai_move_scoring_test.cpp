@@ -701,6 +701,44 @@ TEST_F(AIMoveScoring, NoCrossingOrCentreBonusShortOfTheFarthestCells) {
     }
 }
 
+// Against a side that never acts the champion stayed by its castle while a
+// few units at a time wore the enemy champion down. When the enemy has spent
+// no Flow (its pool holds all a side that never spends would hold) and shows
+// no unit, the champion goes forward too; any Flow spent, a unit in view or
+// the champion hurt keeps it home.
+TEST_F(AIMoveScoring, TheChampionGoesForwardWhileTheEnemyIsIdle) {
+    game->turnNumber = 5;  // a side that never spends holds 6 Flow since turn 4 began
+    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
+    auto king = put(piece("king", Player::player1, Position(13, 7), plainStats(), UnitCategory::champion));
+    game->player1->championUnit = king;
+    game->player2->championUnit = seen(piece("queen", Player::player2, Position(1, 7), plainStats(), UnitCategory::champion));
+    struct Case {
+        const char* name;
+        std::int64_t enemyFlow;
+        bool unitInView;
+        std::int64_t hp;
+        Position chosen;
+    };
+    const Case cases[] = {
+        {"nothing spent, nothing in view", 6, false, 10, Position(11, 7)},
+        {"one Flow spent", 5, false, 10, Position(13, 6)},
+        {"a unit in view", 6, true, 10, Position(13, 6)},
+        {"the champion hurt", 6, false, 4, Position(13, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->player2->flow = c.enemyFlow;
+        king->currentHp = c.hp;
+        UnitPtr scout;
+        if (c.unitInView) scout = seen(piece("scout", Player::player2, Position(3, 2), plainStats()));
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(13, 6), Position(11, 7)},
+                                                    StrategicStance::advancing, *game, *king),
+                  c.chosen);
+        if (scout) game->units.erase(scout->position);
+    }
+}
+
 TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
     auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
     put(piece("left", Player::player1, Position(9, 2), plainStats()));
