@@ -62,8 +62,8 @@ struct MoveContext {
     // The visible enemy fighter at the own castle (within 2 of it) nearest
     // the moving unit, if any.
     const AIUnitMemory* castleRaider = nullptr;
-    // The enemy has spent no Flow at all and shows no unit: nothing comes at
-    // the castle, so the champion goes forward with the other units.
+    // The enemy has spent no Flow, socketed no card and shows no unit: nothing
+    // comes at the castle, so the champion goes forward with the other units.
     bool enemyIdle = false;
     UnitPtr ownChampion;
     UnitPtr ownCastle;

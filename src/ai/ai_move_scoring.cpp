@@ -110,13 +110,16 @@ void finishContext(MoveContext& c, StrategicStance given) {
     c.ownCastle = own.castleUnit;
     for (const UnitPtr& ally : c.state.getPlayerUnits(c.player))
         if (ally.get() != &c.unit && ally->currentHp >= 1) c.allies.push_back(ally);
-    // An enemy that has spent nothing and shows no unit has only its leaders
-    // and walls on the board: the champion, kept home to guard the castle
-    // against what comes, waited there while a few units at a time wore the
-    // enemy champion down (a side that never acts fell in a median 10
-    // cycles). It goes forward with them then, unless it is hurt; the first
-    // Flow the enemy spends or the first unit it shows sends it back.
-    if (c.isChampion && !c.hurt && spentNoFlow(c.state.playerState(opponentOf(c.player)), c.state.turnNumber)) {
+    // An enemy that has done nothing at all (no Flow spent, no card in a
+    // socket, no unit in view) has only its leaders and walls on the board:
+    // the champion, kept home to guard the castle against what comes, waited
+    // there while a few units at a time wore the enemy champion down (a side
+    // that never acts fell in a median 10 cycles). It goes forward with them
+    // then, unless it is hurt; the first Flow the enemy spends, card it
+    // sockets or unit it shows sends it back. (A side that only saves its
+    // Flow still sockets cards, and marching on it lost matches.)
+    const PlayerState& enemy = c.state.playerState(opponentOf(c.player));
+    if (c.isChampion && !c.hurt && enemy.occupiedSocketCount() == 0 && spentNoFlow(enemy, c.state.turnNumber)) {
         c.enemyIdle = std::none_of(c.fighters.begin(), c.fighters.end(),
                                    [](const AIUnitMemory& f) { return f.unit->category == UnitCategory::unit; });
     }

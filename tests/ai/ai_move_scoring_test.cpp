@@ -703,9 +703,9 @@ TEST_F(AIMoveScoring, NoCrossingOrCentreBonusShortOfTheFarthestCells) {
 
 // Against a side that never acts the champion stayed by its castle while a
 // few units at a time wore the enemy champion down. When the enemy has spent
-// no Flow (its pool holds all a side that never spends would hold) and shows
-// no unit, the champion goes forward too; any Flow spent, a unit in view or
-// the champion hurt keeps it home.
+// no Flow (its pool holds all a side that never spends would hold), socketed
+// no card and shows no unit, the champion goes forward too; any Flow spent, a
+// card socketed, a unit in view or the champion hurt keeps it home.
 TEST_F(AIMoveScoring, TheChampionGoesForwardWhileTheEnemyIsIdle) {
     game->turnNumber = 5;  // a side that never spends holds 6 Flow since turn 4 began
     game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
@@ -717,18 +717,27 @@ TEST_F(AIMoveScoring, TheChampionGoesForwardWhileTheEnemyIsIdle) {
         std::int64_t enemyFlow;
         bool unitInView;
         std::int64_t hp;
+        bool socketed;
         Position chosen;
     };
     const Case cases[] = {
-        {"nothing spent, nothing in view", 6, false, 10, Position(11, 7)},
-        {"one Flow spent", 5, false, 10, Position(13, 6)},
-        {"a unit in view", 6, true, 10, Position(13, 6)},
-        {"the champion hurt", 6, false, 4, Position(13, 6)},
+        {"nothing spent, nothing in view", 6, false, 10, false, Position(11, 7)},
+        {"one Flow spent", 5, false, 10, false, Position(13, 6)},
+        {"a unit in view", 6, true, 10, false, Position(13, 6)},
+        {"the champion hurt", 6, false, 4, false, Position(13, 6)},
+        {"a card in a socket", 6, false, 10, true, Position(13, 6)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         game->player2->flow = c.enemyFlow;
         king->currentHp = c.hp;
+        game->player2->socketSlots[0] = nullptr;
+        if (c.socketed) {
+            // Any card from the hand will do: what counts is that the side acted.
+            const auto card = game->player2->championUnit->card;
+            game->player2->hand.push_back(card);
+            ASSERT_TRUE(game->player2->socketCard(card, 0, 4));
+        }
         UnitPtr scout;
         if (c.unitInView) scout = seen(piece("scout", Player::player2, Position(3, 2), plainStats()));
         AILines log;
