@@ -279,8 +279,9 @@ TEST_F(AIBattleTest, TwoBlowsThatFellTheEnemyChampionTogetherGoIn) {
     slow["speed"] = 2;
     const UnitPtr king = put("king", Player::player1, Position(13, 7), fast, Json::object(), UnitCategory::champion);
     game->player1->championUnit = king;
-    const UnitPtr striker = put("striker", Player::player1, Position(8, 7), slow);
+    ai_test::relocate(*game, fighter, Position(10, 1));
     fighter->hasAttacked = true;  // out of it
+    const UnitPtr striker = put("striker", Player::player1, Position(8, 7), slow);
     const UnitPtr raider = put("raider", Player::player2, Position(11, 7), {{"hp", 10}, {"atk", 2}, {"speed", 1}},
                                Json::object(), UnitCategory::champion);
     game->player2->championUnit = raider;
