@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "ui/kit/paint/picture_cache.h"
@@ -233,9 +234,15 @@ const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, 
 
 const Picture* SkyPictures::obtain(States& states, int state, const std::function<Picture()>& make) {
     if (const Picture* found = states.find(state)) return found;
-    if (builds_ <= 0) return nullptr;
+    // One picture a frame, and more while the frame's making has taken
+    // under a budget: the many small pictures (a constellation's glows or
+    // lines) come a few to a frame rather than each on a frame of its own.
+    if (builds_ <= 0 && buildMs_ >= kBuildBudgetMs) return nullptr;
     --builds_;
-    return &states.add(state, make());
+    const auto start = std::chrono::steady_clock::now();
+    Picture picture = make();
+    buildMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return &states.add(state, std::move(picture));
 }
 
 void SkyPictures::reset(QSize size) {
@@ -267,6 +274,7 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         return;
     }
     builds_ = 1;
+    buildMs_ = 0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
 

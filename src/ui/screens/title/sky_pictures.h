@@ -81,6 +81,8 @@ private:
     const SpaceObjects* sky_;
     QSize size_;
     int builds_ = 0;  // pictures this frame may still make
+    double buildMs_ = 0;  // time this frame has spent making pictures
+    static constexpr double kBuildBudgetMs = 4;
     bool plain_ = true;  // the next frame is drawn the plain way
     States haze_{3};
     States innerGlow_{1};
