@@ -165,12 +165,14 @@ QRectF flareRegion(QSizeF area) {
     return onGrid(region, kHazeDownscale, area);
 }
 
-// Where a constellation's glows can reach: its pattern's square and its
-// halo at full emphasis.
-QRectF constellationRegion(const ConstellationData& record, QSizeF area) {
+// Where a constellation's glows can reach: its pattern's square and, with
+// `halo`, its halo at full emphasis (a highlighted one's stars alone keep to
+// the square: their pictures are made often, as the light moves).
+QRectF constellationRegion(const ConstellationData& record, QSizeF area, bool halo = true) {
     const QPointF centre(record.x * area.width(), record.y * area.height());
     const double size = record.scale * area.width();
-    const double reach = 0.75 * size + 12 * 3 * 0.018 * size + (ConstellationPainter::isHighlighted(record) ? 3.2 * size : 0);
+    const double reach =
+        0.75 * size + 12 * 3 * 0.018 * size + (halo && ConstellationPainter::isHighlighted(record) ? 3.2 * size : 0);
     return onGrid(QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), kGlowDownscale, area);
 }
 
@@ -370,7 +372,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         }
         const auto glows = [&](int state, ConstellationPainter::GlowParts parts) {
             return [&, state, parts] {
-                return trimmed(renderSoft(constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                const bool halo = parts != ConstellationPainter::GlowParts::stars;
+                return trimmed(renderSoft(constellationRegion(record, area, halo), kGlowDownscale, [&](QPainter& c) {
                     ConstellationPainter::paintGlows(c, area, record, 1.0, static_cast<double>(state) / kLightStates,
                                                      parts);
                 }));
@@ -383,7 +386,7 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
             const double opacity = parts == ConstellationPainter::GlowParts::halo ? 1.0 : brightness;
             const Picture* from = obtain(states, light.state, glows(light.state, parts));
             if (!from) {
-                drawSoft(painter, constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                drawSoft(painter, constellationRegion(record, area, halo), kGlowDownscale, [&](QPainter& c) {
                     ConstellationPainter::paintGlows(c, area, record, brightness, w, parts);
                 });
                 continue;
