@@ -62,6 +62,9 @@ struct MoveContext {
     // The visible enemy fighter at the own castle (within 2 of it) nearest
     // the moving unit, if any.
     const AIUnitMemory* castleRaider = nullptr;
+    // The enemy has spent no Flow, socketed no card and shows no unit: nothing
+    // comes at the castle, so the champion goes forward with the other units.
+    bool enemyIdle = false;
     UnitPtr ownChampion;
     UnitPtr ownCastle;
     // The side's other living pieces (HP at least 1).
@@ -73,6 +76,9 @@ struct MoveContext {
     // Enemies that endanger the champion (visible or not, confidence >= 0.5).
     std::vector<Threat> championDangers;
     std::int64_t ownReach = 0;
+    // The most rows toward the enemy's back edge that any of the unit's
+    // candidate cells gains (negative when every one goes back).
+    std::int64_t bestAdvance = 0;
     bool flying = false;
     bool waterlogged = false;
 
@@ -88,6 +94,12 @@ void collectThreats(MoveContext& context);
 
 inline std::int64_t distance(const Position& a, const Position& b) {
     return (a.row > b.row ? a.row - b.row : b.row - a.row) + (a.col > b.col ? a.col - b.col : b.col - a.col);
+}
+
+// Rows the move from `from` to `to` gains toward the enemy's back edge
+// (negative going back): player 1 starts at row 14, player 2 at row 0.
+inline std::int64_t rowsAdvanced(Player player, const Position& from, const Position& to) {
+    return player == Player::player1 ? from.row - to.row : to.row - from.row;
 }
 
 inline std::size_t cellIndex(const Position& cell) { return static_cast<std::size_t>(cell.row * 15 + cell.col); }

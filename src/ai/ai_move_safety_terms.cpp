@@ -108,9 +108,14 @@ void addTerritory(const MoveContext& c, const Position& cell, ScoreBreakdown& b)
     }
 
     // The centre row's columns 2, 7 and 12 count as the crossings to hold.
-    if (cell.row == 7 && (cell.col == 2 || cell.col == 7 || cell.col == 12)) {
+    // Holding them, and the centre column, is not worth ground: a unit that
+    // could go farther stopped on the bridge for a cycle, or kept to the
+    // centre column when a cell beside it gained more rows, and reached the
+    // enemy late. They count among the cells that gain the most rows only.
+    const bool farthest = rowsAdvanced(c.player, c.unit.position, cell) >= c.bestAdvance;
+    if (farthest && cell.row == 7 && (cell.col == 2 || cell.col == 7 || cell.col == 12)) {
         b.add("bridge_control", territory.centerControlWeight * 20.0 * (turn <= 6 ? 1.5 : 1.0));
-    } else if (cell.col == 7) {
+    } else if (farthest && cell.col == 7) {
         b.add("center_control", territory.centerControlWeight * 8.0 * (turn <= 6 ? 1.3 : 1.0));
     }
 

@@ -14,6 +14,7 @@
 #include "ai/ai_tactics.h"
 #include "base/numeric.h"
 #include "model/board/board_layout.h"
+#include "model/match/flow.h"
 #include "model/match/game_state.h"
 
 namespace veyra {
@@ -63,6 +64,15 @@ bool enemyCloseInView(const MoveContext& c) {
     });
 }
 
+// Whether the side's pool holds all the Flow that a side that never spends
+// would hold since its turn before `turn` began (each side's Flow is in view).
+bool spentNoFlow(const PlayerState& side, std::int64_t turn) {
+    if (turn < 2) return false;
+    std::int64_t never = calculateFlowAfterTurnStart(0, 1);
+    for (std::int64_t t = 2; t < turn; ++t) never = calculateFlowAfterTurnStart(never, t);
+    return side.flow >= never;
+}
+
 void buildContext(MoveContext& c) {
     const CardModel& card = *c.unit.card;
     c.style = AICardEvaluator::getMovementStyle(card);
@@ -100,6 +110,19 @@ void finishContext(MoveContext& c, StrategicStance given) {
     c.ownCastle = own.castleUnit;
     for (const UnitPtr& ally : c.state.getPlayerUnits(c.player))
         if (ally.get() != &c.unit && ally->currentHp >= 1) c.allies.push_back(ally);
+    // An enemy that has done nothing at all (no Flow spent, no card in a
+    // socket, no unit in view) has only its leaders and walls on the board:
+    // the champion, kept home to guard the castle against what comes, waited
+    // there while a few units at a time wore the enemy champion down (a side
+    // that never acts fell in a median 10 cycles). It goes forward with them
+    // then, unless it is hurt; the first Flow the enemy spends, card it
+    // sockets or unit it shows sends it back. (A side that only saves its
+    // Flow still sockets cards, and marching on it lost matches.)
+    const PlayerState& enemy = c.state.playerState(opponentOf(c.player));
+    if (c.isChampion && !c.hurt && enemy.occupiedSocketCount() == 0 && spentNoFlow(enemy, c.state.turnNumber)) {
+        c.enemyIdle = std::none_of(c.fighters.begin(), c.fighters.end(),
+                                   [](const AIUnitMemory& f) { return f.unit->category == UnitCategory::unit; });
+    }
     move_scoring::collectThreats(c);
     if (alive(c.ownCastle)) {
         for (const AIUnitMemory& f : c.fighters) {
@@ -159,8 +182,8 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
     // The pulls toward the enemy's objectives are for the other units: the
     // champion is the side's own win condition, and marched at the enemy it
     // walks into their reach. It keeps to its guard terms and fights what
-    // comes to it.
-    const bool pulledForward = !c.isChampion;
+    // comes to it, unless the enemy is idle (see finishContext).
+    const bool pulledForward = !c.isChampion || c.enemyIdle;
 
     if (pulledForward && inPlay(c.enemyChampion, 0.1)) {
         const auto dc = distance(cell, c.enemyChampion.cell);
@@ -307,6 +330,10 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
         buildContext(context);
         if (context.style == AIMovementStyle::stationary && !enemyCloseInView(context)) return std::nullopt;
         finishContext(context, stance);
+        context.bestAdvance = move_scoring::rowsAdvanced(player, unit.position, candidates.front());
+        for (const Position& cell : candidates)
+            context.bestAdvance =
+                std::max(context.bestAdvance, move_scoring::rowsAdvanced(player, unit.position, cell));
 
         // Candidates are ranked by their totals; the terms are named again
         // for the chosen cell only, which is all the log shows. Scoring is a

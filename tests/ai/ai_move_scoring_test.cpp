@@ -661,6 +661,93 @@ TEST_F(AIMoveScoring, TerritoryStagnationCrossingsAndDeployment) {
     }
 }
 
+// The crossings and the centre column held a unit short of where it could
+// go: early on the bridge's 45 beat a cell of the pull toward the enemy, and
+// a unit stopped on the bridge for a cycle. They count now only among the
+// cells that gain the most rows toward the enemy.
+TEST_F(AIMoveScoring, NoCrossingOrCentreBonusShortOfTheFarthestCells) {
+    game->turnNumber = 5;  // urgency 3, the early crossing bonus
+    // The enemy castle never seen: the units make for its gate at (3, 7).
+    game->player2->castleUnit = put(piece("keep", Player::player2, Position(0, 7), {{"hp", 20}}, UnitCategory::building));
+    struct Case {
+        const char* name;
+        Position from;
+        std::vector<Position> cells;
+        Position chosen;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"the bridge one row on, the centre column two", Position(8, 7), {Position(7, 7), Position(6, 7)}, Position(6, 7),
+         {"CHOSEN: Position(6, 7) (score: 60.6)", "  Breakdown: closer_to_enemy_gate: +45.0, center_control: +15.6"}},
+        {"the bridge as far as the unit goes", Position(9, 7), {Position(8, 7), Position(7, 7)}, Position(7, 7),
+         {"CHOSEN: Position(7, 7) (score: 105.0)",
+          "  Breakdown: closer_to_enemy_gate: +45.0, territory_value: +15.0, bridge_control: +45.0"}},
+        {"the centre column among the farthest cells", Position(10, 6), {Position(9, 6), Position(8, 6), Position(8, 7)},
+         Position(8, 7),
+         {"CHOSEN: Position(8, 7) (score: 98.1)",
+          "  Breakdown: closer_to_enemy_gate: +67.5, territory_value: +15.0, center_control: +15.6"}},
+        {"the centre column one row on, a cell beside it two", Position(10, 6), {Position(8, 6), Position(9, 7)},
+         Position(8, 6),
+         {"CHOSEN: Position(8, 6) (score: 60.0)", "  Breakdown: closer_to_enemy_gate: +45.0, territory_value: +15.0"}},
+    };
+    const AIPersonality p = AIPersonality::defaultPersonality();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto unit = piece("walker", Player::player1, c.from, plainStats());
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &p, c.cells, StrategicStance::advancing, *game, *unit),
+                  c.chosen);
+        EXPECT_EQ(log.lines(), c.lines);
+    }
+}
+
+// Against a side that never acts the champion stayed by its castle while a
+// few units at a time wore the enemy champion down. When the enemy has spent
+// no Flow (its pool holds all a side that never spends would hold), socketed
+// no card and shows no unit, the champion goes forward too; any Flow spent, a
+// card socketed, a unit in view or the champion hurt keeps it home.
+TEST_F(AIMoveScoring, TheChampionGoesForwardWhileTheEnemyIsIdle) {
+    game->turnNumber = 5;  // a side that never spends holds 6 Flow since turn 4 began
+    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
+    auto king = put(piece("king", Player::player1, Position(13, 7), plainStats(), UnitCategory::champion));
+    game->player1->championUnit = king;
+    game->player2->championUnit = seen(piece("queen", Player::player2, Position(1, 7), plainStats(), UnitCategory::champion));
+    struct Case {
+        const char* name;
+        std::int64_t enemyFlow;
+        bool unitInView;
+        std::int64_t hp;
+        bool socketed;
+        Position chosen;
+    };
+    const Case cases[] = {
+        {"nothing spent, nothing in view", 6, false, 10, false, Position(11, 7)},
+        {"one Flow spent", 5, false, 10, false, Position(13, 6)},
+        {"a unit in view", 6, true, 10, false, Position(13, 6)},
+        {"the champion hurt", 6, false, 4, false, Position(13, 6)},
+        {"a card in a socket", 6, false, 10, true, Position(13, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->player2->flow = c.enemyFlow;
+        king->currentHp = c.hp;
+        game->player2->socketSlots[0] = nullptr;
+        if (c.socketed) {
+            // Any card from the hand will do: what counts is that the side acted.
+            const auto card = game->player2->championUnit->card;
+            game->player2->hand.push_back(card);
+            ASSERT_TRUE(game->player2->socketCard(card, 0, 4));
+        }
+        UnitPtr scout;
+        if (c.unitInView) scout = seen(piece("scout", Player::player2, Position(3, 2), plainStats()));
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(13, 6), Position(11, 7)},
+                                                    StrategicStance::advancing, *game, *king),
+                  c.chosen);
+        if (scout) game->units.erase(scout->position);
+    }
+}
+
 TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
     auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
     put(piece("left", Player::player1, Position(9, 2), plainStats()));
