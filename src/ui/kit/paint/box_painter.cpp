@@ -131,6 +131,17 @@ PictureCache& boxBodies() {
     return cache;
 }
 
+// Whether a fill leaves every pixel it covers fully opaque.
+bool fillIsOpaque(const QBrush& brush) {
+    if (brush.style() == Qt::SolidPattern) return brush.color().alpha() == 255;
+    const QGradient* gradient = brush.gradient();
+    if (!gradient || gradient->stops().isEmpty()) return false;
+    return std::ranges::all_of(gradient->stops(), [](const QGradientStop& stop) { return stop.second.alpha() == 255; });
+}
+
+// Below this many pixels a box's opaque middle is blended with the rest.
+constexpr qsizetype kLeastOpaqueMiddle = 64 * 64;
+
 // The box body from its picture; false when it must be drawn directly.
 bool drawCachedBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
     const std::optional<PixelPlace> place = pixelPlace(painter, rect.topLeft());
@@ -149,26 +160,67 @@ bool drawCachedBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& st
     appendKey(key, style.radii);
     if (!appendBrush(key, style.fill)) return false;
 
-    const QImage* picture = cache.find(key);
-    if (!picture) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+    // Shallow copies: making the next picture may empty the cache.
+    QImage picture;
+    if (const QImage* kept = cache.find(key)) {
+        picture = *kept;
+    } else {
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
         {
-            QPainter p(&image);
+            QPainter p(&picture);
             drawBoxBody(p, QRectF(place->within, rect.size()), style);
         }
-        picture = &cache.insert(key, std::move(image));
+        cache.insert(key, picture);
     }
-    drawAtPixel(painter, place->whole, *picture);
+    // A large box with an opaque fill: its middle is kept apart as a picture
+    // without alpha, which the raster engine copies line by line instead of
+    // blending pixel by pixel, and blending opaque pixels lays them down as
+    // they are, so the pixels are the same. The rim around it is blended.
+    QRect middle;
+    if (fillIsOpaque(style.fill)) {
+        const QRectF core = opaqueCore(QRectF(place->within, rect.size()), style.radii.largest());
+        if (!core.isEmpty()) {
+            const QPoint from(static_cast<int>(std::ceil(core.left())), static_cast<int>(std::ceil(core.top())));
+            const QPoint to(static_cast<int>(std::floor(core.right())), static_cast<int>(std::floor(core.bottom())));
+            middle = QRect(from, to - QPoint(1, 1)).intersected(picture.rect());
+        }
+    }
+    if (qsizetype(middle.width()) * middle.height() < kLeastOpaqueMiddle) {
+        drawAtPixel(painter, place->whole, picture);
+        return true;
+    }
+    key.append('m');
+    QImage opaque;
+    if (const QImage* kept = cache.find(key)) {
+        opaque = *kept;
+    } else {
+        // Kept only when every pixel is opaque indeed; an empty picture says
+        // the box is blended whole.
+        const QImage part = picture.copy(middle);
+        bool solid = true;
+        for (int y = 0; y < part.height() && solid; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+            solid = std::all_of(line, line + part.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        }
+        if (solid) opaque = part.convertToFormat(QImage::Format_RGB32);
+        cache.insert(key, opaque);
+    }
+    if (opaque.isNull()) {
+        drawAtPixel(painter, place->whole, picture);
+        return true;
+    }
+    const int w = picture.width();
+    const QRect rim[] = {QRect(0, 0, w, middle.top()),
+                         QRect(0, middle.bottom() + 1, w, picture.height() - middle.bottom() - 1),
+                         QRect(0, middle.top(), middle.left(), middle.height()),
+                         QRect(middle.right() + 1, middle.top(), w - middle.right() - 1, middle.height())};
+    const QTransform transform = painter.deviceTransform();
+    const QPointF origin = QPointF(place->whole) - QPointF(transform.dx(), transform.dy());
+    for (const QRect& piece : rim)
+        if (!piece.isEmpty()) painter.drawImage(origin + QPointF(piece.topLeft()), picture, piece);
+    drawAtPixel(painter, place->whole + middle.topLeft(), opaque);
     return true;
-}
-
-// Whether a fill leaves every pixel it covers fully opaque.
-bool fillIsOpaque(const QBrush& brush) {
-    if (brush.style() == Qt::SolidPattern) return brush.color().alpha() == 255;
-    const QGradient* gradient = brush.gradient();
-    if (!gradient || gradient->stops().isEmpty()) return false;
-    return std::ranges::all_of(gradient->stops(), [](const QGradientStop& stop) { return stop.second.alpha() == 255; });
 }
 
 }  // namespace

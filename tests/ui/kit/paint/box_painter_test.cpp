@@ -423,3 +423,68 @@ TEST(BoxPainterTest, TheOpaqueCoreKeepsClearOfTheCornersAndEdges) {
 
 }  // namespace
 }  // namespace veyra
+
+namespace veyra {
+namespace {
+
+TEST(BoxPainterTest, ALargeOpaqueBoxLaysItsMiddleAsItsPictureWould) {
+    // The kept picture of each box blended over the ground is what a box
+    // was; its opaque middle copied apart must give the very same pixels.
+    struct Case {
+        const char* what;
+        QRectF box;
+        QBrush fill;
+        double radius;
+        QPointF translation;
+    };
+    const QBrush opaqueGradient =
+        linearFill(QPointF(0, 0), QPointF(0, 1), {{0, QColor(0xFF203040u)}, {1, QColor(0xFF405060u)}});
+    const Case cases[] = {
+        {"on whole pixels", QRectF(20, 20, 180, 150), QColor(0xFF1E1E1Eu), 8, {}},
+        {"within pixels", QRectF(20.5, 20.25, 180.25, 150.5), QColor(0xFF1E1E1Eu), 12, {}},
+        {"moved", QRectF(10, 10, 180, 150), QColor(0xFF2A2A2Au), 6, QPointF(13, 7)},
+        {"a gradient", QRectF(20, 20, 180, 150), opaqueGradient, 10, {}},
+        {"square corners", QRectF(20, 20, 180, 150), QColor(0xFF1E1E1Eu), 0, {}},
+        {"translucent: blended whole", QRectF(20, 20, 180, 150), QColor(0xE01E1E1Eu), 8, {}},
+    };
+    const QImage ground = noisyGround(240, 220);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxStyle style;
+        style.fill = c.fill;
+        style.borderWidth = 1.5;
+        style.borderColor = 0x80FFFFFFu;
+        style.radii = CornerRadii::all(c.radius);
+        // The box alone, on a clear page: its picture where it lands.
+        QImage alone(ground.size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        {
+            QPainter p(&alone);
+            p.translate(c.translation);
+            paintBox(p, c.box, style);
+        }
+        QImage expected = ground.copy();
+        {
+            QPainter p(&expected);
+            p.drawImage(0, 0, alone);
+        }
+        QImage drawn = ground.copy();
+        {
+            QPainter p(&drawn);
+            p.translate(c.translation);
+            paintBox(p, c.box, style);
+        }
+        EXPECT_EQ(drawn, expected);
+        // A second paint, from the kept pictures, lays the same pixels.
+        QImage again = ground.copy();
+        {
+            QPainter p(&again);
+            p.translate(c.translation);
+            paintBox(p, c.box, style);
+        }
+        EXPECT_EQ(again, expected);
+    }
+}
+
+}  // namespace
+}  // namespace veyra
