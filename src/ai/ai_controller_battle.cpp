@@ -97,6 +97,45 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
             co_return;
         }
 
+        // A blow that ends the match goes before every other choice: the
+        // attack-first rule struck whatever stood in reach, and the move
+        // scorer keeps the champion by its castle, so a champion two cells
+        // from an enemy champion on 2 HP walked away from the win.
+        if (config_.mode != AIMode::random && canAttackNow(*unit) && unit->currentHp > 0) {
+            std::vector<Position> cells = {unit->position};
+            if (unit->canMove()) {
+                const std::vector<Position> walk = gameManager_->getValidMovePositions(unit);
+                cells.insert(cells.end(), walk.begin(), walk.end());
+            }
+            if (const auto strike = AITactics::findWinningStrike(aiPlayer_, state(), *unit, cells)) {
+                const auto& [cell, leader] = *strike;
+                AIDecisionLogger::log("A blow from " + cell.toString() + " fells " + leader->card->name +
+                                      " - striking it");
+                bool inPlace = cell == unit->position;
+                if (!inPlace) {
+                    co_await delay(config_.actionDelayMs / 2, lifetime);
+                    AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " + cell.toString());
+                    const auto refusal = co_await move(unit, cell, lifetime);
+                    if (refusal) {
+                        AIDecisionLogger::log("Move failed: " + *refusal);
+                    } else {
+                        AIDecisionLogger::log("Move successful!");
+                        co_await waitForAnimations(lifetime);
+                        inPlace = true;
+                    }
+                }
+                if (inPlace && leader->currentHp > 0 && canAttackNow(*unit)) {
+                    co_await delay(config_.actionDelayMs, lifetime);
+                    const auto manifest = AITactics::chooseBestAttackManifest(*unit, *leader);
+                    const bool attacked = co_await attack(unit, leader, manifest, "", lifetime);
+                    if (attacked && state().isGameOver()) {
+                        AIDecisionLogger::log("Attack ended the game!");
+                        co_return;
+                    }
+                }
+            }
+        }
+
         const std::vector<UnitPtr> targets = gameManager_->getValidAttackTargets(unit);
         AIDecisionLogger::log("Attack targets in range: " + std::to_string(targets.size()));
         // A blow at a piece that only stands in the way (a wall) is no reason

@@ -273,6 +273,31 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
     }
 }
 
+std::optional<std::pair<Position, UnitPtr>> AITactics::findWinningStrike(Player player, const GameState& state,
+                                                                         const UnitOnBoard& unit,
+                                                                         const std::vector<Position>& cells) {
+    try {
+        if (unit.hasAttacked || unit.isTapped || !unit.canDeclareAttacks()) return std::nullopt;
+        // The champion first: its fall ends the match whatever else stands.
+        const UnitPtr leaders[] = {state.getVisibleEnemyChampion(player), state.getVisibleEnemyCastle(player)};
+        const auto stand = unit.clone();
+        for (const Position& cell : cells) {
+            stand->position = cell;
+            for (const UnitPtr& leader : leaders) {
+                if (!leader || leader->currentHp <= 0) continue;
+                if (!stand->selectBestManifestForTarget(leader->position)) continue;
+                const ExchangeOutcome outcome = predictOutcome(*stand, *leader);
+                if (!outcome.defenderDies || (isChampion(unit) && outcome.attackerDies)) continue;
+                return std::pair{cell, leader};
+            }
+        }
+        return std::nullopt;
+    } catch (...) {
+        AIDecisionLogger::logError("Exception looking for a winning strike", std::current_exception());
+        return std::nullopt;
+    }
+}
+
 std::optional<std::string> AITactics::chooseBestAttackManifest(const UnitOnBoard& attacker,
                                                                const UnitOnBoard& target) {
     try {

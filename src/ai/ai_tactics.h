@@ -59,6 +59,13 @@ public:
     // None means the default attack.
     static std::optional<std::string> chooseBestAttackManifest(const UnitOnBoard& attacker,
                                                                const UnitOnBoard& target);
+    // A blow that ends the match: the cell among `cells` (the unit's own cell
+    // first when it stands in `cells`) from which the unit strikes a visible
+    // enemy leader down, and that leader; none when no blow from those cells
+    // kills one, or when the exchange would kill the unit's own champion.
+    static std::optional<std::pair<Position, UnitPtr>> findWinningStrike(Player player, const GameState& state,
+                                                                         const UnitOnBoard& unit,
+                                                                         const std::vector<Position>& cells);
 
     // ---- movement ----
     // None when the unit should stay where it is.

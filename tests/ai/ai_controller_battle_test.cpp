@@ -188,6 +188,79 @@ TEST_F(AIBattleTest, AWallInReachIsNoReasonToStop) {
     }
 }
 
+// A blow that fells an enemy leader, from the unit's cell or one it can walk
+// to, goes before every other choice. The attack-first rule struck whatever
+// stood in reach, and the move scorer keeps the champion by its castle: a
+// champion two cells from an enemy champion on 2 HP walked off beside its
+// castle, and a unit beside an enemy unit struck that one while the enemy
+// champion on 2 HP stood a step away. A blow that does not fell the leader
+// leaves the old choices as they were.
+TEST_F(AIBattleTest, ABlowThatFellsAnEnemyLeaderComesFirst) {
+    const UnitPtr keep = put("keep", Player::player1, Position(14, 7), {{"hp", 20}, {"atk", 0}, {"is_castle", true}},
+                             Json::object(), UnitCategory::building);
+    game->player1->castleUnit = keep;
+    const Json blows = {{"hp", 10},          {"atk", 4}, {"def", 0}, {"slashAtk", 4}, {"move", 2}, {"attackRange", 1},
+                        {"basicAttackManifests", {"slash"}}};
+    const UnitPtr king = put("king", Player::player1, Position(13, 7), blows, Json::object(), UnitCategory::champion);
+    ai_test::relocate(*game, fighter, Position(10, 1));
+    const UnitPtr striker = put("striker", Player::player1, Position(8, 7), blows);
+    game->player1->championUnit = king;
+    const UnitPtr raider = put("raider", Player::player2, Position(11, 7), {{"hp", 10}, {"atk", 2}}, Json::object(),
+                               UnitCategory::champion);
+    game->player2->championUnit = raider;
+    const UnitPtr gate = put("gate", Player::player2, Position(8, 5), {{"hp", 20}, {"atk", 0}, {"is_castle", true}},
+                             Json::object(), UnitCategory::building);
+    game->player2->castleUnit = gate;
+    ai_test::seeAll(*game, Player::player1);
+    game->turnNumber = 7;
+    struct Case {
+        const char* name;
+        UnitPtr mover;
+        Position raiderAt;
+        std::int64_t raiderHp;
+        std::int64_t gateHp;
+        std::vector<Position> moves;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {"the champion, the enemy champion on 2 HP two cells off", king, Position(11, 7), 2, 20,
+         {Position(13, 8), Position(12, 7)}, {"move king to Position(12, 7)", "attack king -> raider"}},
+        {"the champion, the enemy champion on 9 HP", king, Position(11, 7), 9, 20,
+         {Position(13, 8), Position(12, 7)}, {"move king to Position(13, 8)"}},
+        {"a unit beside an enemy unit, the enemy champion on 2 HP a step off", striker, Position(8, 9), 2, 20,
+         {Position(8, 8)}, {"move striker to Position(8, 8)", "attack striker -> raider"}},
+        {"a unit beside an enemy unit, the enemy champion on 9 HP", striker, Position(8, 9), 9, 20,
+         {Position(8, 8)}, {"attack striker -> foe"}},
+        {"a unit beside an enemy unit, the enemy castle on 3 HP a step off", striker, Position(2, 2), 9, 3,
+         {Position(8, 6)}, {"move striker to Position(8, 6)", "attack striker -> gate"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai_test::relocate(*game, king, Position(13, 7));
+        ai_test::relocate(*game, striker, Position(8, 7));
+        ai_test::relocate(*game, foe, Position(7, 7));
+        ai_test::relocate(*game, raider, c.raiderAt);
+        for (const UnitPtr& unit : {king, striker}) {
+            unit->hasMoved = false;
+            unit->hasAttacked = false;
+        }
+        raider->currentHp = c.raiderHp;
+        gate->currentHp = c.gateHp;
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        // What stands next to the unit is in reach.
+        match->attackTargets = [this, raider, gate](const UnitPtr& unit) {
+            std::vector<UnitPtr> near;
+            for (const UnitPtr& enemy : {foe, raider, gate})
+                if (unit->position.attackDistanceTo(enemy->position) <= 1) near.push_back(enemy);
+            return near;
+        };
+        cells(c.moves);
+        const Lines lines = battle(c.mover);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+    }
+}
+
 TEST_F(AIBattleTest, AllyFocusedSupportOnlyMovesDefensively) {
     const UnitPtr healer = put("healer", Player::player1, Position(10, 7), {{"hp", 10}, {"atk", 1}},
                                {{"ai_tags", {{"role", "support"}, {"target_preference", {"ally_unit"}}}}});
