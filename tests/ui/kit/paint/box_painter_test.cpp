@@ -455,13 +455,21 @@ TEST(BoxPainterTest, ALargeOpaqueBoxLaysItsMiddleAsItsPictureWould) {
         style.borderWidth = 1.5;
         style.borderColor = 0x80FFFFFFu;
         style.radii = CornerRadii::all(c.radius);
-        // The box alone, on a clear page: its picture where it lands.
+        // The box alone on a clear page, drawn as its picture is: the fill,
+        // then the border inside the edge.
         QImage alone(ground.size(), QImage::Format_ARGB32_Premultiplied);
         alone.fill(Qt::transparent);
         {
             QPainter p(&alone);
+            p.setRenderHint(QPainter::Antialiasing);
             p.translate(c.translation);
-            paintBox(p, c.box, style);
+            p.setPen(Qt::NoPen);
+            p.setBrush(style.fill);
+            p.drawPath(roundedBoxPath(c.box, style.radii));
+            const double h = style.borderWidth / 2;
+            p.setPen(QPen(argbColor(style.borderColor), style.borderWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(roundedBoxPath(c.box.adjusted(h, h, -h, -h), CornerRadii::all(std::max(0.0, c.radius - h))));
         }
         QImage expected = ground.copy();
         {
