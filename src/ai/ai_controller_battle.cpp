@@ -4,6 +4,7 @@
 #include "ai/ai_tactics.h"
 #include "base/text.h"
 #include "feedback/animation_queue.h"
+#include "match/turn_manager.h"
 #include "model/match/game_state.h"
 
 namespace veyra {
@@ -20,6 +21,31 @@ std::string preferenceList(const CardModel& card) {
         first = false;
     }
     return text + "]";
+}
+
+std::string joinNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// The side's units that act after `unit` in this battle phase and before the
+// enemy champion acts again (it may walk off or strike first), in their order.
+std::vector<UnitPtr> laterStrikers(const GameState& state, const UnitOnBoard& unit, Player side) {
+    const std::vector<UnitPtr> order = TurnManager::buildSharedBattleOrder(state);
+    const UnitPtr enemyChampion = state.getVisibleEnemyChampion(side);
+    std::vector<UnitPtr> later;
+    bool after = false;
+    for (const UnitPtr& other : order) {
+        if (other.get() == &unit) {
+            after = true;
+            continue;
+        }
+        if (!after) continue;
+        if (other == enemyChampion) break;
+        if (other->owner == side) later.push_back(other);
+    }
+    return later;
 }
 
 }  // namespace
@@ -130,6 +156,52 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
                     const bool attacked = co_await attack(unit, leader, manifest, "", lifetime);
                     if (attacked && state().isGameOver()) {
                         AIDecisionLogger::log("Attack ended the game!");
+                        co_return;
+                    }
+                }
+            }
+        }
+
+        // An enemy champion that no single blow fells may still fall to the
+        // blows of several units in this phase: one by one, each struck it when
+        // it stood in reach and the rest walked elsewhere, so it healed by the
+        // next phase. When the side's units acting after this one (and before
+        // the champion moves again) finish what this blow starts, it goes in.
+        if (config_.mode != AIMode::random && canAttackNow(*unit) && unit->currentHp > 0) {
+            std::vector<Position> cells = {unit->position};
+            if (unit->canMove()) {
+                const std::vector<Position> walk = gameManager_->getValidMovePositions(unit);
+                cells.insert(cells.end(), walk.begin(), walk.end());
+            }
+            const auto joint =
+                AITactics::findJointStrike(aiPlayer_, state(), *unit, cells, laterStrikers(state(), *unit, aiPlayer_));
+            if (joint) {
+                AIDecisionLogger::log("Units " + joinNames(joint->strikers) + " fell " + joint->leader->card->name +
+                                      " together - striking it");
+                bool inPlace = joint->cell == unit->position;
+                if (!inPlace) {
+                    co_await delay(config_.actionDelayMs / 2, lifetime);
+                    AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " +
+                                          joint->cell.toString());
+                    const auto refusal = co_await move(unit, joint->cell, lifetime);
+                    if (refusal) {
+                        AIDecisionLogger::log("Move failed: " + *refusal);
+                    } else {
+                        AIDecisionLogger::log("Move successful!");
+                        co_await waitForAnimations(lifetime);
+                        inPlace = true;
+                    }
+                }
+                if (inPlace && joint->leader->currentHp > 0 && canAttackNow(*unit)) {
+                    co_await delay(config_.actionDelayMs, lifetime);
+                    const auto manifest = AITactics::chooseBestAttackManifest(*unit, *joint->leader);
+                    const bool attacked = co_await attack(unit, joint->leader, manifest, "", lifetime);
+                    if (attacked) {
+                        if (state().isGameOver()) {
+                            AIDecisionLogger::log("Attack ended the game!");
+                            co_return;
+                        }
+                        AIDecisionLogger::log(name + "'s turn complete (attacked)");
                         co_return;
                     }
                 }

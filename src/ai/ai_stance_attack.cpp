@@ -9,6 +9,7 @@
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_scoring_support.h"
 #include "ai/ai_tactics.h"
+#include "model/board/path_finder.h"
 #include "model/match/game_state.h"
 #include "model/unit/combat_system.h"
 #include "rules/combat_trigger_system.h"
@@ -89,6 +90,27 @@ bool championMustNotAttack(const UnitOnBoard& attacker, const UnitOnBoard& targe
 
 void logChampionBlocked(const UnitOnBoard& target) {
     AIDecisionLogger::log("CHAMPION ATTACK BLOCKED: Attacking " + target.card->name + " would kill our champion!");
+}
+
+// One blow in a joint strike: what it takes off the target, whether it fells
+// it. None when the striker cannot reach the target from `cell`, its blow
+// does nothing, or it is our champion and the exchange would kill it.
+struct Blow {
+    std::int64_t damage = 0;
+    bool fells = false;
+};
+
+std::optional<Blow> blowFrom(const UnitOnBoard& striker, const Position& cell, const UnitOnBoard& target) {
+    if (striker.currentHp <= 0 || striker.hasAttacked || striker.isTapped || !striker.canDeclareAttacks())
+        return std::nullopt;
+    const auto stand = striker.clone();
+    stand->position = cell;
+    if (!stand->selectBestManifestForTarget(target.position)) return std::nullopt;
+    const CombatResult exchange = predictCombat(*stand, target);
+    const ExchangeOutcome outcome = predictOutcome(*stand, target);
+    if (isChampion(striker) && outcome.attackerDies) return std::nullopt;
+    if (exchange.toDefender <= 0) return std::nullopt;
+    return Blow{exchange.toDefender, outcome.defenderDies};
 }
 
 std::string optionalText(const std::optional<std::int64_t>& value) {
@@ -294,6 +316,52 @@ std::optional<std::pair<Position, UnitPtr>> AITactics::findWinningStrike(Player 
         return std::nullopt;
     } catch (...) {
         AIDecisionLogger::logError("Exception looking for a winning strike", std::current_exception());
+        return std::nullopt;
+    }
+}
+
+std::optional<AITactics::JointStrike> AITactics::findJointStrike(Player player, const GameState& state,
+                                                                 const UnitOnBoard& unit,
+                                                                 const std::vector<Position>& cells,
+                                                                 const std::vector<UnitPtr>& followers) {
+    try {
+        const UnitPtr leader = state.getVisibleEnemyChampion(player);
+        if (!leader || leader->currentHp <= 0 || followers.empty()) return std::nullopt;
+        // Where each follower can stand, worked out once on the board as it is.
+        std::vector<std::vector<Position>> followerCells;
+        for (const UnitPtr& follower : followers) {
+            std::vector<Position> stands = {follower->position};
+            if (follower->canMove()) {
+                const std::vector<Position> walk = Pathfinder(state).getReachableCells(*follower);
+                stands.insert(stands.end(), walk.begin(), walk.end());
+            }
+            followerCells.push_back(std::move(stands));
+        }
+        for (const Position& cell : cells) {
+            const auto opening = blowFrom(unit, cell, *leader);
+            // A lone felling blow is the winning strike's, not a joint one.
+            if (!opening || opening->fells) continue;
+            const auto hurt = leader->clone();
+            hurt->currentHp -= opening->damage;
+            std::vector<Position> taken = {cell};
+            std::vector<std::string> strikers = {unit.card->name};
+            for (std::size_t i = 0; i < followers.size(); ++i) {
+                const UnitOnBoard& follower = *followers[i];
+                for (const Position& stand : followerCells[i]) {
+                    if (std::find(taken.begin(), taken.end(), stand) != taken.end()) continue;
+                    const auto blow = blowFrom(follower, stand, *hurt);
+                    if (!blow) continue;
+                    taken.push_back(stand);
+                    strikers.push_back(follower.card->name);
+                    if (blow->fells) return JointStrike{cell, leader, std::move(strikers)};
+                    hurt->currentHp -= blow->damage;
+                    break;
+                }
+            }
+        }
+        return std::nullopt;
+    } catch (...) {
+        AIDecisionLogger::logError("Exception looking for a joint strike", std::current_exception());
         return std::nullopt;
     }
 }

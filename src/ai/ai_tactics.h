@@ -66,6 +66,23 @@ public:
     static std::optional<std::pair<Position, UnitPtr>> findWinningStrike(Player player, const GameState& state,
                                                                          const UnitOnBoard& unit,
                                                                          const std::vector<Position>& cells);
+    // Blows of several units that fell the visible enemy champion this phase
+    // when none of them does alone: the unit strikes first from `cell`, then
+    // the named others in turn, each from a cell it can walk to.
+    struct JointStrike {
+        Position cell;
+        UnitPtr leader;
+        std::vector<std::string> strikers;
+    };
+    // `unit` strikes from one of `cells` (its own first when it stands in
+    // them); `followers` are the side's units that act after it and before the
+    // enemy champion does, in the order they act. Each blow is foreseen
+    // against the champion as the blows before left it; our own champion takes
+    // part only in an exchange it survives. None when the blows fall short or
+    // when the unit's own blow fells the champion alone.
+    static std::optional<JointStrike> findJointStrike(Player player, const GameState& state, const UnitOnBoard& unit,
+                                                      const std::vector<Position>& cells,
+                                                      const std::vector<UnitPtr>& followers);
 
     // ---- movement ----
     // None when the unit should stay where it is.

@@ -261,6 +261,68 @@ TEST_F(AIBattleTest, ABlowThatFellsAnEnemyLeaderComesFirst) {
     }
 }
 
+// An enemy champion that no single blow fells falls to two in one phase: our
+// champion walks up and strikes when a unit acting after it (and before the
+// enemy champion acts again) finishes the job. The move scorer kept the
+// champion by its castle, so the enemy champion walked off with both blows'
+// worth of HP. Blows that fall short, an enemy champion that acts between
+// the two, or a second unit that cannot reach it leave the old choice.
+TEST_F(AIBattleTest, TwoBlowsThatFellTheEnemyChampionTogetherGoIn) {
+    const UnitPtr keep = put("keep", Player::player1, Position(14, 7), {{"hp", 20}, {"atk", 0}, {"is_castle", true}},
+                             Json::object(), UnitCategory::building);
+    game->player1->castleUnit = keep;
+    const Json blows = {{"hp", 10},          {"atk", 4}, {"def", 0}, {"slashAtk", 4}, {"move", 2}, {"attackRange", 1},
+                        {"basicAttackManifests", {"slash"}}};
+    Json fast = blows;
+    fast["speed"] = 4;
+    Json slow = blows;
+    slow["speed"] = 2;
+    const UnitPtr king = put("king", Player::player1, Position(13, 7), fast, Json::object(), UnitCategory::champion);
+    game->player1->championUnit = king;
+    ai_test::relocate(*game, fighter, Position(10, 1));
+    fighter->hasAttacked = true;  // out of it
+    const UnitPtr striker = put("striker", Player::player1, Position(8, 7), slow);
+    const UnitPtr raider = put("raider", Player::player2, Position(11, 7), {{"hp", 10}, {"atk", 2}, {"speed", 1}},
+                               Json::object(), UnitCategory::champion);
+    game->player2->championUnit = raider;
+    ai_test::seeAll(*game, Player::player1);
+    game->turnNumber = 7;
+    struct Case {
+        const char* name;
+        std::int64_t raiderHp;
+        std::int64_t raiderSpeed;
+        Position strikerAt;
+        Lines calls;
+        bool together;
+    };
+    const Case cases[] = {
+        {"4 + 4 on 8 HP, the other acting next", 8, 1, Position(8, 7),
+         {"move king to Position(12, 7)", "attack king -> raider"}, true},
+        {"4 + 4 on 9 HP", 9, 1, Position(8, 7), {"move king to Position(13, 8)"}, false},
+        {"the enemy champion acting between them", 8, 3, Position(8, 7), {"move king to Position(13, 8)"}, false},
+        {"the other too far to reach it", 8, 1, Position(6, 10), {"move king to Position(13, 8)"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai_test::relocate(*game, king, Position(13, 7));
+        ai_test::relocate(*game, striker, c.strikerAt);
+        king->hasMoved = false;
+        king->hasAttacked = false;
+        raider->currentHp = c.raiderHp;
+        raider->speed = c.raiderSpeed;
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        match->attackTargets = [raider](const UnitPtr& unit) {
+            return unit->position.attackDistanceTo(raider->position) <= 1 ? std::vector<UnitPtr>{raider}
+                                                                           : std::vector<UnitPtr>{};
+        };
+        cells({Position(13, 8), Position(12, 7)});
+        const Lines lines = battle(king);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        EXPECT_EQ(has(lines, "Units king, striker fell raider together - striking it"), c.together);
+    }
+}
+
 TEST_F(AIBattleTest, AllyFocusedSupportOnlyMovesDefensively) {
     const UnitPtr healer = put("healer", Player::player1, Position(10, 7), {{"hp", 10}, {"atk", 1}},
                                {{"ai_tags", {{"role", "support"}, {"target_preference", {"ally_unit"}}}}});

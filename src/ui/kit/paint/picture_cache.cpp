@@ -23,11 +23,6 @@ void drawAtPixel(QPainter& painter, QPoint whole, const QImage& picture) {
     painter.drawImage(QPointF(whole) - QPointF(transform.dx(), transform.dy()), picture);
 }
 
-namespace {
-// Under the 96 rows from which the engine shares a blend out.
-constexpr int kBandRows = 64;
-}  // namespace
-
 void fillRectInBands(QPainter& painter, const QRectF& rect, const QColor& color) {
     if (painter.deviceTransform().type() > QTransform::TxTranslate || rect.height() <= kBandRows) {
         painter.fillRect(rect, color);
@@ -52,20 +47,23 @@ void drawImageInBands(QPainter& painter, QPointF topLeft, const QImage& image) {
         painter.drawImage(topLeft + QPointF(0, y), image, QRect(0, y, image.width(), std::min(kBandRows, image.height() - y)));
 }
 
-void drawInRowBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw) {
-    const QTransform world = painter.worldTransform();
-    const QRect rows = world.mapRect(bounds).toAlignedRect();
-    if (painter.deviceTransform().type() > QTransform::TxScale || painter.device() == nullptr ||
-        painter.device()->devicePixelRatio() != 1 || rows.height() <= kBandRows) {
+void drawInRowBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw, int bandRows,
+                    int margin) {
+    const QTransform device = painter.deviceTransform();
+    const QRect rows = device.mapRect(bounds).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    if (!painter.isActive() || device.type() > QTransform::TxScale || bandRows <= 0 ||
+        2 * rows.height() < 3 * bandRows) {
         draw();
         return;
     }
-    for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+    // Each band's clip, given in the painter's coordinates, lands on whole
+    // device rows (the engine rounds a rectangle clip to whole pixels), so
+    // bands neither overlap nor leave a gap, at any device pixel ratio.
+    const QTransform back = device.inverted();
+    for (int top = rows.top(); top <= rows.bottom(); top += bandRows) {
+        const QRect band(rows.left(), top, rows.width(), std::min(bandRows, rows.bottom() + 1 - top));
         painter.save();
-        painter.resetTransform();
-        painter.setClipRect(QRect(rows.left(), top, rows.width(), std::min(kBandRows, rows.bottom() + 1 - top)),
-                            Qt::IntersectClip);
-        painter.setWorldTransform(world);
+        painter.setClipRect(back.mapRect(QRectF(band)), Qt::IntersectClip);
         draw();
         painter.restore();
     }

@@ -64,17 +64,24 @@ std::optional<PixelPlace> pixelPlace(const QPainter& painter, QPointF topLeft);
 void drawAtPixel(QPainter& painter, QPoint whole, const QImage& picture);
 
 // The raster engine hands a blend of 96 rows or more that takes its general
-// path (a colour with alpha, a composition other than source-over) to its
-// thread pool, and waking the pool costs several times the blend itself for
-// the sizes a frame draws. These draw such areas in bands of fewer rows,
-// which stay on the painting thread; the pixels are the same.
+// path (a colour with alpha, a composition other than source-over, a scaled
+// picture) to its thread pool, and a shape of 96 spans or more (an
+// antialiased stroke leaves a few spans a row); waking the pool costs several
+// times the blend itself for the sizes a frame draws. These draw such areas
+// in bands of fewer rows, which stay on the painting thread; the pixels are
+// the same.
+inline constexpr int kBandRows = 64;  // under the 96 rows from which the engine shares a blend out
 void fillRectInBands(QPainter& painter, const QRectF& rect, const QColor& color);
 // `image` unscaled with its top-left corner at `topLeft`.
 void drawImageInBands(QPainter& painter, QPointF topLeft, const QImage& image);
-// Runs `draw`, which paints within `bounds` (through the painter's scaling
-// transform), once per band of device rows with the painter clipped to the
-// band: the rows' pixels are the same as from one unclipped draw.
-void drawInRowBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw);
+// Runs `draw`, which paints within `bounds` (in the painter's coordinates,
+// through a moving and scaling transform), once per band of `bandRows` device
+// rows with the painter clipped to the band: the rows' pixels are the same as
+// from one unclipped draw. The bands reach `margin` device pixels beyond
+// `bounds` on every side, for antialiased edges that spill over. A draw under
+// one and a half bands, or under a rotating transform, is run once, unclipped.
+void drawInRowBands(QPainter& painter, const QRectF& bounds, const std::function<void()>& draw, int bandRows = kBandRows,
+                    int margin = 0);
 
 // Appends a value's bytes to a key.
 template <class T>

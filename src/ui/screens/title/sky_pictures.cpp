@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "ui/kit/paint/picture_cache.h"
@@ -164,12 +165,14 @@ QRectF flareRegion(QSizeF area) {
     return onGrid(region, kHazeDownscale, area);
 }
 
-// Where a constellation's glows can reach: its pattern's square and its
-// halo at full emphasis.
-QRectF constellationRegion(const ConstellationData& record, QSizeF area) {
+// Where a constellation's glows can reach: its pattern's square and, with
+// `halo`, its halo at full emphasis (a highlighted one's stars alone keep to
+// the square: their pictures are made often, as the light moves).
+QRectF constellationRegion(const ConstellationData& record, QSizeF area, bool halo = true) {
     const QPointF centre(record.x * area.width(), record.y * area.height());
     const double size = record.scale * area.width();
-    const double reach = 0.75 * size + 12 * 3 * 0.018 * size + (ConstellationPainter::isHighlighted(record) ? 3.2 * size : 0);
+    const double reach =
+        0.75 * size + 12 * 3 * 0.018 * size + (halo && ConstellationPainter::isHighlighted(record) ? 3.2 * size : 0);
     return onGrid(QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), kGlowDownscale, area);
 }
 
@@ -233,9 +236,15 @@ const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, 
 
 const Picture* SkyPictures::obtain(States& states, int state, const std::function<Picture()>& make) {
     if (const Picture* found = states.find(state)) return found;
-    if (builds_ <= 0) return nullptr;
+    // One picture a frame, and more while the frame's making has taken
+    // under a budget: the many small pictures (a constellation's glows or
+    // lines) come a few to a frame rather than each on a frame of its own.
+    if (builds_ <= 0 && buildMs_ >= kBuildBudgetMs) return nullptr;
     --builds_;
-    return &states.add(state, make());
+    const auto start = std::chrono::steady_clock::now();
+    Picture picture = make();
+    buildMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return &states.add(state, std::move(picture));
 }
 
 void SkyPictures::reset(QSize size) {
@@ -267,6 +276,7 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         return;
     }
     builds_ = 1;
+    buildMs_ = 0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
 
@@ -362,7 +372,8 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
         }
         const auto glows = [&](int state, ConstellationPainter::GlowParts parts) {
             return [&, state, parts] {
-                return trimmed(renderSoft(constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                const bool halo = parts != ConstellationPainter::GlowParts::stars;
+                return trimmed(renderSoft(constellationRegion(record, area, halo), kGlowDownscale, [&](QPainter& c) {
                     ConstellationPainter::paintGlows(c, area, record, 1.0, static_cast<double>(state) / kLightStates,
                                                      parts);
                 }));
@@ -375,7 +386,7 @@ void SkyPictures::paint(QPainter& painter, QSizeF area, const SkyValues& values)
             const double opacity = parts == ConstellationPainter::GlowParts::halo ? 1.0 : brightness;
             const Picture* from = obtain(states, light.state, glows(light.state, parts));
             if (!from) {
-                drawSoft(painter, constellationRegion(record, area), kGlowDownscale, [&](QPainter& c) {
+                drawSoft(painter, constellationRegion(record, area, halo), kGlowDownscale, [&](QPainter& c) {
                     ConstellationPainter::paintGlows(c, area, record, brightness, w, parts);
                 });
                 continue;

@@ -24,7 +24,8 @@ namespace veyra {
 // changes. The rest (stars, clusters, lines, moons, shooting stars) is drawn
 // every frame: small shapes and sprites, and the moons' glows, which move
 // with them. Memory stays bounded: each animated layer keeps its last few
-// states. The pictures are made one a frame: the first frame after a change
+// states. The pictures are made one a frame, and more while the frame's
+// making stays under a few milliseconds: the first frame after a change
 // of size is drawn the plain way (it shows at once, which counts most at
 // start-up), and a layer whose picture is not made yet is drawn so until its
 // turn comes.
@@ -81,6 +82,8 @@ private:
     const SpaceObjects* sky_;
     QSize size_;
     int builds_ = 0;  // pictures this frame may still make
+    double buildMs_ = 0;  // time this frame has spent making pictures
+    static constexpr double kBuildBudgetMs = 4;
     bool plain_ = true;  // the next frame is drawn the plain way
     States haze_{3};
     States innerGlow_{1};

@@ -1,7 +1,6 @@
 #include "ui/screens/title/star_field_canvas.h"
 
 #include <QHash>
-#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -11,6 +10,7 @@
 #endif
 
 #include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/picture_cache.h"
 
 namespace veyra::starfield {
 
@@ -315,29 +315,9 @@ void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, co
     // stay under the thread pool's threshold.
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    drawInBands(painter, target, [&] { painter.drawImage(target, sprite); });
+    drawInRowBands(painter, target, [&] { painter.drawImage(target, sprite); }, kBandRows, 1);
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.setOpacity(old);
-}
-
-void drawInBands(QPainter& painter, QRectF rect, const std::function<void()>& draw, int bandRows) {
-    // Qt's raster engine hands a scaled blend to its thread pool from 96
-    // rows on, and a fill from 96 spans; waking the pool costs more than the
-    // blend at these sizes.
-    const double kBandRows = bandRows;
-    const QTransform transform = painter.worldTransform();
-    const QRectF device = transform.mapRect(rect);
-    if (device.height() < 1.5 * kBandRows || transform.type() > QTransform::TxScale) {
-        draw();
-        return;
-    }
-    const QTransform back = transform.inverted();
-    for (double top = std::floor(device.top()); top < device.bottom(); top += kBandRows) {
-        painter.save();
-        painter.setClipRect(back.mapRect(QRectF(device.left() - 1, top, device.width() + 2, kBandRows)), Qt::IntersectClip);
-        draw();
-        painter.restore();
-    }
 }
 
 LowResCanvas::LowResCanvas(QRectF region, double downscale) : region_(region), downscale_(downscale) {

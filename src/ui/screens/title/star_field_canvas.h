@@ -7,7 +7,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 // Drawing helpers of the night sky: blurred discs from cached sprites, and a
@@ -34,12 +33,6 @@ std::uint32_t steppedColor(std::uint32_t argb);
 // kit's blur sprites at their exact size, large ones from one sprite per
 // blur-to-radius ratio and colour, scaled to size (smooth shapes scale well).
 void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color);
-
-// Runs `draw`, which paints within `rect` (in the painter's coordinates),
-// clipped to bands of `bandRows` device rows, so that no blend gets as many
-// rows (or, for antialiased strokes, spans) as the raster engine hands to its
-// thread pool; the pixels are the same.
-void drawInBands(QPainter& painter, QRectF rect, const std::function<void()>& draw, int bandRows = 64);
 
 // A reduced-resolution canvas over a region of the sky: what is drawn on its
 // painter, in the sky's coordinates, lands on an image `downscale` times

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "ui/kit/paint/box_painter.h"
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/screens/title/star_field.h"
 #include "ui/screens/title/star_field_canvas.h"
 #include "ui/screens/title/star_field_tables.h"
@@ -121,7 +122,7 @@ void moonNumeral(QPainter& painter, const OrbitingMoonData& moon, const MoonLook
     // The picture is clear at its edges: drawn without antialiasing, a row
     // is one span and the bands stay off the raster thread pool.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    starfield::drawInBands(painter, QRectF(-side / 2.0 - 1, -side / 2.0 - 1, side + 2, side + 2), [&] {
+    drawInRowBands(painter, QRectF(-side / 2.0 - 1, -side / 2.0 - 1, side + 2, side + 2), [&] {
     sprite::drawCachedPicture(
         painter, QPointF(0, 0), name, QSize(side, side),
         [&moon, l](QPainter& p) {
@@ -690,7 +691,7 @@ void ShootingStarPainter::paint(QPainter& painter, QSizeF area) const {
         // it stays under the spans the raster engine hands to its thread
         // pool, which costs more to wake than the line to draw.
         const QRectF box = QRectF(head, tail).normalized().adjusted(-2, -2, 2, 2);
-        starfield::drawInBands(painter, box, [&] { strokeLine(painter, head, tail, 2, acrossBox(head, tail, stops)); }, 16);
+        drawInRowBands(painter, box, [&] { strokeLine(painter, head, tail, 2, acrossBox(head, tail, stops)); }, 16, 1);
         softDisc(painter, head, 2, 3, colorAt(kWhite, a));
     }
 }

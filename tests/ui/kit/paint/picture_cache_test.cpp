@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/paint_test_support.h"
 
 namespace veyra {
@@ -42,6 +45,59 @@ TEST(PictureCacheTest, BandsDrawTheSamePixelsAsOneDraw) {
         return image;
     };
     EXPECT_EQ(add(true), add(false));
+}
+
+// A picture with soft edges grown through a scaling transform (as a panel's
+// entrance) and drawn in clipped bands of device rows shows the same pixels
+// as one draw, at any device pixel ratio, with or without antialiasing, for
+// any band height and margin; each case is split into several bands.
+TEST(PictureCacheTest, RowBandsDrawTheSamePixelsAsOneScaledDraw) {
+    QImage glow(90, 250, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < glow.height(); ++y)
+        for (int x = 0; x < glow.width(); ++x) glow.setPixel(x, y, qRgba(y / 2, 20, x, std::max(y / 2, x)));
+    struct Case {
+        const char* name;
+        double ratio;  // device pixels per painter pixel
+        double grow;
+        bool antialiased;
+        int bandRows;
+        int margin;
+    };
+    const std::vector<Case> cases = {
+        {"growing", 1.0, 0.83, false, kBandRows, 0},
+        {"growing, antialiased", 1.0, 0.91, true, kBandRows, 0},
+        {"on a device of ratio 2", 2.0, 0.77, false, kBandRows, 0},
+        {"ratio 1.5, bands of 16 rows and a margin", 1.5, 1.0, true, 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        auto draw = [&](bool banded) {
+            QImage image = bandsBackground();
+            image.setDevicePixelRatio(c.ratio);
+            QImage picture = glow;
+            picture.setDevicePixelRatio(c.ratio);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setOpacity(0.7);
+            const QRectF panel(QPointF(10.5, 20.25) / c.ratio, QSizeF(picture.size()) / c.ratio);
+            p.translate(panel.center());
+            p.scale(c.grow, c.grow);
+            p.translate(-panel.center());
+            const auto once = [&] {
+                ++runs;
+                p.drawImage(panel.topLeft(), picture);
+            };
+            if (banded) drawInRowBands(p, panel, once, c.bandRows, c.margin);
+            else once();
+            p.end();
+            return image;
+        };
+        const QImage banded = draw(true);
+        EXPECT_GT(runs, 2);
+        EXPECT_EQ(banded, draw(false));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/screens/title/star_field_canvas.h"
 
 namespace veyra {
@@ -146,7 +147,7 @@ TEST(SkyCanvasTest, DrawingInBandsLeavesTheSamePixels) {
             p.translate(c.move);
             const auto once = [&] { p.drawImage(c.rect, sprite); };
             if (banded) {
-                starfield::drawInBands(p, c.rect, once);
+                drawInRowBands(p, c.rect, once, kBandRows, 1);
             } else {
                 once();
             }
@@ -187,7 +188,7 @@ TEST(SkyCanvasTest, StrokesInNarrowBandsLeaveTheSamePixels) {
                 p.drawLine(c.head, c.tail);
             };
             if (banded) {
-                starfield::drawInBands(p, QRectF(c.head, c.tail).normalized().adjusted(-2, -2, 2, 2), once, 16);
+                drawInRowBands(p, QRectF(c.head, c.tail).normalized().adjusted(-2, -2, 2, 2), once, 16, 1);
             } else {
                 once();
             }
