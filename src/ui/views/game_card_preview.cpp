@@ -159,17 +159,22 @@ void CardFacePainter::paint(QPainter& painter, QPointF topLeft, const CardFaceIn
     if (inputs.glowColor)
         shadows.push_back(styles::boxShadow(styles::argbOpacity(*inputs.glowColor, inputs.glowOpacity), metrics.glowBlur,
                                            metrics.glowSpread));
-    paintBox(painter, face,
-             styles::boxStyle(Qt::NoBrush, 0, 0, CornerRadii::all(metrics.cornerRadius), std::move(shadows)));
-
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels = devicePixels(inputs.width, inputs.height, dpr);
+    // On whole device pixels: the raster engine's unscaled path.
+    const QPointF origin(std::round(face.left() * dpr) / dpr, std::round(face.top() * dpr) / dpr);
+    // The face on an opaque ground covers the shadows beneath its middle.
+    QRectF covered;
+    if (!pixels.isEmpty() && qAlpha(inputs.backgroundColor.value_or(palette::black)) == 255)
+        covered = opaqueCore(QRectF(origin, QSizeF(pixels) / dpr).intersected(QRectF(origin, face.size())),
+                             metrics.cornerRadius);
+    paintBox(painter, face,
+             styles::boxStyle(Qt::NoBrush, 0, 0, CornerRadii::all(metrics.cornerRadius), std::move(shadows)), covered);
+
     if (pixels.isEmpty()) return;
     const FaceKey key = faceKey(inputs, pixels, dpr);
     const QImage* picture = cache_->faces.find(key);
     if (!picture) picture = &cache_->faces.insert(key, compose(inputs, metrics, pixels, dpr));
-    // On whole device pixels: the raster engine's unscaled path.
-    const QPointF origin(std::round(face.left() * dpr) / dpr, std::round(face.top() * dpr) / dpr);
     painter.drawImage(origin, *picture);
 }
 

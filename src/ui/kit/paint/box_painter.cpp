@@ -131,6 +131,17 @@ PictureCache& boxBodies() {
     return cache;
 }
 
+// Whether a fill leaves every pixel it covers fully opaque.
+bool fillIsOpaque(const QBrush& brush) {
+    if (brush.style() == Qt::SolidPattern) return brush.color().alpha() == 255;
+    const QGradient* gradient = brush.gradient();
+    if (!gradient || gradient->stops().isEmpty()) return false;
+    return std::ranges::all_of(gradient->stops(), [](const QGradientStop& stop) { return stop.second.alpha() == 255; });
+}
+
+// Below this many pixels a box's opaque middle is blended with the rest.
+constexpr qsizetype kLeastOpaqueMiddle = 64 * 64;
+
 // The box body from its picture; false when it must be drawn directly.
 bool drawCachedBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
     const std::optional<PixelPlace> place = pixelPlace(painter, rect.topLeft());
@@ -149,31 +160,99 @@ bool drawCachedBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& st
     appendKey(key, style.radii);
     if (!appendBrush(key, style.fill)) return false;
 
-    const QImage* picture = cache.find(key);
-    if (!picture) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+    // Shallow copies: making the next picture may empty the cache.
+    QImage picture;
+    if (const QImage* kept = cache.find(key)) {
+        picture = *kept;
+    } else {
+        picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
         {
-            QPainter p(&image);
+            QPainter p(&picture);
             drawBoxBody(p, QRectF(place->within, rect.size()), style);
         }
-        picture = &cache.insert(key, std::move(image));
+        cache.insert(key, picture);
     }
-    drawAtPixel(painter, place->whole, *picture);
+    // A large box with an opaque fill: its middle is kept apart as a picture
+    // without alpha, which the raster engine copies line by line instead of
+    // blending pixel by pixel, and blending opaque pixels lays them down as
+    // they are, so the pixels are the same. The rim around it is blended.
+    QRect middle;
+    if (fillIsOpaque(style.fill)) {
+        const QRectF core = opaqueCore(QRectF(place->within, rect.size()), style.radii.largest());
+        if (!core.isEmpty()) {
+            const QPoint from(static_cast<int>(std::ceil(core.left())), static_cast<int>(std::ceil(core.top())));
+            const QPoint to(static_cast<int>(std::floor(core.right())), static_cast<int>(std::floor(core.bottom())));
+            middle = QRect(from, to - QPoint(1, 1)).intersected(picture.rect());
+        }
+    }
+    if (qsizetype(middle.width()) * middle.height() < kLeastOpaqueMiddle) {
+        drawAtPixel(painter, place->whole, picture);
+        return true;
+    }
+    key.append('m');
+    QImage opaque;
+    if (const QImage* kept = cache.find(key)) {
+        opaque = *kept;
+    } else {
+        // Kept only when every pixel is opaque indeed; an empty picture says
+        // the box is blended whole.
+        const QImage part = picture.copy(middle);
+        bool solid = true;
+        for (int y = 0; y < part.height() && solid; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+            solid = std::all_of(line, line + part.width(), [](QRgb p) { return qAlpha(p) == 255; });
+        }
+        if (solid) opaque = part.convertToFormat(QImage::Format_RGB32);
+        cache.insert(key, opaque);
+    }
+    if (opaque.isNull()) {
+        drawAtPixel(painter, place->whole, picture);
+        return true;
+    }
+    const int w = picture.width();
+    const QRect rim[] = {QRect(0, 0, w, middle.top()),
+                         QRect(0, middle.bottom() + 1, w, picture.height() - middle.bottom() - 1),
+                         QRect(0, middle.top(), middle.left(), middle.height()),
+                         QRect(middle.right() + 1, middle.top(), w - middle.right() - 1, middle.height())};
+    const QTransform transform = painter.deviceTransform();
+    const QPointF origin = QPointF(place->whole) - QPointF(transform.dx(), transform.dy());
+    for (const QRect& piece : rim)
+        if (!piece.isEmpty()) painter.drawImage(origin + QPointF(piece.topLeft()), picture, piece);
+    drawAtPixel(painter, place->whole + middle.topLeft(), opaque);
     return true;
 }
 
 }  // namespace
 
-void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style) {
+QRectF opaqueCore(const QRectF& rect, double radius) {
+    if (rect.isEmpty()) return {};
+    const double r = std::clamp(std::isnan(radius) ? 0.0 : radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    const QRectF across = rect.adjusted(1, r + 1, -1, -r - 1);
+    const QRectF down = rect.adjusted(r + 1, 1, -r - 1, -1);
+    auto area = [](const QRectF& a) { return a.isEmpty() ? 0.0 : a.width() * a.height(); };
+    if (area(across) == 0 && area(down) == 0) return {};
+    return area(across) >= area(down) ? across : down;
+}
+
+void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style, const QRectF& opaqueAbove) {
     if (rect.isEmpty()) return;
     const double largest = style.radii.largest();
+    const bool hasBorder = style.borderWidth > 0 && (style.borderColor >> 24) != 0;
+    // Where an opaque layer covers the shadows at once: their pixels there
+    // never show, and a large box's shadow is mostly under its body.
+    QRectF hidden;
+    if (!style.shadows.empty() && painter.opacity() == 1.0 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        if (fillIsOpaque(style.fill)) hidden = opaqueCore(rect, largest);
+        if (opaqueAbove.width() * opaqueAbove.height() > hidden.width() * hidden.height()) hidden = opaqueAbove;
+    }
     for (const BoxShadow& shadow : style.shadows) {
         const double s = shadow.spread;
         const QRectF shape = rect.adjusted(-s, -s, s, s).translated(shadow.offset);
-        blur::drawRoundedRect(painter, shape, largest, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
+        blur::drawRoundedRect(painter, shape, largest, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color),
+                              hidden);
     }
-    const bool hasBorder = style.borderWidth > 0 && (style.borderColor >> 24) != 0;
     if (style.fill.style() == Qt::NoBrush && !hasBorder) return;
     if (!drawCachedBoxBody(painter, rect, style)) drawBoxBody(painter, rect, style);
 }
@@ -364,18 +443,59 @@ Prepared prepare(const QPainter& painter, const QImage& source, double opacity) 
     return {&source, std::min(1.0, opacity)};
 }
 
+// The whole device pixels inside `area` (the painter's coordinates) while
+// the painter moves what it draws by whole pixels; none otherwise.
+QRect devicePixelsInside(const QPainter& painter, const QRectF& area) {
+    if (area.isEmpty()) return {};
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy()))
+        return {};
+    const QRectF onDevice = area.translated(transform.dx(), transform.dy());
+    const int left = static_cast<int>(std::ceil(onDevice.left()));
+    const int top = static_cast<int>(std::ceil(onDevice.top()));
+    const int right = static_cast<int>(std::floor(onDevice.right()));
+    const int bottom = static_cast<int>(std::floor(onDevice.bottom()));
+    if (right <= left || bottom <= top) return {};
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// Below this many pixels a hole is not worth the extra copies around it.
+constexpr qsizetype kLeastHole = 32 * 32;
+
 // Draws a prepared sprite unscaled with the top-left corner of the picture
 // it was cut from at `topLeft`: an unscaled image at a whole pixel takes the
-// raster engine's fast blend.
-void lay(QPainter& painter, QPointF topLeft, const Prepared& sprite) {
+// raster engine's fast blend. Under source-over, nothing is drawn on the
+// device pixels of `hidden` (see devicePixelsInside): the picture goes down
+// in up to four pieces around them, each pixel blended as in one copy.
+void lay(QPainter& painter, QPointF topLeft, const Prepared& sprite, const QRect& hidden = QRect()) {
     if (!sprite.image) return;
     const QImage& image = *sprite.image;
     const QPointF at = QPointF(std::round(topLeft.x()), std::round(topLeft.y())) + QPointF(image.offset());
+    const bool over = painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    QRect hole;
+    if (over && !hidden.isEmpty()) {
+        const QTransform transform = painter.deviceTransform();
+        const QPoint corner(static_cast<int>(at.x() + transform.dx()), static_cast<int>(at.y() + transform.dy()));
+        hole = hidden.intersected(QRect(corner, image.size())).translated(-corner);
+        if (qsizetype(hole.width()) * hole.height() < kLeastHole) hole = QRect();
+    }
     // Source-over is the engine's own fast path; any other composition (the
     // additive glows) takes its general one, kept on this thread.
     auto draw = [&] {
-        if (painter.compositionMode() == QPainter::CompositionMode_SourceOver) painter.drawImage(at, image);
-        else drawImageInBands(painter, at, image);
+        if (!hole.isEmpty()) {
+            const int w = image.width();
+            const QRect pieces[] = {QRect(0, 0, w, hole.top()),
+                                    QRect(0, hole.bottom() + 1, w, image.height() - hole.bottom() - 1),
+                                    QRect(0, hole.top(), hole.left(), hole.height()),
+                                    QRect(hole.right() + 1, hole.top(), w - hole.right() - 1, hole.height())};
+            for (const QRect& piece : pieces)
+                if (!piece.isEmpty()) painter.drawImage(at + QPointF(piece.topLeft()), image, piece);
+        } else if (over) {
+            painter.drawImage(at, image);
+        } else {
+            drawImageInBands(painter, at, image);
+        }
     };
     if (sprite.opacity >= 1) {
         draw();
@@ -389,8 +509,8 @@ void lay(QPainter& painter, QPointF topLeft, const Prepared& sprite) {
 
 // Draws `source` with the top-left corner of the picture it was cut from at
 // `topLeft`, at `opacity`.
-void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opacity) {
-    lay(painter, topLeft, prepare(painter, source, opacity));
+void blit(QPainter& painter, QPointF topLeft, const QImage& source, double opacity, const QRect& hidden = QRect()) {
+    lay(painter, topLeft, prepare(painter, source, opacity), hidden);
 }
 
 }  // namespace
@@ -428,7 +548,8 @@ void drawRing(QPainter& painter, QPointF centre, double radius, double width, do
     blit(painter, centre - QPointF(side / 2.0, side / 2.0), image, color.alphaF());
 }
 
-void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color) {
+void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color,
+                     const QRectF& hidden) {
     if (rect.width() <= 0 || rect.height() <= 0 || color.alpha() == 0) return;
     const double wq = std::max(0.5, quantize(rect.width()));
     const double hq = std::max(0.5, quantize(rect.height()));
@@ -442,7 +563,8 @@ void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius,
                    p.setBrush(Qt::white);
                    p.drawRoundedRect(QRectF(pad, pad, wq, hq), cornerRadius, cornerRadius);
                });
-    blit(painter, rect.center() - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
+    blit(painter, rect.center() - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF(),
+         devicePixelsInside(painter, hidden));
 }
 
 void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font, double sigma,

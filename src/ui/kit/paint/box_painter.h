@@ -67,7 +67,19 @@ QPainterPath roundedBoxPath(const QRectF& rect, const CornerRadii& radii);
 // drawn once per look, size and place within a pixel into a kept picture,
 // and copied from it while the painter only moves what it draws at full
 // opacity (see cachedBoxBodyCount).
-void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style);
+//
+// A shadow is not blended where an opaque layer lies over it at once, which
+// shows nothing of it: under the body when its fill is opaque, and under
+// `opaqueAbove` (the painter's coordinates), an area the caller covers right
+// after with fully opaque pixels through the same painter (a face picture
+// laid over shadows drawn without a fill). Either holds only while the
+// painter lays things plainly (full opacity, source-over); the pixels are
+// those of the whole shadows drawn first.
+void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style, const QRectF& opaqueAbove = QRectF());
+// The part of a box with corners of `radius` that its fill covers fully,
+// whatever the place within a pixel: the larger of its two bands between
+// the corners, a pixel in from its edges (antialiasing).
+QRectF opaqueCore(const QRectF& rect, double radius);
 // Box pictures held; bounded like the sprites.
 std::size_t cachedBoxBodyCount();
 
@@ -82,8 +94,11 @@ namespace blur {
 void drawDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color);
 // A stroked circle.
 void drawRing(QPainter& painter, QPointF centre, double radius, double width, double sigma, const QColor& color);
-// A filled rounded rectangle (`rect` already grown by any spread).
-void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color);
+// A filled rounded rectangle (`rect` already grown by any spread). Nothing
+// is drawn on the whole device pixels inside `hidden`, which the caller
+// covers with opaque pixels next (see paintBox).
+void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color,
+                     const QRectF& hidden = QRectF());
 // `text` drawn with `flags` in `rect`, blurred: a text shadow.
 void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QFont& font,
               double sigma, const QColor& color);

@@ -105,11 +105,11 @@ QByteArray fontIdentity(const QFont& font) {
 // labels on every frame of an animation around it.
 using LinesKey = std::tuple<QString, QByteArray, double, int>;
 
-QStringList keptLines(const QString& text, const QFont& font, double width, int maxLines) {
+QStringList keptLines(const QString& text, const QFont& font, const QByteArray& identity, double width, int maxLines) {
     // No room gives no lines; a width that is not a number has no order to keep it by.
     if (!(width > 0) || text.isEmpty()) return {};
     static LruCache<LinesKey, QStringList> kept(2048);
-    LinesKey key{text, fontIdentity(font), width, maxLines};
+    LinesKey key{text, identity, width, maxLines};
     if (QStringList* found = kept.find(key)) return *found;
     return kept.insert(key, elidedLines(text, font, width, maxLines));
 }
@@ -132,7 +132,8 @@ void drawTextDirectly(QPainter& painter, const QRectF& rect, const QString& show
 }
 
 // The text from its picture; false when it must be drawn directly.
-bool drawCachedText(QPainter& painter, const QRectF& rect, const QString& shown, const TextStyle& style) {
+bool drawCachedText(QPainter& painter, const QRectF& rect, const QString& shown, const TextStyle& style,
+                    const QByteArray& identity) {
     const std::optional<PixelPlace> place = pixelPlace(painter, rect.topLeft());
     if (!place || !painter.device()) return false;
     const QSize size(static_cast<int>(std::ceil(place->within.x() + rect.width())) + 2 * kTextMargin,
@@ -148,7 +149,7 @@ bool drawCachedText(QPainter& painter, const QRectF& rect, const QString& shown,
     key.reserve(128);
     key.append(reinterpret_cast<const char*>(shown.constData()), shown.size() * 2);
     appendKey(key, QChar(0));
-    key.append(fontIdentity(style.font));
+    key.append(identity);
     appendKey(key, place->within);
     appendKey(key, rect.size());
     appendKey(key, style.alignment);
@@ -177,14 +178,16 @@ bool drawCachedText(QPainter& painter, const QRectF& rect, const QString& shown,
 }  // namespace
 
 void paintText(QPainter& painter, const QRectF& rect, const QString& text, const TextStyle& style) {
-    const QStringList lines = keptLines(text, style.font, rect.width(), style.maxLines);
+    // The font's identity keys both the lines and the picture: made once.
+    const QByteArray identity = fontIdentity(style.font);
+    const QStringList lines = keptLines(text, style.font, identity, rect.width(), style.maxLines);
     if (lines.isEmpty()) return;
     const QString shown = lines.join(QLatin1Char('\n'));
     if (shown.isEmpty()) return;
     for (const TextShadow& shadow : style.shadows)
         blur::drawText(painter, rect.translated(shadow.offset), style.alignment, shown, style.font,
                        sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
-    if (!drawCachedText(painter, rect, shown, style)) drawTextDirectly(painter, rect, shown, style);
+    if (!drawCachedText(painter, rect, shown, style, identity)) drawTextDirectly(painter, rect, shown, style);
 }
 
 }  // namespace veyra

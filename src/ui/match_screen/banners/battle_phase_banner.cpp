@@ -46,15 +46,22 @@ BattlePhaseBanner::BattlePhaseBanner(QWidget* parent) : QWidget(parent) { setObj
 void BattlePhaseBanner::setLook(const BattlePhaseBannerLook& look) {
     if (look == look_) return;
     look_ = look;
+    measure_.reset();
     updateGeometry();
     update();
 }
 
+const BattlePhaseBanner::Measure& BattlePhaseBanner::measure() const {
+    if (!measure_)
+        measure_ = Measure{nameColumnWidth(look_), ownerChipWidth(look_), speedChipWidth(look_),
+                           QFontMetricsF(headerFont()).height(), QFontMetricsF(nameFont()).height()};
+    return *measure_;
+}
+
 QSize BattlePhaseBanner::sizeHint() const {
-    const double width = 2 * kPadX + kIconSide + kGap + nameColumnWidth(look_) + kGap + ownerChipWidth(look_) +
-                         kGap / 2 + speedChipWidth(look_);
-    const double height = 2 * kPadY + std::max(kIconSide, QFontMetricsF(headerFont()).height() +
-                                                              QFontMetricsF(nameFont()).height());
+    const Measure& m = measure();
+    const double width = 2 * kPadX + kIconSide + kGap + m.nameColumn + kGap + m.ownerChip + kGap / 2 + m.speedChip;
+    const double height = 2 * kPadY + std::max(kIconSide, m.headerHeight + m.nameHeight);
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 
@@ -70,9 +77,10 @@ void BattlePhaseBanner::paintEvent(QPaintEvent*) {
               argbColor(palette::amber));
 
     const double columnLeft = inner.left() + kIconSide + kGap;
-    const double columnWidth = nameColumnWidth(look_);
-    const double headerHeight = QFontMetricsF(headerFont()).height();
-    const double nameHeight = QFontMetricsF(nameFont()).height();
+    const Measure& m = measure();
+    const double columnWidth = m.nameColumn;
+    const double headerHeight = m.headerHeight;
+    const double nameHeight = m.nameHeight;
     const double top = inner.center().y() - (headerHeight + nameHeight) / 2;
     TextStyle header;
     header.font = headerFont();
@@ -95,9 +103,9 @@ void BattlePhaseBanner::paintEvent(QPaintEvent*) {
         paintText(painter, rect, text, style);
         return rect.right();
     };
-    const double ownerRight = chip(columnLeft + columnWidth + kGap, ownerChipWidth(look_), look_.ownerName, ownerFont(),
-                                   kChipDark, palette::lightGreyText);
-    chip(ownerRight + kGap / 2, speedChipWidth(look_), look_.speedChip, speedFont(), palette::amber, palette::black);
+    const double ownerRight = chip(columnLeft + columnWidth + kGap, m.ownerChip, look_.ownerName, ownerFont(), kChipDark,
+                                   palette::lightGreyText);
+    chip(ownerRight + kGap / 2, m.speedChip, look_.speedChip, speedFont(), palette::amber, palette::black);
 }
 
 }  // namespace veyra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "ui/match_screen/banners/banner_looks.h"
 
@@ -24,7 +25,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The texts' widths and heights, measured once per look: laying out text
+    // costs more than drawing the banner.
+    struct Measure {
+        double nameColumn = 0;
+        double ownerChip = 0;
+        double speedChip = 0;
+        double headerHeight = 0;
+        double nameHeight = 0;
+    };
+    const Measure& measure() const;
+
     BattlePhaseBannerLook look_;
+    mutable std::optional<Measure> measure_;
 };
 
 }  // namespace veyra

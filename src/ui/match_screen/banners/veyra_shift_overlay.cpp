@@ -53,11 +53,17 @@ void VeyraShiftOverlay::setTurnNumber(std::int64_t turnNumber) {
 }
 
 QRectF VeyraShiftOverlay::panelRect() const {
-    const QFontMetricsF header(headerFont()), phase(phaseFont()), cycle(cycleFont());
-    const double content = std::max({header.horizontalAdvance(titleText()), phase.horizontalAdvance(look_.phaseText),
-                                     cycle.horizontalAdvance(look_.cycleText)});
-    const double width = std::min(content + 2 * kPadX, std::max(0.0, double(this->width()) - 16));
-    const double height = header.height() + kGap + kIconSide + kGap + phase.height() + kGap / 2 + cycle.height() + 2 * kPadY;
+    const std::array<QFont, 3> fonts{headerFont(), phaseFont(), cycleFont()};
+    if (!measure_ || measure_->look != look_ || measure_->fonts != fonts) {
+        const QFontMetricsF header(fonts[0]), phase(fonts[1]), cycle(fonts[2]);
+        const double content = std::max({header.horizontalAdvance(titleText()), phase.horizontalAdvance(look_.phaseText),
+                                         cycle.horizontalAdvance(look_.cycleText)});
+        const double height =
+            header.height() + kGap + kIconSide + kGap + phase.height() + kGap / 2 + cycle.height() + 2 * kPadY;
+        measure_ = Measure{look_, fonts, QSizeF(content + 2 * kPadX, height)};
+    }
+    const double width = std::min(measure_->size.width(), std::max(0.0, double(this->width()) - 16));
+    const double height = measure_->size.height();
     return QRectF(this->width() / 2.0 - width / 2, this->height() / 2.0 - height / 2, width, height);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <array>
 #include <cstddef>
+#include <optional>
 
 #include "ui/match_screen/banners/banner_looks.h"
 #include "ui/kit/layers/announcement_overlay.h"
@@ -62,6 +65,14 @@ private:
     ShiftOverlayLook pictureLook_;
     QRectF picturePanel_;
     std::size_t pictureBuilds_ = 0;
+    // The panel's size at full scale, measured once per look and fonts:
+    // laying out its texts costs more than copying its picture.
+    struct Measure {
+        ShiftOverlayLook look;
+        std::array<QFont, 3> fonts;
+        QSizeF size;
+    };
+    mutable std::optional<Measure> measure_;
 };
 
 }  // namespace veyra

@@ -35,6 +35,9 @@ TributeSelectionPanel::TributeSelectionPanel(Form form, ControllerSource control
                                              QWidget* parent)
     : QWidget(parent), form_(form), controller_(std::move(controller)), commands_(std::move(commands)) {
     setObjectName("tributeSelectionPanel");
+    // It fills all of itself with the panel's ground: nothing beneath it
+    // needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(12, 12, 12, 12);
     column_->setSpacing(8);

@@ -283,3 +283,216 @@ TEST(BoxPainterTest, DiscsAtManyPlacesMatchTheDiscsDrawnOneByOne) {
 
 }  // namespace
 }  // namespace veyra
+
+namespace veyra {
+namespace {
+
+// A ground of every shade and strength, so that a shadow blended where it
+// should not be, or left out where it shows, changes pixels.
+QImage noisyGround(int width, int height) {
+    QImage ground(width, height, QImage::Format_ARGB32_Premultiplied);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(ground.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int a = static_cast<int>(seed >> 24);
+            line[x] = qPremultiply(qRgba(static_cast<int>(seed >> 16) & 255, static_cast<int>(seed >> 8) & 255,
+                                         static_cast<int>(seed) & 255, a));
+        }
+    }
+    return ground;
+}
+
+TEST(BoxPainterTest, ShadowsLeftOutUnderAnOpaqueLayerLeaveThePixelsOfTheWholeShadows) {
+    // Each case against the same box with every shadow blended in full first.
+    struct Case {
+        const char* what;
+        QRectF box;
+        QBrush fill;
+        double radius;
+        QPointF translation;
+        double opacity;
+        bool pictureAbove;  // no fill: an opaque picture is laid over the box after it
+    };
+    const QBrush opaqueGradient =
+        linearFill(QPointF(0, 0), QPointF(1, 1), {{0, QColor(0xFF3050A0u)}, {1, QColor(0xFFA03050u)}});
+    const QBrush clearGradient =
+        linearFill(QPointF(0, 0), QPointF(1, 1), {{0, QColor(0xFF3050A0u)}, {1, QColor(0x80A03050u)}});
+    const Case cases[] = {
+        {"opaque fill on whole pixels", QRectF(40, 30, 150, 110), QColor(0xFF212121u), 8, {}, 1, false},
+        {"opaque fill within pixels", QRectF(40.5, 30.25, 149.5, 110.75), QColor(0xFF212121u), 8, {}, 1, false},
+        {"tall box, large corners", QRectF(70, 20, 60, 170), QColor(0xFF445566u), 24, {}, 1, false},
+        {"opaque gradient", QRectF(40, 30, 150, 110), opaqueGradient, 10, {}, 1, false},
+        {"moved by whole pixels", QRectF(20, 10, 150, 110), QColor(0xFF212121u), 8, QPointF(17, 23), 1, false},
+        {"moved within a pixel", QRectF(20, 10, 150, 110), QColor(0xFF212121u), 8, QPointF(17.5, 23.25), 1, false},
+        {"translucent fill", QRectF(40, 30, 150, 110), QColor(0xF0212121u), 8, {}, 1, false},
+        {"translucent gradient", QRectF(40, 30, 150, 110), clearGradient, 8, {}, 1, false},
+        {"painter at half opacity", QRectF(40, 30, 150, 110), QColor(0xFF212121u), 8, {}, 0.5, false},
+        {"a picture laid over the shadows", QRectF(40, 30, 150, 110), Qt::NoBrush, 10, {}, 1, true},
+        {"a picture within pixels", QRectF(40.5, 30.5, 150, 110), Qt::NoBrush, 10, QPointF(3, 4), 1, true},
+    };
+    const QImage ground = noisyGround(240, 220);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxStyle style;
+        style.fill = c.fill;
+        style.borderWidth = 2;
+        style.borderColor = 0x90FFC107u;
+        style.radii = CornerRadii::all(c.radius);
+        style.shadows = {{0x99000000u, 12, 0, QPointF(0, 6)}, {0xB02196F3u, 16, 4, QPointF()}};
+        // The opaque picture a card face would be: its corners rounded.
+        const QRectF pictureRect(std::round(c.box.x()), std::round(c.box.y()), std::floor(c.box.width()),
+                                 std::floor(c.box.height()));
+        QImage picture(pictureRect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xFF7E57C2u));
+            p.drawPath(roundedBoxPath(QRectF(QPointF(), pictureRect.size()), style.radii));
+        }
+        auto paint = [&](bool whole) {
+            QImage image = ground.copy();
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(c.translation);
+            p.setOpacity(c.opacity);
+            if (whole) {
+                // What the shadows were: each blended in full, then the body.
+                for (const BoxShadow& shadow : style.shadows)
+                    blur::drawRoundedRect(p, c.box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread)
+                                                 .translated(shadow.offset),
+                                          c.radius, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color));
+                BoxStyle body = style;
+                body.shadows.clear();
+                paintBox(p, c.box, body);
+            } else {
+                paintBox(p, c.box, style, c.pictureAbove ? opaqueCore(pictureRect, c.radius) : QRectF());
+            }
+            if (c.pictureAbove) p.drawImage(pictureRect.topLeft(), picture);
+            p.end();
+            return image;
+        };
+        const QImage expected = paint(true);
+        const QImage drawn = paint(false);
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (expected.pixel(x, y) != drawn.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0);
+        // The shadows do show beside the box.
+        const QPoint beside = (c.box.topLeft() + c.translation + QPointF(-6, c.box.height() / 2)).toPoint();
+        EXPECT_NE(drawn.pixel(beside), ground.pixel(beside));
+    }
+}
+
+TEST(BoxPainterTest, TheOpaqueCoreKeepsClearOfTheCornersAndEdges) {
+    // A pixel in the core is fully covered by the box's fill: a filled box
+    // over any ground shows its fill there unchanged.
+    struct Case {
+        QRectF box;
+        double radius;
+    };
+    const Case cases[] = {{QRectF(10.5, 10.25, 60.5, 40.75), 12}, {QRectF(10, 10, 30, 70), 20},
+                          {QRectF(10, 10, 80, 60), 0}, {QRectF(10, 10, 10, 10), 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        const QRectF core = opaqueCore(c.box, c.radius);
+        if (c.box.width() <= 2 * c.radius + 2 && c.box.height() <= 2 * c.radius + 2) {
+            EXPECT_TRUE(core.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(core.isEmpty());
+        EXPECT_TRUE(c.box.contains(core));
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawPath(roundedBoxPath(c.box, CornerRadii::all(c.radius)));
+        }
+        for (int y = static_cast<int>(std::ceil(core.top())); y < static_cast<int>(std::floor(core.bottom())); ++y)
+            for (int x = static_cast<int>(std::ceil(core.left())); x < static_cast<int>(std::floor(core.right())); ++x)
+                ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace veyra
+
+namespace veyra {
+namespace {
+
+TEST(BoxPainterTest, ALargeOpaqueBoxLaysItsMiddleAsItsPictureWould) {
+    // The kept picture of each box blended over the ground is what a box
+    // was; its opaque middle copied apart must give the very same pixels.
+    struct Case {
+        const char* what;
+        QRectF box;
+        QBrush fill;
+        double radius;
+        QPointF translation;
+    };
+    const QBrush opaqueGradient =
+        linearFill(QPointF(0, 0), QPointF(0, 1), {{0, QColor(0xFF203040u)}, {1, QColor(0xFF405060u)}});
+    const Case cases[] = {
+        {"on whole pixels", QRectF(20, 20, 180, 150), QColor(0xFF1E1E1Eu), 8, {}},
+        {"within pixels", QRectF(20.5, 20.25, 180.25, 150.5), QColor(0xFF1E1E1Eu), 12, {}},
+        {"moved", QRectF(10, 10, 180, 150), QColor(0xFF2A2A2Au), 6, QPointF(13, 7)},
+        {"a gradient", QRectF(20, 20, 180, 150), opaqueGradient, 10, {}},
+        {"square corners", QRectF(20, 20, 180, 150), QColor(0xFF1E1E1Eu), 0, {}},
+        {"translucent: blended whole", QRectF(20, 20, 180, 150), QColor(0xE01E1E1Eu), 8, {}},
+    };
+    const QImage ground = noisyGround(240, 220);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxStyle style;
+        style.fill = c.fill;
+        style.borderWidth = 1.5;
+        style.borderColor = 0x80FFFFFFu;
+        style.radii = CornerRadii::all(c.radius);
+        // The box alone on a clear page, drawn as its picture is: the fill,
+        // then the border inside the edge.
+        QImage alone(ground.size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        {
+            QPainter p(&alone);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(c.translation);
+            p.setPen(Qt::NoPen);
+            p.setBrush(style.fill);
+            p.drawPath(roundedBoxPath(c.box, style.radii));
+            const double h = style.borderWidth / 2;
+            p.setPen(QPen(argbColor(style.borderColor), style.borderWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(roundedBoxPath(c.box.adjusted(h, h, -h, -h), CornerRadii::all(std::max(0.0, c.radius - h))));
+        }
+        QImage expected = ground.copy();
+        {
+            QPainter p(&expected);
+            p.drawImage(0, 0, alone);
+        }
+        QImage drawn = ground.copy();
+        {
+            QPainter p(&drawn);
+            p.translate(c.translation);
+            paintBox(p, c.box, style);
+        }
+        EXPECT_EQ(drawn, expected);
+        // A second paint, from the kept pictures, lays the same pixels.
+        QImage again = ground.copy();
+        {
+            QPainter p(&again);
+            p.translate(c.translation);
+            paintBox(p, c.box, style);
+        }
+        EXPECT_EQ(again, expected);
+    }
+}
+
+}  // namespace
+}  // namespace veyra

@@ -277,6 +277,45 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
     }
 }
 
+// The banner keeps its texts' widths per look: each new look lays it out
+// and draws it as a banner made with that look.
+TEST(ScreenBannersTest, TheBattleBannerFollowsEachNewLookAsAFreshBannerShowsIt) {
+    struct Case {
+        const char* name;
+        BattlePhaseBannerLook look;
+    };
+    const BattlePhaseBannerLook first = battlePhaseBannerLook(0, 3, "Swordsman", "Ada", 4, Player::player1);
+    const Case cases[] = {
+        {"a longer unit name", battlePhaseBannerLook(0, 3, "Swordsman of the Long Watch", "Ada", 4, Player::player1)},
+        {"a longer owner name", battlePhaseBannerLook(0, 3, "Swordsman", "Adalbert Wren", 4, Player::player1)},
+        {"a wider speed", battlePhaseBannerLook(0, 3, "Swordsman", "Ada", 12, Player::player1)},
+        {"a later battle", battlePhaseBannerLook(11, 12, "Swordsman", "Ada", 4, Player::player1)},
+        {"the other side", battlePhaseBannerLook(0, 3, "Swordsman", "Ada", 4, Player::player2)},
+    };
+    auto picture = [](BattlePhaseBanner& banner) {
+        QImage image(banner.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        banner.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattlePhaseBanner banner;
+        banner.setLook(first);
+        banner.resize(banner.sizeHint());
+        const QImage before = picture(banner);
+        banner.setLook(c.look);
+        BattlePhaseBanner fresh;
+        fresh.setLook(c.look);
+        EXPECT_EQ(banner.sizeHint(), fresh.sizeHint());
+        banner.resize(fresh.sizeHint());
+        fresh.resize(fresh.sizeHint());
+        const QImage after = picture(banner);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, picture(fresh));
+    }
+}
+
 TEST(ScreenBannersTest, ACardWithoutSpeedShowsZero) {
     EXPECT_EQ(battlePhaseBannerLook(0, 3, "A", "B", std::nullopt, Player::player1).speedChip, "SPD 0");
     EXPECT_EQ(battlePhaseBannerLook(2, 3, "A", "B", 7, Player::player2).header, "BATTLE PHASE (3/3)");

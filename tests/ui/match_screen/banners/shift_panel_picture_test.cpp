@@ -84,6 +84,7 @@ TEST(ShiftPanelPictureTest, ThePictureFollowsWhatThePanelShows) {
         const QImage after = shiftPictureOf(*overlay);
         EXPECT_EQ(overlay->panelPictureBuilds(), 2u);
         EXPECT_NE(after, before);
+        EXPECT_EQ(overlay->panelRect(), fresh->panelRect());
         EXPECT_EQ(after, shiftPictureOf(*fresh));
     }
 }

@@ -59,6 +59,9 @@ int positionForMultiplier(double multiplier) { return positionNearestSpeed(1.0 /
 AIControlPanel::AIControlPanel(ControllerSource controller, AIControlCommands commands, QWidget* parent)
     : QWidget(parent), controller_(std::move(controller)), commands_(std::move(commands)) {
     setObjectName("aiControlPanel");
+    // It fills all of itself with the panel's ground: nothing beneath it
+    // needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Built once, for the controller of the body that asked for it.
     if (UnifiedGameController* c = controller_ ? controller_() : nullptr) build(*c);
     refresh();

@@ -28,6 +28,9 @@ PlainLabel* panelLabel(const char* name, QWidget* parent) {
 DebugActionPanel::DebugActionPanel(ControllerSource controller, HostPanelCommands commands, QWidget* parent)
     : QWidget(parent), controller_(std::move(controller)), commands_(std::move(commands)) {
     setObjectName("debugActionPanel");
+    // It fills all of itself with the panel's ground: nothing beneath it
+    // needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     column_ = new QVBoxLayout(this);
     column_->setSpacing(8);
     // The body decides the panel's size; the panel fits itself into it.

@@ -15,6 +15,9 @@ ScenarioActionPanel::ScenarioActionPanel(const QString& scenarioName, Controller
                                          HostPanelCommands commands, QWidget* parent)
     : QWidget(parent), controller_(std::move(controller)), commands_(std::move(commands)) {
     setObjectName("scenarioActionPanel");
+    // It fills all of itself with the panel's ground: nothing beneath it
+    // needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
     column->setSpacing(8);
