@@ -208,6 +208,52 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
             }
         }
 
+        // A structure that harms the side every phase (a tower striking every
+        // piece at the phase's end) stood while the units in reach struck
+        // other pieces or walked on toward the champion, and the side bled
+        // to death. When this unit's blow, alone or with those of the units
+        // acting after it, brings such a building down this phase, it goes in.
+        if (config_.mode != AIMode::random && canAttackNow(*unit) && unit->currentHp > 0) {
+            std::vector<Position> cells = {unit->position};
+            if (unit->canMove()) {
+                const std::vector<Position> walk = gameManager_->getValidMovePositions(unit);
+                cells.insert(cells.end(), walk.begin(), walk.end());
+            }
+            const auto removal = AITactics::findRemovalStrike(aiPlayer_, state(), *unit, cells,
+                                                              laterStrikers(state(), *unit, aiPlayer_));
+            if (removal) {
+                AIDecisionLogger::log("Units " + joinNames(removal->strikers) + " fell " +
+                                      removal->leader->card->name + " this phase - striking it");
+                bool inPlace = removal->cell == unit->position;
+                if (!inPlace) {
+                    co_await delay(config_.actionDelayMs / 2, lifetime);
+                    AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " +
+                                          removal->cell.toString());
+                    const auto refusal = co_await move(unit, removal->cell, lifetime);
+                    if (refusal) {
+                        AIDecisionLogger::log("Move failed: " + *refusal);
+                    } else {
+                        AIDecisionLogger::log("Move successful!");
+                        co_await waitForAnimations(lifetime);
+                        inPlace = true;
+                    }
+                }
+                if (inPlace && removal->leader->currentHp > 0 && canAttackNow(*unit)) {
+                    co_await delay(config_.actionDelayMs, lifetime);
+                    const auto manifest = AITactics::chooseBestAttackManifest(*unit, *removal->leader);
+                    const bool attacked = co_await attack(unit, removal->leader, manifest, "", lifetime);
+                    if (attacked) {
+                        if (state().isGameOver()) {
+                            AIDecisionLogger::log("Attack ended the game!");
+                            co_return;
+                        }
+                        AIDecisionLogger::log(name + "'s turn complete (attacked)");
+                        co_return;
+                    }
+                }
+            }
+        }
+
         const std::vector<UnitPtr> targets = gameManager_->getValidAttackTargets(unit);
         AIDecisionLogger::log("Attack targets in range: " + std::to_string(targets.size()));
         // A blow at a piece that only stands in the way (a wall) is no reason

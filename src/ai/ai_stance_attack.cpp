@@ -320,6 +320,58 @@ std::optional<std::pair<Position, UnitPtr>> AITactics::findWinningStrike(Player 
     }
 }
 
+namespace {
+
+// Where each follower can stand, worked out once on the board as it is.
+std::vector<std::vector<Position>> standsOf(const GameState& state, const std::vector<UnitPtr>& followers) {
+    std::vector<std::vector<Position>> followerCells;
+    for (const UnitPtr& follower : followers) {
+        std::vector<Position> stands = {follower->position};
+        if (follower->canMove()) {
+            const std::vector<Position> walk = Pathfinder(state).getReachableCells(*follower);
+            stands.insert(stands.end(), walk.begin(), walk.end());
+        }
+        followerCells.push_back(std::move(stands));
+    }
+    return followerCells;
+}
+
+// The blows of `unit` (from one of `cells`) and then of the followers that
+// fell `target`; a lone felling blow counts only when `loneCounts`.
+std::optional<AITactics::JointStrike> strikeTogether(const UnitOnBoard& unit, const std::vector<Position>& cells,
+                                                     const std::vector<UnitPtr>& followers,
+                                                     const std::vector<std::vector<Position>>& followerCells,
+                                                     const UnitPtr& target, bool loneCounts) {
+    for (const Position& cell : cells) {
+        const auto opening = blowFrom(unit, cell, *target);
+        if (!opening) continue;
+        if (opening->fells) {
+            if (loneCounts) return AITactics::JointStrike{cell, target, {unit.card->name}};
+            continue;
+        }
+        const auto hurt = target->clone();
+        hurt->currentHp -= opening->damage;
+        std::vector<Position> taken = {cell};
+        std::vector<std::string> strikers = {unit.card->name};
+        for (std::size_t i = 0; i < followers.size(); ++i) {
+            const UnitOnBoard& follower = *followers[i];
+            for (const Position& stand : followerCells[i]) {
+                if (std::find(taken.begin(), taken.end(), stand) != taken.end()) continue;
+                const auto blow = blowFrom(follower, stand, *hurt);
+                if (!blow) continue;
+                taken.push_back(stand);
+                strikers.push_back(follower.card->name);
+                if (blow->fells) return AITactics::JointStrike{cell, target, std::move(strikers)};
+                hurt->currentHp -= blow->damage;
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<AITactics::JointStrike> AITactics::findJointStrike(Player player, const GameState& state,
                                                                  const UnitOnBoard& unit,
                                                                  const std::vector<Position>& cells,
@@ -327,41 +379,31 @@ std::optional<AITactics::JointStrike> AITactics::findJointStrike(Player player, 
     try {
         const UnitPtr leader = state.getVisibleEnemyChampion(player);
         if (!leader || leader->currentHp <= 0 || followers.empty()) return std::nullopt;
-        // Where each follower can stand, worked out once on the board as it is.
-        std::vector<std::vector<Position>> followerCells;
-        for (const UnitPtr& follower : followers) {
-            std::vector<Position> stands = {follower->position};
-            if (follower->canMove()) {
-                const std::vector<Position> walk = Pathfinder(state).getReachableCells(*follower);
-                stands.insert(stands.end(), walk.begin(), walk.end());
-            }
-            followerCells.push_back(std::move(stands));
-        }
-        for (const Position& cell : cells) {
-            const auto opening = blowFrom(unit, cell, *leader);
-            // A lone felling blow is the winning strike's, not a joint one.
-            if (!opening || opening->fells) continue;
-            const auto hurt = leader->clone();
-            hurt->currentHp -= opening->damage;
-            std::vector<Position> taken = {cell};
-            std::vector<std::string> strikers = {unit.card->name};
-            for (std::size_t i = 0; i < followers.size(); ++i) {
-                const UnitOnBoard& follower = *followers[i];
-                for (const Position& stand : followerCells[i]) {
-                    if (std::find(taken.begin(), taken.end(), stand) != taken.end()) continue;
-                    const auto blow = blowFrom(follower, stand, *hurt);
-                    if (!blow) continue;
-                    taken.push_back(stand);
-                    strikers.push_back(follower.card->name);
-                    if (blow->fells) return JointStrike{cell, leader, std::move(strikers)};
-                    hurt->currentHp -= blow->damage;
-                    break;
-                }
-            }
+        // A lone felling blow is the winning strike's, not a joint one.
+        return strikeTogether(unit, cells, followers, standsOf(state, followers), leader, false);
+    } catch (...) {
+        AIDecisionLogger::logError("Exception looking for a joint strike", std::current_exception());
+        return std::nullopt;
+    }
+}
+
+std::optional<AITactics::JointStrike> AITactics::findRemovalStrike(Player player, const GameState& state,
+                                                                   const UnitOnBoard& unit,
+                                                                   const std::vector<Position>& cells,
+                                                                   const std::vector<UnitPtr>& followers) {
+    try {
+        if (unit.hasAttacked || unit.isTapped || !unit.canDeclareAttacks()) return std::nullopt;
+        std::optional<std::vector<std::vector<Position>>> followerCells;
+        for (const UnitPtr& piece : state.getVisibleEnemyUnits(player)) {
+            if (!piece || piece->currentHp <= 0 || piece->isNonStructure() || isCastleCard(*piece->card) ||
+                !AICardEvaluator::getMustRemove(*piece->card))
+                continue;
+            if (!followerCells) followerCells = standsOf(state, followers);
+            if (auto strike = strikeTogether(unit, cells, followers, *followerCells, piece, true)) return strike;
         }
         return std::nullopt;
     } catch (...) {
-        AIDecisionLogger::logError("Exception looking for a joint strike", std::current_exception());
+        AIDecisionLogger::logError("Exception looking for a removal strike", std::current_exception());
         return std::nullopt;
     }
 }

@@ -83,6 +83,13 @@ public:
     static std::optional<JointStrike> findJointStrike(Player player, const GameState& state, const UnitOnBoard& unit,
                                                       const std::vector<Position>& cells,
                                                       const std::vector<UnitPtr>& followers);
+    // A structure that must go (one that harms the side each phase while it
+    // stands) felled this phase: by the unit's own blow from one of `cells`,
+    // or by that blow and the followers' after it, foreseen as for the joint
+    // strike. None when no such piece is in sight or the blows fall short.
+    static std::optional<JointStrike> findRemovalStrike(Player player, const GameState& state,
+                                                        const UnitOnBoard& unit, const std::vector<Position>& cells,
+                                                        const std::vector<UnitPtr>& followers);
 
     // ---- movement ----
     // None when the unit should stay where it is.

@@ -323,6 +323,74 @@ TEST_F(AIBattleTest, TwoBlowsThatFellTheEnemyChampionTogetherGoIn) {
     }
 }
 
+// A structure that must go (it harms every piece of the side at each phase's
+// end) comes down when the unit's blow, alone or with the blows of a unit
+// acting after it, fells it this phase: the unit walks up and strikes it
+// instead of the plain unit next to it, which the target choice took, so the
+// structure stood and struck again. Blows that fall short, or a piece that
+// need not go, leave the old choice.
+TEST_F(AIBattleTest, BlowsThatFellAMustRemoveStructureThisPhaseGoIn) {
+    const Json blows = {{"hp", 10},          {"atk", 4}, {"def", 0}, {"slashAtk", 4}, {"move", 2}, {"attackRange", 1},
+                        {"basicAttackManifests", {"slash"}}};
+    Json fast = blows;
+    fast["speed"] = 4;
+    Json slow = blows;
+    slow["speed"] = 2;
+    ai_test::relocate(*game, fighter, Position(12, 1));
+    fighter->hasAttacked = true;  // out of it
+    const UnitPtr lead = put("lead", Player::player1, Position(8, 7), fast);
+    const UnitPtr striker = put("striker", Player::player1, Position(10, 5), slow);
+    ai_test::relocate(*game, foe, Position(9, 7));
+    foe->currentHp = 2;
+    const Json towerStats = {{"hp", 14},      {"atk", 0},         {"def", 0}, {"slashDef", 0},
+                             {"move", 0},     {"is_structure", true}};
+    const UnitPtr tower = put("tower", Player::player2, Position(8, 5), towerStats,
+                              {{"ai_tags", {{"must_remove", true}}}});
+    const UnitPtr post = put("post", Player::player2, Position(1, 11), towerStats);
+    ai_test::seeAll(*game, Player::player1);
+    game->turnNumber = 7;
+    struct Case {
+        const char* name;
+        UnitPtr target;
+        std::int64_t hp;
+        Lines calls;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"4 + 4 on 8 HP, the other acting next", tower, 8, {"move lead to Position(8, 6)", "attack lead -> tower"},
+         "Units lead, striker fell tower this phase - striking it"},
+        {"4 alone on 4 HP", tower, 4, {"move lead to Position(8, 6)", "attack lead -> tower"},
+         "Units lead fell tower this phase - striking it"},
+        {"4 + 4 on 9 HP", tower, 9, {"attack lead -> foe"}, nullptr},
+        {"a structure that need not go, on 4 HP", post, 4, {"attack lead -> foe"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai_test::relocate(*game, lead, Position(8, 7));
+        ai_test::relocate(*game, tower, c.target == tower ? Position(8, 5) : Position(1, 13));
+        ai_test::relocate(*game, post, c.target == post ? Position(8, 5) : Position(1, 11));
+        lead->hasMoved = false;
+        lead->hasAttacked = false;
+        c.target->currentHp = c.hp;
+        foe->currentHp = 2;
+        ai_test::seeAll(*game, Player::player1);
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        // What stands next to the unit is in reach.
+        match->attackTargets = [this, tower, post](const UnitPtr& unit) {
+            std::vector<UnitPtr> near;
+            for (const UnitPtr& enemy : {foe, tower, post})
+                if (unit->position.attackDistanceTo(enemy->position) <= 1) near.push_back(enemy);
+            return near;
+        };
+        cells({Position(8, 6), Position(9, 8)});
+        const Lines lines = battle(lead);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        if (c.line) EXPECT_TRUE(has(lines, c.line)) << ::testing::PrintToString(lines);
+        EXPECT_EQ(countOf(lines, "Units "), c.line ? 1u : 0u);
+    }
+}
+
 TEST_F(AIBattleTest, AllyFocusedSupportOnlyMovesDefensively) {
     const UnitPtr healer = put("healer", Player::player1, Position(10, 7), {{"hp", 10}, {"atk", 1}},
                                {{"ai_tags", {{"role", "support"}, {"target_preference", {"ally_unit"}}}}});
