@@ -143,17 +143,21 @@ std::int64_t strikeRange(const UnitOnBoard& enemy) {
 }
 
 // Every cell the enemy can strike next turn: from where it stands or from
-// any cell it can walk to first.
-std::bitset<225> strikeCells(const GameState& state, const UnitOnBoard& enemy, const Position& at) {
+// any cell it can walk to first. The moving piece's own cell is searched as
+// empty: once it moves the enemy walks through there, and counted as a wall
+// it hid the cells behind it (a champion stepped from the enemy's side to a
+// cell the enemy reached through the cell it had left).
+std::bitset<225> strikeCells(const GameState& state, const UnitOnBoard& enemy, const Position& at,
+                             const Position& leaving) {
     std::vector<Position> standing = {at};
     if (enemy.position == at) {
-        const std::vector<Position> walk = Pathfinder(state).getReachableCells(enemy);
+        const std::vector<Position> walk = Pathfinder(state).treatingAsEmpty(leaving).getReachableCells(enemy);
         standing.insert(standing.end(), walk.begin(), walk.end());
     } else {
         // A fog copy remembered elsewhere walks from where it was last seen.
         const auto moved = enemy.clone();
         moved->position = at;
-        const std::vector<Position> walk = Pathfinder(state).getReachableCells(*moved);
+        const std::vector<Position> walk = Pathfinder(state).treatingAsEmpty(leaving).getReachableCells(*moved);
         standing.insert(standing.end(), walk.begin(), walk.end());
     }
     const std::int64_t range = strikeRange(enemy);
@@ -189,7 +193,7 @@ void collectThreats(MoveContext& c) {
         Threat threat{m.position, enemy.attackRange, enemy.attackRange + enemy.effectiveMoveWithItems(), 0,
                       m.confidence, {}};
         if (ranged || danger) threat.damage = damageInRange(enemy, unit);
-        if (danger) threat.strikes = strikeCells(c.state, enemy, m.position);
+        if (danger) threat.strikes = strikeCells(c.state, enemy, m.position, unit.position);
         if (melee) c.meleeThreats.push_back(threat);
         if (ranged) c.rangedThreats.push_back(threat);
         if (danger) c.championDangers.push_back(threat);

@@ -465,6 +465,44 @@ TEST_F(AIMoveScoring, ChampionDangerFollowsTheEnemysPaths) {
     EXPECT_FALSE(danger()) << "boxed in: it strikes only the cells beside it";
 }
 
+// The champion's own cell is no wall once it moves: the enemy walks through
+// where it stood. Counted as a wall, it hid the cells behind it, and a
+// champion stepped from the enemy's side to a cell the enemy then reached
+// through the cell it had left, and died to the blow.
+TEST_F(AIMoveScoring, TheChampionsOwnCellHidesNoCellFromTheEnemy) {
+    game->turnNumber = 7;  // urgency 3
+    auto king = put(piece("king", Player::player1, Position(13, 0), {{"hp", 9}, {"atk", 3}, {"def", 0}},
+                          UnitCategory::champion));
+    game->player1->championUnit = king;
+    const Json brute = {{"hp", 8},   {"atk", 12}, {"def", 1}, {"slashAtk", 12}, {"move", 2},
+                        {"attackRange", 1}, {"basicAttackManifests", {"slash"}}};
+    seen(piece("brute", Player::player2, Position(12, 0), brute));
+    // The brute's other ways out are held: its only way on is the king's cell.
+    for (const Position& cell : {Position(11, 0), Position(12, 1)})
+        put(piece("guard" + cell.toString(), Player::player1, cell, plainStats()));
+
+    struct Case {
+        Position cell;
+        bool lethal;
+    };
+    const std::vector<Case> cases = {
+        {Position(14, 1), true},   // the brute steps through (13, 0) to (14, 0) and strikes
+        {Position(13, 2), true},   // by (13, 0) to (13, 1)
+        {Position(14, 2), false},  // out of its walk-and-strike
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell.toString());
+        bool lethal = false;
+        for (const auto& term : terms(*king, c.cell, StrategicStance::defensive))
+            if (term.first == "champion_lethal_danger") lethal = true;
+        EXPECT_EQ(lethal, c.lethal);
+    }
+    AILines log;
+    EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(14, 1), Position(14, 2)},
+                                                StrategicStance::defensive, *game, *king),
+              Position(14, 2));
+}
+
 // An enemy building that must go (it wears down every piece of the side each
 // battle phase) was once no objective at all: units walked past it toward
 // the champion and the castle. It now draws them like the castle does, most

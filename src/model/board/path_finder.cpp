@@ -33,8 +33,8 @@ class CellFacts {
 public:
     enum : std::uint8_t { kKnown = 1, kPassable = 2, kWater = 4, kOccupied = 8 };
 
-    CellFacts(const GameState& state, const UnitOnBoard& unit)
-        : state_(state), unit_(unit), flies_(PassiveAbilitySystem::hasFlying(unit)) {}
+    CellFacts(const GameState& state, const UnitOnBoard& unit, const std::optional<Position>& vacated)
+        : state_(state), unit_(unit), vacated_(vacated), flies_(PassiveAbilitySystem::hasFlying(unit)) {}
 
     bool flies() const { return flies_; }
 
@@ -47,7 +47,7 @@ public:
         if (tile && tile->causesWaterlogged()) f |= kWater;
         if (!tile || tile->type == TileType::blocked) return f;
         auto it = state_.units.find(cell);
-        if (it == state_.units.end()) return f |= kPassable;
+        if (it == state_.units.end() || cell == vacated_) return f |= kPassable;
         f |= kOccupied;
         // Fliers pass over non-fliers; a walker passes only its own side's
         // ordinary pieces.
@@ -61,6 +61,7 @@ public:
 private:
     const GameState& state_;
     const UnitOnBoard& unit_;
+    const std::optional<Position>& vacated_;
     const bool flies_;
     std::array<std::uint8_t, kCells> facts_{};
 };
@@ -120,7 +121,7 @@ PathResult Pathfinder::findPath(const UnitOnBoard& unit, const Position& goal) c
     std::array<bool, kCells * 2> closed{};
     std::array<std::int64_t, kCells * 2> bestCost;
     bestCost.fill(kUnseen);
-    CellFacts facts(gameState_, unit);
+    CellFacts facts(gameState_, unit, vacated_);
     const bool flies = facts.flies();
 
     const bool startWater = cellWaterlogs(unit.position);
@@ -178,7 +179,7 @@ std::vector<Pathfinder::ReachStep> Pathfinder::reachSteps(const UnitOnBoard& uni
     // of each kept in an array over the fixed board.
     std::array<std::int64_t, kCells * 2> bestCost;
     bestCost.fill(kUnseen);
-    CellFacts facts(gameState_, unit);
+    CellFacts facts(gameState_, unit, vacated_);
     const std::int64_t limit = unit.effectiveMoveWithItems();
     const bool flies = facts.flies();
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <string>
 #include <vector>
@@ -83,6 +84,12 @@ private:
 class Pathfinder {
 public:
     explicit Pathfinder(const GameState& gameState) : gameState_(gameState) {}
+    // Searches as though the piece on `cell` had left it (a side weighing
+    // where its piece may go asks where the enemy walks once it has gone).
+    Pathfinder& treatingAsEmpty(const Position& cell) {
+        vacated_ = cell;
+        return *this;
+    }
 
     PathResult findPath(const UnitOnBoard& unit, const Position& goal) const;
     // Every empty cell the piece can reach within its movement, in order of
@@ -111,6 +118,7 @@ private:
     bool cellWaterlogs(const Position& cell) const;
 
     const GameState& gameState_;
+    std::optional<Position> vacated_;
 };
 
 }  // namespace veyra

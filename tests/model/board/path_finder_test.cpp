@@ -126,6 +126,25 @@ TEST_F(PathFinderTest, WalkersPassOwnUnitsButNotStructuresOrEnemies) {
     EXPECT_EQ(castle->owner, Player::player1);
 }
 
+// A side weighing where its piece may go asks where the enemy walks once the
+// piece has left its cell: that cell is then searched as empty, offered as a
+// stop and passed through; every other piece still stands in the way.
+TEST_F(PathFinderTest, ACellTreatedAsEmptyIsWalkedThrough) {
+    auto walker = put("W", Player::player1, {9, 1}, 2);
+    put("E", Player::player2, {10, 1});
+    put("G", Player::player2, {9, 2});
+    const auto reach = [&](Pathfinder finder) { return finder.getReachablePositions(*walker); };
+    const auto blocked = reach(Pathfinder(*game));
+    EXPECT_FALSE(blocked.contains(Position(10, 1)));
+    EXPECT_FALSE(blocked.contains(Position(11, 1)));
+    const auto vacated = reach(Pathfinder(*game).treatingAsEmpty({10, 1}));
+    EXPECT_TRUE(vacated.contains(Position(10, 1)));
+    ASSERT_TRUE(vacated.contains(Position(11, 1)));
+    EXPECT_EQ(vacated.at(Position(11, 1)).path, (Path{{9, 1}, {10, 1}, {11, 1}}));
+    EXPECT_FALSE(vacated.contains(Position(9, 2)));  // the other enemy still stands
+    EXPECT_FALSE(vacated.contains(Position(9, 3)));
+}
+
 TEST_F(PathFinderTest, ShortestPathLeavesTheCompoundThroughTheGate) {
     game->placeStartingWalls();
     auto walker = put("W", Player::player1, {13, 5}, 9);
