@@ -118,6 +118,13 @@ private:
     // happened). `suffix` follows the target's name in the line.
     QCoro::Task<bool> attack(UnitPtr unit, UnitPtr target, std::optional<std::string> manifest,
                              std::string suffix, LifetimeToken lifetime);
+    // A planned strike: walks to `cell` when the unit stands elsewhere, then
+    // strikes `target` if the walk went and the target still stands.
+    enum class PlannedStrike { notStruck, struck, matchOver };
+    QCoro::Task<PlannedStrike> strikeFrom(UnitPtr unit, Position cell, UnitPtr target, LifetimeToken lifetime);
+    // The cells a unit may strike from this turn: its own and, if it may
+    // still move, those it can walk to.
+    std::vector<Position> strikeCells(const UnitPtr& unit);
 
     Player aiPlayer_;
     std::unique_ptr<AIMatchPort> gameManager_;

@@ -80,6 +80,37 @@ QCoro::Task<bool> AIController::attack(UnitPtr unit, UnitPtr target, std::option
     co_return true;
 }
 
+std::vector<Position> AIController::strikeCells(const UnitPtr& unit) {
+    std::vector<Position> cells = {unit->position};
+    if (unit->canMove()) {
+        const std::vector<Position> walk = gameManager_->getValidMovePositions(unit);
+        cells.insert(cells.end(), walk.begin(), walk.end());
+    }
+    return cells;
+}
+
+QCoro::Task<AIController::PlannedStrike> AIController::strikeFrom(UnitPtr unit, Position cell, UnitPtr target,
+                                                                  LifetimeToken lifetime) {
+    bool inPlace = cell == unit->position;
+    if (!inPlace) {
+        co_await delay(config_.actionDelayMs / 2, lifetime);
+        AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " + cell.toString());
+        const auto refusal = co_await move(unit, cell, lifetime);
+        if (refusal) {
+            AIDecisionLogger::log("Move failed: " + *refusal);
+        } else {
+            AIDecisionLogger::log("Move successful!");
+            co_await waitForAnimations(lifetime);
+            inPlace = true;
+        }
+    }
+    if (!inPlace || target->currentHp <= 0 || !canAttackNow(*unit)) co_return PlannedStrike::notStruck;
+    co_await delay(config_.actionDelayMs, lifetime);
+    const auto manifest = AITactics::chooseBestAttackManifest(*unit, *target);
+    if (!co_await attack(unit, target, manifest, "", lifetime)) co_return PlannedStrike::notStruck;
+    co_return state().isGameOver() ? PlannedStrike::matchOver : PlannedStrike::struck;
+}
+
 QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
     const LifetimeToken lifetime = startToken();
     const std::string name = unit->card->name;
@@ -128,36 +159,13 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
         // scorer keeps the champion by its castle, so a champion two cells
         // from an enemy champion on 2 HP walked away from the win.
         if (config_.mode != AIMode::random && canAttackNow(*unit) && unit->currentHp > 0) {
-            std::vector<Position> cells = {unit->position};
-            if (unit->canMove()) {
-                const std::vector<Position> walk = gameManager_->getValidMovePositions(unit);
-                cells.insert(cells.end(), walk.begin(), walk.end());
-            }
-            if (const auto strike = AITactics::findWinningStrike(aiPlayer_, state(), *unit, cells)) {
+            if (const auto strike = AITactics::findWinningStrike(aiPlayer_, state(), *unit, strikeCells(unit))) {
                 const auto& [cell, leader] = *strike;
                 AIDecisionLogger::log("A blow from " + cell.toString() + " fells " + leader->card->name +
                                       " - striking it");
-                bool inPlace = cell == unit->position;
-                if (!inPlace) {
-                    co_await delay(config_.actionDelayMs / 2, lifetime);
-                    AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " + cell.toString());
-                    const auto refusal = co_await move(unit, cell, lifetime);
-                    if (refusal) {
-                        AIDecisionLogger::log("Move failed: " + *refusal);
-                    } else {
-                        AIDecisionLogger::log("Move successful!");
-                        co_await waitForAnimations(lifetime);
-                        inPlace = true;
-                    }
-                }
-                if (inPlace && leader->currentHp > 0 && canAttackNow(*unit)) {
-                    co_await delay(config_.actionDelayMs, lifetime);
-                    const auto manifest = AITactics::chooseBestAttackManifest(*unit, *leader);
-                    const bool attacked = co_await attack(unit, leader, manifest, "", lifetime);
-                    if (attacked && state().isGameOver()) {
-                        AIDecisionLogger::log("Attack ended the game!");
-                        co_return;
-                    }
+                if (co_await strikeFrom(unit, cell, leader, lifetime) == PlannedStrike::matchOver) {
+                    AIDecisionLogger::log("Attack ended the game!");
+                    co_return;
                 }
             }
         }
@@ -168,42 +176,19 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
         // next phase. When the side's units acting after this one (and before
         // the champion moves again) finish what this blow starts, it goes in.
         if (config_.mode != AIMode::random && canAttackNow(*unit) && unit->currentHp > 0) {
-            std::vector<Position> cells = {unit->position};
-            if (unit->canMove()) {
-                const std::vector<Position> walk = gameManager_->getValidMovePositions(unit);
-                cells.insert(cells.end(), walk.begin(), walk.end());
-            }
-            const auto joint =
-                AITactics::findJointStrike(aiPlayer_, state(), *unit, cells, laterStrikers(state(), *unit, aiPlayer_));
+            const auto joint = AITactics::findJointStrike(aiPlayer_, state(), *unit, strikeCells(unit),
+                                                          laterStrikers(state(), *unit, aiPlayer_));
             if (joint) {
                 AIDecisionLogger::log("Units " + joinNames(joint->strikers) + " fell " + joint->leader->card->name +
                                       " together - striking it");
-                bool inPlace = joint->cell == unit->position;
-                if (!inPlace) {
-                    co_await delay(config_.actionDelayMs / 2, lifetime);
-                    AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " +
-                                          joint->cell.toString());
-                    const auto refusal = co_await move(unit, joint->cell, lifetime);
-                    if (refusal) {
-                        AIDecisionLogger::log("Move failed: " + *refusal);
-                    } else {
-                        AIDecisionLogger::log("Move successful!");
-                        co_await waitForAnimations(lifetime);
-                        inPlace = true;
-                    }
+                const PlannedStrike outcome = co_await strikeFrom(unit, joint->cell, joint->leader, lifetime);
+                if (outcome == PlannedStrike::matchOver) {
+                    AIDecisionLogger::log("Attack ended the game!");
+                    co_return;
                 }
-                if (inPlace && joint->leader->currentHp > 0 && canAttackNow(*unit)) {
-                    co_await delay(config_.actionDelayMs, lifetime);
-                    const auto manifest = AITactics::chooseBestAttackManifest(*unit, *joint->leader);
-                    const bool attacked = co_await attack(unit, joint->leader, manifest, "", lifetime);
-                    if (attacked) {
-                        if (state().isGameOver()) {
-                            AIDecisionLogger::log("Attack ended the game!");
-                            co_return;
-                        }
-                        AIDecisionLogger::log(name + "'s turn complete (attacked)");
-                        co_return;
-                    }
+                if (outcome == PlannedStrike::struck) {
+                    AIDecisionLogger::log(name + "'s turn complete (attacked)");
+                    co_return;
                 }
             }
         }
@@ -214,42 +199,19 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
         // to death. When this unit's blow, alone or with those of the units
         // acting after it, brings such a building down this phase, it goes in.
         if (config_.mode != AIMode::random && canAttackNow(*unit) && unit->currentHp > 0) {
-            std::vector<Position> cells = {unit->position};
-            if (unit->canMove()) {
-                const std::vector<Position> walk = gameManager_->getValidMovePositions(unit);
-                cells.insert(cells.end(), walk.begin(), walk.end());
-            }
-            const auto removal = AITactics::findRemovalStrike(aiPlayer_, state(), *unit, cells,
+            const auto removal = AITactics::findRemovalStrike(aiPlayer_, state(), *unit, strikeCells(unit),
                                                               laterStrikers(state(), *unit, aiPlayer_));
             if (removal) {
                 AIDecisionLogger::log("Units " + joinNames(removal->strikers) + " fell " +
                                       removal->leader->card->name + " this phase - striking it");
-                bool inPlace = removal->cell == unit->position;
-                if (!inPlace) {
-                    co_await delay(config_.actionDelayMs / 2, lifetime);
-                    AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " +
-                                          removal->cell.toString());
-                    const auto refusal = co_await move(unit, removal->cell, lifetime);
-                    if (refusal) {
-                        AIDecisionLogger::log("Move failed: " + *refusal);
-                    } else {
-                        AIDecisionLogger::log("Move successful!");
-                        co_await waitForAnimations(lifetime);
-                        inPlace = true;
-                    }
+                const PlannedStrike outcome = co_await strikeFrom(unit, removal->cell, removal->leader, lifetime);
+                if (outcome == PlannedStrike::matchOver) {
+                    AIDecisionLogger::log("Attack ended the game!");
+                    co_return;
                 }
-                if (inPlace && removal->leader->currentHp > 0 && canAttackNow(*unit)) {
-                    co_await delay(config_.actionDelayMs, lifetime);
-                    const auto manifest = AITactics::chooseBestAttackManifest(*unit, *removal->leader);
-                    const bool attacked = co_await attack(unit, removal->leader, manifest, "", lifetime);
-                    if (attacked) {
-                        if (state().isGameOver()) {
-                            AIDecisionLogger::log("Attack ended the game!");
-                            co_return;
-                        }
-                        AIDecisionLogger::log(name + "'s turn complete (attacked)");
-                        co_return;
-                    }
+                if (outcome == PlannedStrike::struck) {
+                    AIDecisionLogger::log(name + "'s turn complete (attacked)");
+                    co_return;
                 }
             }
         }

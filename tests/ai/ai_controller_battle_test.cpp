@@ -386,7 +386,9 @@ TEST_F(AIBattleTest, BlowsThatFellAMustRemoveStructureThisPhaseGoIn) {
         cells({Position(8, 6), Position(9, 8)});
         const Lines lines = battle(lead);
         EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
-        if (c.line) EXPECT_TRUE(has(lines, c.line)) << ::testing::PrintToString(lines);
+        if (c.line) {
+            EXPECT_TRUE(has(lines, c.line)) << ::testing::PrintToString(lines);
+        }
         EXPECT_EQ(countOf(lines, "Units "), c.line ? 1u : 0u);
     }
 }
