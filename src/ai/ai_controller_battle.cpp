@@ -170,49 +170,39 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
             }
         }
 
-        // An enemy champion that no single blow fells may still fall to the
-        // blows of several units in this phase: one by one, each struck it when
-        // it stood in reach and the rest walked elsewhere, so it healed by the
-        // next phase. When the side's units acting after this one (and before
-        // the champion moves again) finish what this blow starts, it goes in.
-        if (config_.mode != AIMode::random && canAttackNow(*unit) && unit->currentHp > 0) {
-            const auto joint = AITactics::findJointStrike(aiPlayer_, state(), *unit, strikeCells(unit),
-                                                          laterStrikers(state(), *unit, aiPlayer_));
-            if (joint) {
-                AIDecisionLogger::log("Units " + joinNames(joint->strikers) + " fell " + joint->leader->card->name +
-                                      " together - striking it");
-                const PlannedStrike outcome = co_await strikeFrom(unit, joint->cell, joint->leader, lifetime);
-                if (outcome == PlannedStrike::matchOver) {
-                    AIDecisionLogger::log("Attack ended the game!");
-                    co_return;
-                }
-                if (outcome == PlannedStrike::struck) {
-                    AIDecisionLogger::log(name + "'s turn complete (attacked)");
-                    co_return;
-                }
+        // Blows of several units in this phase, planned from this unit's turn:
+        // - an enemy champion that no single blow fells: one by one, each unit
+        //   struck it when it stood in reach and the rest walked elsewhere, so
+        //   it healed by the next phase;
+        // - a structure that harms the side every phase (a tower striking every
+        //   piece at the phase's end): it stood while the units in reach struck
+        //   other pieces or walked on toward the champion, and the side bled
+        //   to death.
+        // When the side's units acting after this one (and before the enemy
+        // acts again) finish what this blow starts, it goes in.
+        struct GroupStrike {
+            decltype(&AITactics::findJointStrike) find;
+            const char* line;
+        };
+        static constexpr GroupStrike kGroupStrikes[] = {
+            {&AITactics::findJointStrike, " together - striking it"},
+            {&AITactics::findRemovalStrike, " this phase - striking it"},
+        };
+        for (const GroupStrike& group : kGroupStrikes) {
+            if (config_.mode == AIMode::random || !canAttackNow(*unit) || unit->currentHp <= 0) continue;
+            const auto plan =
+                group.find(aiPlayer_, state(), *unit, strikeCells(unit), laterStrikers(state(), *unit, aiPlayer_));
+            if (!plan) continue;
+            AIDecisionLogger::log("Units " + joinNames(plan->strikers) + " fell " + plan->leader->card->name +
+                                  group.line);
+            const PlannedStrike outcome = co_await strikeFrom(unit, plan->cell, plan->leader, lifetime);
+            if (outcome == PlannedStrike::matchOver) {
+                AIDecisionLogger::log("Attack ended the game!");
+                co_return;
             }
-        }
-
-        // A structure that harms the side every phase (a tower striking every
-        // piece at the phase's end) stood while the units in reach struck
-        // other pieces or walked on toward the champion, and the side bled
-        // to death. When this unit's blow, alone or with those of the units
-        // acting after it, brings such a building down this phase, it goes in.
-        if (config_.mode != AIMode::random && canAttackNow(*unit) && unit->currentHp > 0) {
-            const auto removal = AITactics::findRemovalStrike(aiPlayer_, state(), *unit, strikeCells(unit),
-                                                              laterStrikers(state(), *unit, aiPlayer_));
-            if (removal) {
-                AIDecisionLogger::log("Units " + joinNames(removal->strikers) + " fell " +
-                                      removal->leader->card->name + " this phase - striking it");
-                const PlannedStrike outcome = co_await strikeFrom(unit, removal->cell, removal->leader, lifetime);
-                if (outcome == PlannedStrike::matchOver) {
-                    AIDecisionLogger::log("Attack ended the game!");
-                    co_return;
-                }
-                if (outcome == PlannedStrike::struck) {
-                    AIDecisionLogger::log(name + "'s turn complete (attacked)");
-                    co_return;
-                }
+            if (outcome == PlannedStrike::struck) {
+                AIDecisionLogger::log(name + "'s turn complete (attacked)");
+                co_return;
             }
         }
 

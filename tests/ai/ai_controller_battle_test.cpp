@@ -32,6 +32,15 @@ protected:
     void cells(std::vector<Position> to) {
         match->movePositions = [to](const UnitPtr&) { return to; };
     }
+    // Of `enemies`, those standing next to the unit are in its reach.
+    void nextToInReach(std::vector<UnitPtr> enemies) {
+        match->attackTargets = [enemies](const UnitPtr& unit) {
+            std::vector<UnitPtr> near;
+            for (const UnitPtr& enemy : enemies)
+                if (unit->position.attackDistanceTo(enemy->position) <= 1) near.push_back(enemy);
+            return near;
+        };
+    }
     UnitPtr fighter;
     UnitPtr foe;
 };
@@ -248,13 +257,7 @@ TEST_F(AIBattleTest, ABlowThatFellsAnEnemyLeaderComesFirst) {
         gate->currentHp = c.gateHp;
         makeAI(config(AIMode::basic, 0));
         match->calls.clear();
-        // What stands next to the unit is in reach.
-        match->attackTargets = [this, raider, gate](const UnitPtr& unit) {
-            std::vector<UnitPtr> near;
-            for (const UnitPtr& enemy : {foe, raider, gate})
-                if (unit->position.attackDistanceTo(enemy->position) <= 1) near.push_back(enemy);
-            return near;
-        };
+        nextToInReach({foe, raider, gate});
         cells(c.moves);
         const Lines lines = battle(c.mover);
         EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
@@ -376,13 +379,7 @@ TEST_F(AIBattleTest, BlowsThatFellAMustRemoveStructureThisPhaseGoIn) {
         ai_test::seeAll(*game, Player::player1);
         makeAI(config(AIMode::basic, 0));
         match->calls.clear();
-        // What stands next to the unit is in reach.
-        match->attackTargets = [this, tower, post](const UnitPtr& unit) {
-            std::vector<UnitPtr> near;
-            for (const UnitPtr& enemy : {foe, tower, post})
-                if (unit->position.attackDistanceTo(enemy->position) <= 1) near.push_back(enemy);
-            return near;
-        };
+        nextToInReach({foe, tower, post});
         cells({Position(8, 6), Position(9, 8)});
         const Lines lines = battle(lead);
         EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
