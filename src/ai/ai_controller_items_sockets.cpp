@@ -40,6 +40,8 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& player, LifetimeToken life
         AIDecisionLogger::log("Units with empty item slots: " + std::to_string(withRoom));
 
         const double chance = activePersonality().strategy.aggressionLevel * 0.3 + 0.5;
+        const CardPtr winner =
+            config_.mode == AIMode::basic ? AIPlayRules::leaderSpellInHand(state(), aiPlayer_) : CardPtr();
         std::int64_t played = 0;
         for (const CardPtr& card : candidates) {
             const std::string name = card->name;
@@ -54,6 +56,13 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& player, LifetimeToken life
             if (player.flow < total) {
                 AIDecisionLogger::log("  -> Cannot afford (need " + std::to_string(total) + ", have " +
                                       std::to_string(player.flow) + ")");
+                continue;
+            }
+            // The Flow of a spell in hand that destroys an enemy leader in
+            // sight is kept for it (see the summons).
+            if (winner && player.flow - total < winner->cost) {
+                AIDecisionLogger::log("  -> Keeping " + std::to_string(winner->cost) + " Flow for " + winner->name +
+                                      " (destroys an enemy leader in sight)");
                 continue;
             }
             const std::vector<UnitPtr> targets = gameManager_->getValidEquipTargets(card);

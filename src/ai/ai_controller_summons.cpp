@@ -45,6 +45,13 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& player, LifetimeToken li
             AIDecisionLogger::log("Shuffled units randomly");
         }
 
+        // A spell in hand that destroys an enemy leader in sight wins the
+        // match once cast, but it comes after the summons: each turn they
+        // bought a cheap unit with the Flow it needed, and it stayed in hand
+        // while the enemy's wore the side down. They leave its Flow alone.
+        const CardPtr winner =
+            config_.mode == AIMode::basic ? AIPlayRules::leaderSpellInHand(state(), aiPlayer_) : CardPtr();
+
         for (const CardPtr& card : candidates) {
             const std::string name = card->name;
             AIDecisionLogger::log("Considering " + name + " (cost: " + std::to_string(card->cost) + ")...");
@@ -55,6 +62,11 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& player, LifetimeToken li
             if (player.flow < card->cost) {
                 AIDecisionLogger::log("  -> Cannot afford (need " + std::to_string(card->cost) + ", have " +
                                       std::to_string(player.flow) + ")");
+                continue;
+            }
+            if (winner && player.flow - card->cost < winner->cost) {
+                AIDecisionLogger::log("  -> Keeping " + std::to_string(winner->cost) + " Flow for " + winner->name +
+                                      " (destroys an enemy leader in sight)");
                 continue;
             }
             // A side without a Flow cap has nothing to keep in reserve.

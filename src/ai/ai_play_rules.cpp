@@ -218,6 +218,15 @@ UnitPtr AIPlayRules::leaderDestroyedBy(const CardModel& card, const GameState& s
     return nullptr;
 }
 
+CardPtr AIPlayRules::leaderSpellInHand(const GameState& state, Player player) {
+    CardPtr cheapest;
+    for (const CardPtr& card : state.playerState(player).hand) {
+        if (!leaderDestroyedBy(*card, state, player)) continue;
+        if (!cheapest || card->cost < cheapest->cost) cheapest = card;
+    }
+    return cheapest;
+}
+
 UnitPtr AIPlayRules::chooseSpellDamageTarget(const std::vector<UnitPtr>& candidates,
                                              const AIPersonality& personality) {
     if (candidates.empty()) return nullptr;

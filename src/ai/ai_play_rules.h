@@ -76,6 +76,10 @@ public:
     // the castle, among the spell's legal targets; null when the spell
     // destroys nothing or neither leader may be aimed at.
     static UnitPtr leaderDestroyedBy(const CardModel& card, const GameState& state, Player player);
+    // The cheapest spell in the side's hand that would destroy an enemy
+    // leader in sight now (`leaderDestroyedBy`), whatever the Flow; null for
+    // none.
+    static CardPtr leaderSpellInHand(const GameState& state, Player player);
     // Champion, then castle (when castlePriority >= 0.5), then the most
     // threatening unit at low HP, then the most threatening one; null for none.
     static UnitPtr chooseSpellDamageTarget(const std::vector<UnitPtr>& candidates,

@@ -419,6 +419,85 @@ TEST_F(AIControllerTest, ASpellThatDestroysALeaderInSightIsCastAtOnce) {
     }
 }
 
+// The same spell comes after the summons and before the items: with too
+// little Flow for it, the summons bought a cheap unit each turn and the spell
+// stayed in hand while the enemy's copy found the side's champion or castle.
+// The summons and items now leave its Flow alone while an enemy leader is in
+// sight; with Flow for both, or no leader in sight, they play as before.
+TEST_F(AIControllerTest, SummonsAndItemsKeepTheFlowOfASpellThatDestroysALeaderInSight) {
+    const Json doomEffects = Json::array({
+        {{"trigger", "on_play"}, {"effect", "apply_debuff"}, {"target", "target_enemy_unit"}, {"description", ""}},
+        {{"trigger", "on_play"}, {"effect", "destroy"}, {"target", "target_unit"}, {"description", ""}},
+    });
+    const Json doomTags = {{"role", "finisher"},
+                           {"priority", 7},
+                           {"cast_timing", "late"},
+                           {"conditions", {{"enemy_king_hp_percent_below", 0.5}}}};
+    const std::string keeping = "  -> Keeping 5 Flow for doom (destroys an enemy leader in sight)";
+    struct Case {
+        const char* name;
+        bool item;  // an item in hand instead of a unit
+        bool championInSight;
+        std::int64_t flow;
+        Lines lines;  // in order
+        Lines calls;  // the plays started, in order
+        std::int64_t flowLeft;
+    };
+    const Case cases[] = {
+        {"a summon would leave too little", false, true, 6,
+         {"Considering knight (cost: 3)...", keeping, "Summon phase complete. Units summoned this turn: 0",
+          "  -> Destroys the enemy champion in sight - casting at once", "  -> SUCCESS! Spell cast"},
+         {"start doom on queen"}, 1},
+        {"Flow for both", false, true, 8,
+         {"  -> SUMMONING knight at ", "  -> Destroys the enemy champion in sight - casting at once"},
+         {"start knight at ", "start doom on queen"}, 0},
+        {"no leader in sight", false, false, 6,
+         {"  -> SUMMONING knight at ", "Considering doom (cost: 5, role: finisher, priority: 7, timing: late)...",
+          "  -> Cannot afford"},
+         {"start knight at "}, 3},
+        {"an item would leave too little", true, true, 4,
+         {"  -> Cannot afford", "Considering blade (cost: 2 + equip: 0 = 2)...", keeping,
+          "Item phase complete. Items played: 0"},
+         {}, 4},
+        {"an item with no leader in sight", true, false, 4,
+         {"  -> Cannot afford", "Considering blade (cost: 2 + equip: 0 = 2)...", "  -> EQUIPPING blade to bearer"},
+         {"start blade on bearer"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->turnNumber = 12;
+        game->player1->flow = c.flow;
+        game->player1->maxFlow = 10;
+        game->player2->championUnit = put("queen", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", 3}},
+                                          Json::object(), UnitCategory::champion);
+        put("grunt", Player::player2, Position(6, 7));
+        game->visiblePositions[Player::player1].insert(Position(6, 7));
+        if (c.championInSight) game->visiblePositions[Player::player1].insert(Position(1, 7));
+        const CardPtr doom =
+            card("doom", {{"type", "spell"}, {"cost", 5}, {"effects", doomEffects}, {"ai_tags", doomTags}});
+        const UnitPtr bearer =
+            put("bearer", Player::player1, Position(12, 2), {{"hp", 10}, {"atk", 3}, {"item_slots", 2}});
+        game->player1->hand = {c.item ? itemCard("blade", 2, 0) : unitCard("knight", 3), doom};
+        // Aggression 2 puts the item's play chance above 1: every roll passes.
+        makeAI(AIConfig::basic(), personality([](AIPersonality& p) { p.strategy.aggressionLevel = 2.0; }));
+        match->equipTargets = {bearer};
+        const Lines lines = turn();
+        Lines shortened;  // a summon's cell is the position scorer's business
+        for (const std::string& line : lines)
+            shortened.push_back(line.starts_with("  -> SUMMONING knight at ") ? "  -> SUMMONING knight at " : line);
+        EXPECT_TRUE(inOrder(shortened, c.lines)) << ::testing::PrintToString(lines);
+        Lines plays;
+        for (const std::string& call : match->calls) {
+            if (!call.starts_with("start ")) continue;
+            plays.push_back(call.starts_with("start knight at ") ? "start knight at " : call);
+        }
+        EXPECT_EQ(plays, c.calls);
+        EXPECT_EQ(game->player1->flow, c.flowLeft);
+    }
+}
+
 TEST_F(AIControllerTest, GameOverSkipsSpellsAndItems) {
     game->player2->championUnit = piece("fallen", Player::player2, Position(1, 7), {{"hp", 10}});
     game->player2->championUnit->currentHp = 0;
