@@ -19,6 +19,7 @@
 #include "ui/kit/widgets/icon_box.h"
 #include "ui/kit/widgets/painted_box.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/kit/widgets/plain_label.h"
 
 namespace veyra {
@@ -153,9 +154,8 @@ protected:
         };
         static constexpr Mark kMarks[] = {{"16x", palette::lightGreen}, {"1x", palette::lightGreyText}, {"0.5x", palette::lightRed}};
         const QFont font = kitFont(KitFamily::sans, 7);
-        const QFontMetricsF metrics(font);
         double natural = 0;
-        for (const Mark& mark : kMarks) natural += metrics.horizontalAdvance(mark.text);
+        for (const Mark& mark : kMarks) natural += textAdvance(font, QString::fromUtf8(mark.text));
         natural += 2 * 24;
         const double scale = natural > width() && natural > 0 ? width() / natural : 1.0;
         QPainter painter(this);
@@ -165,8 +165,8 @@ protected:
         double x = 0;
         for (const Mark& mark : kMarks) {
             painter.setPen(QColor::fromRgba(mark.color));
-            painter.drawText(QPointF(x, metrics.ascent()), QString::fromUtf8(mark.text));
-            x += metrics.horizontalAdvance(mark.text) + 24;
+            painter.drawText(QPointF(x, fontAscent(font)), QString::fromUtf8(mark.text));
+            x += textAdvance(font, QString::fromUtf8(mark.text)) + 24;
         }
     }
 };
