@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -310,11 +311,15 @@ DebugSectionWidget::DebugSectionWidget(const MatchSelection& state, Action onDra
     dumpArea_->setFrameShape(QFrame::NoFrame);
     dumpArea_->setWidgetResizable(true);
     dumpArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    dumpArea_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
-                                            "QScrollBar:vertical { background: transparent; width: 6px; }"
-                                            "QScrollBar::handle:vertical { background: rgba(255,255,255,80);"
-                                            " border-radius: 3px; min-height: 16px; }"
-                                            "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    // The style sheet styles the scroll bar alone: set on the area, it would
+    // reach the dump label too, which then paints through the style sheet's
+    // text layout on every frame instead of from its kept picture. The area
+    // draws no background of its own (no frame, the viewport unfilled).
+    dumpArea_->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; }"
+                       "QScrollBar::handle:vertical { background: rgba(255,255,255,80);"
+                       " border-radius: 3px; min-height: 16px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
     dumpArea_->viewport()->setAutoFillBackground(false);
     dump_ = sectionLabel({}, KitFamily::mono, 9, fontWeight::regular, palette::lightGreyText, dumpArea_);
     dump_->setObjectName("debugDump");
