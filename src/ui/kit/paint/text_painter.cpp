@@ -190,4 +190,37 @@ void paintText(QPainter& painter, const QRectF& rect, const QString& text, const
     if (!drawCachedText(painter, rect, shown, style, identity)) drawTextDirectly(painter, rect, shown, style);
 }
 
+namespace {
+
+// A font's vertical measures, kept per font.
+struct FontMeasures {
+    double height = 0;
+    double lineSpacing = 0;
+    double ascent = 0;
+};
+
+const FontMeasures& fontMeasures(const QFont& font) {
+    static LruCache<QByteArray, FontMeasures> kept(256);
+    const QByteArray identity = fontIdentity(font);
+    if (const FontMeasures* found = kept.find(identity)) return *found;
+    const QFontMetricsF metrics(font);
+    return kept.insert(identity, FontMeasures{metrics.height(), metrics.lineSpacing(), metrics.ascent()});
+}
+
+}  // namespace
+
+double textAdvance(const QFont& font, const QString& text) {
+    if (text.isEmpty()) return 0;
+    static LruCache<std::pair<QString, QByteArray>, double> kept(2048);
+    std::pair<QString, QByteArray> key{text, fontIdentity(font)};
+    if (const double* found = kept.find(key)) return *found;
+    return kept.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+}
+
+double fontHeight(const QFont& font) { return fontMeasures(font).height; }
+
+double fontLineSpacing(const QFont& font) { return fontMeasures(font).lineSpacing; }
+
+double fontAscent(const QFont& font) { return fontMeasures(font).ascent; }
+
 }  // namespace veyra

@@ -41,4 +41,12 @@ struct TextStyle {
 // style's line count, its shadows first.
 void paintText(QPainter& painter, const QRectF& rect, const QString& text, const TextStyle& style);
 
+// What QFontMetricsF(font) gives, kept per font (and text): shaping a text or
+// finding a font's engine costs more than copying the kept picture of the
+// text it places, and panels place the same few texts on every frame.
+double textAdvance(const QFont& font, const QString& text);
+double fontHeight(const QFont& font);
+double fontLineSpacing(const QFont& font);
+double fontAscent(const QFont& font);
+
 }  // namespace veyra

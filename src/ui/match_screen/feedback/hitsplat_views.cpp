@@ -1,10 +1,11 @@
 #include "ui/match_screen/feedback/hitsplat_views.h"
 
 #include <QEasingCurve>
-#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/kit/paint/text_painter.h"
 
 namespace veyra {
 
@@ -53,10 +54,9 @@ QFont hitsplatFont(const HitsplatStyle& style) {
 }  // namespace
 
 QRectF HitsplatWidget::boxRect(QPointF entryTopLeft, double entryWidth) const {
-    const QFontMetricsF metrics(hitsplatFont(event_.style()));
-    const QString text = QString::fromStdString(event_.displayText());
-    const double width = metrics.horizontalAdvance(text) + 12;
-    const double height = metrics.height() + 4;
+    const QFont font = hitsplatFont(event_.style());
+    const double width = textAdvance(font, QString::fromStdString(event_.displayText())) + 12;
+    const double height = fontHeight(font) + 4;
     return QRectF(entryTopLeft.x() + (entryWidth - width) / 2, entryTopLeft.y(), width, height);
 }
 

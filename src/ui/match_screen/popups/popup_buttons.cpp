@@ -58,7 +58,7 @@ void paintIconAndText(QPainter& painter, const QRectF& box, std::optional<IconId
                       const QString& text, const QFont& font, std::uint32_t color) {
     const bool hasIcon = icon && iconSize > 0;
     const double usedGap = hasIcon && !text.isEmpty() ? gap : 0;
-    const double textWidth = text.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(text);
+    const double textWidth = textAdvance(font, text);
     const double used = std::min(box.width(), (hasIcon ? iconSize : 0) + usedGap + textWidth);
     double left = box.left() + (box.width() - used) / 2;
     if (hasIcon) {

@@ -68,7 +68,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QFont font = lineFont(line_);
-        const double firstLine = QFontMetricsF(font).lineSpacing();
+        const double firstLine = fontLineSpacing(font);
         double x = 0;
         if (line_.icon && line_.iconSize > 0) {
             const double top = (std::min<double>(height(), std::max(firstLine, line_.iconSize)) - line_.iconSize) / 2;
@@ -79,7 +79,7 @@ protected:
         for (std::size_t i = 0; i < line_.spans.size() && x < width(); ++i) {
             const TextSpan& span = line_.spans[i];
             const bool last = i + 1 == line_.spans.size();
-            const double advance = QFontMetricsF(font).horizontalAdvance(span.text);
+            const double advance = textAdvance(font, span.text);
             const double room = last ? width() - x : std::min(advance + 1, width() - x);
             paintText(
                 painter, QRectF(x, 0, room, height()), span.text,
@@ -91,7 +91,7 @@ protected:
 private:
     double leading() const { return line_.icon && line_.iconSize > 0 ? line_.iconSize + line_.iconGap : 0; }
     int lineHeight() const {
-        const double text = QFontMetricsF(lineFont(line_)).lineSpacing() * std::max(1, line_.maxLines == 1 ? 1 : 1);
+        const double text = fontLineSpacing(lineFont(line_)) * std::max(1, line_.maxLines == 1 ? 1 : 1);
         return static_cast<int>(std::ceil(std::max(text, line_.iconSize)));
     }
 

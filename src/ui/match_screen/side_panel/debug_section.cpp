@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "ui/kit/widgets/icon_box.h"
 #include "ui/kit/widgets/painted_box.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/text_painter.h"
 #include "ui/kit/widgets/plain_label.h"
 
 namespace veyra {
@@ -153,9 +155,8 @@ protected:
         };
         static constexpr Mark kMarks[] = {{"16x", palette::lightGreen}, {"1x", palette::lightGreyText}, {"0.5x", palette::lightRed}};
         const QFont font = kitFont(KitFamily::sans, 7);
-        const QFontMetricsF metrics(font);
         double natural = 0;
-        for (const Mark& mark : kMarks) natural += metrics.horizontalAdvance(mark.text);
+        for (const Mark& mark : kMarks) natural += textAdvance(font, QString::fromUtf8(mark.text));
         natural += 2 * 24;
         const double scale = natural > width() && natural > 0 ? width() / natural : 1.0;
         QPainter painter(this);
@@ -165,8 +166,8 @@ protected:
         double x = 0;
         for (const Mark& mark : kMarks) {
             painter.setPen(QColor::fromRgba(mark.color));
-            painter.drawText(QPointF(x, metrics.ascent()), QString::fromUtf8(mark.text));
-            x += metrics.horizontalAdvance(mark.text) + 24;
+            painter.drawText(QPointF(x, fontAscent(font)), QString::fromUtf8(mark.text));
+            x += textAdvance(font, QString::fromUtf8(mark.text)) + 24;
         }
     }
 };
@@ -310,11 +311,15 @@ DebugSectionWidget::DebugSectionWidget(const MatchSelection& state, Action onDra
     dumpArea_->setFrameShape(QFrame::NoFrame);
     dumpArea_->setWidgetResizable(true);
     dumpArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    dumpArea_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
-                                            "QScrollBar:vertical { background: transparent; width: 6px; }"
-                                            "QScrollBar::handle:vertical { background: rgba(255,255,255,80);"
-                                            " border-radius: 3px; min-height: 16px; }"
-                                            "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    // The style sheet styles the scroll bar alone: set on the area, it would
+    // reach the dump label too, which then paints through the style sheet's
+    // text layout on every frame instead of from its kept picture. The area
+    // draws no background of its own (no frame, the viewport unfilled).
+    dumpArea_->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; }"
+                       "QScrollBar::handle:vertical { background: rgba(255,255,255,80);"
+                       " border-radius: 3px; min-height: 16px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
     dumpArea_->viewport()->setAutoFillBackground(false);
     dump_ = sectionLabel({}, KitFamily::mono, 9, fontWeight::regular, palette::lightGreyText, dumpArea_);
     dump_->setObjectName("debugDump");

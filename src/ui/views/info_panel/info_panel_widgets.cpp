@@ -15,6 +15,7 @@
 #include "ui/kit/widgets/flow_layout.h"
 #include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/views/art_image_cache.h"
 #include "ui/views/info_panel/info_panel_content.h"
 #include "ui/views/info_panel/info_panel_sections.h"
@@ -791,7 +792,10 @@ void InfoPanelCardArtImage::paintEvent(QPaintEvent*) {
         if (!picture.isNull()) {
             picture.setDevicePixelRatio(dpr);
             painter.setClipPath(roundedBoxPath(area, CornerRadii::all(cornerRadius_)));
-            painter.drawImage(area.topLeft(), picture);
+            // Laid through the rounded clip in bands of rows: the raster
+            // engine hands a clipped blend this tall to its thread pool, whose
+            // wake costs more than the blend (the same pixels).
+            drawInRowBands(painter, area, [&] { painter.drawImage(area.topLeft(), picture); });
             showedPicture_ = true;
             return;
         }

@@ -1,6 +1,5 @@
 #include "ui/views/player/flow_display.h"
 
-#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -35,7 +34,7 @@ QFont flowWordFont() { return kitFont(KitFamily::sans, 8); }
 QFont oneLineFont() { return kitFont(KitFamily::sans, 9, fontWeight::bold); }
 double boltSize(bool narrow) { return narrow ? 10 : 11; }
 
-double readOutHeight(bool narrow) { return std::max(QFontMetricsF(readOutFont(narrow)).height(), boltSize(narrow)); }
+double readOutHeight(bool narrow) { return std::max(fontHeight(readOutFont(narrow)), boltSize(narrow)); }
 
 }  // namespace
 
@@ -215,8 +214,8 @@ void FlowDisplay::paintEvent(QPaintEvent*) {
     const QRectF row = readOutRect();
     const QFont valueFont = readOutFont(look_.narrow);
     const double bolt = boltSize(look_.narrow);
-    const double valueWidth = QFontMetricsF(valueFont).horizontalAdvance(look_.readOut);
-    const double wordWidth = look_.showFlowWord ? 3 + QFontMetricsF(flowWordFont()).horizontalAdvance(kFlowWord) : 0;
+    const double valueWidth = textAdvance(valueFont, look_.readOut);
+    const double wordWidth = look_.showFlowWord ? 3 + textAdvance(flowWordFont(), kFlowWord) : 0;
     const double total = bolt + 2 + valueWidth + wordWidth;
     double x = std::max(row.left(), row.center().x() - total / 2);
     paintIcon(painter, IconId::bolt, QRectF(x, row.center().y() - bolt / 2, bolt, bolt),

@@ -1,6 +1,5 @@
 #include "ui/views/player/socket_zones.h"
 
-#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -494,7 +493,7 @@ void SocketSlot::paintEvent(QPaintEvent*) {
     // d: the name strip.
     if (face && !small && card) {
         const QFont font = kitFont(KitFamily::sans, 7, fontWeight::bold);
-        const double stripHeight = QFontMetricsF(font).height() + 2;
+        const double stripHeight = fontHeight(font) + 2;
         const QRectF strip(box.left() + 1, box.bottom() - 10 - stripHeight, box.width() - 2, stripHeight);
         paintBox(painter, strip,
                  styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, dimmed ? 40 : 70)), 0, 0,
@@ -518,8 +517,7 @@ void SocketSlot::paintEvent(QPaintEvent*) {
     {
         const QFont font = kitFont(KitFamily::sans, small ? 7 : 8, fontWeight::bold);
         const QString number = QString::number(inputs_.slotIndex + 1);
-        const QFontMetricsF metrics(font);
-        const QSizeF size(metrics.horizontalAdvance(number) + 4, metrics.height());
+        const QSizeF size(textAdvance(font, number) + 4, fontHeight(font));
         const QRectF label(QPointF(box.left() + 2, box.bottom() - 1 - size.height()), size);
         paintBox(painter, label,
                  styles::boxStyle(QColor::fromRgba(palette::atPercent(palette::black, 54)), 0, 0, CornerRadii::all(2)));

@@ -134,6 +134,47 @@ TEST(TextTest, AChangedTextStyleOrRoomDrawsANewPicture) {
     }
 }
 
+TEST(TextTest, KeptMeasuresAreQtsForEachFontAndText) {
+    // Asked in turns, so a measure kept for one font or text would show up
+    // as the answer for its neighbour.
+    const QFont base = kitFont(KitFamily::sans, 12);
+    QFont pixels = base;
+    pixels.setPixelSize(17);
+    QFont capitals = base;
+    capitals.setCapitalization(QFont::AllUppercase);
+    const struct {
+        const char* name;
+        QFont font;
+    } fonts[] = {
+        {"sans 12", base},
+        {"sans 13", kitFont(KitFamily::sans, 13)},
+        {"bold", kitFont(KitFamily::sans, 12, fontWeight::bold)},
+        {"italic", kitFont(KitFamily::sans, 12, fontWeight::regular, true)},
+        {"letter spacing", withLetterSpacing(base, 2)},
+        {"capitals", capitals},
+        {"pixel size", pixels},
+        {"mono", kitFont(KitFamily::mono, 12)},
+    };
+    const QString texts[] = {"3/10", "Flow", "Ember Ward", "16x", "0.5x", "-14", ""};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& f : fonts) {
+            SCOPED_TRACE(f.name);
+            const QFontMetricsF metrics(f.font);
+            EXPECT_EQ(fontHeight(f.font), metrics.height());
+            EXPECT_EQ(fontLineSpacing(f.font), metrics.lineSpacing());
+            EXPECT_EQ(fontAscent(f.font), metrics.ascent());
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toStdString());
+                EXPECT_EQ(textAdvance(f.font, text), metrics.horizontalAdvance(text));
+            }
+        }
+    }
+    // The fonts measure apart, so the table above tells them apart.
+    EXPECT_NE(textAdvance(base, "Ember Ward"), textAdvance(kitFont(KitFamily::sans, 13), "Ember Ward"));
+    EXPECT_NE(textAdvance(base, "Ember Ward"), textAdvance(capitals, "Ember Ward"));
+    EXPECT_NE(fontHeight(base), fontHeight(pixels));
+}
+
 TEST(TextTest, PlainLabelShowsMarkupAsTyped) {
     PlainLabel label("<b>bold</b>");
     EXPECT_EQ(label.textFormat(), Qt::PlainText);

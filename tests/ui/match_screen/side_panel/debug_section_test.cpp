@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -251,6 +253,34 @@ TEST(DebugSectionTest, DraggingToTheEndsSetsTheExtremeSpeedsAndTheBadgeFollows) 
     EXPECT_EQ(t.widget->speedBadge()->text(), "4x Fast");
     EXPECT_EQ(t.widget->badgeFill(), 0xFF43A047u);
     EXPECT_NEAR(slider->value(), 0.4, 1e-12);
+}
+
+TEST(DebugSectionTest, TheDumpPaintsFromItsKeptPictureBesideItsStyledScrollBar) {
+    DebugSectionRig t;
+    // A unit's dump is taller than the room the section leaves it.
+    t.f.setTile(Position(7, 7), TileType::grass);
+    t.f.placeUnit(fixturecards::kSwordsman, Player::player2, Position(7, 7));
+    t.f.selection().setHoveredPosition(Position(7, 7));
+    t.widget->refresh();
+    ScreenFixture::processEvents();
+    PlainLabel* dump = t.widget->dump();
+    const QImage first = t.widget->grab().toImage();
+    const int made = dump->picturesMade();
+    // Drawn by the label itself (a style sheet over it would have Qt lay its
+    // text out on every paint), and copied on the next paint.
+    EXPECT_GE(made, 1);
+    EXPECT_EQ(t.widget->grab().toImage(), first);
+    EXPECT_EQ(dump->picturesMade(), made);
+
+    auto* area = t.widget->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(area->verticalScrollBar()->width(), 6);
+    // A new dump shows at once.
+    t.f.selection().setHoveredPosition(std::nullopt);
+    t.widget->refresh();
+    EXPECT_NE(t.widget->grab().toImage(), first);
+    EXPECT_EQ(t.dump(), "Hover over a tile or card");
 }
 
 TEST(DebugSectionTest, NeverTallerThanItsCapAndItsLabelsArePlain) {

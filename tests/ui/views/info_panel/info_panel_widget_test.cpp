@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QScrollBar>
 #include <cmath>
 #include <limits>
@@ -8,7 +9,9 @@
 #include "model/match/player_state.h"
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
+#include "ui/kit/paint/box_painter.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/views/art_image_cache.h"
 #include "ui/views/info_panel/info_panel_widget.h"
 #include "ui/views/info_panel/info_panel_widgets.h"
 #include "ui/views/temp_art_overlay.h"
@@ -353,6 +356,45 @@ TEST(InfoPanelWidgetTest, ThePortraitShowsTheArtOrItsIcon) {
 
 namespace veyra {
 namespace {
+
+TEST(InfoPanelWidgetTest, TheArtLeavesThePixelsOfOneDrawThroughItsRoundedCorners) {
+    // Tall art is laid in bands of rows; the corners blend over a noisy page.
+    struct Case {
+        const char* name;
+        QSize size;
+        double radius;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"tall, round corners", {260, 330}, 12, {7, 5}},
+        {"one band", {200, 60}, 8, {3, 9}},
+        {"square corners", {180, 250}, 0, {0, 0}},
+        {"large corners, taller still", {240, 400}, 40, {11, 2}},
+    };
+    const QString path = QStringLiteral("assets/placeholder.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage page(c.size + QSize(20, 20), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                page.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y) % 256));
+        InfoPanelCardArtImage art(path, palette::blue, IconId::star, 48, c.radius);
+        art.resize(c.size);
+        QImage shown = page;
+        art.render(&shown, c.at, QRegion(), QWidget::RenderFlags());
+        ASSERT_TRUE(art.showedPicture());
+        QImage expected = page;
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(c.at);
+            const QRectF area(QPointF(0, 0), QSizeF(c.size));
+            painter.setClipPath(roundedBoxPath(area, CornerRadii::all(c.radius)));
+            painter.drawImage(area.topLeft(), ArtImageCache::game().cover(path.toStdString(), c.size));
+        }
+        EXPECT_EQ(shown, expected);
+    }
+}
 
 TEST(InfoPanelLifetimeTest, AReleasedPanelOutlivesItsController) {
     ScreenFixture f;
