@@ -3,7 +3,7 @@
 
 #include "app/game_application.h"
 #include "app/game_client.h"
-#include "app/heap_warmup.h"
+#include "app/page_warmup.h"
 #include "async/detach.h"
 #include "async/pacer.h"
 #include "base/log.h"
