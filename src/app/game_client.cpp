@@ -134,7 +134,7 @@ GameClient::GameClient(Options options) : options_(std::move(options)) {
 }
 
 GameClient::~GameClient() {
-    windowPicture_.finish();
+    windowPicture_.stopAndWait();
     *alive_ = false;
     if (client_) Log::clearForwarder();
     options_.settings->setWindowSwitch(nullptr);
@@ -194,8 +194,8 @@ void GameClient::warmWindowPicture() {
     QPaintDevice* device = store->paintDevice();
     if (!device || device->devType() != QInternal::Image) return;
     const auto* picture = static_cast<const QImage*>(device);
-    // Nothing paints before the window is shown, and startApp() waits for
-    // the warm-up before showing it.
+    // Nothing paints before the window is shown, and startApp() ends the
+    // warm-up before showing it.
     windowPicture_.start(picture->constBits(), static_cast<std::size_t>(picture->sizeInBytes()));
 }
 
@@ -286,7 +286,7 @@ void GameClient::startApp() {
         print(kStartingApp);
         logInfo(kLogStartingUi);
         app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, *options_.clock, options_.initialRoute);
-        windowPicture_.finish();
+        windowPicture_.stopAndWait();
         window_->show();
         // Only a shown window knows its frame, and the window manager may
         // report it a little later; the frame counts too.

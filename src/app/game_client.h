@@ -97,8 +97,8 @@ private:
 
     Options options_;
     std::unique_ptr<QWidget> window_;
-    // Reads the window's picture until the window is shown; declared after
-    // the window, so that it ends first.
+    // Reads the window's picture until the window is shown (ended then, and
+    // by the destructor before the window goes).
     PageWarmup windowPicture_;
     MyApp* app_ = nullptr;
     std::unique_ptr<ManagementLogClient> client_;

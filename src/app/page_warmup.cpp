@@ -1,5 +1,6 @@
 #include "app/page_warmup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,35 +14,40 @@ namespace {
 constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 #endif
 
-// Brings in the pages wholly inside [begin, begin + bytes): the system maps
-// them writable in one call, which keeps what they hold, and a read of each
-// page makes the mapping take effect for this process (on a virtual machine
-// the call alone leaves a cost on each page's first access). Where the call
-// is not known, nothing is done: writing would change what the pages hold.
-void bringIn(const unsigned char* begin, std::size_t bytes) {
+constexpr std::size_t kPagesAtOnce = 64;
+
+// Brings in the pages wholly inside [begin, begin + bytes), a few at a time
+// until `stop` is set: the system maps them writable in one call, which keeps
+// what they hold, and a read of each page makes the mapping take effect for
+// this process (on a virtual machine the call alone leaves a cost on each
+// page's first access). Where the call is not known, nothing is done:
+// writing would change what the pages hold.
+void bringIn(const unsigned char* begin, std::size_t bytes, const std::atomic<bool>& stop) {
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pageSize <= 0) return;
     const auto page = static_cast<std::uintptr_t>(pageSize);
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(begin) + bytes) / page * page;
-    if (end <= first) return;
-    auto* from = reinterpret_cast<unsigned char*>(first);
-    const std::size_t span = end - first;
-    if (::madvise(from, span, MADV_POPULATE_WRITE) != 0) return;
-    for (std::size_t at = 0; at < span; at += page) {
-        const unsigned char seen = static_cast<const volatile unsigned char*>(from)[at];
-        static_cast<void>(seen);
+    for (std::uintptr_t at = first; at < end && !stop.load(std::memory_order_relaxed);) {
+        const std::uintptr_t next = std::min<std::uintptr_t>(end, at + kPagesAtOnce * page);
+        if (::madvise(reinterpret_cast<void*>(at), next - at, MADV_POPULATE_WRITE) != 0) return;
+        for (; at < next; at += page) {
+            const unsigned char seen = *reinterpret_cast<const volatile unsigned char*>(at);
+            static_cast<void>(seen);
+        }
     }
 }
 
 }  // namespace
 
-PageWarmup::~PageWarmup() { finish(); }
+PageWarmup::~PageWarmup() { stopAndWait(); }
 
 void PageWarmup::start(const void* begin, std::size_t bytes) {
     if (worker_.joinable() || !begin || bytes == 0) return;
+    stop_.store(false, std::memory_order_relaxed);
     try {
-        worker_ = std::thread([from = static_cast<const unsigned char*>(begin), bytes] { bringIn(from, bytes); });
+        worker_ = std::thread(
+            [this, from = static_cast<const unsigned char*>(begin), bytes] { bringIn(from, bytes, stop_); });
     } catch (...) {
         // No thread: the pages come in as they are first used.
     }
@@ -49,6 +55,11 @@ void PageWarmup::start(const void* begin, std::size_t bytes) {
 
 void PageWarmup::finish() {
     if (worker_.joinable()) worker_.join();
+}
+
+void PageWarmup::stopAndWait() {
+    stop_.store(true, std::memory_order_relaxed);
+    finish();
 }
 
 HeapWarmup::HeapWarmup(std::size_t bytes) {
@@ -73,7 +84,7 @@ HeapWarmup::HeapWarmup(std::size_t bytes) {
 HeapWarmup::~HeapWarmup() { release(); }
 
 void HeapWarmup::release() {
-    pages_.finish();
+    pages_.stopAndWait();
     std::free(block_);
     block_ = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <thread>
 
@@ -14,7 +15,7 @@ namespace veyra {
 // hold, while the main thread goes on with start-up.
 //
 // The caller keeps the span allocated, and writes none of it, until
-// finish() returns: the thread only reads it.
+// finish() or stopAndWait() returns: the thread only reads it.
 class PageWarmup {
 public:
     PageWarmup() = default;
@@ -27,8 +28,13 @@ public:
     void start(const void* begin, std::size_t bytes);
     // Waits until the pages are in. Does nothing when none is running.
     void finish();
+    // Has the thread stop after the few pages it is at, and waits for it:
+    // where it has not come to, the pages come in as they are first used,
+    // as they would without it (a busy machine left it no core).
+    void stopAndWait();
 
 private:
+    std::atomic<bool> stop_{false};
     std::thread worker_;
 };
 
@@ -42,8 +48,10 @@ public:
     HeapWarmup(const HeapWarmup&) = delete;
     HeapWarmup& operator=(const HeapWarmup&) = delete;
 
-    // Waits for the warm-up and gives the block back to the heap. Does
-    // nothing the second time.
+    // Waits until the block's pages are in.
+    void finish() { pages_.finish(); }
+    // Stops the warm-up where it is and gives the block back to the heap.
+    // Does nothing the second time.
     void release();
 
 private:

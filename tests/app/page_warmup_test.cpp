@@ -36,7 +36,15 @@ struct WarmupMapping {
     unsigned char* memory;
 };
 
+// Whether this system brings pages in ahead on request (Linux 5.14 on).
+bool systemBringsPagesIn() {
+    WarmupMapping probe(4);
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
+    return probe.memory != MAP_FAILED && ::madvise(probe.memory, probe.bytes, kPopulateWrite) == 0;
+}
+
 TEST(PageWarmupTest, BringsInEveryWholePageOfTheSpanAndKeepsWhatItHolds) {
+    if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
     constexpr std::size_t kPages = 64;
     WarmupMapping fresh(kPages);
     ASSERT_NE(fresh.memory, MAP_FAILED);
@@ -44,7 +52,6 @@ TEST(PageWarmupTest, BringsInEveryWholePageOfTheSpanAndKeepsWhatItHolds) {
     PageWarmup warmup;
     warmup.start(fresh.memory, fresh.bytes);
     warmup.finish();
-    if (residentPages(fresh.memory, fresh.bytes) == 0) GTEST_SKIP() << "the system cannot bring pages in ahead";
     EXPECT_EQ(residentPages(fresh.memory, fresh.bytes), kPages);
     for (std::size_t at = 0; at < fresh.bytes; ++at) ASSERT_EQ(fresh.memory[at], 0) << at;
 
@@ -68,10 +75,33 @@ TEST(PageWarmupTest, BringsInEveryWholePageOfTheSpanAndKeepsWhatItHolds) {
     }
 }
 
+TEST(PageWarmupTest, StoppedAtOnceItLeavesWhatThePagesHoldAndCanStartAgain) {
+    constexpr std::size_t kPages = 1024;
+    WarmupMapping fresh(kPages);
+    ASSERT_NE(fresh.memory, MAP_FAILED);
+    const std::size_t page = pageBytes();
+    for (std::size_t p = 0; p < kPages; p += 3) fresh.memory[p * page] = static_cast<unsigned char>(p % 251 + 1);
+    PageWarmup warmup;
+    warmup.start(fresh.memory, fresh.bytes);
+    warmup.stopAndWait();
+    for (std::size_t p = 0; p < kPages; ++p) {
+        const unsigned char expected = p % 3 == 0 ? static_cast<unsigned char>(p % 251 + 1) : 0;
+        ASSERT_EQ(fresh.memory[p * page], expected) << p;
+    }
+    // A stopped warm-up starts again and goes to the end when waited for.
+    warmup.start(fresh.memory, fresh.bytes);
+    warmup.finish();
+    if (systemBringsPagesIn()) {
+        EXPECT_EQ(residentPages(fresh.memory, fresh.bytes), kPages);
+    }
+}
+
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 TEST(PageWarmupTest, TheHeapsNextRequestsAreMadeFromPagesAlreadyIn) {
+    if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
     constexpr std::size_t kBlock = 8u << 20;
     HeapWarmup warmup(kBlock);
+    warmup.finish();
     warmup.release();
     warmup.release();  // the second time does nothing
     // A request of half the block, served from the block given back: its
@@ -83,15 +113,6 @@ TEST(PageWarmupTest, TheHeapsNextRequestsAreMadeFromPagesAlreadyIn) {
     const std::size_t inside = (kBlock / 2 - page) / page * page;
     const std::size_t in = residentPages(reinterpret_cast<void*>(begin), inside);
     std::free(request);
-    if (in == 0) {
-        // Either the system cannot bring pages in ahead, or the allocator
-        // kept the block apart from the heap: tell the two apart.
-        WarmupMapping probe(4);
-        PageWarmup pages;
-        pages.start(probe.memory, probe.bytes);
-        pages.finish();
-        if (residentPages(probe.memory, probe.bytes) == 0) GTEST_SKIP() << "the system cannot bring pages in ahead";
-    }
     EXPECT_EQ(in, inside / page);
 }
 #endif
