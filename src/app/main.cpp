@@ -40,10 +40,10 @@ void skipSessionBusLaunch() {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus");
 }
 
-// About what the start-up and the splash's first frame allocate on the main
-// thread (its pictures, sprites and canvases, the views) beyond the heap the
-// program has when it reaches main.
-constexpr std::size_t kFirstFrameHeap = 16u << 20;
+// A little more than the splash's first frame allocates on the main thread
+// (its pictures, sprites and canvases: about 6 MB). More costs the warm-up's
+// thread time that start-up, sharing the cores, then waits for.
+constexpr std::size_t kFirstFrameHeap = 8u << 20;
 
 }  // namespace
 
