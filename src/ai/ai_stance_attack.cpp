@@ -88,6 +88,21 @@ bool championMustNotAttack(const UnitOnBoard& attacker, const UnitOnBoard& targe
     return isChampion(attacker) && predictOutcome(attacker, target).attackerDies;
 }
 
+// A unit whose blow takes at most 1 HP off the enemy champion and that falls
+// to the exchange only feeds it: the champion (a first-striker with a heavy
+// counter) gained a kill's experience from each such unit, levelled up and
+// grew out of reach, then struck the castle down. Blows that fell it with
+// the teammates' are planned before this choice and still go in.
+bool onlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    if (isChampion(attacker) || !isChampion(target)) return false;
+    const ExchangeOutcome outcome = predictOutcome(attacker, target);
+    return outcome.attackerDies && !outcome.defenderDies && predictCombat(attacker, target).toDefender <= 1;
+}
+
+void logOnlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    AIDecisionLogger::log(attacker.card->name + " would only feed " + target.card->name + " - not striking it");
+}
+
 void logChampionBlocked(const UnitOnBoard& target) {
     AIDecisionLogger::log("CHAMPION ATTACK BLOCKED: Attacking " + target.card->name + " would kill our champion!");
 }
@@ -186,13 +201,18 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
         const TargetingConfig& targeting = p.targeting;
 
         // The enemy champion first: any unit but our own champion strikes it
-        // at once; our champion only when the exchange cannot kill it.
+        // at once unless the blow only feeds it; our champion only when the
+        // exchange cannot kill it.
         auto champion = std::find_if(living.begin(), living.end(), [](const UnitPtr& t) { return isChampion(*t); });
         if (champion != living.end()) {
             const UnitOnBoard& enemy = **champion;
-            if (!isChampion(attacker)) return *champion;
-            if (!championMustNotAttack(attacker, enemy)) return *champion;
-            logChampionBlocked(enemy);
+            if (!isChampion(attacker)) {
+                if (!onlyFeeds(attacker, enemy)) return *champion;
+            } else if (!championMustNotAttack(attacker, enemy)) {
+                return *champion;
+            } else {
+                logChampionBlocked(enemy);
+            }
         }
 
         auto castle = std::find_if(living.begin(), living.end(), [](const UnitPtr& t) { return isCastleCard(*t->card); });
@@ -223,6 +243,10 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
             if (championMustNotAttack(attacker, target)) {
                 // The enemy champion's line is already written above.
                 if (!isChampion(target)) logChampionBlocked(target);
+                continue;
+            }
+            if (onlyFeeds(attacker, target)) {
+                logOnlyFeeds(attacker, target);
                 continue;
             }
 

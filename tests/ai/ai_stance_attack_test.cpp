@@ -196,6 +196,41 @@ TEST(AIAttackTarget, ChampionTakesOnlyTheExchangesItSurvives) {
     }
 }
 
+// A unit (HP 10, ATK 4, DEF 1) whose blow takes at most 1 HP off the enemy
+// champion and that falls to its counter only feeds it a kill's experience:
+// such blows levelled a first-striking champion out of reach. It strikes
+// another piece in reach, or none; a blow that does more, fells the champion
+// or is survived still goes in.
+TEST(AIAttackTarget, AUnitThatOnlyFeedsTheEnemyChampionStrikesElsewhere) {
+    struct Case {
+        const char* label;
+        std::int64_t hp, atk, def;  // the enemy champion's
+        bool withOther;
+        bool strikesChampion;
+    };
+    const std::vector<Case> cases = {
+        {"blow 1, counter 11: the other piece", 20, 12, 3, true, false},
+        {"blow 1, counter 11, nothing else in reach: no blow", 20, 12, 3, false, false},
+        {"blow 2, counter 11", 20, 12, 2, true, true},
+        {"blow 1, counter 8 survived", 20, 9, 3, true, true},
+        {"blow 1 fells it", 1, 12, 3, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto boss = foe("boss", c.hp, c.atk, c.def, UnitCategory::champion);
+        auto imp = foe("imp", 6, 2, 0);
+        std::vector<UnitPtr> targets = {boss};
+        if (c.withOther) targets.push_back(imp);
+        AILines log;
+        const UnitPtr expected = c.strikesChampion ? boss : (c.withOther ? imp : nullptr);
+        EXPECT_EQ(AITactics::chooseBestAttackTarget(*soldier(), nullptr, targets), expected);
+        const Lines lines = log.lines();
+        const bool logged =
+            std::find(lines.begin(), lines.end(), "soldier would only feed boss - not striking it") != lines.end();
+        EXPECT_EQ(logged, !c.strikesChampion);
+    }
+}
+
 UnitPtr hurt(UnitPtr unit, std::int64_t hp) {
     unit->currentHp = hp;
     return unit;

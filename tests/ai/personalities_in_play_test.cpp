@@ -112,5 +112,29 @@ TEST_F(PersonalitiesInPlay, AssassinClosesOnTheChampionWhereTheSiegeMasterGoesFo
     EXPECT_LT(siegeMaster->distanceTo(castle), assassin->distanceTo(castle));
 }
 
+// The easiest level's guardians keep a summoned building beside their own
+// champion and leave the enemy castle to others; the rest, drawn toward the
+// enemy's leaders, put it on the cell inside their gate.
+TEST_F(PersonalitiesInPlay, GuardiansSummonBesideTheirChampionWhereTheOthersTakeTheCellInsideTheGate) {
+    LogCapture quiet;
+    const CardPtr tower = catalogue_->find("arcana_16_the_tower");
+    ASSERT_NE(tower, nullptr);
+    const std::vector<Position> zone = AITactics::getValidSummonPositions(*game, Player::player1);
+    const Position insideGate(12, 7);
+    for (const char* id : {"arcana_05_the_hierophant", "arcana_12_the_hanged_man", "arcana_17_the_star"}) {
+        SCOPED_TRACE(id);
+        const AIPersonality guardian = personality(id);
+        EXPECT_EQ(guardian.meta.difficulty, 1);
+        EXPECT_LT(guardian.targeting.castlePriority, 0.5);
+        // Beside the champion at (13, 6), ahead of it.
+        EXPECT_EQ(AITactics::chooseBestSummonPosition(Player::player1, *tower, &guardian, zone, *game), Position(12, 6));
+    }
+    for (const char* id : {"arcana_01_the_magician", "arcana_19_the_sun", "arcana_09_the_hermit"}) {
+        SCOPED_TRACE(id);
+        const AIPersonality other = personality(id);
+        EXPECT_EQ(AITactics::chooseBestSummonPosition(Player::player1, *tower, &other, zone, *game), insideGate);
+    }
+}
+
 }  // namespace
 }  // namespace veyra
