@@ -1,6 +1,8 @@
 #include "app/game_client.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QImage>
 #include <QTimer>
 
 #include "app/error_hook.h"
@@ -132,6 +134,7 @@ GameClient::GameClient(Options options) : options_(std::move(options)) {
 }
 
 GameClient::~GameClient() {
+    windowPicture_.stopAndWait();
     *alive_ = false;
     if (client_) Log::clearForwarder();
     options_.settings->setWindowSwitch(nullptr);
@@ -175,7 +178,25 @@ QCoro::Task<> GameClient::initializeWindowManager() {
     // The first window fits the screen's free area: a 1280x720 screen gets
     // the whole menu, the version line included.
     placeFirstWindow(window_.get());
+    // A window that starts full screen takes its size only once shown.
+    if (!options_.fullscreenAtStart) warmWindowPicture();
     co_return;
+}
+
+void GameClient::warmWindowPicture() {
+    QWidget* window = window_.get();
+    // The window's picture is made with the window; its first paint writes
+    // all of it. Made now at the window's size, it is kept by that paint.
+    window->winId();
+    QBackingStore* store = window->backingStore();
+    if (!store) return;
+    store->resize(window->size());
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return;
+    const auto* picture = static_cast<const QImage*>(device);
+    // Nothing paints before the window is shown, and startApp() ends the
+    // warm-up before showing it.
+    windowPicture_.start(picture->constBits(), static_cast<std::size_t>(picture->sizeInBytes()));
 }
 
 void GameClient::setFullScreen() { setWindowFullScreen(window_.get(), true); }
@@ -265,6 +286,7 @@ void GameClient::startApp() {
         print(kStartingApp);
         logInfo(kLogStartingUi);
         app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, *options_.clock, options_.initialRoute);
+        windowPicture_.stopAndWait();
         window_->show();
         // Only a shown window knows its frame, and the window manager may
         // report it a little later; the frame counts too.

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include "app/page_warmup.h"
+
 namespace veyra {
 
 class AssetBundle;
@@ -89,9 +91,15 @@ private:
     void loadUiSettingsStep();
     QCoro::Task<> initializeVfxStep();
     void startApp();
+    // Makes the window's picture at the window's size and has its pages
+    // brought in while start-up goes on.
+    void warmWindowPicture();
 
     Options options_;
     std::unique_ptr<QWidget> window_;
+    // Reads the window's picture until the window is shown (ended then, and
+    // by the destructor before the window goes).
+    PageWarmup windowPicture_;
     MyApp* app_ = nullptr;
     std::unique_ptr<ManagementLogClient> client_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

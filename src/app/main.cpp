@@ -3,6 +3,7 @@
 
 #include "app/game_application.h"
 #include "app/game_client.h"
+#include "app/page_warmup.h"
 #include "async/detach.h"
 #include "async/pacer.h"
 #include "base/log.h"
@@ -39,10 +40,18 @@ void skipSessionBusLaunch() {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/no-session-bus");
 }
 
+// A little more than the splash's first frame allocates on the main thread
+// (its pictures, sprites and canvases: about 6 MB). More costs the warm-up's
+// thread time that start-up, sharing the cores, then waits for.
+constexpr std::size_t kFirstFrameHeap = 8u << 20;
+
 }  // namespace
 
 int main(int argc, char** argv) {
     skipSessionBusLaunch();
+    // The heap the first frame's pictures and sprites are made in is brought
+    // in by a thread of its own while start-up runs.
+    veyra::HeapWarmup warmup(kFirstFrameHeap);
     veyra::GameApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VeyraQuellum"));
     QApplication::setApplicationName(QStringLiteral("Veyra Quellum"));
@@ -56,5 +65,7 @@ int main(int argc, char** argv) {
     bool failed = false;
     veyra::detach(startUp(client, failed), veyra::GameClient::kComponent);
     if (failed) return 1;
+    // The window is shown; its first frame is painted from the loop.
+    warmup.release();
     return app.exec();
 }

@@ -1,0 +1,92 @@
+#include "app/page_warmup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace veyra {
+namespace {
+
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
+#endif
+
+constexpr std::size_t kPagesAtOnce = 64;
+
+// Brings in the pages wholly inside [begin, begin + bytes), a few at a time
+// until `stop` is set: the system maps them writable in one call, which keeps
+// what they hold, and a read of each page makes the mapping take effect for
+// this process (on a virtual machine the call alone leaves a cost on each
+// page's first access). Where the call is not known, nothing is done:
+// writing would change what the pages hold.
+void bringIn(const unsigned char* begin, std::size_t bytes, const std::atomic<bool>& stop) {
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return;
+    const auto page = static_cast<std::uintptr_t>(pageSize);
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(begin) + bytes) / page * page;
+    for (std::uintptr_t at = first; at < end && !stop.load(std::memory_order_relaxed);) {
+        const std::uintptr_t next = std::min<std::uintptr_t>(end, at + kPagesAtOnce * page);
+        if (::madvise(reinterpret_cast<void*>(at), next - at, MADV_POPULATE_WRITE) != 0) return;
+        for (; at < next; at += page) {
+            const unsigned char seen = *reinterpret_cast<const volatile unsigned char*>(at);
+            static_cast<void>(seen);
+        }
+    }
+}
+
+}  // namespace
+
+PageWarmup::~PageWarmup() { stopAndWait(); }
+
+void PageWarmup::start(const void* begin, std::size_t bytes) {
+    if (worker_.joinable() || !begin || bytes == 0) return;
+    stop_.store(false, std::memory_order_relaxed);
+    try {
+        worker_ = std::thread(
+            [this, from = static_cast<const unsigned char*>(begin), bytes] { bringIn(from, bytes, stop_); });
+    } catch (...) {
+        // No thread: the pages come in as they are first used.
+    }
+}
+
+void PageWarmup::finish() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void PageWarmup::stopAndWait() {
+    stop_.store(true, std::memory_order_relaxed);
+    finish();
+}
+
+HeapWarmup::HeapWarmup(std::size_t bytes) {
+#if defined(__GLIBC__)
+    if (bytes == 0) return;
+    // A block this large is mapped apart from the heap, and freeing it makes
+    // the allocator keep blocks up to its size in the heap from then on
+    // (glibc's sliding threshold): the second request is carved from the
+    // heap, and once freed its pages serve the requests that follow. Through
+    // volatile pointers: a request freed at once may be left out, and the
+    // block is only read, whatever it holds.
+    void* volatile first = std::malloc(bytes);
+    std::free(first);
+    void* volatile block = std::malloc(bytes);
+    block_ = block;
+    pages_.start(block_, bytes);
+#else
+    static_cast<void>(bytes);
+#endif
+}
+
+HeapWarmup::~HeapWarmup() { release(); }
+
+void HeapWarmup::release() {
+    pages_.stopAndWait();
+    std::free(block_);
+    block_ = nullptr;
+}
+
+}  // namespace veyra
