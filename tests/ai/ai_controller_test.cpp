@@ -348,20 +348,26 @@ TEST_F(AIControllerTest, TargetedSpells) {
     EXPECT_EQ(paused.count(), 600 + 300);
 }
 
+// A spell that destroys its target outright (5 Flow), held by its card until
+// the enemy champion is below half its HP.
+CardPtr doomCard() {
+    const Json effects = Json::array({
+        {{"trigger", "on_play"}, {"effect", "apply_debuff"}, {"target", "target_enemy_unit"}, {"description", ""}},
+        {{"trigger", "on_play"}, {"effect", "destroy"}, {"target", "target_unit"}, {"description", ""}},
+    });
+    const Json tags = {{"role", "finisher"},
+                       {"priority", 7},
+                       {"cast_timing", "late"},
+                       {"conditions", {{"enemy_king_hp_percent_below", 0.5}}}};
+    return card("doom", {{"type", "spell"}, {"cost", 5}, {"effects", effects}, {"ai_tags", tags}});
+}
+
 // A spell that destroys its target outright, held by its card until the enemy
 // champion is below half its HP: the AI kept it in hand with the enemy
 // champion or castle in sight (and cast a lesser spell instead) while the
 // enemy's copy of it ended matches. With an enemy leader in sight it now goes
 // first and at once; with none in sight it waits as before.
 TEST_F(AIControllerTest, ASpellThatDestroysALeaderInSightIsCastAtOnce) {
-    const Json doomEffects = Json::array({
-        {{"trigger", "on_play"}, {"effect", "apply_debuff"}, {"target", "target_enemy_unit"}, {"description", ""}},
-        {{"trigger", "on_play"}, {"effect", "destroy"}, {"target", "target_unit"}, {"description", ""}},
-    });
-    const Json doomTags = {{"role", "finisher"},
-                           {"priority", 7},
-                           {"cast_timing", "late"},
-                           {"conditions", {{"enemy_king_hp_percent_below", 0.5}}}};
     struct Case {
         const char* name;
         bool championInSight;
@@ -401,8 +407,7 @@ TEST_F(AIControllerTest, ASpellThatDestroysALeaderInSightIsCastAtOnce) {
         game->visiblePositions[Player::player1].insert(Position(6, 7));
         if (c.championInSight) game->visiblePositions[Player::player1].insert(Position(1, 7));
         if (c.castleInSight) game->visiblePositions[Player::player1].insert(Position(0, 7));
-        const CardPtr doom =
-            card("doom", {{"type", "spell"}, {"cost", 5}, {"effects", doomEffects}, {"ai_tags", doomTags}});
+        const CardPtr doom = doomCard();
         if (c.start.empty())
             game->player1->hand = {doom};
         else
@@ -425,14 +430,6 @@ TEST_F(AIControllerTest, ASpellThatDestroysALeaderInSightIsCastAtOnce) {
 // The summons and items now leave its Flow alone while an enemy leader is in
 // sight; with Flow for both, or no leader in sight, they play as before.
 TEST_F(AIControllerTest, SummonsAndItemsKeepTheFlowOfASpellThatDestroysALeaderInSight) {
-    const Json doomEffects = Json::array({
-        {{"trigger", "on_play"}, {"effect", "apply_debuff"}, {"target", "target_enemy_unit"}, {"description", ""}},
-        {{"trigger", "on_play"}, {"effect", "destroy"}, {"target", "target_unit"}, {"description", ""}},
-    });
-    const Json doomTags = {{"role", "finisher"},
-                           {"priority", 7},
-                           {"cast_timing", "late"},
-                           {"conditions", {{"enemy_king_hp_percent_below", 0.5}}}};
     const std::string keeping = "  -> Keeping 5 Flow for doom (destroys an enemy leader in sight)";
     struct Case {
         const char* name;
@@ -475,8 +472,7 @@ TEST_F(AIControllerTest, SummonsAndItemsKeepTheFlowOfASpellThatDestroysALeaderIn
         put("grunt", Player::player2, Position(6, 7));
         game->visiblePositions[Player::player1].insert(Position(6, 7));
         if (c.championInSight) game->visiblePositions[Player::player1].insert(Position(1, 7));
-        const CardPtr doom =
-            card("doom", {{"type", "spell"}, {"cost", 5}, {"effects", doomEffects}, {"ai_tags", doomTags}});
+        const CardPtr doom = doomCard();
         const UnitPtr bearer =
             put("bearer", Player::player1, Position(12, 2), {{"hp", 10}, {"atk", 3}, {"item_slots", 2}});
         game->player1->hand = {c.item ? itemCard("blade", 2, 0) : unitCard("knight", 3), doom};
