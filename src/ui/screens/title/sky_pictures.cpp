@@ -204,6 +204,15 @@ const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, 
     const QRect fromRect(from.at, from.image.size());
     const QRect toRect(to.at, to.image.size());
     const QRect whole = fromRect.united(toRect);
+    mix.from = fromState;
+    mix.to = toState;
+    mix.step = step;
+    if (whole.isEmpty()) {
+        // Both states trimmed to nothing (a glow at no light): so is the mix,
+        // and a painter cannot begin on an empty picture.
+        mix.picture = Picture{};
+        return mix.picture;
+    }
     const bool same = fromRect == toRect && from.image.format() == to.image.format();
     QImage& image = mix.picture.image;
     const QImage::Format format = same ? from.image.format() : QImage::Format_ARGB32_Premultiplied;
@@ -228,9 +237,6 @@ const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, 
         }
     }
     mix.picture.at = whole.topLeft();
-    mix.from = fromState;
-    mix.to = toState;
-    mix.step = step;
     return mix.picture;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
 
@@ -60,7 +62,15 @@ TEST(SkyPicturesTest, FramesFromThePicturesMatchThePlainSky) {
     const QSize size(480, 270);
     SkyPictures pictures(sky);
     QImage cached(size, QImage::Format_ARGB32_Premultiplied);
-    for (int frame = 0; frame <= 60; ++frame) {
+    // Qt's complaints while the sky paints: a cross-fade between two states
+    // whose pictures were both trimmed to nothing (a glow at no light) began
+    // a painter on an empty picture, and the game's error hook sent each to
+    // the console as an error.
+    static QStringList complaints;
+    complaints.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { complaints.append(text); });
+    for (int frame = 0; frame <= 240; ++frame) {
         cached.fill(Qt::black);  // the sky paints every pixel
         {
             QPainter painter(&cached);
@@ -76,6 +86,8 @@ TEST(SkyPicturesTest, FramesFromThePicturesMatchThePlainSky) {
             EXPECT_LT(d.overFour, size.width() * size.height() / 100);
         }
     }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(" | ").toStdString();
 }
 
 }  // namespace
