@@ -141,10 +141,33 @@ PlayerInfoCard::PlayerInfoCard(PlayerInfoCardInputs inputs, QWidget* parent) : Q
 
 void PlayerInfoCard::setInputs(PlayerInfoCardInputs inputs) {
     inputs_ = std::move(inputs);
+    updateOpaque();
     refresh();
 }
 
-void PlayerInfoCard::resizeEvent(QResizeEvent*) { refresh(); }
+void PlayerInfoCard::resizeEvent(QResizeEvent*) {
+    updateOpaque();
+    refresh();
+}
+
+bool PlayerInfoCard::paintsAllOfItself() const {
+    // The card's opaque fill covers whole device pixels only where its size
+    // in device pixels is whole; at a fractional ratio its last row and
+    // column are partly covered and blend with what lies beneath.
+    if (!inputs_.playerState || width() <= 0 || height() <= 0) return false;
+    const qreal dpr = devicePixelRatioF();
+    const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-9; };
+    return whole(width() * dpr) && whole(height() * dpr);
+}
+
+void PlayerInfoCard::updateOpaque() {
+    const bool opaque = paintsAllOfItself();
+    if (opaque == testAttribute(Qt::WA_OpaquePaintEvent)) return;
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    // What lies beneath the card is painted again when the card stops
+    // covering it.
+    if (!opaque && parentWidget() && isVisible()) parentWidget()->update(geometry());
+}
 
 QSize PlayerInfoCard::sizeHint() const {
     if (!inputs_.playerState) return QSize(0, 0);
@@ -320,6 +343,8 @@ QByteArray PlayerInfoCard::pictureKey() const {
 }
 
 void PlayerInfoCard::paintEvent(QPaintEvent*) {
+    // The ratio can change with the screen the window is on.
+    if (paintsAllOfItself() != testAttribute(Qt::WA_OpaquePaintEvent)) updateOpaque();
     if (!inputs_.playerState) return;
     const qreal dpr = devicePixelRatioF();
     QByteArray key = pictureKey();

@@ -109,6 +109,11 @@ protected:
 
 private:
     void refresh();
+    // Whether the card's picture covers every one of its pixels opaquely.
+    bool paintsAllOfItself() const;
+    // Tells Qt so, which then leaves the card's rect out of the parents'
+    // paint (the player column's region paints only the gaps around it).
+    void updateOpaque();
     // Lays out the bar within `rect` for a card `width` wide.
     void buildCompactStatsBar(const QRectF& rect, double width);
     void buildHpBadge(QPainter& painter, const QRectF& rect, HpBadgeKind kind, bool tiny) const;

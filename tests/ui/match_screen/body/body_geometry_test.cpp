@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRect>
+#include <QScreen>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +13,10 @@
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
 #include "ui/match_screen/banners/centered_phase_banner.h"
+#include "ui/match_screen/body/body_frames.h"
+#include "ui/match_screen/body/body_look.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
+#include "ui/views/player/player_info_card.h"
 
 namespace veyra {
 namespace {
@@ -172,6 +177,47 @@ TEST(BodyGeometry, TheLayoutButtonStandsInARoomOfItsOwnAtTheHandsLeadingEnd) {
     rig.body->openLayoutSettings();
     ScreenFixture::processEvents();
     EXPECT_EQ(hand->leadingInset(), 0);
+}
+
+// What the window shows now (its backing store), not a fresh render: a place
+// Qt did not paint again still shows what was there before.
+QImage shownPixels(QWidget& window) {
+    ScreenFixture::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+TEST(BodyGeometryTest, PlayerColumnFillsOnlyAroundItsCardsAndAgainWhereACardLeaves) {
+    GeometryRig rig(QSize(1280, 720));
+    PlayerColumnStack* column = rig.body->playerColumn();
+    ASSERT_NE(column, nullptr);
+    const QList<PlayerInfoCard*> cards = column->findChildren<PlayerInfoCard*>();
+    ASSERT_EQ(cards.size(), 2);
+    const QColor ground = QColor::fromRgba(kRegionBackground);
+    const auto at = [&](QWidget* w, QPoint p) { return shownPixels(*rig.body).pixelColor(w->mapTo(rig.body.get(), p)); };
+    PlayerInfoCard* top = cards[0]->y() < cards[1]->y() ? cards[0] : cards[1];
+    PlayerInfoCard* bottom = top == cards[0] ? cards[1] : cards[0];
+    for (auto [card, colour] : {std::pair{top, PlayerInfoCard::kTopBackground},
+                                std::pair{bottom, PlayerInfoCard::kBottomBackground}}) {
+        SCOPED_TRACE(card->y());
+        // The card covers all of its pixels, so the region is not filled beneath it.
+        EXPECT_TRUE(card->testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_EQ(at(card, QPoint(1, 1)).rgba(), colour);
+    }
+    // The gap between the two sides' socket rows shows the region's colour.
+    const std::optional<QRect> gap = column->entryRect(PlayerColumnView::gap, std::nullopt);
+    ASSERT_TRUE(gap.has_value());
+    EXPECT_EQ(at(column, gap->center()).rgb(), ground.rgb());
+
+    // A card that hides or shrinks leaves the region's colour where it was.
+    const QRect was = top->geometry();
+    top->hide();
+    EXPECT_EQ(at(column, was.center()).rgb(), ground.rgb());
+    EXPECT_EQ(at(column, was.topLeft() + QPoint(1, 1)).rgb(), ground.rgb());
+    top->show();
+    EXPECT_NE(at(column, was.center()).rgb(), ground.rgb());
+    top->setGeometry(was.adjusted(0, 0, -was.width() / 2, 0));
+    EXPECT_EQ(at(column, QPoint(was.right() - 2, was.center().y())).rgb(), ground.rgb());
+    EXPECT_EQ(at(top, QPoint(1, 1)).rgba(), PlayerInfoCard::kTopBackground);
 }
 
 }  // namespace
