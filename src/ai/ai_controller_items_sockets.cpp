@@ -60,11 +60,7 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& player, LifetimeToken life
             }
             // The Flow of a spell in hand that destroys an enemy leader in
             // sight is kept for it (see the summons).
-            if (winner && player.flow - total < winner->cost) {
-                AIDecisionLogger::log("  -> Keeping " + std::to_string(winner->cost) + " Flow for " + winner->name +
-                                      " (destroys an enemy leader in sight)");
-                continue;
-            }
+            if (AIPlayRules::keepsFlowFor(winner, player.flow - total)) continue;
             const std::vector<UnitPtr> targets = gameManager_->getValidEquipTargets(card);
             if (targets.empty()) {
                 AIDecisionLogger::log("  -> No valid equip targets for this item");

@@ -64,11 +64,7 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& player, LifetimeToken li
                                       std::to_string(player.flow) + ")");
                 continue;
             }
-            if (winner && player.flow - card->cost < winner->cost) {
-                AIDecisionLogger::log("  -> Keeping " + std::to_string(winner->cost) + " Flow for " + winner->name +
-                                      " (destroys an enemy leader in sight)");
-                continue;
-            }
+            if (AIPlayRules::keepsFlowFor(winner, player.flow - card->cost)) continue;
             // A side without a Flow cap has nothing to keep in reserve.
             const double left = player.maxFlow > 0
                                     ? static_cast<double>(player.flow - card->cost) / static_cast<double>(player.maxFlow)

@@ -227,6 +227,13 @@ CardPtr AIPlayRules::leaderSpellInHand(const GameState& state, Player player) {
     return cheapest;
 }
 
+bool AIPlayRules::keepsFlowFor(const CardPtr& spell, std::int64_t flowLeft) {
+    if (!spell || flowLeft >= spell->cost) return false;
+    AIDecisionLogger::log("  -> Keeping " + std::to_string(spell->cost) + " Flow for " + spell->name +
+                          " (destroys an enemy leader in sight)");
+    return true;
+}
+
 UnitPtr AIPlayRules::chooseSpellDamageTarget(const std::vector<UnitPtr>& candidates,
                                              const AIPersonality& personality) {
     if (candidates.empty()) return nullptr;

@@ -80,6 +80,10 @@ public:
     // leader in sight now (`leaderDestroyedBy`), whatever the Flow; null for
     // none.
     static CardPtr leaderSpellInHand(const GameState& state, Player player);
+    // Whether a play that leaves `flowLeft` must wait for `spell` (from
+    // `leaderSpellInHand`, may be null): true, and logged, when the play
+    // would leave too little Flow to cast it.
+    static bool keepsFlowFor(const CardPtr& spell, std::int64_t flowLeft);
     // Champion, then castle (when castlePriority >= 0.5), then the most
     // threatening unit at low HP, then the most threatening one; null for none.
     static UnitPtr chooseSpellDamageTarget(const std::vector<UnitPtr>& candidates,

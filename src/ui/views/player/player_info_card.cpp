@@ -344,7 +344,7 @@ QByteArray PlayerInfoCard::pictureKey() const {
 
 void PlayerInfoCard::paintEvent(QPaintEvent*) {
     // The ratio can change with the screen the window is on.
-    if (paintsAllOfItself() != testAttribute(Qt::WA_OpaquePaintEvent)) updateOpaque();
+    updateOpaque();
     if (!inputs_.playerState) return;
     const qreal dpr = devicePixelRatioF();
     QByteArray key = pictureKey();
