@@ -58,6 +58,9 @@ struct MoveContext {
     // Known enemy buildings whose cards say they must be removed, alive.
     std::vector<AIUnitMemory> mustRemove;
     KnownObjective enemyChampion;
+    // The unit's blow would only feed the enemy champion (it takes at most
+    // 1 HP and the unit dies in the exchange), so the unit does not strike it.
+    bool onlyFeedsChampion = false;
     KnownObjective enemyCastle;
     // The visible enemy fighter at the own castle (within 2 of it) nearest
     // the moving unit, if any.
