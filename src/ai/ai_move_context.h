@@ -58,10 +58,11 @@ struct MoveContext {
     // Known enemy buildings whose cards say they must be removed, alive.
     std::vector<AIUnitMemory> mustRemove;
     KnownObjective enemyChampion;
-    // The unit's blow would only feed the enemy champion (it takes at most
-    // 1 HP and the unit dies in the exchange), so the unit does not strike it.
-    bool onlyFeedsChampion = false;
     KnownObjective enemyCastle;
+    // The unit's blow would only feed the enemy champion (it takes at most
+    // 1 HP and the unit dies in the exchange), so the unit does not strike
+    // it, and the champion stands within 2 of its castle.
+    bool feedsChampionByItsCastle = false;
     // The visible enemy fighter at the own castle (within 2 of it) nearest
     // the moving unit, if any.
     const AIUnitMemory* castleRaider = nullptr;

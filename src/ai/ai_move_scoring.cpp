@@ -104,8 +104,13 @@ void finishContext(MoveContext& c, StrategicStance given) {
             c.mustRemove.push_back(m);
     }
     c.enemyChampion = knownEnemyChampion(c.state, c.player);
-    c.onlyFeedsChampion = c.enemyChampion.present() && AITactics::onlyFeeds(c.unit, *c.enemyChampion.unit);
     c.enemyCastle = knownEnemyCastle(c.state, c.player);
+    // Out in the field a unit beside the enemy champion still holds it (the
+    // champion strikes it rather than walking on); by its castle it is the
+    // castle that the unit can strike instead.
+    c.feedsChampionByItsCastle = inPlay(c.enemyChampion, 0.1) && inPlay(c.enemyCastle, 0.1) &&
+                                 distance(c.enemyChampion.cell, c.enemyCastle.cell) <= 2 &&
+                                 AITactics::onlyFeeds(c.unit, *c.enemyChampion.unit);
     const PlayerState& own = c.state.playerState(c.player);
     c.ownChampion = own.championUnit;
     c.ownCastle = own.castleUnit;
@@ -191,7 +196,7 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
         const auto du = distance(here, c.enemyChampion.cell);
         const double conf = c.enemyChampion.confidence;
         if (dc < du) b.add("closer_to_champion", double(du - dc) * 30.0 * tgt.championPriority * urgency * conf);
-        if (c.onlyFeedsChampion && dc <= 2) {
+        if (c.feedsChampionByItsCastle && dc <= 2) {
             // Beside the champion it will not strike (see onlyFeeds) it is no
             // use: it stood there, stepping from one side of the champion to
             // the other each turn, beside a castle it could have struck.
