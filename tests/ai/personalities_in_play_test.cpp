@@ -138,10 +138,10 @@ TEST_F(PersonalitiesInPlay, GuardiansSummonBesideTheirChampionWhereTheOthersTake
 }
 
 // The easiest level leaves the Tower (a control piece that wears down every enemy
-// piece each battle phase) behind its other strong units: it summons one unit a
-// turn, so the order decides what reaches the board. The other levels still put
-// the Tower first.
-TEST_F(PersonalitiesInPlay, TheEasiestLevelSummonsItsOtherStrongUnitsBeforeTheTower) {
+// piece each battle phase) behind its other strong units, and behind the ones its
+// liking puts level with it, the cheaper first: it summons one unit a turn, so the
+// order decides what reaches the board. The other levels still put the Tower first.
+TEST_F(PersonalitiesInPlay, TheEasiestLevelSummonsItsOtherUnitsBeforeTheTower) {
     LogCapture quiet;
     struct Case {
         const char* personality;
@@ -153,7 +153,13 @@ TEST_F(PersonalitiesInPlay, TheEasiestLevelSummonsItsOtherStrongUnitsBeforeTheTo
         {"arcana_09_the_hermit", "arcana_00_the_fool", "arcana_00_the_fool"},
         {"arcana_17_the_star", "arcana_00_the_fool", "arcana_00_the_fool"},
         {"arcana_12_the_hanged_man", "arcana_03_the_empress", "arcana_03_the_empress"},
+        // Level with the Tower once liked: the cheaper first.
+        {"arcana_05_the_hierophant", "unit_white_007", "unit_white_007"},
+        {"arcana_09_the_hermit", "unit_neutral_002", "unit_neutral_002"},
+        {"arcana_12_the_hanged_man", "unit_black_026", "unit_black_026"},
+        {"arcana_17_the_star", "unit_white_008", "unit_white_008"},
         {"arcana_01_the_magician", "arcana_00_the_fool", "arcana_16_the_tower"},
+        {"arcana_01_the_magician", "unit_white_007", "arcana_16_the_tower"},
         {"arcana_21_the_world", "arcana_00_the_fool", "arcana_16_the_tower"},
         {"arcana_13_death", "arcana_00_the_fool", "arcana_16_the_tower"},
     };
