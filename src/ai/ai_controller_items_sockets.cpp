@@ -206,8 +206,17 @@ QCoro::Task<> AIController::trySocketCards(PlayerState& player, LifetimeToken li
                 if (aDear != bDear) return aDear;
                 return a->cost < b->cost;
             });
+            // The spell the summons and items keep Flow for stays in hand: set
+            // face-down it can never be cast, and the Flow they left unspent
+            // for it would have been kept for nothing.
+            const CardPtr kept =
+                config_.mode == AIMode::basic ? AIPlayRules::leaderSpellInHand(state(), aiPlayer_) : CardPtr();
             for (const CardPtr& card : others) {
                 if (!player.hasEmptySocketSlot() || handSize() <= AIPlayRules::kHandLimit) break;
+                if (card == kept) {
+                    AIDecisionLogger::log("Keeping " + card->name + " in hand (destroys an enemy leader in sight)");
+                    continue;
+                }
                 AIDecisionLogger::log("Socketing " + card->name + " for hand management...");
                 co_await delay(config_.actionDelayMs / 3, lifetime);
                 const std::int64_t slot = player.firstEmptySlotIndex();

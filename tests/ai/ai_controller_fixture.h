@@ -159,6 +159,20 @@ inline CardPtr trapCard(const std::string& id, const std::string& trigger = "whe
                      {"effects", Json::array({{{"trigger", trigger}, {"effect", "deal_damage"}, {"description", ""}}})}});
 }
 
+// A spell that destroys its target outright (5 Flow), held by its card until
+// the enemy champion is below half its HP.
+inline CardPtr doomCard() {
+    const Json effects = Json::array({
+        {{"trigger", "on_play"}, {"effect", "apply_debuff"}, {"target", "target_enemy_unit"}, {"description", ""}},
+        {{"trigger", "on_play"}, {"effect", "destroy"}, {"target", "target_unit"}, {"description", ""}},
+    });
+    const Json tags = {{"role", "finisher"},
+                       {"priority", 7},
+                       {"cast_timing", "late"},
+                       {"conditions", {{"enemy_king_hp_percent_below", 0.5}}}};
+    return card("doom", {{"type", "spell"}, {"cost", 5}, {"effects", effects}, {"ai_tags", tags}});
+}
+
 class AIControllerTest : public ::testing::Test {
 protected:
     AIControllerTest() {

@@ -145,6 +145,56 @@ TEST_F(AISocketsTest, HandManagementStopsAtSixCards) {
     EXPECT_EQ(countOf(turn(), "  -> SOCKETED"), 0u);
 }
 
+// Over the hand limit the dearest cards were set face-down first, and a spell
+// that destroys an enemy leader in sight is dear: the summons kept its Flow,
+// then the socket phase set it where it can never be cast. It now stays in
+// hand and the next card is set; with no leader in sight it is set as before.
+TEST_F(AISocketsTest, HandManagementKeepsASpellThatDestroysALeaderInSight) {
+    struct Case {
+        const char* name;
+        bool championInSight;
+        Lines lines;  // in order
+        std::string socketed;
+        std::vector<std::string> hand;  // the cards left in hand, in order
+    };
+    const Case cases[] = {
+        {"the champion in sight", true,
+         {"Still over hand limit, socketing non-veyra cards...",
+          "Keeping doom in hand (destroys an enemy leader in sight)", "Socketing dear for hand management...",
+          "  -> SOCKETED dear in slot 0 (hand management)", "Socket phase complete. Sockets occupied: 1/5"},
+         "dear",
+         {"doom", "pawn", "pawn", "pawn", "pawn", "pawn"}},
+        {"no leader in sight", false,
+         {"Still over hand limit, socketing non-veyra cards...", "Socketing doom for hand management...",
+          "  -> SOCKETED doom in slot 0 (hand management)", "Socket phase complete. Sockets occupied: 1/5"},
+         "doom",
+         {"dear", "pawn", "pawn", "pawn", "pawn", "pawn"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->turnNumber = 12;
+        game->player1->flow = 2;  // neither spell can be paid, no unit either
+        game->player1->maxFlow = 10;
+        game->player2->championUnit = put("queen", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", 3}},
+                                          Json::object(), UnitCategory::champion);
+        if (c.championInSight) game->visiblePositions[Player::player1].insert(Position(1, 7));
+        game->player1->hand = {doomCard(),        spellCard("dear", 6, "utility", 1),
+                               unitCard("pawn", 9), unitCard("pawn", 9),
+                               unitCard("pawn", 9), unitCard("pawn", 9),
+                               unitCard("pawn", 9)};
+        makeAI(config(AIMode::basic));
+        const Lines lines = turn();
+        EXPECT_TRUE(appearsInOrder(lines, c.lines)) << ::testing::PrintToString(lines);
+        ASSERT_TRUE(slot(0).card);
+        EXPECT_EQ(slot(0).card->id, c.socketed);
+        std::vector<std::string> hand;
+        for (const CardPtr& card : game->player1->hand) hand.push_back(card->id);
+        EXPECT_EQ(hand, c.hand);
+    }
+}
+
 TEST_F(AISocketsTest, SocketChanceByKindAndAggression) {
     struct Case {
         const char* name;

@@ -348,20 +348,6 @@ TEST_F(AIControllerTest, TargetedSpells) {
     EXPECT_EQ(paused.count(), 600 + 300);
 }
 
-// A spell that destroys its target outright (5 Flow), held by its card until
-// the enemy champion is below half its HP.
-CardPtr doomCard() {
-    const Json effects = Json::array({
-        {{"trigger", "on_play"}, {"effect", "apply_debuff"}, {"target", "target_enemy_unit"}, {"description", ""}},
-        {{"trigger", "on_play"}, {"effect", "destroy"}, {"target", "target_unit"}, {"description", ""}},
-    });
-    const Json tags = {{"role", "finisher"},
-                       {"priority", 7},
-                       {"cast_timing", "late"},
-                       {"conditions", {{"enemy_king_hp_percent_below", 0.5}}}};
-    return card("doom", {{"type", "spell"}, {"cost", 5}, {"effects", effects}, {"ai_tags", tags}});
-}
-
 // A spell that destroys its target outright, held by its card until the enemy
 // champion is below half its HP: the AI kept it in hand with the enemy
 // champion or castle in sight (and cast a lesser spell instead) while the
