@@ -9,7 +9,8 @@
 // dearest frame (a cache being filled); first_cpu_ms, the first frame, which
 // fills the caches (the sky's is made for the screen's size); fill_cpu_ms, fill_wall_ms,
 // blit_cpu_ms and blit_wall_ms. The sky should cost at most 8 ms of CPU. With
-// VEYRA_BENCH_GRAB=<folder> the sky saves frames 1, 90, 180 and 240.
+// VEYRA_BENCH_GRAB=<folder> the sky saves frames 1, 90, 180 and 240, and the
+// splash the same frames and its first (0).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -157,10 +158,18 @@ void BM_SplashFrame(benchmark::State& state) {
     bench::FrameCosts frames;
     const auto paintFrame = [&] { splash.render(&image, QPoint(), QRegion(), QWidget::DrawChildren); };
     const bench::FrameCost first = bench::measureFrame(paintFrame);
+    bench::grabFrame(image, "splash-frame-0");
+    int frame = 0;
     for (auto _ : state) {
+        ++frame;
         clock.advanceMicros(static_cast<std::int64_t>(kFrameMs * 1000));
         const bench::FrameCost cost = bench::measureFrame(paintFrame);
         frames.add(cost);
+        // The first frame makes every sprite; later ones the logo's glow as
+        // it pulses and the sky's as it moves.
+        if (frame == 1 || frame == 90 || frame == 180 || frame == kFrames) {
+            bench::grabFrame(image, QStringLiteral("splash-frame-%1").arg(frame).toLatin1().constData());
+        }
         floors.measure(image);
         state.SetIterationTime(cost.wallMs / 1000.0);
     }

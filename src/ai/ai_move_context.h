@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ai/ai_config.h"
@@ -79,6 +80,9 @@ struct MoveContext {
     std::vector<Threat> rangedThreats;
     // Enemies that endanger the champion (visible or not, confidence >= 0.5).
     std::vector<Threat> championDangers;
+    // The visible enemy champion in the side's half, for a unit other than
+    // the champion, when one of its blows fells the unit (strikes filled).
+    std::optional<Threat> fellingChampion;
     std::int64_t ownReach = 0;
     // The most rows toward the enemy's back edge that any of the unit's
     // candidate cells gains (negative when every one goes back).

@@ -93,6 +93,20 @@ void addChampionDanger(const MoveContext& c, const Position& cell, ScoreBreakdow
     if (c.hpRatio < 0.5) b.add("champion_low_hp_caution", (1.0 - c.hpRatio) * 2.0 * -100.0 * u);
 }
 
+// An enemy champion come into the side's half fells a unit that stands in
+// its reach alone, before a second arrives: the units came up one at a time
+// and each kill raised its level (a King of Clubs at full HP takes more
+// blows than reach it in one phase). A unit it fells in one blow keeps out
+// of its walk-and-strike and gathers there; blows that fell it together this
+// phase are planned before any move. At the own castle it is met all the
+// same: left alone there it strikes the castle down.
+void addChampionFeeding(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    if (!c.fellingChampion || !c.fellingChampion->strikes.test(cellIndex(cell))) return;
+    const UnitPtr& castle = c.ownCastle;
+    if (castle && castle->currentHp > 0 && distance(c.fellingChampion->cell, castle->position) <= 2) return;
+    b.add("feeds_enemy_champion", -200.0 * c.urgency);
+}
+
 void addTerritory(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
     const TerritoryConfig& territory = c.personality.territory;
     const std::int64_t turn = c.state.turnNumber;
@@ -197,6 +211,16 @@ void collectThreats(MoveContext& c) {
         if (melee) c.meleeThreats.push_back(threat);
         if (ranged) c.rangedThreats.push_back(threat);
         if (danger) c.championDangers.push_back(threat);
+        // Depth from the side's own back edge: rows 0-7 are its half.
+        const std::int64_t depth = c.player == Player::player1 ? 14 - m.position.row : m.position.row;
+        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion && depth <= 7) {
+            const std::int64_t damage = damageInRange(enemy, unit);
+            if (damage >= unit.currentHp) {
+                Threat felling{m.position, enemy.attackRange, threat.reach, damage, m.confidence, {}};
+                felling.strikes = strikeCells(c.state, enemy, m.position, unit.position);
+                c.fellingChampion = felling;
+            }
+        }
     }
 }
 
@@ -204,6 +228,7 @@ void addSafetyAndTerritoryTerms(const MoveContext& c, const Position& cell, Scor
     addSpacingAndTerrain(c, cell, b);
     addRangedFire(c, cell, b);
     addChampionDanger(c, cell, b);
+    addChampionFeeding(c, cell, b);
     // Territory is for the units to take; the champion stays by its castle.
     if (!c.isChampion) addTerritory(c, cell, b);
 }

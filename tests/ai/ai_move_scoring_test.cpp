@@ -695,6 +695,57 @@ TEST_F(AIMoveScoring, UnitsTurnBackForAnEnemyAtTheCastle) {
     }
 }
 
+// An enemy champion come into the side's half struck down the units that
+// walked into its reach one at a time, and grew with each kill. A unit it
+// fells in one blow now keeps out of its walk-and-strike (move 2, reach 1);
+// one it does not fell, or a champion in its own half, at the own castle or
+// out of sight, draws the unit on as before.
+TEST_F(AIMoveScoring, UnitsKeepOutOfTheReachOfAnEnemyChampionThatFellsThem) {
+    game->turnNumber = 7;  // urgency 3
+    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
+    const Json king = {{"hp", 20}, {"atk", 12}, {"def", 1}, {"slashAtk", 12}, {"move", 2},
+                       {"attackRange", 1}, {"basicAttackManifests", {"slash"}}};
+    struct Case {
+        const char* name;
+        Position kingAt;
+        bool inSight;
+        std::int64_t runnerHp;
+        Position inReach;  // three cells from the king
+        Position outside;  // farther from it
+        Terms feeding;     // the feeding term of the cell in reach
+        Position chosen;
+    };
+    const Case cases[] = {
+        {"fells it, in the side's half", Position(8, 7), true, 4, Position(10, 6), Position(11, 5),
+         {{"feeds_enemy_champion", "-600.0"}}, Position(11, 5)},
+        {"fells it on the middle row", Position(7, 7), true, 4, Position(9, 6), Position(11, 5),
+         {{"feeds_enemy_champion", "-600.0"}}, Position(11, 5)},
+        {"does not fell it", Position(8, 7), true, 30, Position(10, 6), Position(11, 5), {}, Position(10, 6)},
+        {"in its own half", Position(6, 7), true, 4, Position(8, 6), Position(9, 5), {}, Position(8, 6)},
+        {"at the own castle", Position(13, 8), true, 4, Position(12, 6), Position(10, 5), {}, Position(12, 6)},
+        {"out of sight", Position(8, 7), false, 4, Position(10, 6), Position(11, 5), {}, Position(10, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto enemyKing = piece("their king", Player::player2, c.kingAt, king, UnitCategory::champion);
+        game->player2->championUnit = c.inSight ? seen(enemyKing) : put(enemyKing);
+        auto runner = put(piece("runner", Player::player1, Position(12, 5), plainStats({{"hp", c.runnerHp}})));
+        Terms feeding;
+        for (const auto& term : terms(*runner, c.inReach))
+            if (term.first == "feeds_enemy_champion") feeding.push_back(term);
+        EXPECT_EQ(feeding, c.feeding);
+        for (const auto& term : terms(*runner, c.outside)) EXPECT_NE(term.first, "feeds_enemy_champion");
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {c.inReach, c.outside},
+                                                    StrategicStance::advancing, *game, *runner),
+                  c.chosen);
+        game->units.erase(runner->position);
+        game->units.erase(enemyKing->position);
+        game->visiblePositions[Player::player1].erase(enemyKing->position);
+        game->visiblePositions[Player::player2].erase(enemyKing->position);
+    }
+}
+
 TEST_F(AIMoveScoring, TerritoryStagnationCrossingsAndDeployment) {
     struct Case {
         const char* label;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/ai_personality.h"
+#include "ai/ai_play_rules.h"
 #include "ai/ai_tactics.h"
 #include "ai_test_support.h"
 #include "model/board/path_finder.h"
@@ -133,6 +134,44 @@ TEST_F(PersonalitiesInPlay, GuardiansSummonBesideTheirChampionWhereTheOthersTake
         SCOPED_TRACE(id);
         const AIPersonality other = personality(id);
         EXPECT_EQ(AITactics::chooseBestSummonPosition(Player::player1, *tower, &other, zone, *game), insideGate);
+    }
+}
+
+// The easiest level leaves the Tower (a control piece that wears down every enemy
+// piece each battle phase) behind its other strong units, and behind the ones its
+// liking puts level with it, the cheaper first: it summons one unit a turn, so the
+// order decides what reaches the board. The other levels still put the Tower first.
+TEST_F(PersonalitiesInPlay, TheEasiestLevelSummonsItsOtherUnitsBeforeTheTower) {
+    LogCapture quiet;
+    struct Case {
+        const char* personality;
+        const char* rival;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"arcana_05_the_hierophant", "arcana_00_the_fool", "arcana_00_the_fool"},
+        {"arcana_09_the_hermit", "arcana_00_the_fool", "arcana_00_the_fool"},
+        {"arcana_17_the_star", "arcana_00_the_fool", "arcana_00_the_fool"},
+        {"arcana_12_the_hanged_man", "arcana_03_the_empress", "arcana_03_the_empress"},
+        // Level with the Tower once liked: the cheaper first.
+        {"arcana_05_the_hierophant", "unit_white_007", "unit_white_007"},
+        {"arcana_09_the_hermit", "unit_neutral_002", "unit_neutral_002"},
+        {"arcana_12_the_hanged_man", "unit_black_026", "unit_black_026"},
+        {"arcana_17_the_star", "unit_white_008", "unit_white_008"},
+        {"arcana_01_the_magician", "arcana_00_the_fool", "arcana_16_the_tower"},
+        {"arcana_01_the_magician", "unit_white_007", "arcana_16_the_tower"},
+        {"arcana_21_the_world", "arcana_00_the_fool", "arcana_16_the_tower"},
+        {"arcana_13_death", "arcana_00_the_fool", "arcana_16_the_tower"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.personality) + " with " + c.rival);
+        const CardPtr tower = catalogue_->find("arcana_16_the_tower");
+        const CardPtr rival = catalogue_->find(c.rival);
+        ASSERT_TRUE(tower && rival);
+        const std::vector<CardPtr> order =
+            AIPlayRules::orderSummonCandidates({tower, rival}, *game, Player::player1, personality(c.personality));
+        ASSERT_EQ(order.size(), 2u);
+        EXPECT_EQ(order.front()->id, c.first);
     }
 }
 

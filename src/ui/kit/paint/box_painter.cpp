@@ -326,20 +326,39 @@ SpriteCache& cache() {
     return instance;
 }
 
+// The blurred masks, apart from their tints: the sky's stars come in a few
+// dozen sizes and hundreds of colours, and drawing and blurring a mask costs
+// several times tinting it, so each shape is drawn and blurred once and
+// tinted once per colour. A quarter of the bytes of a tinted sprite each.
+PictureCache& masks() {
+    static PictureCache cache(8 * 1024 * 1024);
+    return cache;
+}
+
 // The cached sprite under `key`, made by drawing into a mask of `size` with
-// `draw`, blurring it with `sigma` and tinting it with `rgb`.
+// `draw`, blurring it with `sigma` and tinting it with `rgb`. The mask is
+// kept under `key` (which names the shape and the sigma) and `size` alone.
 const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::function<void(QPainter&)>& draw) {
+    key << size.width() << size.height();
+    const qsizetype shapeBytes = key.view().size();
     key << static_cast<quint32>(rgb & 0xFFFFFFu);
     if (const QImage* found = cache().find(key)) return *found;
-    QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        draw(p);
+    const QByteArray shape = key.view().first(shapeBytes);
+    QImage mask;  // shares the kept mask's pixels
+    if (const QImage* kept = masks().find(shape)) {
+        mask = *kept;
+    } else {
+        mask = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter p(&mask);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            draw(p);
+        }
+        blurAlpha(mask, sigma);
+        masks().insert(shape, mask);
     }
-    blurAlpha(mask, sigma);
     return cache().insert(key, tint(mask, rgb));
 }
 
@@ -708,6 +727,8 @@ void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& co
 }  // namespace sprite
 
 std::size_t cachedSpriteCount() { return blur::cache().pictures.size(); }
+
+std::size_t cachedSpriteMaskCount() { return blur::masks().size(); }
 
 void paintPageGradient(QPainter& painter, const QRectF& area, std::uint32_t top, std::uint32_t bottom) {
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());

@@ -136,6 +136,8 @@ void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, 
 // Sprites held (blurs and discs). The cache is bounded and, like every
 // painter, used from the UI thread only.
 std::size_t cachedSpriteCount();
+// The blurred masks held, each shared by a shape's sprites in every colour.
+std::size_t cachedSpriteMaskCount();
 
 // Fills `area` with a vertical gradient from `top` to `bottom` (ARGB): the
 // ground of a full page.

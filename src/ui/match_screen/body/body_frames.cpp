@@ -42,6 +42,10 @@ struct RectGlowPieces {
     int reach = 0;  // how far the shadows reach beyond the frame, in pixels
     std::array<QImage, 4> corners;  // top left, top right, bottom right, bottom left
     std::array<QImage, 4> edges;    // top, right, bottom, left
+    // The same pieces already laid over opaque black, for the bars between
+    // the frames: copied there instead of blended, the same pixels.
+    std::array<QImage, 4> cornersOnBlack;
+    std::array<QImage, 4> edgesOnBlack;
 };
 
 constexpr std::size_t kGlowPiecesKept = 4;
@@ -65,7 +69,7 @@ QRgb premultiplied(QRgb rgb, double opacity) {
 }
 
 RectGlowPieces makeRectGlowPieces(const std::vector<GlowShadowShape>& shapes, QRgb rgb) {
-    RectGlowPieces pieces{shapes, rgb, 0, {}, {}};
+    RectGlowPieces pieces{shapes, rgb, 0, {}, {}, {}, {}};
     for (const GlowShadowShape& shape : shapes)
         pieces.reach = std::max(pieces.reach, static_cast<int>(std::ceil(shape.spread + 3 * shape.sigma)) + 1);
     const int k = pieces.reach;
@@ -105,6 +109,19 @@ RectGlowPieces makeRectGlowPieces(const std::vector<GlowShadowShape>& shapes, QR
     }
     pieces.corners = {corner, corner.mirrored(true, false), corner.mirrored(true, true), corner.mirrored(false, true)};
     pieces.edges = {top, left.mirrored(true, false), top.mirrored(false, true), left};
+    // Laid by the engine's own blend, as on the screen, into pictures without
+    // alpha, which it copies line by line.
+    auto onBlack = [](const QImage& piece) {
+        QImage laid(piece.size(), QImage::Format_RGB32);
+        laid.fill(Qt::black);
+        QPainter painter(&laid);
+        painter.drawImage(QPoint(0, 0), piece);
+        return laid;
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        pieces.cornersOnBlack[i] = onBlack(pieces.corners[i]);
+        pieces.edgesOnBlack[i] = onBlack(pieces.edges[i]);
+    }
     return pieces;
 }
 
@@ -124,6 +141,7 @@ const RectGlowPieces& rectGlowPieces(const std::vector<GlowShadowShape>& shapes,
 void drawVisiblePart(QPainter& painter, const QRect& target, const QImage& image, const QRegion& visible) {
     if (target.isEmpty()) return;
     const QRegion part = visible.intersected(target);
+    if (part.isEmpty()) return;
     const bool alongX = image.width() < target.width();
     const bool alongY = image.height() < target.height();
     for (const QRect& r : part) {
@@ -143,9 +161,11 @@ void drawVisiblePart(QPainter& painter, const QRect& target, const QImage& image
     }
 }
 
-// The shadows of a square-cornered frame, drawn where `visible` allows.
+// The shadows of a square-cornered frame, drawn where `visible` allows;
+// where it lies on the black page between the frames (`onPage`, within
+// `visible`), they are copied from the pieces laid over black.
 void paintFrameShadows(QPainter& painter, const QRect& frame, const std::vector<FrameGlow>& glows, QRgb rgb,
-                       const QRegion& visible) {
+                       const QRegion& visible, const QRegion& onPage) {
     std::vector<GlowShadowShape> shapes;
     int reach = 0;
     for (const FrameGlow& glow : glows) {
@@ -170,14 +190,19 @@ void paintFrameShadows(QPainter& painter, const QRect& frame, const std::vector<
     const int k = pieces.reach;
     const int l = frame.x(), t = frame.y(), r = frame.x() + frame.width(), b = frame.y() + frame.height();
     const int w = frame.width() - 2 * k, h = frame.height() - 2 * k;
-    drawVisiblePart(painter, QRect(l - k, t - k, 2 * k, 2 * k), pieces.corners[0], visible);
-    drawVisiblePart(painter, QRect(r - k, t - k, 2 * k, 2 * k), pieces.corners[1], visible);
-    drawVisiblePart(painter, QRect(r - k, b - k, 2 * k, 2 * k), pieces.corners[2], visible);
-    drawVisiblePart(painter, QRect(l - k, b - k, 2 * k, 2 * k), pieces.corners[3], visible);
-    drawVisiblePart(painter, QRect(l + k, t - k, w, k), pieces.edges[0], visible);
-    drawVisiblePart(painter, QRect(r, t + k, k, h), pieces.edges[1], visible);
-    drawVisiblePart(painter, QRect(l + k, b, w, k), pieces.edges[2], visible);
-    drawVisiblePart(painter, QRect(l - k, t + k, k, h), pieces.edges[3], visible);
+    const std::array<QRect, 4> corners{QRect(l - k, t - k, 2 * k, 2 * k), QRect(r - k, t - k, 2 * k, 2 * k),
+                                       QRect(r - k, b - k, 2 * k, 2 * k), QRect(l - k, b - k, 2 * k, 2 * k)};
+    const std::array<QRect, 4> edges{QRect(l + k, t - k, w, k), QRect(r, t + k, k, h), QRect(l + k, b, w, k),
+                                     QRect(l - k, t + k, k, h)};
+    const QRegion overFrames = visible.subtracted(onPage);
+    for (std::size_t i = 0; i < 4; ++i) {
+        drawVisiblePart(painter, corners[i], pieces.cornersOnBlack[i], onPage);
+        drawVisiblePart(painter, corners[i], pieces.corners[i], overFrames);
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        drawVisiblePart(painter, edges[i], pieces.edgesOnBlack[i], onPage);
+        drawVisiblePart(painter, edges[i], pieces.edges[i], overFrames);
+    }
 }
 
 }  // namespace
@@ -269,6 +294,12 @@ void FrameGlowLayer::setFrames(std::vector<QRect> frames, std::uint32_t glowColo
     if (isVisible()) repaintGlow();
 }
 
+void FrameGlowLayer::setBlackBetweenFrames(bool black) {
+    if (black == blackBetweenFrames_) return;
+    blackBetweenFrames_ = black;
+    if (isVisible()) repaintGlow();
+}
+
 void FrameGlowLayer::setActive(bool active) {
     if (active == isVisible()) return;
     setVisible(active);
@@ -288,13 +319,23 @@ void FrameGlowLayer::paintEvent(QPaintEvent* event) {
     const std::vector<FrameGlow> glows = frameGlows(value());
     if (glows.empty()) return;
     QPainter painter(this);
+    // Outside every frame, black beneath: there the first glow laid is the
+    // glow over black.
+    QRegion page;
+    if (blackBetweenFrames_) {
+        page = event->region();
+        for (const QRect& frame : frames_) page -= QRegion(frame);
+    }
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         // A frame covers its own glow, and later frames cover it too.
         QRegion visible(frames_[i].adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach));
         for (std::size_t j = i; j < frames_.size(); ++j) visible -= QRegion(frames_[j]);
         visible &= event->region();
         if (visible.isEmpty()) continue;
-        paintFrameShadows(painter, frames_[i], glows, argbColor(color_).rgb(), visible);
+        const QRegion onPage = visible.intersected(page);
+        paintFrameShadows(painter, frames_[i], glows, argbColor(color_).rgb(), visible, onPage);
+        // Where this glow was copied, the next ones blend over it.
+        page -= onPage;
     }
 }
 

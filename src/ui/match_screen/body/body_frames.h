@@ -75,6 +75,11 @@ public:
     void setFrames(std::vector<QRect> frames, std::uint32_t glowColor);
     // The glow value, read while painting so that a picture shows its moment.
     void setValueSource(std::function<double()> value) { value_ = std::move(value); }
+    // Whether the widget beneath paints opaque black everywhere outside the
+    // frames: there the glow is then copied from pieces laid over black once,
+    // rather than blended on every frame (the same pixels).
+    void setBlackBetweenFrames(bool black);
+    bool blackBetweenFrames() const { return blackBetweenFrames_; }
     // Shown while a glow runs; each frame of it repaints only the glow's reach.
     void setActive(bool active);
     void repaintGlow() { update(reach()); }
@@ -89,6 +94,7 @@ private:
     std::vector<QRect> frames_;
     std::uint32_t color_ = 0;
     std::function<double()> value_;
+    bool blackBetweenFrames_ = false;
 };
 
 // The black veil of the content fade: at alpha 1 - value over everything,

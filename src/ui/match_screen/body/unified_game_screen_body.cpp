@@ -54,6 +54,8 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
 
     glowLayer_ = new FrameGlowLayer(this);
     glowLayer_->setValueSource([this] { return showingIntro_ ? 0.0 : glowValue(); });
+    // The bars between the regions are this body's black page (paintEvent).
+    glowLayer_->setBlackBetweenFrames(true);
     introPage_ = new QWidget(this);
     introPage_->hide();
     fadeVeil_ = new ContentFadeVeil(this);

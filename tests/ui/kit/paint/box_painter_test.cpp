@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/paint_test_support.h"
 #include "ui/kit/paint/box_painter.h"
@@ -37,6 +38,52 @@ TEST(BoxPainterTest, OneSpritePerShadowKey) {
     style.shadows[0].color = 0x80FE0101u;
     boxImage(QRectF(20, 20, 31, 29), style);
     EXPECT_EQ(cachedSpriteCount(), before + 3);
+}
+
+TEST(BoxPainterTest, ABlurredShapeIsDrawnAndBlurredOnceAndTintedPerColour) {
+    struct Shape {
+        const char* name;
+        double radius;
+        double sigma;
+    };
+    // Sizes and blurs no other test uses (the caches are process-wide); the
+    // second and third differ from the first only by the blur or the size.
+    const Shape shapes[] = {{"disc", 9.5, 2.5}, {"more blur", 9.5, 3.5}, {"larger", 11.5, 2.5}};
+    const QColor colours[] = {QColor(255, 255, 255), QColor(40, 160, 250), QColor(250, 90, 30), QColor(1, 2, 3)};
+    std::vector<QImage> firsts;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::size_t sprites = cachedSpriteCount();
+        const std::size_t masks = cachedSpriteMaskCount();
+        std::vector<QImage> painted;
+        for (const QColor& colour : colours) {
+            painted.push_back(painttest::paintInto(60, 60, [&](QPainter& p) {
+                blur::drawDisc(p, QPointF(30, 30), shape.radius, shape.sigma, colour);
+            }));
+        }
+        EXPECT_EQ(cachedSpriteCount(), sprites + std::size(colours));
+        EXPECT_EQ(cachedSpriteMaskCount(), masks + 1);
+        // Every colour is the first one's coverage tinted: the pixels a mask
+        // drawn and blurred for that colour alone would give.
+        const QImage& first = painted.front();
+        for (std::size_t i = 1; i < painted.size(); ++i) {
+            SCOPED_TRACE(colours[i].name().toStdString());
+            const QRgb rgb = colours[i].rgb();
+            int wrong = 0;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 60; ++x) {
+                    const int a = qAlpha(first.pixel(x, y));
+                    const QRgb want = qRgba(qRed(rgb) * a / 255, qGreen(rgb) * a / 255, qBlue(rgb) * a / 255, a);
+                    if (painted[i].pixel(x, y) != want) ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+        firsts.push_back(first);
+    }
+    // Each shape has its own mask.
+    EXPECT_NE(firsts[0], firsts[1]);
+    EXPECT_NE(firsts[0], firsts[2]);
 }
 
 TEST(BoxPainterTest, GlowsOutsideTheBoxOnlyWithAShadow) {
