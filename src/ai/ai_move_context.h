@@ -60,6 +60,10 @@ struct MoveContext {
     std::vector<AIUnitMemory> mustRemove;
     KnownObjective enemyChampion;
     KnownObjective enemyCastle;
+    // The unit's blow would only feed the enemy champion (it takes at most
+    // 1 HP and the unit dies in the exchange), so the unit does not strike
+    // it, and the champion stands within 2 of its castle.
+    bool feedsChampionByItsCastle = false;
     // The visible enemy fighter at the own castle (within 2 of it) nearest
     // the moving unit, if any.
     const AIUnitMemory* castleRaider = nullptr;

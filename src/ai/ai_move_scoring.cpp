@@ -105,6 +105,12 @@ void finishContext(MoveContext& c, StrategicStance given) {
     }
     c.enemyChampion = knownEnemyChampion(c.state, c.player);
     c.enemyCastle = knownEnemyCastle(c.state, c.player);
+    // Out in the field a unit beside the enemy champion still holds it (the
+    // champion strikes it rather than walking on); by its castle it is the
+    // castle that the unit can strike instead.
+    c.feedsChampionByItsCastle = inPlay(c.enemyChampion, 0.1) && inPlay(c.enemyCastle, 0.1) &&
+                                 distance(c.enemyChampion.cell, c.enemyCastle.cell) <= 2 &&
+                                 AITactics::onlyFeeds(c.unit, *c.enemyChampion.unit);
     const PlayerState& own = c.state.playerState(c.player);
     c.ownChampion = own.championUnit;
     c.ownCastle = own.castleUnit;
@@ -190,7 +196,11 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
         const auto du = distance(here, c.enemyChampion.cell);
         const double conf = c.enemyChampion.confidence;
         if (dc < du) b.add("closer_to_champion", double(du - dc) * 30.0 * tgt.championPriority * urgency * conf);
-        if (dc == 1) {
+        if (c.feedsChampionByItsCastle && dc <= 2) {
+            // Beside the champion it will not strike (see onlyFeeds) it is no
+            // use: it stood there, stepping from one side of the champion to
+            // the other each turn, beside a castle it could have struck.
+        } else if (dc == 1) {
             b.add("champion_adjacent", tgt.championPriority * 100.0 * urgency * conf);
         } else if (dc <= 2) {
             b.add("champion_in_range", tgt.championPriority * 50.0 * urgency * conf);

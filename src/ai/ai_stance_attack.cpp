@@ -88,17 +88,6 @@ bool championMustNotAttack(const UnitOnBoard& attacker, const UnitOnBoard& targe
     return isChampion(attacker) && predictOutcome(attacker, target).attackerDies;
 }
 
-// A unit whose blow takes at most 1 HP off the enemy champion and that falls
-// to the exchange only feeds it: the champion (a first-striker with a heavy
-// counter) gained a kill's experience from each such unit, levelled up and
-// grew out of reach, then struck the castle down. Blows that fell it with
-// the teammates' are planned before this choice and still go in.
-bool onlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
-    if (isChampion(attacker) || !isChampion(target)) return false;
-    const ExchangeOutcome outcome = predictOutcome(attacker, target);
-    return outcome.attackerDies && !outcome.defenderDies && predictCombat(attacker, target).toDefender <= 1;
-}
-
 void logOnlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     AIDecisionLogger::log(attacker.card->name + " would only feed " + target.card->name + " - not striking it");
 }
@@ -164,6 +153,17 @@ StrategicStance AITactics::evaluateStrategicStance(Player player, const AIPerson
         AIDecisionLogger::logError("Exception evaluating stance", std::current_exception());
         return StrategicStance::advancing;
     }
+}
+
+// A unit whose blow takes at most 1 HP off the enemy champion and that falls
+// to the exchange only feeds it: the champion (a first-striker with a heavy
+// counter) gained a kill's experience from each such unit, levelled up and
+// grew out of reach, then struck the castle down. Blows that fell it with
+// the teammates' are planned before this choice and still go in.
+bool AITactics::onlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    if (isChampion(attacker) || !isChampion(target)) return false;
+    const ExchangeOutcome outcome = predictOutcome(attacker, target);
+    return outcome.attackerDies && !outcome.defenderDies && predictCombat(attacker, target).toDefender <= 1;
 }
 
 bool AITactics::isMereObstacle(const UnitOnBoard& target) {

@@ -56,6 +56,9 @@ public:
     // A piece that only stands in the way: a building that cannot strike,
     // neither a castle nor one whose card says it must be removed (a wall).
     static bool isMereObstacle(const UnitOnBoard& target);
+    // A unit (not a champion) whose blow takes at most 1 HP off the enemy
+    // champion and that falls to the exchange: striking it only feeds it.
+    static bool onlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target);
     // None means the default attack.
     static std::optional<std::string> chooseBestAttackManifest(const UnitOnBoard& attacker,
                                                                const UnitOnBoard& target);

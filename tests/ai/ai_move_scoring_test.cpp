@@ -509,6 +509,48 @@ TEST_F(AIMoveScoring, TheChampionsOwnCellHidesNoCellFromTheEnemy) {
 // to the cells they can strike it from. A summoned structure is kept by the
 // match as a unit that never moves, not as a building; as such it once drew
 // nobody.
+// A unit that would only feed the enemy champion (its blow takes 1 HP, the
+// counter kills it) does not strike it, and the cells beside a champion at
+// home drew it anyway: it stepped from one side of the champion to the other
+// each turn, beside a castle it could have struck. Out in the field a unit
+// beside the champion still holds it there, and the pull stays.
+TEST_F(AIMoveScoring, AUnitThatWouldOnlyFeedTheEnemyChampionGoesForTheCastleBesideIt) {
+    struct Case {
+        const char* label;
+        std::int64_t atk, def;  // the enemy champion's
+        Position keepAt;
+        Position chosen;
+        Terms besideChampion;  // the terms of the cell on the champion's other side
+    };
+    const std::vector<Case> cases = {
+        {"blow 1, counter 11: only feeds it", 12, 3, Position(0, 7), Position(0, 6),
+         {{"castle_in_range", "+75.0"}, {"aggro_champion_proximity", "+36.0"}}},
+        {"blow 2, counter 11", 12, 2, Position(0, 7), Position(1, 8),
+         {{"champion_adjacent", "+300.0"}, {"castle_in_range", "+75.0"}, {"aggro_champion_proximity", "+36.0"}}},
+        {"blow 1, counter 8 survived", 9, 3, Position(0, 7), Position(1, 8),
+         {{"champion_adjacent", "+300.0"}, {"castle_in_range", "+75.0"}, {"aggro_champion_proximity", "+36.0"}}},
+        {"only feeds it, 5 from its castle", 12, 3, Position(0, 3), Position(1, 8),
+         {{"champion_adjacent", "+300.0"}, {"aggro_champion_proximity", "+36.0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto keep = seen(piece("keep", Player::player2, c.keepAt, {{"hp", 20}}, UnitCategory::building));
+        game->player2->castleUnit = keep;
+        auto boss = seen(piece("boss", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", c.atk}, {"def", c.def}},
+                               UnitCategory::champion));
+        game->player2->championUnit = boss;
+        auto raider = put(piece("raider", Player::player1, Position(1, 6), {{"hp", 10}, {"atk", 4}, {"def", 1}}));
+        EXPECT_EQ(terms(*raider, Position(1, 8)), c.besideChampion);
+        {
+            AILines log;
+            EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(1, 8), Position(0, 6)},
+                                                        StrategicStance::advancing, *game, *raider),
+                      c.chosen);
+        }
+        for (const auto& placed : {raider, boss, keep}) game->units.erase(placed->position);
+    }
+}
+
 TEST_F(AIMoveScoring, UnitsGoForABuildingThatMustGo) {
     game->turnNumber = 7;  // urgency 3
     const Json towerCard = {{"ai_tags", {{"role", "control"}, {"threat_level", 9}, {"must_remove", true}}}};
