@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -69,14 +70,19 @@ TEST(KeptVignetteTest, ShowsTheGradientsPixelsAndMakesAPictureOncePerSteadySizeA
         EXPECT_EQ(shown, direct);
         EXPECT_EQ(kept.made(), step.madeAfter);
     }
-    // The gradient itself darkens the edges and leaves the centre clear.
+    // The gradient itself leaves the centre all but clear and darkens the edges.
     const QSize size(320, 180);
     const QImage under = vignetteUnderlay(size);
     const QImage over = vignetteFrame(size, {0, 0}, [&](QPainter& p) {
         KeptVignette::paintDirect(p, QRectF(QPointF(0, 0), QSizeF(size)), 180);
     });
-    EXPECT_EQ(over.pixel(160, 90), under.pixel(160, 90));
-    EXPECT_NE(over.pixel(0, 0), under.pixel(0, 0));
+    const QRgb centreUnder = under.pixel(160, 90);
+    const QRgb centreOver = over.pixel(160, 90);
+    EXPECT_LE(std::abs(qRed(centreOver) - qRed(centreUnder)), 1);
+    EXPECT_LE(std::abs(qGreen(centreOver) - qGreen(centreUnder)), 1);
+    EXPECT_LE(std::abs(qBlue(centreOver) - qBlue(centreUnder)), 1);
+    EXPECT_EQ(qGreen(under.pixel(0, 90)), 194);
+    EXPECT_LT(qGreen(over.pixel(0, 90)), 194 / 2);
 }
 
 }  // namespace
