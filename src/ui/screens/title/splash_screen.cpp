@@ -276,14 +276,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     skyPictures_.paint(p, area.size(), skyValues());
     p.restore();
 
-    const double radius = exitVignetteTighten.valueAt(exit) * std::min(area.width(), area.height());
-    if (radius > 0) {
-        QRadialGradient vignette(area.center(), radius);
-        vignette.setColorAt(0, Qt::transparent);
-        vignette.setColorAt(0.6, argbAtOpacity(titleTone::space, 0.3));
-        vignette.setColorAt(1.0, argbAtOpacity(titleTone::space, 0.85));
-        p.fillRect(area, vignette);
-    }
+    vignette_.paint(p, area, exitVignetteTighten.valueAt(exit) * std::min(area.width(), area.height()));
 
     paintTextLayer(p);
     paintVersionCorner(p);

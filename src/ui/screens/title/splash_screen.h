@@ -16,6 +16,7 @@
 #include "ui/kit/layers/fullscreen_aware.h"
 #include "ui/kit/motion/timeline.h"
 #include "ui/screen_services.h"
+#include "ui/screens/title/kept_vignette.h"
 #include "ui/screens/title/sky_pictures.h"
 #include "ui/screens/title/star_field.h"
 #include "ui/screens/title/title_look.h"
@@ -121,6 +122,7 @@ private:
     RandomSource random;
     SpaceObjects spaceObjects;
     SkyPictures skyPictures_{spaceObjects};
+    KeptVignette vignette_;
 
     FrameTicker ticker_;
     bool focusAsked_ = false;
