@@ -61,6 +61,10 @@ const AIPersonality& AIController::activePersonality() const {
 
 GameState& AIController::state() const { return gameManager_->gameState(); }
 
+CardPtr AIController::leaderSpellToKeep() const {
+    return config_.mode == AIMode::basic ? AIPlayRules::leaderSpellInHand(state(), aiPlayer_) : CardPtr();
+}
+
 // ---- lifetime ----
 
 void AIController::watchMatch() {

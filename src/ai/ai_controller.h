@@ -93,6 +93,10 @@ private:
     // The personality the rules read: the set one, else the built-in one.
     const AIPersonality& activePersonality() const;
     GameState& state() const;
+    // The spell in hand that destroys an enemy leader in sight, which the
+    // summons, items and sockets leave in hand with its Flow (basic mode
+    // only; null for none).
+    CardPtr leaderSpellToKeep() const;
     // The AI's token for a new coroutine; follows the match's generation.
     LifetimeToken startToken();
     void watchMatch();

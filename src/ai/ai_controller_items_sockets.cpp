@@ -40,8 +40,7 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& player, LifetimeToken life
         AIDecisionLogger::log("Units with empty item slots: " + std::to_string(withRoom));
 
         const double chance = activePersonality().strategy.aggressionLevel * 0.3 + 0.5;
-        const CardPtr winner =
-            config_.mode == AIMode::basic ? AIPlayRules::leaderSpellInHand(state(), aiPlayer_) : CardPtr();
+        const CardPtr winner = leaderSpellToKeep();
         std::int64_t played = 0;
         for (const CardPtr& card : candidates) {
             const std::string name = card->name;
@@ -209,8 +208,7 @@ QCoro::Task<> AIController::trySocketCards(PlayerState& player, LifetimeToken li
             // The spell the summons and items keep Flow for stays in hand: set
             // face-down it can never be cast, and the Flow they left unspent
             // for it would have been kept for nothing.
-            const CardPtr kept =
-                config_.mode == AIMode::basic ? AIPlayRules::leaderSpellInHand(state(), aiPlayer_) : CardPtr();
+            const CardPtr kept = leaderSpellToKeep();
             for (const CardPtr& card : others) {
                 if (!player.hasEmptySocketSlot() || handSize() <= AIPlayRules::kHandLimit) break;
                 if (card == kept) {

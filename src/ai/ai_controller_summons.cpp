@@ -49,8 +49,7 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& player, LifetimeToken li
         // match once cast, but it comes after the summons: each turn they
         // bought a cheap unit with the Flow it needed, and it stayed in hand
         // while the enemy's wore the side down. They leave its Flow alone.
-        const CardPtr winner =
-            config_.mode == AIMode::basic ? AIPlayRules::leaderSpellInHand(state(), aiPlayer_) : CardPtr();
+        const CardPtr winner = leaderSpellToKeep();
 
         for (const CardPtr& card : candidates) {
             const std::string name = card->name;

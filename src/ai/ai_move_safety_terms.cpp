@@ -211,9 +211,8 @@ void collectThreats(MoveContext& c) {
         if (melee) c.meleeThreats.push_back(threat);
         if (ranged) c.rangedThreats.push_back(threat);
         if (danger) c.championDangers.push_back(threat);
-        // Depth from the side's own back edge: rows 0-7 are its half.
-        const std::int64_t depth = c.player == Player::player1 ? 14 - m.position.row : m.position.row;
-        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion && depth <= 7) {
+        const bool inOwnHalf = TerritoryScoring::rowsFromOwnEdge(m.position.row, c.player) <= 7;
+        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion && inOwnHalf) {
             const std::int64_t damage = damageInRange(enemy, unit);
             if (damage >= unit.currentHp) {
                 Threat felling{m.position, enemy.attackRange, threat.reach, damage, m.confidence, {}};

@@ -9,6 +9,7 @@
 #include "ai/ai_objectives.h"
 #include "ai/ai_scoring_support.h"
 #include "ai/ai_tactics.h"
+#include "ai/territory_scoring.h"
 #include "model/board/board_queries.h"
 #include "model/match/game_state.h"
 
@@ -94,7 +95,7 @@ std::optional<Position> AITactics::chooseBestSummonPosition(Player player, const
                     breakdown.add("enemy_engagement", (10.0 - nearest) * 0.3 * p.strategy.aggressionLevel);
                 }
             }
-            const double depth = static_cast<double>(player == Player::player1 ? 14 - cell.row : cell.row);
+            const double depth = static_cast<double>(TerritoryScoring::rowsFromOwnEdge(cell.row, player));
             breakdown.add("forward_bias", depth * 0.3 * p.positioning.forwardBias);
         };
 

@@ -15,9 +15,13 @@ std::string_view valueName(BoardZone value) {
 
 std::string toString(BoardZone value) { return "BoardZone." + std::string(valueName(value)); }
 
+std::int64_t TerritoryScoring::rowsFromOwnEdge(std::int64_t row, Player player) {
+    // player1 sits at row 14.
+    return player == Player::player1 ? 14 - row : row;
+}
+
 BoardZone TerritoryScoring::zoneForRow(std::int64_t row, Player player) {
-    // Rows counted from the side's own back edge: player1 sits at row 14.
-    const std::int64_t depth = player == Player::player1 ? 14 - row : row;
+    const std::int64_t depth = rowsFromOwnEdge(row, player);
     if (depth <= 2) return BoardZone::ownBase;
     if (depth <= 5) return BoardZone::ownTerritory;
     if (depth <= 8) return BoardZone::contested;

@@ -20,6 +20,9 @@ class TerritoryScoring {
 public:
     TerritoryScoring() = delete;
 
+    // Rows counted from the side's own back edge (0 there, 14 at the
+    // enemy's): rows 0-7 are the side's half.
+    static std::int64_t rowsFromOwnEdge(std::int64_t row, Player player);
     static BoardZone zoneForRow(std::int64_t row, Player player);
     // What holding a zone is worth: the contested middle counts more than the
     // enemy's half, so units fight for the centre before they push deep.
