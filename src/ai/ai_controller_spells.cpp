@@ -66,8 +66,9 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& player, LifetimeToken lif
                 }
                 if (role == AIRole::support) {
                     const auto own = state().getPlayerUnits(aiPlayer_);
+                    // A hurt wall is no reason to cast: the spell would go to it.
                     const bool injured = std::any_of(own.begin(), own.end(), [](const UnitPtr& unit) {
-                        return AIPlayRules::hpRatio(*unit, 10) < 0.7;
+                        return AIPlayRules::worthSupporting(*unit) && AIPlayRules::hpRatio(*unit, 10) < 0.7;
                     });
                     if (!injured) {
                         AIDecisionLogger::log("  -> Support spell but no injured allies");

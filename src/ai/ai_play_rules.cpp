@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_decision_logger.h"
 #include "ai/ai_personality.h"
+#include "ai/ai_tactics.h"
 #include "base/numeric.h"
 #include "base/text.h"
 #include "model/match/game_state.h"
@@ -190,6 +192,14 @@ UnitPtr AIPlayRules::selectSpellTarget(const CardModel& card, const GameState& s
 
     if (isOffensiveRole(AICardEvaluator::getRole(card))) return chooseSpellDamageTarget(candidates, personality);
 
+    // A wall the enemy has been breaking was often the most hurt piece by
+    // ratio, and the heals, shields and blessings went to it while the enemy
+    // champion struck the castle beside it down.
+    std::vector<UnitPtr> worth;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(worth),
+                 [](const UnitPtr& unit) { return worthSupporting(*unit); });
+    if (!worth.empty()) candidates = std::move(worth);
+
     UnitPtr mostHurt;
     double lowest = 0;
     for (const UnitPtr& unit : candidates) {
@@ -202,6 +212,8 @@ UnitPtr AIPlayRules::selectSpellTarget(const CardModel& card, const GameState& s
     }
     return mostHurt ? mostHurt : candidates.front();
 }
+
+bool AIPlayRules::worthSupporting(const UnitOnBoard& unit) { return !AITactics::isMereObstacle(unit); }
 
 UnitPtr AIPlayRules::leaderDestroyedBy(const CardModel& card, const GameState& state, Player player) {
     if (card.type != kCardTypeSpell || !needsChosenUnit(card)) return nullptr;

@@ -69,7 +69,12 @@ public:
                                                      Player player, const AIPersonality& personality);
     // An "on_play" effect aimed at one unit.
     static bool spellNeedsTarget(const CardModel& card);
-    // The unit a targeted spell goes to, or null.
+    // Whether a spell that helps an ally is worth spending on `unit`: not on
+    // an own piece that only stands in the way (a wall).
+    static bool worthSupporting(const UnitOnBoard& unit);
+    // The unit a targeted spell goes to, or null. A spell for an ally goes to
+    // the most hurt piece worth supporting, else to the first of them, and
+    // to a wall only when nothing else may be aimed at.
     static UnitPtr selectSpellTarget(const CardModel& card, const GameState& state, Player player,
                                      const AIPersonality& personality);
     // The enemy leader a spell would destroy outright now: the champion, else

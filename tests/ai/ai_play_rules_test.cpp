@@ -5,6 +5,7 @@
 #include "ai/ai_personality.h"
 #include "ai/ai_play_rules.h"
 #include "ai_test_support.h"
+#include "model/board/board_layout.h"
 #include "model/match/socketed_card.h"
 
 namespace veyra {
@@ -234,6 +235,70 @@ TEST_F(PlayRulesBoard, SpellTargetsBySideAndRole) {
               nullptr);
     EXPECT_EQ(lines.lines(), (std::vector<std::string>{"  -> Visible enemy targets for spell: 0",
                                                        "  -> No valid visible targets for spell"}));
+}
+
+// A wall the enemy is breaking is the most hurt piece by share of HP, but a
+// heal, shield or blessing on it helps nothing that fights; the castle beside
+// it, struck by the enemy champion, is worth the spell.
+TEST_F(PlayRulesBoard, SpellsForAnAllyPassOverWalls) {
+    const UnitPtr castle = put("own_castle", Player::player1, Position(14, 7), {{"hp", 25}, {"is_castle", true}},
+                               UnitCategory::building);
+    const auto wall = std::make_shared<UnitOnBoard>(createWallCard(), "own_wall", Player::player1, Position(13, 6),
+                                                    UnitOptions{UnitCategory::building});
+    {
+        LogCapture quiet;
+        ASSERT_TRUE(game->placeUnit(wall, wall->position));
+    }
+    const UnitPtr fighter = put("own_fighter", Player::player1, Position(12, 7), {{"hp", 10}, {"atk", 2}});
+    const UnitPtr tower = put("own_tower", Player::player1, Position(13, 9), {{"hp", 10}, {"atk", 2}, {"attackRange", 2}},
+                              UnitCategory::building);
+
+    auto ally = [](const std::string& effect) {
+        return card("spell", {{"type", "spell"},
+                              {"effects", Json::array({{{"trigger", "on_play"}, {"effect", effect},
+                                                        {"target", "target_ally"}, {"description", ""}}})},
+                              {"ai_tags", tags("support", 5)}});
+    };
+    struct Case {
+        const char* name;
+        std::int64_t castleHp, wallHp, fighterHp;
+        const char* effect;
+        UnitPtr expected;
+    };
+    const Case cases[] = {
+        // wall 2 / 10, castle 15 / 25, fighter 7 / 10
+        {"heal: the castle, not the more hurt wall", 15, 2, 7, "heal_target", castle},
+        {"heal: the fighter when it is the most hurt but for the wall", 24, 2, 3, "heal_target", fighter},
+        // Only the wall hurt: a shield goes to the first piece worth it.
+        {"shield: not the one hurt piece when it is a wall", 25, 2, 10, "apply_shield", castle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        castle->currentHp = c.castleHp;
+        wall->currentHp = c.wallHp;
+        fighter->currentHp = c.fighterHp;
+        const UnitPtr chosen = AIPlayRules::selectSpellTarget(*ally(c.effect), *game, Player::player1, personality);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->id, c.expected->id);
+    }
+
+    // A building that strikes (a tower) and the castle are worth a spell; a wall is not.
+    const std::pair<UnitPtr, bool> worth[] = {{castle, true}, {fighter, true}, {tower, true}, {wall, false}};
+    for (const auto& [unit, expected] : worth) {
+        SCOPED_TRACE(unit->id);
+        EXPECT_EQ(AIPlayRules::worthSupporting(*unit), expected);
+    }
+
+    // With nothing else on the side, the wall is all there is to aim at.
+    auto lone = ai_test::emptyGame();
+    const auto loneWall = std::make_shared<UnitOnBoard>(createWallCard(), "lone_wall", Player::player1,
+                                                        Position(13, 6), UnitOptions{UnitCategory::building});
+    {
+        LogCapture quiet;
+        ASSERT_TRUE(lone->placeUnit(loneWall, loneWall->position));
+    }
+    loneWall->currentHp = 2;
+    EXPECT_EQ(AIPlayRules::selectSpellTarget(*ally("heal_target"), *lone, Player::player1, personality), loneWall);
 }
 
 TEST_F(PlayRulesBoard, ItemTargetScores) {
