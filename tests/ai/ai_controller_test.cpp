@@ -308,6 +308,34 @@ TEST_F(AIControllerTest, SpellChecks) {
     }
 }
 
+// The Tower wears the walls down with everything else: a hurt own wall made
+// a support spell worth casting, and it then went to the wall. A wall is no
+// reason to cast; a hurt unit still is.
+TEST_F(AIControllerTest, AHurtOwnWallIsNoReasonForASupportSpell) {
+    struct Case {
+        const char* name;
+        std::int64_t allyHp;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"only the wall hurt", 7, "  -> Support spell but no injured allies"},  // 0.7 of full
+        {"a unit hurt too", 6, "  -> CASTING mend"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->player1->flow = game->player1->maxFlow = 10;
+        put("ally", Player::player1, Position(12, 5))->currentHp = c.allyHp;
+        put("wall", Player::player1, Position(11, 6), {{"hp", 10}, {"atk", 0}}, Json::object(), UnitCategory::building)
+            ->currentHp = 3;
+        game->player1->hand = {spellCard("mend", 1, "support", 10)};
+        makeAI(config(AIMode::basic), personality([](AIPersonality& p) { p.strategy.aggressionLevel = 0.5; }));
+        const Lines lines = turn();
+        EXPECT_TRUE(has(lines, c.line)) << ::testing::PrintToString(lines);
+    }
+}
+
 TEST_F(AIControllerTest, CastChanceAtBothEnds) {
     // Priority 10, turn aggression 1, spellPriority 1: chance 1.3, every roll passes.
     game->turnNumber = 8;
