@@ -220,6 +220,32 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
                 AIDecisionLogger::log(choice.second->card->name + " only blocks the way - moving first");
                 held = choice;
             } else if (choice.second) {
+                // From a cell beyond the target's reach the same blow takes
+                // no counter: step there first when the move scorer takes
+                // one of them.
+                if (config_.mode != AIMode::random && unit->canMove() && unit->currentHp > 0) {
+                    const std::vector<Position> free = AITactics::counterFreeStrikeCells(
+                        *unit, gameManager_->getValidMovePositions(unit), *choice.second);
+                    const std::optional<Position> to =
+                        free.empty() ? std::nullopt
+                                     : AITactics::chooseBestMovePosition(
+                                           aiPlayer_, personality_.get(), free,
+                                           AITactics::evaluateStrategicStance(aiPlayer_, personality_.get(), state()),
+                                           state(), *unit);
+                    if (to) {
+                        AIDecisionLogger::log("Striking " + choice.second->card->name + " from " + to->toString() +
+                                              ", out of its counter");
+                        const PlannedStrike outcome = co_await strikeFrom(unit, *to, choice.second, lifetime);
+                        if (outcome == PlannedStrike::matchOver) {
+                            AIDecisionLogger::log("Attack ended the game!");
+                            co_return;
+                        }
+                        if (outcome == PlannedStrike::struck) {
+                            AIDecisionLogger::log(name + "'s turn complete (attacked)");
+                            co_return;
+                        }
+                    }
+                }
                 co_await delay(config_.actionDelayMs, lifetime);
                 const bool attacked = co_await attack(unit, choice.second, choice.first, "", lifetime);
                 if (attacked) {
