@@ -326,6 +326,68 @@ TEST_F(AIBattleTest, TwoBlowsThatFellTheEnemyChampionTogetherGoIn) {
     }
 }
 
+// A unit whose blow reaches farther than the chosen target's steps out of the
+// target's reach before it strikes, when the blow there is as hard: an
+// enemy that cannot reach it takes the blow without striking back. A queen
+// beside an enemy champion struck it from there and took its counter each
+// phase, though the same blow from two cells off took none. A target that
+// strikes as far, a weaker blow from afar, or no cell out of its reach leave
+// the blow from where the unit stands.
+TEST_F(AIBattleTest, ARangedBlowStepsOutOfTheTargetsCounter) {
+    Json queen = {{"hp", 10},
+                  {"atk", 4},
+                  {"def", 0},
+                  {"fireAtk", 4},
+                  {"crushAtk", 4},
+                  {"move", 2},
+                  {"attackRange", 2},
+                  {"basicAttackManifests", {"fire", "crush"}},
+                  {"manifestAttackConfigs",
+                   {{"fire", {{"range", 2}, {"gfx_type", "fire"}}}, {"crush", {{"range", 1}, {"gfx_type", "crush"}}}}}};
+    Json weakFar = queen;
+    weakFar["fireAtk"] = 2;
+    const Json close = {{"hp", 10},          {"atk", 3}, {"def", 0}, {"slashAtk", 3}, {"move", 2}, {"attackRange", 1},
+                        {"basicAttackManifests", {"slash"}}};
+    Json far = close;
+    far["attackRange"] = 2;
+    far["manifestAttackConfigs"] = {{"slash", {{"range", 2}, {"gfx_type", "slash"}}}};
+    ai_test::relocate(*game, fighter, Position(10, 1));
+    fighter->hasAttacked = true;  // out of it
+    struct Case {
+        const char* name;
+        Json striker;
+        Json target;
+        std::vector<Position> moves;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {"a close-range target, a cell two off", queen, close, {Position(7, 5)},
+         {"move archer to Position(7, 5)", "attack archer -> brute with fire"}},
+        {"a target that strikes two cells off", queen, far, {Position(7, 5)}, {"attack archer -> brute with fire"}},
+        {"the blow from afar weaker", weakFar, close, {Position(7, 5)}, {"attack archer -> brute with crush"}},
+        {"the only cell beside the target too", queen, close, {Position(7, 6)},
+         {"attack archer -> brute with fire"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UnitPtr archer = put("archer", Player::player1, Position(8, 7), c.striker);
+        const UnitPtr brute = put("brute", Player::player2, Position(7, 7), c.target);
+        ai_test::seeAll(*game, Player::player1);
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        match->attackTargets = [brute](const UnitPtr& unit) {
+            return unit->position.attackDistanceTo(brute->position) <= 2 ? std::vector<UnitPtr>{brute}
+                                                                          : std::vector<UnitPtr>{};
+        };
+        cells(c.moves);
+        const Lines lines = battle(archer);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        EXPECT_EQ(has(lines, "Striking brute from Position(7, 5), out of its counter"), c.calls.size() == 2);
+        game->removeUnit(archer);
+        game->removeUnit(brute);
+    }
+}
+
 // A structure that must go (it harms every piece of the side at each phase's
 // end) comes down when the unit's blow, alone or with the blows of a unit
 // acting after it, fells it this phase: the unit walks up and strikes it
