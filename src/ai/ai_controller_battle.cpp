@@ -216,6 +216,38 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
         std::pair<std::optional<std::string>, UnitPtr> held;
         if (!targets.empty() && canAttackNow(*unit)) {
             auto choice = AITactics::chooseBestAttackWithManifest(*unit, personality_.get(), targets);
+            // From a cell beyond the target's reach the same blow takes no
+            // counter: the unit steps there first when the move scorer takes
+            // one of them. The enemy champion passed over here (the blow
+            // would only feed it, or its counter would fell our champion) is
+            // tried first: out of its reach the blow costs nothing.
+            std::vector<UnitPtr> aims;
+            const UnitPtr enemyChampion = state().getVisibleEnemyChampion(aiPlayer_);
+            if (enemyChampion && choice.second != enemyChampion &&
+                std::find(targets.begin(), targets.end(), enemyChampion) != targets.end())
+                aims.push_back(enemyChampion);
+            if (choice.second && !AITactics::isMereObstacle(*choice.second)) aims.push_back(choice.second);
+            if (config_.mode == AIMode::random || !unit->canMove() || unit->currentHp <= 0) aims.clear();
+            for (const UnitPtr& aim : aims) {
+                const std::vector<Position> free =
+                    AITactics::counterFreeStrikeCells(*unit, gameManager_->getValidMovePositions(unit), *aim);
+                if (free.empty()) continue;
+                const std::optional<Position> to = AITactics::chooseBestMovePosition(
+                    aiPlayer_, personality_.get(), free,
+                    AITactics::evaluateStrategicStance(aiPlayer_, personality_.get(), state()), state(), *unit);
+                if (!to) continue;
+                AIDecisionLogger::log("Striking " + aim->card->name + " from " + to->toString() + ", out of its counter");
+                const PlannedStrike outcome = co_await strikeFrom(unit, *to, aim, lifetime);
+                if (outcome == PlannedStrike::matchOver) {
+                    AIDecisionLogger::log("Attack ended the game!");
+                    co_return;
+                }
+                if (outcome == PlannedStrike::struck) {
+                    AIDecisionLogger::log(name + "'s turn complete (attacked)");
+                    co_return;
+                }
+                break;  // moved: the blow from where it now stands is chosen below
+            }
             if (choice.second && AITactics::isMereObstacle(*choice.second) && unit->canMove() && unit->currentHp > 0) {
                 AIDecisionLogger::log(choice.second->card->name + " only blocks the way - moving first");
                 held = choice;

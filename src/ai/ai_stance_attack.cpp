@@ -432,6 +432,23 @@ std::optional<AITactics::JointStrike> AITactics::findRemovalStrike(Player player
     }
 }
 
+std::vector<Position> AITactics::counterFreeStrikeCells(const UnitOnBoard& unit, const std::vector<Position>& cells,
+                                                       const UnitOnBoard& target) {
+    std::vector<Position> free;
+    const auto stand = unit.clone();
+    if (!stand->selectBestManifestForTarget(target.position)) return free;
+    const CombatResult here = predictCombat(*stand, target);
+    if (here.toAttacker <= 0) return free;
+    for (const Position& cell : cells) {
+        if (cell == unit.position) continue;
+        stand->position = cell;
+        if (!stand->selectBestManifestForTarget(target.position)) continue;
+        const CombatResult there = predictCombat(*stand, target);
+        if (there.toAttacker <= 0 && there.toDefender >= here.toDefender) free.push_back(cell);
+    }
+    return free;
+}
+
 std::optional<std::string> AITactics::chooseBestAttackManifest(const UnitOnBoard& attacker,
                                                                const UnitOnBoard& target) {
     try {

@@ -94,6 +94,14 @@ public:
                                                         const UnitOnBoard& unit, const std::vector<Position>& cells,
                                                         const std::vector<UnitPtr>& followers);
 
+    // The cells among `cells` (the unit's walk, its own cell left out) from
+    // which the unit strikes `target` as hard as from where it stands while
+    // the target cannot strike back, when from where it stands it would:
+    // a ranged unit beside a close-range enemy took the counter it could
+    // have left out. Empty when the blow from its own cell takes no counter.
+    static std::vector<Position> counterFreeStrikeCells(const UnitOnBoard& unit, const std::vector<Position>& cells,
+                                                        const UnitOnBoard& target);
+
     // ---- movement ----
     // None when the unit should stay where it is.
     static std::optional<Position> chooseBestMovePosition(Player player, const AIPersonality* personality,

@@ -326,6 +326,124 @@ TEST_F(AIBattleTest, TwoBlowsThatFellTheEnemyChampionTogetherGoIn) {
     }
 }
 
+// A unit whose blow reaches farther than the chosen target's steps out of the
+// target's reach before it strikes, when the blow there is as hard: an
+// enemy that cannot reach it takes the blow without striking back. A queen
+// beside an enemy champion struck it from there and took its counter each
+// phase, though the same blow from two cells off took none. A target that
+// strikes as far, a weaker blow from afar, or no cell out of its reach leave
+// the blow from where the unit stands.
+TEST_F(AIBattleTest, ARangedBlowStepsOutOfTheTargetsCounter) {
+    Json queen = {{"hp", 10},
+                  {"atk", 4},
+                  {"def", 0},
+                  {"fireAtk", 4},
+                  {"crushAtk", 4},
+                  {"move", 2},
+                  {"attackRange", 2},
+                  {"basicAttackManifests", {"fire", "crush"}},
+                  {"manifestAttackConfigs",
+                   {{"fire", {{"range", 2}, {"gfx_type", "fire"}}}, {"crush", {{"range", 1}, {"gfx_type", "crush"}}}}}};
+    Json weakFar = queen;
+    weakFar["fireAtk"] = 2;
+    const Json close = {{"hp", 10},          {"atk", 3}, {"def", 0}, {"slashAtk", 3}, {"move", 2}, {"attackRange", 1},
+                        {"basicAttackManifests", {"slash"}}};
+    Json far = close;
+    far["attackRange"] = 2;
+    far["manifestAttackConfigs"] = {{"slash", {{"range", 2}, {"gfx_type", "slash"}}}};
+    ai_test::relocate(*game, fighter, Position(10, 1));
+    fighter->hasAttacked = true;  // out of it
+    struct Case {
+        const char* name;
+        Json striker;
+        Json target;
+        std::vector<Position> moves;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {"a close-range target, a cell two off", queen, close, {Position(7, 5)},
+         {"move archer to Position(7, 5)", "attack archer -> brute with fire"}},
+        {"a target that strikes two cells off", queen, far, {Position(7, 5)}, {"attack archer -> brute with fire"}},
+        {"the blow from afar weaker", weakFar, close, {Position(7, 5)}, {"attack archer -> brute with crush"}},
+        {"the only cell beside the target too", queen, close, {Position(7, 6)},
+         {"attack archer -> brute with fire"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UnitPtr archer = put("archer", Player::player1, Position(8, 7), c.striker);
+        const UnitPtr brute = put("brute", Player::player2, Position(7, 7), c.target);
+        ai_test::seeAll(*game, Player::player1);
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        match->attackTargets = [brute](const UnitPtr& unit) {
+            return unit->position.attackDistanceTo(brute->position) <= 2 ? std::vector<UnitPtr>{brute}
+                                                                          : std::vector<UnitPtr>{};
+        };
+        cells(c.moves);
+        const Lines lines = battle(archer);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        EXPECT_EQ(has(lines, "Striking brute from Position(7, 5), out of its counter"), c.calls.size() == 2);
+        game->removeUnit(archer);
+        game->removeUnit(brute);
+    }
+}
+
+// The enemy champion that a unit would only feed from beside it (its blow
+// takes 1 HP and the counter fells the unit) takes the same blow from a cell
+// out of its reach at no cost: the unit steps there and strikes it rather
+// than the unit beside it that the target choice took. With no such cell the
+// old choice stands.
+TEST_F(AIBattleTest, TheEnemyChampionPassedOverIsStruckFromOutOfItsReach) {
+    const Json frail = {{"hp", 2},
+                        {"atk", 1},
+                        {"def", 0},
+                        {"fireAtk", 1},
+                        {"crushAtk", 1},
+                        {"move", 2},
+                        {"attackRange", 2},
+                        {"basicAttackManifests", {"fire", "crush"}},
+                        {"manifestAttackConfigs",
+                         {{"fire", {{"range", 2}, {"gfx_type", "fire"}}}, {"crush", {{"range", 1}, {"gfx_type", "crush"}}}}}};
+    const UnitPtr archer = put("archer", Player::player1, Position(5, 7), frail);
+    const UnitPtr raider = put("raider", Player::player2, Position(4, 7),
+                               {{"hp", 10}, {"atk", 3}, {"def", 0}, {"slashAtk", 3}, {"attackRange", 1},
+                                {"basicAttackManifests", {"slash"}}},
+                               Json::object(), UnitCategory::champion);
+    game->player2->championUnit = raider;
+    const UnitPtr grunt = put("grunt", Player::player2, Position(5, 8), {{"hp", 10}, {"atk", 1}});
+    ai_test::relocate(*game, fighter, Position(10, 1));
+    fighter->hasAttacked = true;  // out of it
+    ai_test::seeAll(*game, Player::player1);
+    struct Case {
+        const char* name;
+        std::vector<Position> moves;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {"a cell two off the champion", {Position(4, 5)},
+         {"move archer to Position(4, 5)", "attack archer -> raider with fire"}},
+        {"only a cell beside it", {Position(4, 6)}, {"attack archer -> grunt with fire"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai_test::relocate(*game, archer, Position(5, 7));
+        archer->hasMoved = false;
+        archer->hasAttacked = false;
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        match->attackTargets = [raider, grunt](const UnitPtr& unit) {
+            std::vector<UnitPtr> near;
+            for (const UnitPtr& enemy : {raider, grunt})
+                if (unit->position.attackDistanceTo(enemy->position) <= 2) near.push_back(enemy);
+            return near;
+        };
+        cells(c.moves);
+        const Lines lines = battle(archer);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(has(lines, "archer would only feed raider - not striking it"));
+    }
+}
+
 // A structure that must go (it harms every piece of the side at each phase's
 // end) comes down when the unit's blow, alone or with the blows of a unit
 // acting after it, fells it this phase: the unit walks up and strikes it
