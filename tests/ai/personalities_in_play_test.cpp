@@ -213,5 +213,24 @@ TEST_F(PersonalitiesInPlay, AnAvoidedRoleComesAfterEveryRoleThePersonalityDoesNo
     }
 }
 
+// Most units are attackers: a personality that avoided them kept its strongest
+// in hand behind any support unit once avoided roles came last, and against the
+// random agent ran into the cap more often. The Hanged Man and the High
+// Priestess summon The Devil (attacker, priority 10) before Vesper Cleric
+// (support, priority 6).
+TEST_F(PersonalitiesInPlay, TheGuardianAndTheTricksterSummonTheirBigAttackerFirst) {
+    LogCapture quiet;
+    const CardPtr devil = catalogue_->find("arcana_15_the_devil");
+    const CardPtr cleric = catalogue_->find("unit_white_008");
+    ASSERT_TRUE(devil && cleric);
+    for (const char* id : {"arcana_12_the_hanged_man", "arcana_02_the_high_priestess"}) {
+        SCOPED_TRACE(id);
+        const std::vector<CardPtr> order =
+            AIPlayRules::orderSummonCandidates({cleric, devil}, *game, Player::player1, personality(id));
+        ASSERT_EQ(order.size(), 2u);
+        EXPECT_EQ(order.front()->id, "arcana_15_the_devil");
+    }
+}
+
 }  // namespace
 }  // namespace veyra
