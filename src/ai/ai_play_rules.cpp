@@ -125,10 +125,16 @@ std::vector<CardPtr> AIPlayRules::orderSummonCandidates(std::vector<CardPtr> car
         synergy.try_emplace(card->id, AICardEvaluator::evaluateSynergiesForCard(*card, state, player));
 
     const auto& prefs = personality.cardPreferences;
-    auto roleBonus = [&](AIRole role) {
-        if (prefs.isPreferredRole(role)) return 2.0;
-        if (prefs.isAvoidedRole(role)) return -2.0;
-        return 0.0;
+    auto roleBonus = [&](AIRole role) { return prefs.isPreferredRole(role) ? 2.0 : 0.0; };
+    // A card of a role the personality avoids comes after every card of a role
+    // it does not: a small penalty left the Tower (priority 10, a control
+    // piece) first for the personalities that avoid control, and a side that
+    // saves its Flow for big units had it on the board by cycle 3, where its
+    // tick wore the enemy champion down in ten battle phases. A role in both
+    // lists counts as preferred.
+    auto avoided = [&](const CardModel& card) {
+        const AIRole role = AICardEvaluator::getRole(card);
+        return prefs.isAvoidedRole(role) && !prefs.isPreferredRole(role);
     };
     auto score = [&](const CardModel& card) {
         return static_cast<double>(AICardEvaluator::getPriority(card)) + roleBonus(AICardEvaluator::getRole(card)) +
@@ -136,6 +142,7 @@ std::vector<CardPtr> AIPlayRules::orderSummonCandidates(std::vector<CardPtr> car
     };
     const bool cheapFirst = personality.economy.preferCheapUnits;
     insertionSort(cards, [&](const CardModel& a, const CardModel& b) {
+        if (avoided(a) != avoided(b)) return avoided(b);
         const double sa = score(a);
         const double sb = score(b);
         if (std::abs(sa - sb) > kSummonScoreTolerance) return sa > sb;

@@ -78,6 +78,9 @@ TEST_F(PlayRulesBoard, SummonOrderByScoreThenCostWithRoleAndSynergyLines) {
          {"guard", "plain"}},
         {"avoided", {taggedUnit("helper", 1, "support", 6), taggedUnit("plain", 1, "attacker", 5)}, false,
          {"plain", "helper"}},
+        // An avoided role comes after every other, however high its priority.
+        {"avoided behind every other role", {taggedUnit("tower", 1, "support", 10), taggedUnit("plain", 1, "attacker", 2)},
+         false, {"plain", "tower"}},
         {"tie dearer first", {taggedUnit("cheap", 1, "utility", 5), taggedUnit("dear", 4, "utility", 5)}, false,
          {"dear", "cheap"}},
         {"tie cheaper first", {taggedUnit("dear", 4, "utility", 5), taggedUnit("cheap", 1, "utility", 5)}, true,

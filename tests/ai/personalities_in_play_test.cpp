@@ -175,5 +175,62 @@ TEST_F(PersonalitiesInPlay, TheEasiestLevelSummonsItsOtherUnitsBeforeTheTower) {
     }
 }
 
+// A unit of a role the personality avoids is summoned after every unit of a
+// role it does not avoid, however high its priority: the easiest level avoids
+// the Tower's control role, and at a penalty of two points the Tower (priority
+// 10) still came before its plain attackers (priority 5), on the board by
+// cycle 3 while the side saved its Flow for big units. The Hanged Man avoids
+// control only, so its attackers come first too; the levels that like the
+// Tower keep it first.
+TEST_F(PersonalitiesInPlay, AnAvoidedRoleComesAfterEveryRoleThePersonalityDoesNotAvoid) {
+    LogCapture quiet;
+    struct Case {
+        const char* personality;
+        const char* rival;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"arcana_05_the_hierophant", "unit_black_005", "unit_black_005"},  // Ogre Brute, attacker, cost 4
+        {"arcana_09_the_hermit", "unit_black_005", "unit_black_005"},
+        {"arcana_12_the_hanged_man", "unit_black_005", "unit_black_005"},
+        {"arcana_17_the_star", "unit_black_029", "unit_black_029"},  // Grave Knight, attacker, cost 4
+        {"arcana_05_the_hierophant", "unit_neutral_001", "unit_neutral_001"},  // Militia Spearman, cost 1
+        {"arcana_01_the_magician", "unit_black_005", "arcana_16_the_tower"},
+        {"arcana_19_the_sun", "unit_black_029", "arcana_16_the_tower"},
+        {"arcana_13_death", "unit_black_005", "arcana_16_the_tower"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.personality) + " with " + c.rival);
+        const CardPtr tower = catalogue_->find("arcana_16_the_tower");
+        const CardPtr rival = catalogue_->find(c.rival);
+        ASSERT_TRUE(tower && rival);
+        for (const auto& offered : {std::vector<CardPtr>{tower, rival}, std::vector<CardPtr>{rival, tower}}) {
+            const std::vector<CardPtr> order =
+                AIPlayRules::orderSummonCandidates(offered, *game, Player::player1, personality(c.personality));
+            ASSERT_EQ(order.size(), 2u);
+            EXPECT_EQ(order.front()->id, c.first);
+        }
+    }
+}
+
+// Most units are attackers: a personality that avoided them kept its strongest
+// in hand behind any support unit once avoided roles came last, and against the
+// random agent ran into the cap more often. The Hanged Man and the High
+// Priestess summon The Devil (attacker, priority 10) before Vesper Cleric
+// (support, priority 6).
+TEST_F(PersonalitiesInPlay, TheGuardianAndTheTricksterSummonTheirBigAttackerFirst) {
+    LogCapture quiet;
+    const CardPtr devil = catalogue_->find("arcana_15_the_devil");
+    const CardPtr cleric = catalogue_->find("unit_white_008");
+    ASSERT_TRUE(devil && cleric);
+    for (const char* id : {"arcana_12_the_hanged_man", "arcana_02_the_high_priestess"}) {
+        SCOPED_TRACE(id);
+        const std::vector<CardPtr> order =
+            AIPlayRules::orderSummonCandidates({cleric, devil}, *game, Player::player1, personality(id));
+        ASSERT_EQ(order.size(), 2u);
+        EXPECT_EQ(order.front()->id, "arcana_15_the_devil");
+    }
+}
+
 }  // namespace
 }  // namespace veyra
