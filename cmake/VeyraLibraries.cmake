@@ -36,7 +36,7 @@ set(VEYRA_EXTERNAL_controller Qt6::Core QCoro6::Core)
 set(VEYRA_EXTERNAL_story Qt6::Core)
 set(VEYRA_EXTERNAL_decks Qt6::Core)
 set(VEYRA_EXTERNAL_ui Qt6::Widgets Qt6::Gui Qt6::Svg)
-set(VEYRA_EXTERNAL_app Qt6::Widgets)
+set(VEYRA_EXTERNAL_app Qt6::Widgets Qt6::DBus)
 
 set(VEYRA_GUI_LAYERS ui app)
 

@@ -4,6 +4,7 @@
 #include "app/game_application.h"
 #include "app/game_client.h"
 #include "app/page_warmup.h"
+#include "app/platform_warmup.h"
 #include "async/detach.h"
 #include "async/pacer.h"
 #include "base/log.h"
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     // in by a thread of its own while start-up runs.
     veyra::HeapWarmup warmup(kFirstFrameHeap);
     veyra::GameApplication app(argc, argv);
+    // The session bus and the system's font list are asked for on a thread
+    // of their own while start-up runs, before the window and the splash's
+    // first text wait for them.
+    veyra::PlatformWarmup platform;
     QApplication::setOrganizationName(QStringLiteral("VeyraQuellum"));
     QApplication::setApplicationName(QStringLiteral("Veyra Quellum"));
     // Scaled waits of the game follow the animation speed setting.

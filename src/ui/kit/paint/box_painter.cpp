@@ -7,6 +7,8 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "base/numeric.h"
@@ -335,6 +337,21 @@ PictureCache& masks() {
     return cache;
 }
 
+// A mask of `size` with what `draw` paints on it, blurred with `sigma`. It
+// reads and writes nothing else, so any thread may make one.
+QImage makeMask(QSize size, double sigma, const std::function<void(QPainter&)>& draw) {
+    QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        draw(p);
+    }
+    blurAlpha(mask, sigma);
+    return mask;
+}
+
 // The cached sprite under `key`, made by drawing into a mask of `size` with
 // `draw`, blurring it with `sigma` and tinting it with `rgb`. The mask is
 // kept under `key` (which names the shape and the sigma) and `size` alone.
@@ -348,18 +365,44 @@ const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::fun
     if (const QImage* kept = masks().find(shape)) {
         mask = *kept;
     } else {
-        mask = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
-        mask.fill(0);
-        {
-            QPainter p(&mask);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            draw(p);
-        }
-        blurAlpha(mask, sigma);
+        mask = makeMask(size, sigma, draw);
         masks().insert(shape, mask);
     }
     return cache().insert(key, tint(mask, rgb));
+}
+
+// A rounded rectangle's sprite: its size quantized to half pixels, room for
+// the blur around it, and its shape's key.
+struct RoundedRectSprite {
+    double wq = 0;
+    double hq = 0;
+    double sq = 0;
+    double pad = 0;
+    double radius = 0;
+    QSize size;
+
+    Key key() const {
+        Key key('q');
+        key << wq << hq << radius << sq;
+        return key;
+    }
+    void draw(QPainter& p) const {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(pad, pad, wq, hq), radius, radius);
+    }
+};
+
+RoundedRectSprite roundedRectSprite(const QRectF& rect, double cornerRadius, double sigma) {
+    RoundedRectSprite sprite;
+    sprite.wq = std::max(0.5, quantize(rect.width()));
+    sprite.hq = std::max(0.5, quantize(rect.height()));
+    sprite.sq = quantize(std::max(0.0, sigma));
+    sprite.pad = std::ceil(kBlurReach * sprite.sq) + 1.0;
+    sprite.radius = cornerRadius;
+    sprite.size = QSize(static_cast<int>(std::ceil(sprite.wq + 2 * sprite.pad)),
+                        static_cast<int>(std::ceil(sprite.hq + 2 * sprite.pad)));
+    return sprite;
 }
 
 // `image` with every channel scaled by level / 255: the picture at that
@@ -570,18 +613,10 @@ void drawRing(QPainter& painter, QPointF centre, double radius, double width, do
 void drawRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, double sigma, const QColor& color,
                      const QRectF& hidden) {
     if (rect.width() <= 0 || rect.height() <= 0 || color.alpha() == 0) return;
-    const double wq = std::max(0.5, quantize(rect.width()));
-    const double hq = std::max(0.5, quantize(rect.height()));
-    const double sq = quantize(std::max(0.0, sigma));
-    const double pad = std::ceil(kBlurReach * sq) + 1.0;
-    const QSize size(static_cast<int>(std::ceil(wq + 2 * pad)), static_cast<int>(std::ceil(hq + 2 * pad)));
+    const RoundedRectSprite shape = roundedRectSprite(rect, cornerRadius, sigma);
+    const QSize size = shape.size;
     const QImage& image =
-        sprite(Key('q') << wq << hq << cornerRadius << sq, size, sq, color.rgb(),
-               [&](QPainter& p) {
-                   p.setPen(Qt::NoPen);
-                   p.setBrush(Qt::white);
-                   p.drawRoundedRect(QRectF(pad, pad, wq, hq), cornerRadius, cornerRadius);
-               });
+        sprite(shape.key(), size, shape.sq, color.rgb(), [&](QPainter& p) { shape.draw(p); });
     blit(painter, rect.center() - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF(),
          devicePixelsInside(painter, hidden));
 }
@@ -735,6 +770,58 @@ void paintPageGradient(QPainter& painter, const QRectF& area, std::uint32_t top,
     gradient.setColorAt(0, argbColor(top));
     gradient.setColorAt(1, argbColor(bottom));
     painter.fillRect(area, gradient);
+}
+
+struct ShadowMasksAhead::Work {
+    struct Mask {
+        QByteArray shape;  // the key paintBox looks the mask up by
+        blur::RoundedRectSprite sprite;
+        QImage mask;
+    };
+    std::vector<Mask> masks;
+};
+
+ShadowMasksAhead::ShadowMasksAhead(const QRectF& rect, const BoxStyle& style) : work_(std::make_unique<Work>()) {
+    if (rect.isEmpty()) return;
+    // The shapes as paintBox asks for them, worked out here; the thread only
+    // draws and blurs.
+    const double largest = style.radii.largest();
+    for (const BoxShadow& shadow : style.shadows) {
+        const double s = shadow.spread;
+        const QRectF shape = rect.adjusted(-s, -s, s, s).translated(shadow.offset);
+        if (shape.width() <= 0 || shape.height() <= 0 || (shadow.color >> 24) == 0) continue;
+        const blur::RoundedRectSprite sprite =
+            blur::roundedRectSprite(shape, largest, sigmaForBlurRadius(shadow.blurRadius));
+        blur::Key key = sprite.key();
+        key << sprite.size.width() << sprite.size.height();
+        if (blur::masks().find(key.view())) continue;
+        work_->masks.push_back({key.copy(), sprite, {}});
+    }
+    if (work_->masks.empty()) return;
+    try {
+        worker_ = std::thread([work = work_.get()] {
+            for (Work::Mask& made : work->masks) {
+                const blur::RoundedRectSprite& sprite = made.sprite;
+                made.mask = blur::makeMask(sprite.size, sprite.sq, [&](QPainter& p) { sprite.draw(p); });
+            }
+        });
+    } catch (...) {
+        // No thread: paintBox makes them when it needs them, as it would.
+        work_->masks.clear();
+    }
+}
+
+ShadowMasksAhead::~ShadowMasksAhead() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void ShadowMasksAhead::keep() {
+    if (!worker_.joinable()) return;
+    worker_.join();
+    for (Work::Mask& made : work_->masks) {
+        if (!made.mask.isNull() && !blur::masks().find(made.shape)) blur::masks().insert(made.shape, made.mask);
+    }
+    work_->masks.clear();
 }
 
 }  // namespace veyra

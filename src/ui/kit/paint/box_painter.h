@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 // Rounded boxes with borders, gradients and outer shadows, and the cached blur
@@ -76,6 +78,30 @@ QPainterPath roundedBoxPath(const QRectF& rect, const CornerRadii& radii);
 // painter lays things plainly (full opacity, source-over); the pixels are
 // those of the whole shadows drawn first.
 void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style, const QRectF& opaqueAbove = QRectF());
+// The blurred masks of `style`'s shadows around a box at `rect`, drawn and
+// blurred on a thread of their own from now on, for a box that a frame will
+// paint a while later (the splash's logo, painted after its whole sky): a
+// glow's mask costs milliseconds, its tint and blend little. keep() waits for
+// them and keeps them where paintBox looks its masks up, so that paintBox
+// only tints them: the same pixels as masks made in place. Masks already
+// kept are not made again; a box painted at another size or look makes its
+// own, as it would.
+class ShadowMasksAhead {
+public:
+    ShadowMasksAhead(const QRectF& rect, const BoxStyle& style);
+    ~ShadowMasksAhead();
+    ShadowMasksAhead(const ShadowMasksAhead&) = delete;
+    ShadowMasksAhead& operator=(const ShadowMasksAhead&) = delete;
+
+    // On the painting thread. Does nothing the second time.
+    void keep();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+    std::thread worker_;
+};
+
 // The part of a box with corners of `radius` that its fill covers fully,
 // whatever the place within a pixel: the larger of its two bands between
 // the corners, a pixel in from its edges (antialiasing).

@@ -265,6 +265,20 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     const QRectF area = rect();
     if (area.isEmpty()) return;
     const double exit = exitController.value();
+    if (!logoGlowAsked_) {
+        // The first frame paints its whole sky before the logo: the logo's
+        // glow masks (its blur costs milliseconds) are made meanwhile on
+        // threads of their own, at this glow step and the next, which the
+        // glow may reach while the sky is drawn.
+        logoGlowAsked_ = true;
+        const double d = logoSide();
+        const double g = titleGlowController.value();
+        const double step = std::round(g * 32) / 32;
+        for (const double next : {step, step + 1.0 / 32}) {
+            logoGlowAhead_.push_back(
+                std::make_unique<ShadowMasksAhead>(QRectF(0, 0, d, d), logoStyle(d, g, next)));
+        }
+    }
 
     p.save();
     const double zoom = exitPlanetZoom.valueAt(exit);
@@ -282,12 +296,23 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     paintVersionCorner(p);
 }
 
+double SplashScreen::logoSide() const { return clampTo(120 * layoutScale(height()), 40, 120); }
+
+BoxStyle SplashScreen::logoStyle(double d, double g, double step) const {
+    BoxStyle circle;
+    circle.fill = argbAtOpacity(titleTone::deepPurple900, 0.35);
+    circle.radii = CornerRadii::all(d / 2);
+    circle.shadows = {{argbAtOpacity(titleTone::deepPurple400, (0.5 * g + 0.5) * 0.6).rgba(),
+                       (30 * step + 50) * d / 120, (10 * step + 10) * d / 120, {}}};
+    return circle;
+}
+
 void SplashScreen::paintTextLayer(QPainter& p) {
     const double opacity = textLayerOpacity();
     if (opacity <= 0) return;
     const double s = layoutScale(height());
     const double g = titleGlowController.value();
-    const double d = clampTo(120 * s, 40, 120);
+    const double d = logoSide();
     const QString title = titleText();
     QFont titleFont = withLetterSpacing(kitFont(KitFamily::sans, clampTo(44 * s, 18, 44), fontWeight::bold), 10 * s);
     const double maxWidth = width() - 32.0;
@@ -315,16 +340,13 @@ void SplashScreen::paintTextLayer(QPainter& p) {
 
     // Logo with its glow.
     const QRectF logo(centre.x() - d / 2, y, d, d);
-    BoxStyle circle;
-    circle.fill = argbAtOpacity(titleTone::deepPurple900, 0.35);
-    circle.radii = CornerRadii::all(d / 2);
     // The glow's size moves in 32 steps a pulse (under a pixel and a half
     // each), so that its blurred shapes come from the sprite cache rather
     // than being blurred anew on every frame.
     const double step = std::round(g * 32) / 32;
-    circle.shadows = {{argbAtOpacity(titleTone::deepPurple400, (0.5 * g + 0.5) * 0.6).rgba(),
-                       (30 * step + 50) * d / 120, (10 * step + 10) * d / 120, {}}};
-    paintBox(p, logo, circle);
+    for (auto& ahead : logoGlowAhead_) ahead->keep();
+    logoGlowAhead_.clear();
+    paintBox(p, logo, logoStyle(d, g, step));
     paintIcon(p, IconId::starCircle, logo, lerpColor(argbColor(titleTone::lightPurple), Qt::white, 0.5 * g));
     y += d + 24 * s;
 

@@ -6,13 +6,16 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QCoroTask>
 
 #include "async/match_lifetime.h"
 #include "base/random_source.h"
 #include "ui/kit/motion/frame_ticker.h"
+#include "ui/kit/paint/box_painter.h"
 #include "ui/kit/layers/fullscreen_aware.h"
 #include "ui/kit/motion/timeline.h"
 #include "ui/screen_services.h"
@@ -95,6 +98,10 @@ private:
     void onInputDetected();
     void paintTextLayer(QPainter& painter);
     void paintVersionCorner(QPainter& painter);
+    // The logo's side at the splash's present size.
+    double logoSide() const;
+    // The logo's disc with its glow at glow value `g`, its size in `step`s.
+    BoxStyle logoStyle(double side, double g, double step) const;
 
     ScreenServices services_;
     ScreenLifetime* lifetime;
@@ -126,6 +133,9 @@ private:
 
     FrameTicker ticker_;
     bool focusAsked_ = false;
+    // The logo's glow masks for the first frame, made while its sky is drawn.
+    std::vector<std::unique_ptr<ShadowMasksAhead>> logoGlowAhead_;
+    bool logoGlowAsked_ = false;
 };
 
 }  // namespace veyra

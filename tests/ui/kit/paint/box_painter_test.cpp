@@ -40,6 +40,44 @@ TEST(BoxPainterTest, OneSpritePerShadowKey) {
     EXPECT_EQ(cachedSpriteCount(), before + 3);
 }
 
+// Glow masks made ahead on their own thread and kept give the box the pixels
+// of masks made in place: the splash's logo is painted so on its first frame.
+TEST(BoxPainterTest, ABoxWhoseGlowMasksWereMadeAheadPaintsAsOneMadeInPlace) {
+    struct Look {
+        const char* name;
+        double side;
+        std::vector<BoxShadow> shadows;
+    };
+    // Sizes and blurs no other test uses (the caches are process-wide).
+    const Look looks[] = {
+        {"one glow, as the logo's", 37.5, {{0x995E35B1u, 23, 4, QPointF()}}},
+        {"two glows, one moved", 29.0, {{0x80000000u, 7, 0, QPointF(1, 3)}, {0xFF7E57C2u, 13, 2.5, QPointF()}}},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        BoxStyle style;
+        style.fill = argbAtOpacity(palette::purple, 0.35);
+        style.radii = CornerRadii::all(look.side / 2);
+        style.shadows = look.shadows;
+        const QRectF box(50 - look.side / 2, 50 - look.side / 2, look.side, look.side);
+        const QImage inPlace = boxImage(box, style);
+        // Every sprite and mask made so far dropped: both caches empty
+        // themselves when full, here with wide glows of their own.
+        for (int i = 0; i < 6; ++i) {
+            const QRectF wide(0, 0, 1500 + i, 1500);
+            painttest::paintInto(4, 4, [&](QPainter& p) { blur::drawRoundedRect(p, wide, 0, 1.0, Qt::white); });
+        }
+        const std::size_t masks = cachedSpriteMaskCount();
+        ShadowMasksAhead ahead(QRectF(0, 0, look.side, look.side), style);
+        ahead.keep();
+        ahead.keep();  // a second time does nothing
+        EXPECT_EQ(cachedSpriteMaskCount(), masks + look.shadows.size());
+        const QImage painted = boxImage(box, style);
+        EXPECT_EQ(cachedSpriteMaskCount(), masks + look.shadows.size());
+        EXPECT_TRUE(painted == inPlace);
+    }
+}
+
 TEST(BoxPainterTest, ABlurredShapeIsDrawnAndBlurredOnceAndTintedPerColour) {
     struct Shape {
         const char* name;
