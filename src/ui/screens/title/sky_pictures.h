@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QSizeF>
 #include <functional>
@@ -45,6 +46,9 @@ public:
     struct Picture {
         QImage image;
         QPoint at;  // in the sky's pixels
+        // The parts of the image that hold anything, in bands of rows; none
+        // when the whole image is to be drawn. Outside them it is clear.
+        std::vector<QRect> pieces;
     };
 
 private:
@@ -71,6 +75,7 @@ private:
         int to = -1;
         int step = -1;
     };
+    static void mixPieces(Picture& mix, const Picture& from, const Picture& to, double toward);
     static const Picture& mixed(Mix& mix, const Picture& from, int fromState, const Picture& to, int toState,
                                 double toward, int steps);
 
