@@ -87,6 +87,9 @@ constexpr int kPieceRows = 32;
 // Clear columns between two covered runs of a band under which they stay one
 // piece: a draw of its own costs about as much as passing over these.
 constexpr int kPieceGap = 64;
+// Smaller pictures (a constellation's glows or lines) are drawn whole: their
+// clear parts cost less than the draws of their pieces.
+constexpr qint64 kLeastPieced = 256 * 256;
 
 // Covered runs of the same band that overlap or lie under kPieceGap apart, as one.
 std::vector<QRect> merged(std::vector<QRect> pieces) {
@@ -108,7 +111,8 @@ std::vector<QRect> merged(std::vector<QRect> pieces) {
 // little out. The glows of the planet and the sun's rays fill under a third
 // of their rectangles, and a clear pixel costs a blend's read all the same.
 std::vector<QRect> piecesOf(const QImage& image) {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.isNull()) return {};
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || qint64(image.width()) * image.height() < kLeastPieced)
+        return {};
     const int width = image.width();
     std::vector<QRect> pieces;
     std::vector<char> covered(static_cast<std::size_t>(width));
