@@ -107,42 +107,8 @@ std::vector<QRect> merged(std::vector<QRect> pieces) {
     return out;
 }
 
-// The pieces of `image` that hold anything; none when they would leave
-// little out. The glows of the planet and the sun's rays fill under a third
-// of their rectangles, and a clear pixel costs a blend's read all the same.
-std::vector<QRect> piecesOf(const QImage& image) {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied || qint64(image.width()) * image.height() < kLeastPieced)
-        return {};
-    const int width = image.width();
-    std::vector<QRect> pieces;
-    std::vector<char> covered(static_cast<std::size_t>(width));
-    qint64 area = 0;
-    for (int top = 0; top < image.height(); top += kPieceRows) {
-        const int rows = std::min(kPieceRows, image.height() - top);
-        std::fill(covered.begin(), covered.end(), 0);
-        for (int y = top; y < top + rows; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < width; ++x) covered[static_cast<std::size_t>(x)] |= line[x] != 0;
-        }
-        std::vector<QRect> band;
-        for (int x = 0; x < width;) {
-            while (x < width && !covered[static_cast<std::size_t>(x)]) ++x;
-            if (x == width) break;
-            const int first = x;
-            while (x < width && covered[static_cast<std::size_t>(x)]) ++x;
-            band.emplace_back(first, top, x - first, rows);
-        }
-        for (const QRect& piece : merged(std::move(band))) {
-            pieces.push_back(piece);
-            area += qint64(piece.width()) * piece.height();
-        }
-    }
-    if (10 * area > 9 * qint64(width) * image.height()) return {};
-    return pieces;
-}
-
 Picture withPieces(Picture picture) {
-    picture.pieces = piecesOf(picture.image);
+    picture.pieces = SkyPictures::piecesOf(picture.image);
     return picture;
 }
 
@@ -279,9 +245,39 @@ const Picture& SkyPictures::States::add(int state, Picture picture) {
     return pictures_.front().second;
 }
 
-// `from` and `to`, pictures of one rectangle, mixed into `mix` as the whole
-// pictures would be, only where either holds anything; what the last mix
-// left elsewhere is cleared.
+// The glows of the planet and the sun's rays fill under a third of their
+// rectangles, and a clear pixel costs a blend's read all the same.
+std::vector<QRect> SkyPictures::piecesOf(const QImage& image) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || qint64(image.width()) * image.height() < kLeastPieced)
+        return {};
+    const int width = image.width();
+    std::vector<QRect> pieces;
+    std::vector<char> covered(static_cast<std::size_t>(width));
+    qint64 area = 0;
+    for (int top = 0; top < image.height(); top += kPieceRows) {
+        const int rows = std::min(kPieceRows, image.height() - top);
+        std::fill(covered.begin(), covered.end(), 0);
+        for (int y = top; y < top + rows; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < width; ++x) covered[static_cast<std::size_t>(x)] |= line[x] != 0;
+        }
+        std::vector<QRect> band;
+        for (int x = 0; x < width;) {
+            while (x < width && !covered[static_cast<std::size_t>(x)]) ++x;
+            if (x == width) break;
+            const int first = x;
+            while (x < width && covered[static_cast<std::size_t>(x)]) ++x;
+            band.emplace_back(first, top, x - first, rows);
+        }
+        for (const QRect& piece : merged(std::move(band))) {
+            pieces.push_back(piece);
+            area += qint64(piece.width()) * piece.height();
+        }
+    }
+    if (10 * area > 9 * qint64(width) * image.height()) return {};
+    return pieces;
+}
+
 void SkyPictures::mixPieces(Picture& mix, const Picture& from, const Picture& to, double toward) {
     QImage& image = mix.image;
     const auto clear = [&image](const QRect& piece) {

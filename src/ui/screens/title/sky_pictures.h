@@ -51,6 +51,15 @@ public:
         std::vector<QRect> pieces;
     };
 
+    // The pieces of a picture that hold anything; none when they would leave
+    // little out or the picture is small.
+    static std::vector<QRect> piecesOf(const QImage& image);
+    // `from` and `to`, pictures of one rectangle with their pieces, mixed
+    // into `mix` (`toward` of the way to `to`, each pixel in proportion) as
+    // the whole pictures would be, only in their pieces. `mix` may hold an
+    // earlier mix: what that left is cleared.
+    static void mixPieces(Picture& mix, const Picture& from, const Picture& to, double toward);
+
 private:
     // The last few states of one animated layer, by state number.
     class States {
@@ -75,7 +84,6 @@ private:
         int to = -1;
         int step = -1;
     };
-    static void mixPieces(Picture& mix, const Picture& from, const Picture& to, double toward);
     static const Picture& mixed(Mix& mix, const Picture& from, int fromState, const Picture& to, int toState,
                                 double toward, int steps);
 
