@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "ui/kit/paint/picture_cache.h"
 #include "ui/screens/title/star_field_canvas.h"
@@ -80,6 +81,37 @@ Picture renderSoft(QRectF region, double downscale, const std::function<void(QPa
     });
 }
 
+// Rows per band of a picture's pieces: under the rows from which the raster
+// engine shares a blend out among its threads.
+constexpr int kPieceRows = 32;
+// Clear columns between two covered runs of a band under which they stay one
+// piece: a draw of its own costs about as much as passing over these.
+constexpr int kPieceGap = 64;
+// Smaller pictures (a constellation's glows or lines) are drawn whole: their
+// clear parts cost less than the draws of their pieces.
+constexpr qint64 kLeastPieced = 256 * 256;
+
+// Covered runs of the same band that overlap or lie under kPieceGap apart, as one.
+std::vector<QRect> merged(std::vector<QRect> pieces) {
+    std::sort(pieces.begin(), pieces.end(), [](const QRect& a, const QRect& b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+    std::vector<QRect> out;
+    for (const QRect& piece : pieces) {
+        if (!out.empty() && out.back().top() == piece.top() && piece.left() - out.back().right() <= kPieceGap) {
+            out.back().setRight(std::max(out.back().right(), piece.right()));
+            continue;
+        }
+        out.push_back(piece);
+    }
+    return out;
+}
+
+Picture withPieces(Picture picture) {
+    picture.pieces = SkyPictures::piecesOf(picture.image);
+    return picture;
+}
+
 // The picture cut to the pixels it covers.
 Picture trimmed(Picture picture) {
     const QImage& image = picture.image;
@@ -106,21 +138,40 @@ Picture trimmed(Picture picture) {
     }
     if (right < 0) return {};
     const QRect kept(left, top, right - left + 1, bottom - top + 1);
-    if (kept == image.rect()) return picture;
-    return {image.copy(kept), picture.at + kept.topLeft()};
+    if (kept == image.rect()) return withPieces(std::move(picture));
+    return withPieces({image.copy(kept), picture.at + kept.topLeft(), {}});
+}
+
+bool movesByWholePixels(const QPainter& painter) {
+    const QTransform& transform = painter.worldTransform();
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
+           transform.dy() == std::round(transform.dy());
 }
 
 // Smooth where the painter scales (the splash's exit zooms in); a plain blit
 // where it only moves by whole pixels. The raster engine takes its fast blit
 // only without the smooth hint: with it, even an unscaled picture goes
 // through its general path and its thread pool.
+
 void drawScaled(QPainter& painter, QPoint at, const QImage& image) {
-    const QTransform& transform = painter.worldTransform();
-    const bool whole = transform.type() <= QTransform::TxTranslate && transform.dx() == std::round(transform.dx()) &&
-                       transform.dy() == std::round(transform.dy());
+    const bool whole = movesByWholePixels(painter);
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
     painter.drawImage(at, image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+// The picture's pieces alone where it is copied pixel for pixel: a clear
+// pixel leaves what is under it as it was. Scaled, the whole picture, as the
+// smooth filter reads across the pieces' edges.
+void drawPicture(QPainter& painter, const Picture& picture) {
+    if (picture.pieces.empty() || !movesByWholePixels(painter)) {
+        drawScaled(painter, picture.at, picture.image);
+        return;
+    }
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const QRect& piece : picture.pieces) painter.drawImage(picture.at + piece.topLeft(), picture.image, piece);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
@@ -128,7 +179,7 @@ void blit(QPainter& painter, const Picture& picture, double opacity) {
     if (picture.image.isNull() || opacity < kUnseen) return;
     const double old = painter.opacity();
     painter.setOpacity(old * std::min(1.0, opacity));
-    drawScaled(painter, picture.at, picture.image);
+    drawPicture(painter, picture);
     painter.setOpacity(old);
 }
 
@@ -194,6 +245,74 @@ const Picture& SkyPictures::States::add(int state, Picture picture) {
     return pictures_.front().second;
 }
 
+// The glows of the planet and the sun's rays fill under a third of their
+// rectangles, and a clear pixel costs a blend's read all the same.
+std::vector<QRect> SkyPictures::piecesOf(const QImage& image) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || qint64(image.width()) * image.height() < kLeastPieced)
+        return {};
+    const int width = image.width();
+    std::vector<QRect> pieces;
+    std::vector<char> covered(static_cast<std::size_t>(width));
+    qint64 area = 0;
+    for (int top = 0; top < image.height(); top += kPieceRows) {
+        const int rows = std::min(kPieceRows, image.height() - top);
+        std::fill(covered.begin(), covered.end(), 0);
+        for (int y = top; y < top + rows; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < width; ++x) covered[static_cast<std::size_t>(x)] |= line[x] != 0;
+        }
+        std::vector<QRect> band;
+        for (int x = 0; x < width;) {
+            while (x < width && !covered[static_cast<std::size_t>(x)]) ++x;
+            if (x == width) break;
+            const int first = x;
+            while (x < width && covered[static_cast<std::size_t>(x)]) ++x;
+            band.emplace_back(first, top, x - first, rows);
+        }
+        for (const QRect& piece : merged(std::move(band))) {
+            pieces.push_back(piece);
+            area += qint64(piece.width()) * piece.height();
+        }
+    }
+    if (10 * area > 9 * qint64(width) * image.height()) return {};
+    return pieces;
+}
+
+void SkyPictures::mixPieces(Picture& mix, const Picture& from, const Picture& to, double toward) {
+    QImage& image = mix.image;
+    const auto clear = [&image](const QRect& piece) {
+        for (int y = piece.top(); y <= piece.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(line + piece.left(), line + piece.right() + 1, 0u);
+        }
+    };
+    if (image.size() != from.image.size() || image.format() != from.image.format()) {
+        image = QImage(from.image.size(), from.image.format());
+        image.fill(Qt::transparent);
+    } else if (mix.pieces.empty()) {
+        image.fill(Qt::transparent);
+    } else {
+        for (const QRect& piece : mix.pieces) clear(piece);
+    }
+    std::vector<QRect> pieces = from.pieces;
+    pieces.insert(pieces.end(), to.pieces.begin(), to.pieces.end());
+    mix.pieces = merged(std::move(pieces));
+    mix.at = from.at;
+    for (const QRect& piece : mix.pieces) {
+        const auto bytes = static_cast<std::size_t>(piece.width()) * sizeof(QRgb);
+        for (int y = piece.top(); y <= piece.bottom(); ++y) {
+            std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(y)) + piece.left(),
+                        reinterpret_cast<const QRgb*>(from.image.constScanLine(y)) + piece.left(), bytes);
+        }
+    }
+    // Each pixel mixed in proportion, as the source composition at an
+    // opacity does: also where `to` is clear, `from` fades.
+    QPainter m(&image);
+    m.setCompositionMode(QPainter::CompositionMode_Source);
+    m.setOpacity(toward);
+    for (const QRect& piece : mix.pieces) m.drawImage(piece.topLeft(), to.image, piece);
+}
+
 const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, const Picture& to, int toState,
                                   double toward, int steps) {
     const int step = static_cast<int>(std::lround(std::clamp(toward, 0.0, 1.0) * steps));
@@ -214,6 +333,11 @@ const Picture& SkyPictures::mixed(Mix& mix, const Picture& from, int fromState, 
         return mix.picture;
     }
     const bool same = fromRect == toRect && from.image.format() == to.image.format();
+    if (same && !from.pieces.empty() && !to.pieces.empty()) {
+        mixPieces(mix.picture, from, to, t);
+        return mix.picture;
+    }
+    mix.picture.pieces.clear();
     QImage& image = mix.picture.image;
     const QImage::Format format = same ? from.image.format() : QImage::Format_ARGB32_Premultiplied;
     if (image.size() != whole.size() || image.format() != format) image = QImage(whole.size(), format);
@@ -436,9 +560,9 @@ void SkyPictures::paintPlanet(QPainter& painter, double light) {
     const Between at = between(light, kLightStates);
     const auto planet = [&](int state) {
         return [&, state] {
-            return render(region, [&](QPainter& p) {
+            return withPieces(render(region, [&](QPainter& p) {
                 PlanetPainter::paintLit(p, area, static_cast<double>(state) / kLightStates);
-            });
+            }));
         };
     };
     const Picture* found = obtain(planet_, at.state, planet(at.state));

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QSizeF>
 #include <functional>
@@ -45,7 +46,19 @@ public:
     struct Picture {
         QImage image;
         QPoint at;  // in the sky's pixels
+        // The parts of the image that hold anything, in bands of rows; none
+        // when the whole image is to be drawn. Outside them it is clear.
+        std::vector<QRect> pieces;
     };
+
+    // The pieces of a picture that hold anything; none when they would leave
+    // little out or the picture is small.
+    static std::vector<QRect> piecesOf(const QImage& image);
+    // `from` and `to`, pictures of one rectangle with their pieces, mixed
+    // into `mix` (`toward` of the way to `to`, each pixel in proportion) as
+    // the whole pictures would be, only in their pieces. `mix` may hold an
+    // earlier mix: what that left is cleared.
+    static void mixPieces(Picture& mix, const Picture& from, const Picture& to, double toward);
 
 private:
     // The last few states of one animated layer, by state number.
