@@ -126,6 +126,9 @@ private:
     // strikes `target` if the walk went and the target still stands.
     enum class PlannedStrike { notStruck, struck, matchOver };
     QCoro::Task<PlannedStrike> strikeFrom(UnitPtr unit, Position cell, UnitPtr target, LifetimeToken lifetime);
+    // Logs how a planned strike ended the unit's turn (it struck, or the
+    // match is over); false when the unit only moved and its turn goes on.
+    static bool turnEndedBy(PlannedStrike outcome, const std::string& name);
     // The cells a unit may strike from this turn: its own and, if it may
     // still move, those it can walk to.
     std::vector<Position> strikeCells(const UnitPtr& unit);

@@ -89,6 +89,18 @@ std::vector<Position> AIController::strikeCells(const UnitPtr& unit) {
     return cells;
 }
 
+bool AIController::turnEndedBy(PlannedStrike outcome, const std::string& name) {
+    if (outcome == PlannedStrike::matchOver) {
+        AIDecisionLogger::log("Attack ended the game!");
+        return true;
+    }
+    if (outcome == PlannedStrike::struck) {
+        AIDecisionLogger::log(name + "'s turn complete (attacked)");
+        return true;
+    }
+    return false;
+}
+
 QCoro::Task<AIController::PlannedStrike> AIController::strikeFrom(UnitPtr unit, Position cell, UnitPtr target,
                                                                   LifetimeToken lifetime) {
     bool inPlace = cell == unit->position;
@@ -195,15 +207,7 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
             if (!plan) continue;
             AIDecisionLogger::log("Units " + joinNames(plan->strikers) + " fell " + plan->leader->card->name +
                                   group.line);
-            const PlannedStrike outcome = co_await strikeFrom(unit, plan->cell, plan->leader, lifetime);
-            if (outcome == PlannedStrike::matchOver) {
-                AIDecisionLogger::log("Attack ended the game!");
-                co_return;
-            }
-            if (outcome == PlannedStrike::struck) {
-                AIDecisionLogger::log(name + "'s turn complete (attacked)");
-                co_return;
-            }
+            if (turnEndedBy(co_await strikeFrom(unit, plan->cell, plan->leader, lifetime), name)) co_return;
         }
 
         const std::vector<UnitPtr> targets = gameManager_->getValidAttackTargets(unit);
@@ -237,15 +241,7 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
                     AITactics::evaluateStrategicStance(aiPlayer_, personality_.get(), state()), state(), *unit);
                 if (!to) continue;
                 AIDecisionLogger::log("Striking " + aim->card->name + " from " + to->toString() + ", out of its counter");
-                const PlannedStrike outcome = co_await strikeFrom(unit, *to, aim, lifetime);
-                if (outcome == PlannedStrike::matchOver) {
-                    AIDecisionLogger::log("Attack ended the game!");
-                    co_return;
-                }
-                if (outcome == PlannedStrike::struck) {
-                    AIDecisionLogger::log(name + "'s turn complete (attacked)");
-                    co_return;
-                }
+                if (turnEndedBy(co_await strikeFrom(unit, *to, aim, lifetime), name)) co_return;
                 break;  // moved: the blow from where it now stands is chosen below
             }
             if (choice.second && AITactics::isMereObstacle(*choice.second) && unit->canMove() && unit->currentHp > 0) {
