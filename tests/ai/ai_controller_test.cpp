@@ -4,6 +4,7 @@
 
 #include "ai/ai_tactics.h"
 #include "base/numeric.h"
+#include "services/directory_asset_bundle.h"
 
 namespace veyra {
 namespace {
@@ -186,6 +187,40 @@ TEST_F(AIControllerTest, SummonDecisions) {
         EXPECT_TRUE(inOrder(lines, c.expected)) << ::testing::PrintToString(lines);
         EXPECT_EQ(ai->unitsSummonedThisTurn(), c.summoned);
         EXPECT_EQ(static_cast<std::int64_t>(game->getPlayerUnits(Player::player1).size()), c.summoned);
+    }
+}
+
+// The Lovers spend their Flow as it comes: saving it for big units up to a
+// threshold of 10, they skipped every summon phase in which no unit of cost 4
+// or more was affordable and met the lower levels with a board still empty.
+// The Emperor (a siege master) still saves.
+TEST_F(AIControllerTest, ShippedPersonalitiesSaveFlowForBigUnitsOnlyWhereTheyMeanTo) {
+    struct Case {
+        const char* id;
+        Lines expected;
+        std::int64_t summoned;
+    };
+    const Case cases[] = {
+        {"arcana_06_the_lovers", {"Considering cheap (cost: 2)...", "  -> SUCCESS! Summoned 1/2"}, 1},
+        {"arcana_04_the_emperor",
+         {"Saving flow for big units (current: 4, threshold: 10)",
+          "No expensive units affordable, skipping summon phase"},
+         0},
+    };
+    const DirectoryAssetBundle bundle = DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const AIPersonality shipped = AIPersonality::fromJson(
+            parseJson(bundle.readText("assets/ai_personalities/" + std::string(c.id) + ".json")));
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->player1->hand = {unitCard("cheap", 2), unitCard("big", 6)};
+        game->player1->flow = 4;
+        game->player1->maxFlow = 10;
+        makeAI(AIConfig::basic(), personality([&](AIPersonality& p) { p = shipped; }));
+        const Lines lines = turn();
+        EXPECT_TRUE(inOrder(lines, c.expected)) << ::testing::PrintToString(lines);
+        EXPECT_EQ(ai->unitsSummonedThisTurn(), c.summoned);
     }
 }
 
