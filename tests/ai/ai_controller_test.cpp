@@ -193,7 +193,9 @@ TEST_F(AIControllerTest, SummonDecisions) {
 // The Lovers spend their Flow as it comes: saving it for big units up to a
 // threshold of 10, they skipped every summon phase in which no unit of cost 4
 // or more was affordable and met the lower levels with a board still empty.
-// The Emperor (a siege master) still saves.
+// Strength and the Tower, saving until their Flow was full, skipped over half
+// of their summon phases in the level-4 matches they lost; they spend as it
+// comes now too. The Emperor (a siege master) still saves.
 TEST_F(AIControllerTest, ShippedPersonalitiesSaveFlowForBigUnitsOnlyWhereTheyMeanTo) {
     struct Case {
         const char* id;
@@ -202,6 +204,8 @@ TEST_F(AIControllerTest, ShippedPersonalitiesSaveFlowForBigUnitsOnlyWhereTheyMea
     };
     const Case cases[] = {
         {"arcana_06_the_lovers", {"Considering cheap (cost: 2)...", "  -> SUCCESS! Summoned 1/2"}, 1},
+        {"arcana_08_strength", {"Considering cheap (cost: 2)...", "  -> SUCCESS! Summoned 1/2"}, 1},
+        {"arcana_16_the_tower", {"Considering cheap (cost: 2)...", "  -> SUCCESS! Summoned 1/3"}, 1},
         {"arcana_04_the_emperor",
          {"Saving flow for big units (current: 4, threshold: 10)",
           "No expensive units affordable, skipping summon phase"},
