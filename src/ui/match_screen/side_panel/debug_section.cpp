@@ -1,6 +1,7 @@
 #include "ui/match_screen/side_panel/debug_section.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -190,13 +191,35 @@ private:
 };
 
 // "16x", "1x" and "0.5x" side by side at the start of the speed box, 24 px
-// apart, drawn smaller when the box is narrower than they are.
+// apart, drawn smaller when the box is narrower than they are. The marks
+// change only with the row's width, so they are drawn once per width into a
+// kept picture and copied on every frame after that; laying out their text
+// anew each frame cost more than the copy.
 class SpeedScaleRow : public QWidget {
 public:
     explicit SpeedScaleRow(QWidget* parent) : QWidget(parent) { setFixedHeight(10); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        const Look look{size(), devicePixelRatioF(), logicalDpiX(), logicalDpiY()};
+        if (picture_.isNull() || !(look == look_)) {
+            look_ = look;
+            const QSize pixels = (QSizeF(size()) * look.dpr).toSize().expandedTo(QSize(1, 1));
+            picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(look.dpr);
+            // Fonts are sized for the picture as for the row.
+            picture_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+            picture_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+            picture_.fill(Qt::transparent);
+            QPainter painter(&picture_);
+            paintMarks(painter);
+        }
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), picture_);
+    }
+
+private:
+    void paintMarks(QPainter& painter) const {
         struct Mark {
             const char* text;
             std::uint32_t color;
@@ -207,7 +230,6 @@ protected:
         for (const Mark& mark : kMarks) natural += textAdvance(font, QString::fromUtf8(mark.text));
         natural += 2 * 24;
         const double scale = natural > width() && natural > 0 ? width() / natural : 1.0;
-        QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(scale, scale);
         painter.setFont(font);
@@ -218,6 +240,17 @@ protected:
             x += textAdvance(font, QString::fromUtf8(mark.text)) + 24;
         }
     }
+
+    // What the picture was drawn for.
+    struct Look {
+        QSize size;
+        double dpr = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look look_;
+    QImage picture_;
 };
 
 }  // namespace
