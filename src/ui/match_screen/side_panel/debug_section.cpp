@@ -1,8 +1,10 @@
 #include "ui/match_screen/side_panel/debug_section.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -141,14 +143,83 @@ PlainLabel* sectionLabel(const QString& text, KitFamily family, double size, int
     return label;
 }
 
+// The speed's name on a rounded fill in the speed's colour. A style sheet
+// drew the fill once, but it also sent the label's text through the style
+// sheet's layout on every frame; the fill is painted here the way the style
+// sheet paints "background: ...; border-radius: 4px" (the same outline, the
+// same antialiased fill) and the text comes from the label's kept picture.
+class SpeedBadge : public PlainLabel {
+public:
+    explicit SpeedBadge(QWidget* parent) : PlainLabel({}, parent) {}
+
+    void setFill(std::uint32_t rgb) {
+        fill_ = QColor::fromRgb(rgb & 0xFFFFFFu);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (fill_.isValid()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(roundedOutline(QRectF(rect()), kRadius), fill_);
+        }
+        PlainLabel::paintEvent(event);
+    }
+
+private:
+    static constexpr double kRadius = 4;
+
+    // Straight edges and quarter arcs, clockwise from the top edge's start.
+    static QPainterPath roundedOutline(const QRectF& r, double radius) {
+        const double d = 2 * radius;
+        QPainterPath path;
+        path.moveTo(r.x() + radius, r.y());
+        path.lineTo(r.right() - radius, r.y());
+        path.arcTo(r.right() - d, r.y(), d, d, 90, -90);
+        path.lineTo(r.right(), r.bottom() - radius);
+        path.arcTo(r.right() - d, r.bottom() - d, d, d, 0, -90);
+        path.lineTo(r.x() + radius, r.bottom());
+        path.arcTo(r.x(), r.bottom() - d, d, d, 270, -90);
+        path.lineTo(r.x(), r.y() + radius);
+        path.arcTo(r.x(), r.y(), d, d, 180, -90);
+        path.closeSubpath();
+        return path;
+    }
+
+    QColor fill_;
+};
+
 // "16x", "1x" and "0.5x" side by side at the start of the speed box, 24 px
-// apart, drawn smaller when the box is narrower than they are.
+// apart, drawn smaller when the box is narrower than they are. The marks
+// change only with the row's width, so they are drawn once per width into a
+// kept picture and copied on every frame after that; laying out their text
+// anew each frame cost more than the copy.
 class SpeedScaleRow : public QWidget {
 public:
     explicit SpeedScaleRow(QWidget* parent) : QWidget(parent) { setFixedHeight(10); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        const Look look{size(), devicePixelRatioF(), logicalDpiX(), logicalDpiY()};
+        if (picture_.isNull() || !(look == look_)) {
+            look_ = look;
+            const QSize pixels = (QSizeF(size()) * look.dpr).toSize().expandedTo(QSize(1, 1));
+            picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(look.dpr);
+            // Fonts are sized for the picture as for the row.
+            picture_.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+            picture_.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+            picture_.fill(Qt::transparent);
+            QPainter painter(&picture_);
+            paintMarks(painter);
+        }
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), picture_);
+    }
+
+private:
+    void paintMarks(QPainter& painter) const {
         struct Mark {
             const char* text;
             std::uint32_t color;
@@ -159,7 +230,6 @@ protected:
         for (const Mark& mark : kMarks) natural += textAdvance(font, QString::fromUtf8(mark.text));
         natural += 2 * 24;
         const double scale = natural > width() && natural > 0 ? width() / natural : 1.0;
-        QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(scale, scale);
         painter.setFont(font);
@@ -170,6 +240,17 @@ protected:
             x += textAdvance(font, QString::fromUtf8(mark.text)) + 24;
         }
     }
+
+    // What the picture was drawn for.
+    struct Look {
+        QSize size;
+        double dpr = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look look_;
+    QImage picture_;
 };
 
 }  // namespace
@@ -282,7 +363,10 @@ DebugSectionWidget::DebugSectionWidget(const MatchSelection& state, Action onDra
     header->addWidget(
         sectionLabel(QString::fromUtf8(kSpeedTitle), KitFamily::sans, 9, fontWeight::bold, palette::lightOrange, speedBox),
         1);
-    badge_ = sectionLabel({}, KitFamily::sans, 8, fontWeight::bold, palette::white, speedBox);
+    auto* badge = new SpeedBadge(speedBox);
+    badge->setFont(kitFont(KitFamily::sans, 8, fontWeight::bold));
+    badge->setTextColor(palette::white);
+    badge_ = badge;
     badge_->setObjectName("speedBadge");
     badge_->setContentsMargins(5, 1, 5, 1);
     badge_->setAutoFillBackground(false);
@@ -371,8 +455,7 @@ void DebugSectionWidget::refresh() {
     if (badge_->text() != label) badge_->setText(label);
     if (badgeFill_ != color) {
         badgeFill_ = color;
-        badge_->setStyleSheet(QStringLiteral("background: #%1; border-radius: 4px;")
-                                  .arg(QString::number(color & 0xFFFFFFu, 16).rightJustified(6, '0')));
+        static_cast<SpeedBadge*>(badge_)->setFill(color);
     }
     slider_->setLook(speedSliderLook(color));
     slider_->setValue(detail::multiplierToSlider(multiplier));

@@ -255,6 +255,32 @@ TEST(DebugSectionTest, DraggingToTheEndsSetsTheExtremeSpeedsAndTheBadgeFollows) 
     EXPECT_NEAR(slider->value(), 0.4, 1e-12);
 }
 
+TEST(DebugSectionTest, TheSpeedBadgeShowsItsFillAndCopiesItsTextFromItsKeptPicture) {
+    DebugSectionRig t;
+    PlainLabel* badge = t.widget->speedBadge();
+    struct Case {
+        double multiplier;
+        const char* text;
+        QRgb fill;
+    };
+    const Case cases[] = {{0.0625, "16x Fast", 0xFF2E7D32u}, {0.25, "4x Fast", 0xFF43A047u}, {2.0, "0.5x Slow", 0xFFE53935u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        t.animation.setSpeedMultiplier(c.multiplier);
+        ASSERT_EQ(badge->text(), c.text);
+        const QImage first = badge->grab().toImage();
+        // The left edge's middle lies on the fill, clear of the rounded
+        // corners and of the text inside the margins.
+        EXPECT_EQ(first.pixel(1, first.height() / 2), c.fill);
+        const int made = badge->picturesMade();
+        // Drawn by the label itself (through a style sheet Qt would lay its
+        // text out on every paint), and copied on the next paint.
+        EXPECT_GE(made, 1);
+        EXPECT_EQ(badge->grab().toImage(), first);
+        EXPECT_EQ(badge->picturesMade(), made);
+    }
+}
+
 TEST(DebugSectionTest, TheDumpPaintsFromItsKeptPictureBesideItsStyledScrollBar) {
     DebugSectionRig t;
     // A unit's dump is taller than the room the section leaves it.
