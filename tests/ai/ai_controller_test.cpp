@@ -195,7 +195,8 @@ TEST_F(AIControllerTest, SummonDecisions) {
 // or more was affordable and met the lower levels with a board still empty.
 // Strength and the Tower, saving until their Flow was full, skipped over half
 // of their summon phases in the level-4 matches they lost; they spend as it
-// comes now too. The Emperor (a siege master) still saves.
+// comes now too, and so does the Wheel of Fortune, which skipped half of its
+// summon phases against level 2. The Emperor (a siege master) still saves.
 TEST_F(AIControllerTest, ShippedPersonalitiesSaveFlowForBigUnitsOnlyWhereTheyMeanTo) {
     struct Case {
         const char* id;
@@ -206,6 +207,7 @@ TEST_F(AIControllerTest, ShippedPersonalitiesSaveFlowForBigUnitsOnlyWhereTheyMea
         {"arcana_06_the_lovers", {"Considering cheap (cost: 2)...", "  -> SUCCESS! Summoned 1/2"}, 1},
         {"arcana_08_strength", {"Considering cheap (cost: 2)...", "  -> SUCCESS! Summoned 1/2"}, 1},
         {"arcana_16_the_tower", {"Considering cheap (cost: 2)...", "  -> SUCCESS! Summoned 1/3"}, 1},
+        {"arcana_10_wheel_of_fortune", {"Considering cheap (cost: 2)...", "  -> SUCCESS! Summoned 1/2"}, 1},
         {"arcana_04_the_emperor",
          {"Saving flow for big units (current: 4, threshold: 10)",
           "No expensive units affordable, skipping summon phase"},
