@@ -226,12 +226,13 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
             // would only feed it, or its counter would fell our champion) is
             // tried first: out of its reach the blow costs nothing.
             std::vector<UnitPtr> aims;
-            const UnitPtr enemyChampion = state().getVisibleEnemyChampion(aiPlayer_);
-            if (enemyChampion && choice.second != enemyChampion &&
-                std::find(targets.begin(), targets.end(), enemyChampion) != targets.end())
-                aims.push_back(enemyChampion);
-            if (choice.second && !AITactics::isMereObstacle(*choice.second)) aims.push_back(choice.second);
-            if (config_.mode == AIMode::random || !unit->canMove() || unit->currentHp <= 0) aims.clear();
+            if (config_.mode != AIMode::random && unit->canMove() && unit->currentHp > 0) {
+                const UnitPtr enemyChampion = state().getVisibleEnemyChampion(aiPlayer_);
+                if (enemyChampion && choice.second != enemyChampion &&
+                    std::find(targets.begin(), targets.end(), enemyChampion) != targets.end())
+                    aims.push_back(enemyChampion);
+                if (choice.second && !AITactics::isMereObstacle(*choice.second)) aims.push_back(choice.second);
+            }
             for (const UnitPtr& aim : aims) {
                 const std::vector<Position> free =
                     AITactics::counterFreeStrikeCells(*unit, gameManager_->getValidMovePositions(unit), *aim);

@@ -225,6 +225,13 @@ bool drawCachedBoxBody(QPainter& painter, const QRectF& rect, const BoxStyle& st
     return true;
 }
 
+// The rounded rectangle a shadow of a box at `rect` blurs: the box grown by
+// its spread and moved by its offset.
+QRectF shadowShape(const QRectF& rect, const BoxShadow& shadow) {
+    const double s = shadow.spread;
+    return rect.adjusted(-s, -s, s, s).translated(shadow.offset);
+}
+
 }  // namespace
 
 QRectF opaqueCore(const QRectF& rect, double radius) {
@@ -250,9 +257,7 @@ void paintBox(QPainter& painter, const QRectF& rect, const BoxStyle& style, cons
         if (opaqueAbove.width() * opaqueAbove.height() > hidden.width() * hidden.height()) hidden = opaqueAbove;
     }
     for (const BoxShadow& shadow : style.shadows) {
-        const double s = shadow.spread;
-        const QRectF shape = rect.adjusted(-s, -s, s, s).translated(shadow.offset);
-        blur::drawRoundedRect(painter, shape, largest, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color),
+        blur::drawRoundedRect(painter, shadowShape(rect, shadow), largest, sigmaForBlurRadius(shadow.blurRadius), argbColor(shadow.color),
                               hidden);
     }
     if (style.fill.style() == Qt::NoBrush && !hasBorder) return;
@@ -355,8 +360,14 @@ QImage makeMask(QSize size, double sigma, const std::function<void(QPainter&)>& 
 // The cached sprite under `key`, made by drawing into a mask of `size` with
 // `draw`, blurring it with `sigma` and tinting it with `rgb`. The mask is
 // kept under `key` (which names the shape and the sigma) and `size` alone.
-const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::function<void(QPainter&)>& draw) {
+// The key a mask is kept under: its shape's key and its size.
+Key maskKey(Key key, QSize size) {
     key << size.width() << size.height();
+    return key;
+}
+
+const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::function<void(QPainter&)>& draw) {
+    key = maskKey(std::move(key), size);
     const qsizetype shapeBytes = key.view().size();
     key << static_cast<quint32>(rgb & 0xFFFFFFu);
     if (const QImage* found = cache().find(key)) return *found;
@@ -787,13 +798,11 @@ ShadowMasksAhead::ShadowMasksAhead(const QRectF& rect, const BoxStyle& style) : 
     // draws and blurs.
     const double largest = style.radii.largest();
     for (const BoxShadow& shadow : style.shadows) {
-        const double s = shadow.spread;
-        const QRectF shape = rect.adjusted(-s, -s, s, s).translated(shadow.offset);
+        const QRectF shape = shadowShape(rect, shadow);
         if (shape.width() <= 0 || shape.height() <= 0 || (shadow.color >> 24) == 0) continue;
         const blur::RoundedRectSprite sprite =
             blur::roundedRectSprite(shape, largest, sigmaForBlurRadius(shadow.blurRadius));
-        blur::Key key = sprite.key();
-        key << sprite.size.width() << sprite.size.height();
+        const blur::Key key = blur::maskKey(sprite.key(), sprite.size);
         if (blur::masks().find(key.view())) continue;
         work_->masks.push_back({key.copy(), sprite, {}});
     }

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -146,8 +145,9 @@ PlainLabel* sectionLabel(const QString& text, KitFamily family, double size, int
 // The speed's name on a rounded fill in the speed's colour. A style sheet
 // drew the fill once, but it also sent the label's text through the style
 // sheet's layout on every frame; the fill is painted here the way the style
-// sheet paints "background: ...; border-radius: 4px" (the same outline, the
-// same antialiased fill) and the text comes from the label's kept picture.
+// sheet paints "background: ...; border-radius: 4px" (the kit's rounded box
+// outline is the style sheet's: straight edges and quarter arcs; the same
+// antialiased fill) and the text comes from the label's kept picture.
 class SpeedBadge : public PlainLabel {
 public:
     explicit SpeedBadge(QWidget* parent) : PlainLabel({}, parent) {}
@@ -162,31 +162,13 @@ protected:
         if (fill_.isValid()) {
             QPainter painter(this);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.fillPath(roundedOutline(QRectF(rect()), kRadius), fill_);
+            painter.fillPath(roundedBoxPath(QRectF(rect()), CornerRadii::all(kRadius)), fill_);
         }
         PlainLabel::paintEvent(event);
     }
 
 private:
     static constexpr double kRadius = 4;
-
-    // Straight edges and quarter arcs, clockwise from the top edge's start.
-    static QPainterPath roundedOutline(const QRectF& r, double radius) {
-        const double d = 2 * radius;
-        QPainterPath path;
-        path.moveTo(r.x() + radius, r.y());
-        path.lineTo(r.right() - radius, r.y());
-        path.arcTo(r.right() - d, r.y(), d, d, 90, -90);
-        path.lineTo(r.right(), r.bottom() - radius);
-        path.arcTo(r.right() - d, r.bottom() - d, d, d, 0, -90);
-        path.lineTo(r.x() + radius, r.bottom());
-        path.arcTo(r.x(), r.bottom() - d, d, d, 270, -90);
-        path.lineTo(r.x(), r.y() + radius);
-        path.arcTo(r.x(), r.y(), d, d, 180, -90);
-        path.closeSubpath();
-        return path;
-    }
-
     QColor fill_;
 };
 

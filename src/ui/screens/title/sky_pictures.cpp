@@ -152,7 +152,6 @@ bool movesByWholePixels(const QPainter& painter) {
 // where it only moves by whole pixels. The raster engine takes its fast blit
 // only without the smooth hint: with it, even an unscaled picture goes
 // through its general path and its thread pool.
-
 void drawScaled(QPainter& painter, QPoint at, const QImage& image) {
     const bool whole = movesByWholePixels(painter);
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);

@@ -273,8 +273,8 @@ void SplashScreen::paintEvent(QPaintEvent*) {
         logoGlowAsked_ = true;
         const double d = logoSide();
         const double g = titleGlowController.value();
-        const double step = std::round(g * 32) / 32;
-        for (const double next : {step, step + 1.0 / 32}) {
+        const double step = logoGlowStep(g);
+        for (const double next : {step, step + 1.0 / kLogoGlowSteps}) {
             logoGlowAhead_.push_back(
                 std::make_unique<ShadowMasksAhead>(QRectF(0, 0, d, d), logoStyle(d, g, next)));
         }
@@ -295,6 +295,11 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     paintTextLayer(p);
     paintVersionCorner(p);
 }
+
+// The glow's size moves in steps a pulse (under a pixel and a half each), so
+// that its blurred shapes come from the sprite cache rather than being
+// blurred anew on every frame.
+double SplashScreen::logoGlowStep(double g) { return std::round(g * kLogoGlowSteps) / kLogoGlowSteps; }
 
 double SplashScreen::logoSide() const { return clampTo(120 * layoutScale(height()), 40, 120); }
 
@@ -340,10 +345,7 @@ void SplashScreen::paintTextLayer(QPainter& p) {
 
     // Logo with its glow.
     const QRectF logo(centre.x() - d / 2, y, d, d);
-    // The glow's size moves in 32 steps a pulse (under a pixel and a half
-    // each), so that its blurred shapes come from the sprite cache rather
-    // than being blurred anew on every frame.
-    const double step = std::round(g * 32) / 32;
+    const double step = logoGlowStep(g);
     for (auto& ahead : logoGlowAhead_) ahead->keep();
     logoGlowAhead_.clear();
     paintBox(p, logo, logoStyle(d, g, step));

@@ -100,6 +100,9 @@ private:
     void paintVersionCorner(QPainter& painter);
     // The logo's side at the splash's present size.
     double logoSide() const;
+    // Glow value `g` rounded to the steps the glow's size takes.
+    static constexpr int kLogoGlowSteps = 32;
+    static double logoGlowStep(double g);
     // The logo's disc with its glow at glow value `g`, its size in `step`s.
     BoxStyle logoStyle(double side, double g, double step) const;
 
