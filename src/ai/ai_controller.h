@@ -129,6 +129,10 @@ private:
     // Logs how a planned strike ended the unit's turn (it struck, or the
     // match is over); false when the unit only moved and its turn goes on.
     static bool turnEndedBy(PlannedStrike outcome, const std::string& name);
+    // The champion, with a piece in reach it does not fell, steps out of a
+    // cell where its known enemies can bring down its HP next turn to the
+    // move scorer's best cell, when that cell is out of their reach.
+    QCoro::Task<> stepOutOfAFatalReach(UnitPtr unit, LifetimeToken lifetime);
     // The cells a unit may strike from this turn: its own and, if it may
     // still move, those it can walk to.
     std::vector<Position> strikeCells(const UnitPtr& unit);

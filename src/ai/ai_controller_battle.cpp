@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_controller.h"
 #include "ai/ai_decision_logger.h"
@@ -6,6 +8,7 @@
 #include "feedback/animation_queue.h"
 #include "match/turn_manager.h"
 #include "model/match/game_state.h"
+#include "model/unit/combat_system.h"
 
 namespace veyra {
 namespace {
@@ -123,6 +126,39 @@ QCoro::Task<AIController::PlannedStrike> AIController::strikeFrom(UnitPtr unit, 
     co_return state().isGameOver() ? PlannedStrike::matchOver : PlannedStrike::struck;
 }
 
+// The champion strikes what is in reach before it moves, and after the blow
+// its turn is over: where the enemies it knows of can bring down its HP next
+// turn, it struck a piece it did not fell and was struck down on that cell,
+// though a cell out of their reach was a step away. It steps there first and
+// strikes what it then reaches. A blow that fells a piece in reach (maybe the
+// one that threatens it) is struck from where it stands, as before.
+QCoro::Task<> AIController::stepOutOfAFatalReach(UnitPtr unit, LifetimeToken lifetime) {
+    const std::vector<Position> cells = gameManager_->getValidMovePositions(unit);
+    if (cells.empty()) co_return;
+    if (AITactics::cellsWhereTheChampionFalls(aiPlayer_, personality_.get(), state(), *unit, {unit->position}).empty())
+        co_return;
+    const std::vector<UnitPtr> targets = gameManager_->getValidAttackTargets(unit);
+    if (targets.empty()) co_return;
+    if (std::any_of(targets.begin(), targets.end(),
+                    [&](const UnitPtr& target) { return predictCombat(*unit, *target).defenderDied; }))
+        co_return;
+    const StrategicStance stance = AITactics::evaluateStrategicStance(aiPlayer_, personality_.get(), state());
+    const std::optional<Position> to =
+        AITactics::chooseBestMovePosition(aiPlayer_, personality_.get(), cells, stance, state(), *unit);
+    if (!to || !AITactics::cellsWhereTheChampionFalls(aiPlayer_, personality_.get(), state(), *unit, {*to}).empty())
+        co_return;
+    AIDecisionLogger::log(unit->card->name + " falls where it stands next turn - stepping to " + to->toString() +
+                          " before striking");
+    co_await delay(config_.actionDelayMs / 2, lifetime);
+    AIDecisionLogger::log("MOVING from " + unit->position.toString() + " to " + to->toString());
+    if (const auto refusal = co_await move(unit, *to, lifetime)) {
+        AIDecisionLogger::log("Move failed: " + *refusal);
+        co_return;
+    }
+    AIDecisionLogger::log("Move successful!");
+    co_await waitForAnimations(lifetime);
+}
+
 QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
     const LifetimeToken lifetime = startToken();
     const std::string name = unit->card->name;
@@ -209,6 +245,10 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
                                   group.line);
             if (turnEndedBy(co_await strikeFrom(unit, plan->cell, plan->leader, lifetime), name)) co_return;
         }
+
+        if (config_.mode != AIMode::random && unit->category == UnitCategory::champion && canAttackNow(*unit) &&
+            unit->canMove() && unit->currentHp > 0)
+            co_await stepOutOfAFatalReach(unit, lifetime);
 
         const std::vector<UnitPtr> targets = gameManager_->getValidAttackTargets(unit);
         AIDecisionLogger::log("Attack targets in range: " + std::to_string(targets.size()));

@@ -99,6 +99,10 @@ struct MoveContext {
 void addSafetyAndTerritoryTerms(const MoveContext& context, const Position& cell, ScoreBreakdown& breakdown);
 // The threat lists of the context.
 void collectThreats(MoveContext& context);
+// The damage the champion's known enemies can bring on `cell` next turn
+// (walking first), each counted by how sure the side is of it; `count`, when
+// given, gains one for each enemy that reaches the cell.
+std::int64_t championDanger(const MoveContext& context, const Position& cell, std::int64_t* count = nullptr);
 
 inline std::int64_t distance(const Position& a, const Position& b) {
     return (a.row > b.row ? a.row - b.row : b.row - a.row) + (a.col > b.col ? a.col - b.col : b.col - a.col);

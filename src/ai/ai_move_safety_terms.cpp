@@ -70,12 +70,8 @@ void addRangedFire(const MoveContext& c, const Position& cell, ScoreBreakdown& b
 
 void addChampionDanger(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
     if (!c.isChampion) return;
-    std::int64_t danger = 0, count = 0;
-    for (const Threat& t : c.championDangers) {
-        if (!t.strikes.test(cellIndex(cell))) continue;
-        danger += roundHalfAway(static_cast<double>(t.damage) * t.confidence);
-        ++count;
-    }
+    std::int64_t count = 0;
+    const std::int64_t danger = championDanger(c, cell, &count);
     if (danger <= 0) return;
     const double hp = static_cast<double>(c.unit.currentHp);
     const double u = c.urgency;
@@ -190,6 +186,16 @@ std::bitset<225> strikeCells(const GameState& state, const UnitOnBoard& enemy, c
 }
 
 }  // namespace
+
+std::int64_t championDanger(const MoveContext& c, const Position& cell, std::int64_t* count) {
+    std::int64_t danger = 0;
+    for (const Threat& t : c.championDangers) {
+        if (!t.strikes.test(cellIndex(cell))) continue;
+        danger += roundHalfAway(static_cast<double>(t.damage) * t.confidence);
+        if (count) ++*count;
+    }
+    return danger;
+}
 
 void collectThreats(MoveContext& c) {
     const UnitOnBoard& unit = c.unit;

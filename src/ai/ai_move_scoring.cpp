@@ -330,6 +330,19 @@ void scoreMove(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
 
 }  // namespace
 
+std::vector<Position> AITactics::cellsWhereTheChampionFalls(Player player, const AIPersonality* personality,
+                                                            const GameState& state, const UnitOnBoard& champion,
+                                                            const std::vector<Position>& cells) {
+    MoveContext context(player, scoring::personalityOr(personality), state, champion);
+    buildContext(context);
+    finishContext(context, StrategicStance::defensive);
+    std::vector<Position> falls;
+    if (!context.isChampion) return falls;
+    for (const Position& cell : cells)
+        if (move_scoring::championDanger(context, cell) >= champion.currentHp) falls.push_back(cell);
+    return falls;
+}
+
 std::optional<Position> AITactics::chooseBestMovePosition(Player player, const AIPersonality* personality,
                                                           const std::vector<Position>& candidates,
                                                           StrategicStance stance, const GameState& state,

@@ -103,6 +103,12 @@ public:
                                                         const UnitOnBoard& target);
 
     // ---- movement ----
+    // Of `cells`, those where the enemies the champion knows of can bring
+    // down as much as its HP next turn (walking first), by the move scorer's
+    // own reckoning of its danger. Empty for a piece other than a champion.
+    static std::vector<Position> cellsWhereTheChampionFalls(Player player, const AIPersonality* personality,
+                                                            const GameState& state, const UnitOnBoard& champion,
+                                                            const std::vector<Position>& cells);
     // None when the unit should stay where it is.
     static std::optional<Position> chooseBestMovePosition(Player player, const AIPersonality* personality,
                                                           const std::vector<Position>& candidates,

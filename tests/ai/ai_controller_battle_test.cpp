@@ -644,5 +644,56 @@ TEST_F(AILifetimeTest, DestroyedMidTurn) {
     for (const auto& line : lines.lines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
 
+// The champion strikes before it moves, and the blow ends its turn: within
+// the reach of enemies that together fell it next turn, it struck one of them
+// without felling it and was struck down on the same cell, though a cell out
+// of their reach was open. It steps there first. A blow that fells the enemy,
+// enemies too weak to fell it, or no cell out of reach leave the blow from
+// where it stands.
+TEST_F(AIBattleTest, TheChampionStepsOutOfAReachThatFellsItBeforeStriking) {
+    ai_test::relocate(*game, fighter, Position(2, 1));
+    fighter->hasAttacked = true;  // out of it
+    const UnitPtr king = put("king", Player::player1, Position(10, 7),
+                             {{"hp", 6}, {"atk", 2}, {"def", 0}, {"move", 3}, {"attackRange", 1}}, Json::object(),
+                             UnitCategory::champion);
+    game->player1->championUnit = king;
+    const UnitPtr brute = put("brute", Player::player2, Position(9, 7),
+                              {{"hp", 10}, {"atk", 3}, {"def", 0}, {"move", 2}, {"attackRange", 1}});
+    const UnitPtr lancer = put("lancer", Player::player2, Position(9, 8),
+                               {{"hp", 10}, {"atk", 3}, {"def", 0}, {"move", 2}, {"attackRange", 1}});
+    struct Case {
+        const char* name;
+        std::int64_t bruteHp;
+        std::int64_t lancerAtk;
+        std::vector<Position> moves;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {"blows 3 + 3 on 6 HP, a cell out of their reach", 10, 3, {Position(13, 7)},
+         {"move king to Position(13, 7)"}},
+        {"the only cell still in their reach", 10, 3, {Position(11, 7)}, {"attack king -> brute"}},
+        {"the blow fells the brute", 2, 3, {Position(13, 7)}, {"attack king -> brute"}},
+        {"blows 3 + 2 on 6 HP", 10, 2, {Position(13, 7)}, {"attack king -> brute"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai_test::relocate(*game, king, Position(10, 7));
+        king->hasMoved = false;
+        king->hasAttacked = false;
+        king->currentHp = 6;
+        brute->currentHp = c.bruteHp;
+        lancer->atk = c.lancerAtk;
+        ai_test::seeAll(*game, Player::player1);
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        nextToInReach({brute, lancer});
+        cells(c.moves);
+        const Lines lines = battle(king);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        EXPECT_EQ(has(lines, "king falls where it stands next turn - stepping to Position(13, 7) before striking"),
+                  c.calls.front() == "move king to Position(13, 7)");
+    }
+}
+
 }  // namespace
 }  // namespace veyra
