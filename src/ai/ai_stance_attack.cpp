@@ -88,6 +88,18 @@ bool championMustNotAttack(const UnitOnBoard& attacker, const UnitOnBoard& targe
     return isChampion(attacker) && predictOutcome(attacker, target).attackerDies;
 }
 
+// A plain enemy unit (neither leader nor building nor a piece that must be
+// removed) that the unit's blow takes at most 1 HP off while the exchange
+// kills the unit: the trade gives the enemy a unit's worth for nothing, and
+// the unit kept back may still strike something its blow hurts.
+bool onlyFeedsPlainUnit(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    if (isChampion(attacker) || isChampion(target) || isBuilding(target) || isCastleCard(*target.card) ||
+        AICardEvaluator::getMustRemove(*target.card))
+        return false;
+    const ExchangeOutcome outcome = predictOutcome(attacker, target);
+    return outcome.attackerDies && !outcome.defenderDies && predictCombat(attacker, target).toDefender <= 1;
+}
+
 void logOnlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     AIDecisionLogger::log(attacker.card->name + " would only feed " + target.card->name + " - not striking it");
 }
@@ -245,7 +257,7 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
                 if (!isChampion(target)) logChampionBlocked(target);
                 continue;
             }
-            if (onlyFeeds(attacker, target)) {
+            if (onlyFeeds(attacker, target) || onlyFeedsPlainUnit(attacker, target)) {
                 logOnlyFeeds(attacker, target);
                 continue;
             }
