@@ -231,38 +231,41 @@ TEST(AIAttackTarget, AUnitThatOnlyFeedsTheEnemyChampionStrikesElsewhere) {
     }
 }
 
-// The same trade against a plain enemy unit: a blow of 1 that the exchange
-// pays for with the striker only hands the enemy a unit. Against the rushes
-// that camp outside a gate such blows were most of the AI's units lost. It
-// strikes another piece in reach, or none; a harder blow, a blow that fells
-// the unit or is survived, and a blow at a piece that must be removed still
-// go in.
-TEST(AIAttackTarget, AUnitThatOnlyFeedsAPlainEnemyUnitStrikesElsewhere) {
+// Beyond the river, a unit (HP 10, ATK 4, DEF 1) that falls to the exchange
+// with a plain enemy unit without felling it only hands the enemy a unit:
+// against the rushes camped before their gate the AI lost its units that
+// way, one at a time. It strikes another piece in reach, or none. A blow
+// that fells the unit or is survived, a blow at a piece that must be
+// removed, and any blow in the own half (the river row included) still go in.
+TEST(AIAttackTarget, AUnitThatOnlyFeedsAPlainEnemyUnitBeyondTheRiverStrikesElsewhere) {
     struct Case {
         const char* label;
         std::int64_t hp, atk, def;  // the enemy unit's
         bool mustRemove;
+        std::int64_t row;  // the enemy unit's; the soldier stands one row behind
         bool withOther;
         bool strikesBrute;
     };
     const std::vector<Case> cases = {
-        {"blow 1, counter 11: the other piece", 20, 12, 3, false, true, false},
-        {"blow 1, counter 11, nothing else in reach: no blow", 20, 12, 3, false, false, false},
-        {"blow 2, counter 11", 20, 12, 2, false, false, true},
-        {"blow 1, counter 8 survived", 20, 9, 3, false, false, true},
-        {"blow 1 fells it", 1, 12, 3, false, false, true},
-        {"blow 1 at a piece that must be removed", 20, 12, 3, true, false, true},
+        {"blow 2, counter 11: the other piece", 20, 12, 2, false, 5, true, false},
+        {"blow 1, counter 11, nothing else in reach: no blow", 20, 12, 3, false, 5, false, false},
+        {"blow 2, counter 8 survived", 20, 9, 2, false, 5, false, true},
+        {"blow 2 fells it", 2, 12, 2, false, 5, false, true},
+        {"a piece that must be removed", 20, 12, 2, true, 5, false, true},
+        {"on the river row, the own half", 20, 12, 2, false, 7, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const Json tags = c.mustRemove ? Json{{"ai_tags", {{"must_remove", true}}}} : Json::object();
-        auto brute = foe("brute", c.hp, c.atk, c.def, UnitCategory::unit, tags);
-        auto imp = foe("imp", 6, 2, 0);
+        auto striker = piece("soldier", Player::player1, Position(c.row + 1, 7), {{"hp", 10}, {"atk", 4}, {"def", 1}});
+        auto brute = piece("brute", Player::player2, Position(c.row, 7), {{"hp", c.hp}, {"atk", c.atk}, {"def", c.def}},
+                           UnitCategory::unit, tags);
+        auto imp = piece("imp", Player::player2, Position(c.row, 6), {{"hp", 6}, {"atk", 2}, {"def", 0}});
         std::vector<UnitPtr> targets = {brute};
         if (c.withOther) targets.push_back(imp);
         AILines log;
         const UnitPtr expected = c.strikesBrute ? brute : (c.withOther ? imp : nullptr);
-        EXPECT_EQ(AITactics::chooseBestAttackTarget(*soldier(), nullptr, targets), expected);
+        EXPECT_EQ(AITactics::chooseBestAttackTarget(*striker, nullptr, targets), expected);
         const Lines lines = log.lines();
         const bool logged =
             std::find(lines.begin(), lines.end(), "soldier would only feed brute - not striking it") != lines.end();
@@ -304,14 +307,13 @@ TEST(AIAttackTarget, EachTermAppearsOnlyWhenItsConditionHolds) {
          [](AIPersonality& p) { p.riskTolerance.counterAttackTolerance = 0.2; }, foe("brute", 9, 9, 3),
          {"CHOSEN: brute (score: -29.2)",
           "  Breakdown: threat_level: +25.2, risky_counter: -60.0, damage_efficiency: +0.6, unit_priority: +5.0"}},
-        // A blow of 2 (a blow of 1 that the counter pays for only feeds the ogre).
-        {"suicide attack", soldier(), none, foe("ogre", 9, 12, 2),
-         {"CHOSEN: ogre (score: 5.3)",
-          "  Breakdown: threat_level: +25.2, suicide_attack: -26.0, damage_efficiency: +1.1, unit_priority: +5.0"}},
+        {"suicide attack", soldier(), none, foe("ogre", 9, 12, 3),
+         {"CHOSEN: ogre (score: 4.8)",
+          "  Breakdown: threat_level: +25.2, suicide_attack: -26.0, damage_efficiency: +0.6, unit_priority: +5.0"}},
         {"suicide attack, bold threshold", soldier(),
-         [](AIPersonality& p) { p.riskTolerance.suicideAttackThreshold = 0.6; }, foe("ogre", 9, 12, 2),
-         {"CHOSEN: ogre (score: 23.3)",
-          "  Breakdown: threat_level: +25.2, suicide_attack: -8.0, damage_efficiency: +1.1, unit_priority: +5.0"}},
+         [](AIPersonality& p) { p.riskTolerance.suicideAttackThreshold = 0.6; }, foe("ogre", 9, 12, 3),
+         {"CHOSEN: ogre (score: 22.8)",
+          "  Breakdown: threat_level: +25.2, suicide_attack: -8.0, damage_efficiency: +0.6, unit_priority: +5.0"}},
         // Buildings neither strike back nor count as units, even with ATK 0.
         {"building", soldier(), none, foe("tower", 10, 0, 2, UnitCategory::building),
          {"CHOSEN: tower (score: 19.0)", "  Breakdown: threat_level: +18.0, damage_efficiency: +1.0"}},
