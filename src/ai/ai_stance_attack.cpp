@@ -9,6 +9,7 @@
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_scoring_support.h"
 #include "ai/ai_tactics.h"
+#include "ai/territory_scoring.h"
 #include "model/board/path_finder.h"
 #include "model/match/game_state.h"
 #include "model/unit/combat_system.h"
@@ -86,6 +87,21 @@ ExchangeOutcome predictOutcome(const UnitOnBoard& attacker, const UnitOnBoard& t
 // makes it a double loss. So the exchange that wins is the one it survives.
 bool championMustNotAttack(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     return isChampion(attacker) && predictOutcome(attacker, target).attackerDies;
+}
+
+// A plain enemy unit (neither leader nor building nor a piece that must be
+// removed) beyond the river that the unit's blow does not fell while the
+// exchange kills the unit: out there the trade only hands the enemy a unit
+// (against the rushes camped before their gate, most of the units lost fell
+// that way, one at a time). In the own half every blow on a raider still
+// goes in: the enemy there comes for the leaders.
+bool onlyFeedsPlainUnitAbroad(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    if (isChampion(attacker) || isChampion(target) || isBuilding(target) || isCastleCard(*target.card) ||
+        AICardEvaluator::getMustRemove(*target.card))
+        return false;
+    if (TerritoryScoring::rowsFromOwnEdge(target.position.row, attacker.owner) <= 7) return false;
+    const ExchangeOutcome outcome = predictOutcome(attacker, target);
+    return outcome.attackerDies && !outcome.defenderDies;
 }
 
 void logOnlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
@@ -245,7 +261,7 @@ UnitPtr AITactics::chooseBestAttackTarget(const UnitOnBoard& attacker, const AIP
                 if (!isChampion(target)) logChampionBlocked(target);
                 continue;
             }
-            if (onlyFeeds(attacker, target)) {
+            if (onlyFeeds(attacker, target) || onlyFeedsPlainUnitAbroad(attacker, target)) {
                 logOnlyFeeds(attacker, target);
                 continue;
             }

@@ -231,6 +231,48 @@ TEST(AIAttackTarget, AUnitThatOnlyFeedsTheEnemyChampionStrikesElsewhere) {
     }
 }
 
+// Beyond the river, a unit (HP 10, ATK 4, DEF 1) that falls to the exchange
+// with a plain enemy unit without felling it only hands the enemy a unit:
+// against the rushes camped before their gate the AI lost its units that
+// way, one at a time. It strikes another piece in reach, or none. A blow
+// that fells the unit or is survived, a blow at a piece that must be
+// removed, and any blow in the own half (the river row included) still go in.
+TEST(AIAttackTarget, AUnitThatOnlyFeedsAPlainEnemyUnitBeyondTheRiverStrikesElsewhere) {
+    struct Case {
+        const char* label;
+        std::int64_t hp, atk, def;  // the enemy unit's
+        bool mustRemove;
+        std::int64_t row;  // the enemy unit's; the soldier stands one row behind
+        bool withOther;
+        bool strikesBrute;
+    };
+    const std::vector<Case> cases = {
+        {"blow 2, counter 11: the other piece", 20, 12, 2, false, 5, true, false},
+        {"blow 1, counter 11, nothing else in reach: no blow", 20, 12, 3, false, 5, false, false},
+        {"blow 2, counter 8 survived", 20, 9, 2, false, 5, false, true},
+        {"blow 2 fells it", 2, 12, 2, false, 5, false, true},
+        {"a piece that must be removed", 20, 12, 2, true, 5, false, true},
+        {"on the river row, the own half", 20, 12, 2, false, 7, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Json tags = c.mustRemove ? Json{{"ai_tags", {{"must_remove", true}}}} : Json::object();
+        auto striker = piece("soldier", Player::player1, Position(c.row + 1, 7), {{"hp", 10}, {"atk", 4}, {"def", 1}});
+        auto brute = piece("brute", Player::player2, Position(c.row, 7), {{"hp", c.hp}, {"atk", c.atk}, {"def", c.def}},
+                           UnitCategory::unit, tags);
+        auto imp = piece("imp", Player::player2, Position(c.row, 6), {{"hp", 6}, {"atk", 2}, {"def", 0}});
+        std::vector<UnitPtr> targets = {brute};
+        if (c.withOther) targets.push_back(imp);
+        AILines log;
+        const UnitPtr expected = c.strikesBrute ? brute : (c.withOther ? imp : nullptr);
+        EXPECT_EQ(AITactics::chooseBestAttackTarget(*striker, nullptr, targets), expected);
+        const Lines lines = log.lines();
+        const bool logged =
+            std::find(lines.begin(), lines.end(), "soldier would only feed brute - not striking it") != lines.end();
+        EXPECT_EQ(logged, !c.strikesBrute);
+    }
+}
+
 UnitPtr hurt(UnitPtr unit, std::int64_t hp) {
     unit->currentHp = hp;
     return unit;
