@@ -83,6 +83,14 @@ struct MoveContext {
     // The visible enemy champion in the side's half, for a unit other than
     // the champion, when one of its blows fells the unit (strikes filled).
     std::optional<Threat> fellingChampion;
+    // For the champion: the cells the visible enemy units could see next
+    // turn, from where they stand or from any cell they can walk to. A
+    // champion in their sight draws every spell they aim at it (a Death
+    // among them ends the match); out of it their spells go elsewhere.
+    std::bitset<225> enemySight;
+    // Some cell the champion may stand on (its own or one it can walk to) is
+    // in that sight: only then does the sight tell its cells apart.
+    bool inSightCell = false;
     std::int64_t ownReach = 0;
     // The most rows toward the enemy's back edge that any of the unit's
     // candidate cells gains (negative when every one goes back).

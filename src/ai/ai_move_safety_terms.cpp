@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ai/ai_move_context.h"
 #include "ai/score_breakdown.h"
@@ -12,6 +13,7 @@
 #include "base/numeric.h"
 #include "model/match/game_state.h"
 #include "model/board/path_finder.h"
+#include "model/board/vision_system.h"
 #include "model/unit/combat_system.h"
 
 namespace veyra::move_scoring {
@@ -103,6 +105,23 @@ void addChampionFeeding(const MoveContext& c, const Position& cell, ScoreBreakdo
     b.add("feeds_enemy_champion", -200.0 * c.urgency);
 }
 
+// Spells are aimed only at what the caster's side sees. Enemy units that
+// came up to the compound's gate saw the champion beside its castle through
+// it, and their side's bolts, hexes and Death went at the champion (10 HP)
+// rather than the castle (25 HP). Within the compound (two cells of the
+// castle either way) a cell the walls hide from every enemy unit's next step
+// gains, while some cell the champion may take is in their sight. An enemy
+// at the castle is met as before (from inside it sees every cell anyway);
+// out of the compound a hidden cell gains nothing: a champion drawn to a far
+// corner left its castle.
+void addChampionSight(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
+    if (!c.isChampion || !c.inSightCell || c.castleRaider || c.enemySight.test(cellIndex(cell))) return;
+    if (!c.ownCastle || c.ownCastle->currentHp < 1) return;
+    const Position& castle = c.ownCastle->position;
+    if (std::max(std::llabs(cell.row - castle.row), std::llabs(cell.col - castle.col)) > 2) return;
+    b.add("out_of_enemy_sight", 10.0 * c.urgency);
+}
+
 void addTerritory(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
     const TerritoryConfig& territory = c.personality.territory;
     const std::int64_t turn = c.state.turnNumber;
@@ -185,6 +204,36 @@ std::bitset<225> strikeCells(const GameState& state, const UnitOnBoard& enemy, c
     return cells;
 }
 
+// Every cell the visible enemy units could see next turn: from where each
+// stands or from any cell it can walk to (the moving piece's own cell
+// searched as empty, as for the strikes).
+std::bitset<225> sightNextTurn(const GameState& state, const std::vector<AIUnitMemory>& known,
+                               const Position& leaving) {
+    BoardCells blocking{};
+    for (const auto& [cell, tile] : state.tiles)
+        if (isOnBoard(cell)) blocking[cellIndex(cell)] = tile.type == TileType::bush;
+    for (const auto& [cell, piece] : state.units)
+        if (isOnBoard(cell) && piece->blocksVision) blocking[cellIndex(cell)] = true;
+    PieceViews views;
+    views.walkOver(blocking);
+    std::bitset<225> seen;
+    for (const AIUnitMemory& m : known) {
+        const UnitOnBoard& enemy = *m.unit;
+        if (!m.isVisible || enemy.currentHp < 1 || enemy.category != UnitCategory::unit) continue;
+        std::vector<Position> eyes = {m.position};
+        if (enemy.position == m.position) {
+            const std::vector<Position> walk = Pathfinder(state).treatingAsEmpty(leaving).getReachableCells(enemy);
+            eyes.insert(eyes.end(), walk.begin(), walk.end());
+        }
+        const std::int64_t range = enemy.effectiveVisionWithItems();
+        for (const Position& eye : eyes) {
+            if (!isOnBoard(eye)) continue;
+            for (const Position& cell : views.from(eye, range)) seen.set(cellIndex(cell));
+        }
+    }
+    return seen;
+}
+
 }  // namespace
 
 std::int64_t championDanger(const MoveContext& c, const Position& cell, std::int64_t* count) {
@@ -202,6 +251,7 @@ void collectThreats(MoveContext& c) {
     c.ownReach = unit.attackRange + unit.effectiveMoveWithItems();
     c.flying = hasStatus(unit, kAbilityFlying);
     c.waterlogged = hasStatus(unit, kStatusWaterlogged);
+    if (c.isChampion) c.enemySight = sightNextTurn(c.state, c.known, unit.position);
     for (const AIUnitMemory& m : c.known) {
         const UnitOnBoard& enemy = *m.unit;
         if (enemy.currentHp < 1 || !enemy.canDeclareAttacks()) continue;
@@ -234,6 +284,7 @@ void addSafetyAndTerritoryTerms(const MoveContext& c, const Position& cell, Scor
     addRangedFire(c, cell, b);
     addChampionDanger(c, cell, b);
     addChampionFeeding(c, cell, b);
+    addChampionSight(c, cell, b);
     // Territory is for the units to take; the champion stays by its castle.
     if (!c.isChampion) addTerritory(c, cell, b);
 }

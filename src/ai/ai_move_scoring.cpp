@@ -357,6 +357,12 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
         for (const Position& cell : candidates)
             context.bestAdvance =
                 std::max(context.bestAdvance, move_scoring::rowsAdvanced(player, unit.position, cell));
+        if (context.isChampion) {
+            const auto seen = [&](const Position& cell) {
+                return context.enemySight.test(move_scoring::cellIndex(cell));
+            };
+            context.inSightCell = seen(unit.position) || std::any_of(candidates.begin(), candidates.end(), seen);
+        }
 
         // Candidates are ranked by their totals; the terms are named again
         // for the chosen cell only, which is all the log shows. Scoring is a

@@ -879,6 +879,56 @@ TEST_F(AIMoveScoring, TheChampionGoesForwardWhileTheEnemyIsIdle) {
     }
 }
 
+// The enemy aims its spells only at what its side sees. A rush unit that
+// walked up to the gate saw the champion beside its castle through it, and
+// bolts, hexes and Death went at the champion. The compound's walls hide its
+// corners from a unit outside: with an enemy unit in view that could see some
+// of the champion's cells next turn, the hidden ones within the compound gain.
+TEST_F(AIMoveScoring, TheChampionKeepsWhereTheWallsHideItFromEnemyUnits) {
+    game->turnNumber = 7;  // urgency 3
+    game->placeStartingWalls();
+    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
+    auto king = put(piece("king", Player::player1, Position(13, 7), plainStats(), UnitCategory::champion));
+    game->player1->championUnit = king;
+    const std::vector<Position> cells = {Position(13, 6), Position(13, 5)};
+    struct Case {
+        const char* name;
+        Position scoutAt;
+        bool inSight;
+        bool raider;                          // a short-sighted enemy beside the castle too
+        std::vector<std::string> hiddenTerm;  // the term's value on (13, 5), if any
+        Position chosen;
+    };
+    const Case cases[] = {
+        // Through the gate it sees (13, 6) from (9, 7) or (10, 7), never (13, 5).
+        {"a scout before the gate", Position(8, 7), true, false, {"+30.0"}, Position(13, 5)},
+        {"the scout out of view", Position(8, 7), false, false, {}, Position(13, 6)},
+        // Too far off to see into the compound next turn: no cell is in sight.
+        {"a scout far off", Position(2, 1), true, false, {}, Position(13, 6)},
+        // An enemy at the castle is met as before: the champion does not hide.
+        {"a raider at the castle too", Position(8, 7), true, true, {}, Position(13, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<UnitPtr> enemies = {piece("scout", Player::player2, c.scoutAt, plainStats({{"move", 1}, {"visionRange", 5}}))};
+        if (c.inSight) seen(enemies.back()); else put(enemies.back());
+        if (c.raider)
+            enemies.push_back(seen(piece("raider", Player::player2, Position(14, 9), plainStats({{"move", 0}, {"visionRange", 1}}))));
+        std::vector<std::string> hidden;
+        for (const auto& term : terms(*king, Position(13, 5)))
+            if (term.first == "out_of_enemy_sight") hidden.push_back(term.second);
+        EXPECT_EQ(hidden, c.hiddenTerm);
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, cells, StrategicStance::advancing, *game, *king),
+                  c.chosen);
+        for (const UnitPtr& enemy : enemies) {
+            game->units.erase(enemy->position);
+            game->visiblePositions[Player::player1].erase(enemy->position);
+            game->visiblePositions[Player::player2].erase(enemy->position);
+        }
+    }
+}
+
 TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
     auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
     put(piece("left", Player::player1, Position(9, 2), plainStats()));
