@@ -17,7 +17,7 @@ AnnouncementOverlay::AnnouncementOverlay(std::string component, const Clock& clo
       onComplete_(std::move(onComplete)),
       inputMode_(inputMode),
       timeline_(clock, pacer, duration),
-      ticker_([this] { update(); }, this) {
+      ticker_([this] { update(frameArea()); }, this) {
     setAttribute(Qt::WA_TransparentForMouseEvents, inputMode == InputMode::passThrough);
     // The end is due on the pacer; a late one finds the overlay gone and does
     // nothing (the timer also goes with the timeline).

@@ -45,6 +45,10 @@ public:
     const Timeline& timeline() const { return timeline_; }
     // The run's progress, 0 to 1, read from the clock.
     double progress() const { return timeline_.value(); }
+    // What a frame of the run repaints: all that the run may draw. The whole
+    // overlay unless a kind says less; an overlay lies over the whole screen,
+    // so repainting all of it repaints every view beneath on every frame.
+    virtual QRect frameArea() const { return rect(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "services/animation_config.h"
 #include "ui/kit/paint/box_painter.h"
@@ -34,8 +35,13 @@ const TweenSequence& opacityTween() {
     return tween;
 }
 
+constexpr double kShadowBlur = 30;
+constexpr double kShadowSpread = 4;
+// The card's largest scale, at the peak of its entrance.
+constexpr double kPeakScale = 1.1;
+
 const TweenSequence& scaleTween() {
-    static const TweenSequence tween({{15, 0.8, 1.1}, {10, 1.1, 1.0}, {65, 1.0, 1.0}, {10, 1.0, 0.9}});
+    static const TweenSequence tween({{15, 0.8, kPeakScale}, {10, kPeakScale, 1.0}, {65, 1.0, 1.0}, {10, 1.0, 0.9}});
     return tween;
 }
 
@@ -98,6 +104,19 @@ QRectF PhaseAnnouncementOverlay::cardRect() const {
     return QRectF(QPointF(this->width() / 2.0 - size.width() / 2, this->height() / 2.0 - size.height() / 2), size);
 }
 
+QRect PhaseAnnouncementOverlay::frameArea() const {
+    // The shadow reaches as far as its blur's three sigmas beyond its spread;
+    // the whole is scaled about the card's centre, and a pixel more on every
+    // side takes the antialiased edges.
+    const QRectF card = cardRect();
+    const double reach = kShadowSpread + std::ceil(3 * sigmaForBlurRadius(kShadowBlur)) + 2;
+    const QRectF shadowed = card.adjusted(-reach, -reach, reach, reach);
+    const QPointF centre = card.center();
+    const QRectF grown(centre + (shadowed.topLeft() - centre) * kPeakScale,
+                       centre + (shadowed.bottomRight() - centre) * kPeakScale);
+    return grown.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+}
+
 void PhaseAnnouncementOverlay::paintEvent(QPaintEvent*) {
     const double opacity = this->opacity();
     if (opacity <= 0) return;
@@ -115,7 +134,7 @@ void PhaseAnnouncementOverlay::paintEvent(QPaintEvent*) {
     box.borderWidth = kBorder;
     box.borderColor = info_.accentColor;
     box.radii = CornerRadii::all(kRadius);
-    box.shadows = {BoxShadow{palette::atPercent(info_.primaryColor, 60), 30, 4, {}}};
+    box.shadows = {BoxShadow{palette::atPercent(info_.primaryColor, 60), kShadowBlur, kShadowSpread, {}}};
     paintBox(painter, card, box);
 
     const QRectF inner = card.adjusted(kPadX / 2, kPadY, -kPadX / 2, -kPadY);

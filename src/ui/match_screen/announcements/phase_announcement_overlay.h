@@ -55,6 +55,9 @@ public:
     double scale() const { return phaseAnnouncementScaleAt(progress()); }
     // The card at full size, centred in the overlay.
     QRectF cardRect() const;
+    // The card with its shadow at the largest it grows to: a frame of the
+    // run repaints only that, not the screen beneath the whole overlay.
+    QRect frameArea() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

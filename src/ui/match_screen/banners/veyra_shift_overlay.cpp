@@ -67,6 +67,12 @@ QRectF VeyraShiftOverlay::panelRect() const {
     return QRectF(this->width() / 2.0 - width / 2, this->height() / 2.0 - height / 2, width, height);
 }
 
+QRect VeyraShiftOverlay::frameArea() const {
+    // A pixel more on every side for the smoothed edge of the scaled picture.
+    const QRectF reach = panelRect().adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
+    return reach.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+}
+
 void VeyraShiftOverlay::paintEvent(QPaintEvent*) {
     const double opacity = this->opacity();
     if (opacity <= 0) return;

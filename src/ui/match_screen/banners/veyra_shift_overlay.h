@@ -40,6 +40,9 @@ public:
     double opacity() const { return shiftPanelOpacityAt(progress()); }
     // The panel at full size, centred.
     QRectF panelRect() const;
+    // The panel's picture with its shadow: the entrance only shrinks and
+    // fades it about the panel's centre, so nothing is drawn outside.
+    QRect frameArea() const override;
 
     static QString titleText();
     // How many times the panel's picture has been drawn: once per look,

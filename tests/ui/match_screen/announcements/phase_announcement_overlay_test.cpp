@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <memory>
+#include <vector>
 
 #include "async/detach.h"
 #include "screen_fixture/screen_fixture.h"
@@ -193,6 +199,64 @@ TEST(PhaseAnnouncementOverlayTest, OnTheMatchScreenItsEndReleasesTheControllersW
     EXPECT_EQ(f.c().course().announcedPhase, std::nullopt);
     ScreenFixture::processEvents();
     EXPECT_EQ(ScreenFixture::findByName<PhaseAnnouncementOverlay>(&body, "phaseAnnouncement"), nullptr);
+}
+
+
+// Collects the regions a widget is asked to paint.
+class CardPaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// The overlay lies over the whole screen, but a frame of its run repaints
+// only the card's reach: everything it draws at every moment of the run
+// (the card growing past its size at the peak of its entrance, its shadow)
+// lies inside, for the widest card and the narrowest, and the views beneath
+// the rest of the screen are left alone.
+TEST(PhaseAnnouncementOverlayTest, AFrameOfTheRunRepaintsOnlyTheCardsReach) {
+    for (const GamePhase phase : {GamePhase::mulligan, GamePhase::gameOver}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        PhaseAnnouncementRig rig;
+        auto overlay = rig.overlay(phase);
+        overlay->resize(1920, 1080);
+        const QRect area = overlay->frameArea();
+        EXPECT_LT(qint64(area.width()) * area.height() * 4, qint64(1920) * 1080);
+        const auto step = rig.config.phaseAnnouncementDuration() / 40;
+        for (int i = 0; i <= 40; ++i) {
+            QImage picture(overlay->size(), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            overlay->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (qAlpha(picture.pixel(x, y)) != 0 && !area.contains(x, y)) {
+                        ADD_FAILURE() << "at step " << i << " drawn outside the frame's area at " << x << "," << y;
+                        return;
+                    }
+            rig.f.advance(std::chrono::duration_cast<std::chrono::milliseconds>(step));
+        }
+    }
+
+    // The frame ticks ask for that area alone.
+    PhaseAnnouncementRig rig;
+    QWidget screen;
+    screen.resize(1920, 1080);
+    auto overlay = rig.overlay(GamePhase::battlePhase, &screen);
+    overlay->resize(screen.size());
+    screen.show();
+    QCoreApplication::processEvents();
+    CardPaintRegions paints;
+    overlay->installEventFilter(&paints);
+    QElapsedTimer waited;
+    waited.start();
+    while (paints.regions.empty() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(paints.regions.empty());
+    for (const QRegion& region : paints.regions) EXPECT_EQ(region, QRegion(overlay->frameArea()));
 }
 
 }  // namespace

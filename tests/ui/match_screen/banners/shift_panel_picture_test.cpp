@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -87,6 +93,58 @@ TEST(ShiftPanelPictureTest, ThePictureFollowsWhatThePanelShows) {
         EXPECT_EQ(overlay->panelRect(), fresh->panelRect());
         EXPECT_EQ(after, shiftPictureOf(*fresh));
     }
+}
+
+
+// Collects the regions the overlay is asked to paint.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// The overlay lies over the whole screen, but a frame of its entrance
+// repaints only the panel's reach: everything it draws at every moment of
+// the entrance lies inside, and the views beneath the rest of the screen are
+// left alone.
+TEST(ShiftPanelPictureTest, AFrameOfTheEntranceRepaintsOnlyThePanelsReach) {
+    ShiftPictureRig rig;
+    QWidget screen;
+    screen.resize(1920, 1080);
+    auto* overlay = new VeyraShiftOverlay(true, 7, rig.clock, rig.pacer, &screen);
+    overlay->resize(screen.size());
+    const QRect area = overlay->frameArea();
+    EXPECT_LT(qint64(area.width()) * area.height() * 4, qint64(screen.width()) * screen.height());
+    for (int step = 0; step <= 9; ++step) {
+        SCOPED_TRACE(step);
+        const QImage picture = shiftPictureOf(*overlay);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) != 0 && !area.contains(x, y)) {
+                    ADD_FAILURE() << "drawn outside the frame's area at " << x << "," << y;
+                    return;
+                }
+        rig.advance(100ms);
+    }
+
+    // The frame ticks ask for that area alone.
+    ShiftPictureRig live;
+    auto* running = new VeyraShiftOverlay(false, 8, live.clock, live.pacer, &screen);
+    running->resize(screen.size());
+    screen.show();
+    QCoreApplication::processEvents();
+    PaintRegions paints;
+    running->installEventFilter(&paints);
+    QElapsedTimer waited;
+    waited.start();
+    while (paints.regions.empty() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(paints.regions.empty());
+    for (const QRegion& region : paints.regions) EXPECT_EQ(region, QRegion(running->frameArea()));
 }
 
 }  // namespace
