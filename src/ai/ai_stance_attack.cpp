@@ -118,6 +118,7 @@ void logChampionBlocked(const UnitOnBoard& target) {
 struct Blow {
     std::int64_t damage = 0;
     bool fells = false;
+    bool strikerFalls = false;  // to the counter of a target it does not fell
 };
 
 std::optional<Blow> blowFrom(const UnitOnBoard& striker, const Position& cell, const UnitOnBoard& target) {
@@ -130,7 +131,7 @@ std::optional<Blow> blowFrom(const UnitOnBoard& striker, const Position& cell, c
     const ExchangeOutcome outcome = predictOutcome(*stand, target);
     if (isChampion(striker) && outcome.attackerDies) return std::nullopt;
     if (exchange.toDefender <= 0) return std::nullopt;
-    return Blow{exchange.toDefender, outcome.defenderDies};
+    return Blow{exchange.toDefender, outcome.defenderDies, outcome.attackerDies && !outcome.defenderDies};
 }
 
 std::string optionalText(const std::optional<std::int64_t>& value) {
@@ -376,6 +377,15 @@ std::vector<std::vector<Position>> standsOf(const GameState& state, const std::v
     return followerCells;
 }
 
+// The target as a blow it survives leaves it. A striker that falls to its
+// counter is the target's kill: a hero champion gains the experience before
+// the next striker acts, and a level gained heals it, so a plan that let a
+// follower die on it fell short by that much.
+void takeBlow(UnitOnBoard& target, const UnitOnBoard& striker, const Blow& blow) {
+    target.currentHp -= blow.damage;
+    if (blow.strikerFalls) target.gainExp(striker.expValueOnKill());
+}
+
 // The blows of `unit` (from one of `cells`) and then of the followers that
 // fell `target`; a lone felling blow counts only when `loneCounts`.
 std::optional<AITactics::JointStrike> strikeTogether(const UnitOnBoard& unit, const std::vector<Position>& cells,
@@ -390,7 +400,7 @@ std::optional<AITactics::JointStrike> strikeTogether(const UnitOnBoard& unit, co
             continue;
         }
         const auto hurt = target->clone();
-        hurt->currentHp -= opening->damage;
+        takeBlow(*hurt, unit, *opening);
         std::vector<Position> taken = {cell};
         std::vector<std::string> strikers = {unit.card->name};
         for (std::size_t i = 0; i < followers.size(); ++i) {
@@ -402,7 +412,7 @@ std::optional<AITactics::JointStrike> strikeTogether(const UnitOnBoard& unit, co
                 taken.push_back(stand);
                 strikers.push_back(follower.card->name);
                 if (blow->fells) return AITactics::JointStrike{cell, target, std::move(strikers)};
-                hurt->currentHp -= blow->damage;
+                takeBlow(*hurt, follower, *blow);
                 break;
             }
         }

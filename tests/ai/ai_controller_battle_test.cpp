@@ -326,6 +326,73 @@ TEST_F(AIBattleTest, TwoBlowsThatFellTheEnemyChampionTogetherGoIn) {
     }
 }
 
+// A unit that falls to the enemy champion's counter in a joint strike is its
+// kill: the champion gains the experience at once, and a level gained heals it
+// 2 HP before the next blow. A plan that left this out sent our champion in
+// for three blows of 4 on 12 HP, the middle striker died, the champion rose
+// to 6 HP and the last blow fell short. A kill that leaves it short of a level,
+// or a striker that survives the counter, leaves the plan as it was.
+TEST_F(AIBattleTest, AJointStrikeCountsTheLevelTheEnemyChampionGainsFromAFallenStriker) {
+    const UnitPtr keep = put("keep", Player::player1, Position(14, 7), {{"hp", 20}, {"atk", 0}, {"is_castle", true}},
+                             Json::object(), UnitCategory::building);
+    game->player1->castleUnit = keep;
+    const Json blows = {{"hp", 10},          {"atk", 4}, {"def", 0}, {"slashAtk", 4}, {"move", 2}, {"attackRange", 1},
+                        {"basicAttackManifests", {"slash"}}};
+    Json first = blows;
+    first["speed"] = 4;
+    Json second = blows;
+    second["speed"] = 3;
+    Json third = blows;
+    third["speed"] = 2;
+    const UnitPtr king = put("king", Player::player1, Position(13, 7), first, Json::object(), UnitCategory::champion);
+    game->player1->championUnit = king;
+    ai_test::relocate(*game, fighter, Position(10, 1));
+    fighter->hasAttacked = true;  // out of it
+    const UnitPtr striker = put("striker", Player::player1, Position(10, 7), second);
+    const UnitPtr finisher = put("finisher", Player::player1, Position(11, 8), third);
+    // A hero on level 1: 20 EXP bring level 2 (+2 HP); a level-1 unit's fall is worth 5.
+    const UnitPtr raider =
+        put("raider", Player::player2, Position(11, 7),
+            {{"hp", 12}, {"atk", 6}, {"def", 0}, {"speed", 1}, {"isHeroUnit", true}, {"level", 1}}, Json::object(),
+            UnitCategory::champion);
+    game->player2->championUnit = raider;
+    ai_test::seeAll(*game, Player::player1);
+    game->turnNumber = 7;
+    struct Case {
+        const char* name;
+        std::int64_t raiderExp;
+        std::int64_t strikerHp;
+        Lines calls;
+        bool together;
+    };
+    const Case cases[] = {
+        {"the striker falls, its kill a level-up (12 + 2 HP against 4 + 4 + 4)", 15, 6, {}, false},
+        {"the striker falls, its kill short of a level", 10, 6,
+         {"move king to Position(12, 7)", "attack king -> raider"}, true},
+        {"the striker survives the counter", 15, 7,
+         {"move king to Position(12, 7)", "attack king -> raider"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai_test::relocate(*game, king, Position(13, 7));
+        king->hasMoved = false;
+        king->hasAttacked = false;
+        raider->currentHp = 12;
+        raider->exp = c.raiderExp;
+        striker->currentHp = c.strikerHp;
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        match->attackTargets = [raider](const UnitPtr& unit) {
+            return unit->position.attackDistanceTo(raider->position) <= 1 ? std::vector<UnitPtr>{raider}
+                                                                           : std::vector<UnitPtr>{};
+        };
+        cells({Position(13, 8), Position(12, 7)});
+        const Lines lines = battle(king);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        EXPECT_EQ(has(lines, "Units king, striker, finisher fell raider together - striking it"), c.together);
+    }
+}
+
 // A unit whose blow reaches farther than the chosen target's steps out of the
 // target's reach before it strikes, when the blow there is as hard: an
 // enemy that cannot reach it takes the blow without striking back. A queen
