@@ -6,10 +6,14 @@
 #include <QRadialGradient>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/numeric.h"
 #include "ui/kit/paint/alpha_blur.h"
@@ -416,18 +420,44 @@ RoundedRectSprite roundedRectSprite(const QRectF& rect, double cornerRadius, dou
     return sprite;
 }
 
+// `count` pixels of `in` with every channel scaled by level / 255, rounded
+// to the nearest (c * level + 127) / 255, into `out`. Four pixels at a time
+// where SSE2 is there: c * level + 127 stays under 65536, and below that
+// (x * 0x8081) >> 23 is x / 255 exactly.
+void fadePixels(const QRgb* in, QRgb* out, int count, int level) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(level));
+    const __m128i rounding = _mm_set1_epi16(127);
+    const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i zero = _mm_setzero_si128();
+    const auto fade = [&](__m128i channels) {
+        const __m128i scaled = _mm_add_epi16(_mm_mullo_epi16(channels, factor), rounding);
+        return _mm_srli_epi16(_mm_mulhi_epu16(scaled, magic), 7);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i low = fade(_mm_unpacklo_epi8(p, zero));
+        const __m128i high = fade(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) {
+        const QRgb p = in[x];
+        auto scaled = [level](int c) { return (c * level + 127) / 255; };
+        out[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
+    }
+}
+
 // `image` with every channel scaled by level / 255: the picture at that
 // opacity, ready to be laid down plainly.
 QImage fadedCopy(const QImage& source, int level) {
-    QImage image = source.copy();
+    QImage image(source.size(), source.format());
     image.setOffset(source.offset());
+    image.setDevicePixelRatio(source.devicePixelRatio());
     for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x];
-            auto scaled = [level](int c) { return (c * level + 127) / 255; };
-            line[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
-        }
+        fadePixels(reinterpret_cast<const QRgb*>(source.constScanLine(y)), reinterpret_cast<QRgb*>(image.scanLine(y)),
+                   image.width(), level);
     }
     return image;
 }
@@ -466,19 +496,45 @@ QImage trimmed(const QImage& image) {
     return out;
 }
 
-// A sprite drawn at an opacity is kept once per strength (to 1/255) with the
-// opacity in its pixels, and laid down plainly:
-// - small sprites (particles, glows, badges' parts) are drawn by the hundred,
-//   mostly at an opacity, which the raster engine blends pixel by pixel at
-//   about twice the cost of a plain blend. Making a copy costs less than one
-//   blend at an opacity, so even a sprite that fades on every frame gains;
+// A sprite drawn at an opacity is laid down plainly with the opacity (to
+// 1/255) in its pixels:
+// - small sprites (particles, glows, badges' parts, the sky's stars) are
+//   drawn by the hundred, mostly at an opacity, which the raster engine
+//   blends pixel by pixel at about twice the cost of a plain blend. Fading
+//   a copy costs less than one blend at an opacity;
 // - under any other composition than source-over (additive glows), at every
 //   size: the engine's opacity there mixes the saturated result back with
 //   what was there, so a faint glow over a bright spot came out dimmer than
 //   the same glow drawn directly; with the strength in the pixels it is the
 //   one drawing gives, and the blend is the cheaper one too.
-// A sprite has 254 strengths at most.
+// A small sprite is faded anew on every draw: strengths change from frame to
+// frame (a twinkle, a fade), so copies kept per strength were found again
+// only now and then (the splash's stars missed 40 % of their look-ups, and
+// the copies filled the cache, which then emptied every second), and
+// fading a sprite's few hundred pixels costs about what finding a kept copy
+// did. A larger
+// sprite's copies are kept once per strength: it has 254 at most.
 constexpr qsizetype kFadedSpriteMaxPixels = 32 * 32;
+
+// The small `image` at `level` (1..254), in a picture reused from one sprite
+// to the next: it holds until the next one is asked for.
+const QImage& fadedOnTheFly(const QImage& image, int level) {
+    struct Scratch {
+        std::array<QRgb, kFadedSpriteMaxPixels> pixels;
+        QImage image;
+    };
+    static Scratch scratch;
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        fadePixels(reinterpret_cast<const QRgb*>(image.constScanLine(y)), scratch.pixels.data() + y * width, width,
+                   level);
+    }
+    scratch.image = QImage(reinterpret_cast<uchar*>(scratch.pixels.data()), width, image.height(),
+                           width * static_cast<qsizetype>(sizeof(QRgb)), image.format());
+    scratch.image.setOffset(image.offset());
+    scratch.image.setDevicePixelRatio(image.devicePixelRatio());
+    return scratch.image;
+}
 
 // The faded copies, apart from the sprites: a sprite's copies are keyed by
 // its image, and emptying either cache on its own leaves no copy pointing at
@@ -488,7 +544,7 @@ PictureCache& fadedSprites() {
     return cache;
 }
 
-// The copy of the small `image` at `level` (1..254).
+// The copy of `image` at `level` (1..254).
 const QImage& fadedSprite(const QImage& image, int level) {
     Key key('o');
     key << image.cacheKey() << level;
@@ -507,11 +563,12 @@ struct Prepared {
 // until the next sprite is made.
 Prepared prepare(const QPainter& painter, const QImage& source, double opacity) {
     if (!(opacity > 0)) return {};
-    if (opacity < 1 && (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-                        qsizetype(source.width()) * source.height() <= kFadedSpriteMaxPixels)) {
+    const bool small = qsizetype(source.width()) * source.height() <= kFadedSpriteMaxPixels;
+    if (opacity < 1 && (painter.compositionMode() != QPainter::CompositionMode_SourceOver || small)) {
         const int level = static_cast<int>(std::lround(255 * opacity));
         if (level == 0) return {};
-        return {level < 255 ? &fadedSprite(source, level) : &source, 1.0};
+        if (level == 255) return {&source, 1.0};
+        return {small && source.depth() == 32 ? &fadedOnTheFly(source, level) : &fadedSprite(source, level), 1.0};
     }
     return {&source, std::min(1.0, opacity)};
 }
