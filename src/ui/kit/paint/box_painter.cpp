@@ -507,33 +507,62 @@ QImage trimmed(const QImage& image) {
 //   what was there, so a faint glow over a bright spot came out dimmer than
 //   the same glow drawn directly; with the strength in the pixels it is the
 //   one drawing gives, and the blend is the cheaper one too.
-// A small sprite is faded anew on every draw: strengths change from frame to
-// frame (a twinkle, a fade), so copies kept per strength were found again
-// only now and then (the splash's stars missed 40 % of their look-ups, and
-// the copies filled the cache, which then emptied every second), and
-// fading a sprite's few hundred pixels costs about what finding a kept copy
-// did. A larger
-// sprite's copies are kept once per strength: it has 254 at most.
+// A small sprite keeps its last few strengths, each copy faded again in its
+// own place when the sprite is asked at a strength it does not hold: the
+// sky's stars twinkle, so their strengths change every frame or two, and
+// copies kept per sprite and strength were found again only now and then
+// (40 % of the look-ups missed, and the copies filled their cache, which
+// then emptied every second), while the match's particles hold a strength
+// for many frames and find their copy. A larger sprite's copies are kept
+// once per strength: it has 254 at most.
 constexpr qsizetype kFadedSpriteMaxPixels = 32 * 32;
+constexpr int kStrengthsKept = 4;
 
-// The small `image` at `level` (1..254), in a picture reused from one sprite
-// to the next: it holds until the next one is asked for.
-const QImage& fadedOnTheFly(const QImage& image, int level) {
-    struct Scratch {
-        std::array<QRgb, kFadedSpriteMaxPixels> pixels;
-        QImage image;
-    };
-    static Scratch scratch;
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        fadePixels(reinterpret_cast<const QRgb*>(image.constScanLine(y)), scratch.pixels.data() + y * width, width,
-                   level);
+struct FadedStrengths {
+    std::array<int, kStrengthsKept> levels{};
+    std::array<QImage, kStrengthsKept> copies;
+    int next = 0;  // the copy faded again next
+};
+
+// The small sprites' copies by their sprite, bounded by bytes like the
+// caches and emptied all at once when full.
+struct SmallFadedSprites {
+    QHash<qint64, FadedStrengths> sprites;
+    qsizetype bytes = 0;
+};
+
+SmallFadedSprites& smallFadedSprites() {
+    static SmallFadedSprites instance;
+    return instance;
+}
+
+// The small `image` at `level` (1..254). The copy holds until the next one
+// is asked for.
+const QImage& fadedSmallSprite(const QImage& image, int level) {
+    SmallFadedSprites& kept = smallFadedSprites();
+    if (kept.bytes > 8 * 1024 * 1024) {
+        kept.sprites.clear();
+        kept.bytes = 0;
     }
-    scratch.image = QImage(reinterpret_cast<uchar*>(scratch.pixels.data()), width, image.height(),
-                           width * static_cast<qsizetype>(sizeof(QRgb)), image.format());
-    scratch.image.setOffset(image.offset());
-    scratch.image.setDevicePixelRatio(image.devicePixelRatio());
-    return scratch.image;
+    FadedStrengths& strengths = kept.sprites[image.cacheKey()];
+    for (int i = 0; i < kStrengthsKept; ++i) {
+        if (strengths.levels[static_cast<std::size_t>(i)] == level) return strengths.copies[static_cast<std::size_t>(i)];
+    }
+    const auto slot = static_cast<std::size_t>(strengths.next);
+    strengths.next = (strengths.next + 1) % kStrengthsKept;
+    QImage& copy = strengths.copies[slot];
+    if (copy.size() != image.size() || copy.format() != image.format()) {
+        kept.bytes += image.sizeInBytes() - copy.sizeInBytes();
+        copy = QImage(image.size(), image.format());
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        fadePixels(reinterpret_cast<const QRgb*>(image.constScanLine(y)), reinterpret_cast<QRgb*>(copy.scanLine(y)),
+                   image.width(), level);
+    }
+    copy.setOffset(image.offset());
+    copy.setDevicePixelRatio(image.devicePixelRatio());
+    strengths.levels[slot] = level;
+    return copy;
 }
 
 // The faded copies, apart from the sprites: a sprite's copies are keyed by
@@ -568,7 +597,7 @@ Prepared prepare(const QPainter& painter, const QImage& source, double opacity) 
         const int level = static_cast<int>(std::lround(255 * opacity));
         if (level == 0) return {};
         if (level == 255) return {&source, 1.0};
-        return {small && source.depth() == 32 ? &fadedOnTheFly(source, level) : &fadedSprite(source, level), 1.0};
+        return {small && source.depth() == 32 ? &fadedSmallSprite(source, level) : &fadedSprite(source, level), 1.0};
     }
     return {&source, std::min(1.0, opacity)};
 }

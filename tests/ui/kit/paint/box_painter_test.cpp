@@ -580,9 +580,10 @@ TEST(BoxPainterTest, ALargeOpaqueBoxLaysItsMiddleAsItsPictureWould) {
 }
 
 // A small sprite at a strength is laid as its own pixels with every channel
-// scaled by the strength to 1/255, rounded to the nearest, whatever strength
-// came before: sprites an odd number of pixels wide and not, over a ground of
-// every shade, plainly and added.
+// scaled by the strength to 1/255, rounded to the nearest, whatever strengths
+// came before (more than a sprite keeps, one asked again while kept, one
+// asked again after): sprites an odd number of pixels wide and not, over a
+// ground of every shade, plainly and added.
 TEST(BoxPainterTest, ASmallSpriteAtAStrengthLaysItsPixelsScaledByTheStrength) {
     struct Case {
         const char* name;
@@ -603,7 +604,7 @@ TEST(BoxPainterTest, ASmallSpriteAtAStrengthLaysItsPixelsScaledByTheStrength) {
         const QImage sprite = painttest::paintInto(24, 24, [&](QPainter& p) {
             blur::drawDisc(p, centre, c.radius, c.sigma, full);
         });
-        for (const int level : {254, 1, 97, 128, 2, 200, 37, 253, 97}) {
+        for (const int level : {254, 1, 97, 128, 2, 200, 37, 253, 97, 37}) {
             SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(level));
             QImage faded = sprite;
             for (int y = 0; y < faded.height(); ++y) {
