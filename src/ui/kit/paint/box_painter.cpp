@@ -6,10 +6,14 @@
 #include <QRadialGradient>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/numeric.h"
 #include "ui/kit/paint/alpha_blur.h"
@@ -416,18 +420,44 @@ RoundedRectSprite roundedRectSprite(const QRectF& rect, double cornerRadius, dou
     return sprite;
 }
 
+// `count` pixels of `in` with every channel scaled by level / 255, rounded
+// to the nearest (c * level + 127) / 255, into `out`. Four pixels at a time
+// where SSE2 is there: c * level + 127 stays under 65536, and below that
+// (x * 0x8081) >> 23 is x / 255 exactly.
+void fadePixels(const QRgb* in, QRgb* out, int count, int level) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(level));
+    const __m128i rounding = _mm_set1_epi16(127);
+    const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i zero = _mm_setzero_si128();
+    const auto fade = [&](__m128i channels) {
+        const __m128i scaled = _mm_add_epi16(_mm_mullo_epi16(channels, factor), rounding);
+        return _mm_srli_epi16(_mm_mulhi_epu16(scaled, magic), 7);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i low = fade(_mm_unpacklo_epi8(p, zero));
+        const __m128i high = fade(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) {
+        const QRgb p = in[x];
+        auto scaled = [level](int c) { return (c * level + 127) / 255; };
+        out[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
+    }
+}
+
 // `image` with every channel scaled by level / 255: the picture at that
 // opacity, ready to be laid down plainly.
 QImage fadedCopy(const QImage& source, int level) {
-    QImage image = source.copy();
+    QImage image(source.size(), source.format());
     image.setOffset(source.offset());
+    image.setDevicePixelRatio(source.devicePixelRatio());
     for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x];
-            auto scaled = [level](int c) { return (c * level + 127) / 255; };
-            line[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
-        }
+        fadePixels(reinterpret_cast<const QRgb*>(source.constScanLine(y)), reinterpret_cast<QRgb*>(image.scanLine(y)),
+                   image.width(), level);
     }
     return image;
 }
@@ -466,19 +496,74 @@ QImage trimmed(const QImage& image) {
     return out;
 }
 
-// A sprite drawn at an opacity is kept once per strength (to 1/255) with the
-// opacity in its pixels, and laid down plainly:
-// - small sprites (particles, glows, badges' parts) are drawn by the hundred,
-//   mostly at an opacity, which the raster engine blends pixel by pixel at
-//   about twice the cost of a plain blend. Making a copy costs less than one
-//   blend at an opacity, so even a sprite that fades on every frame gains;
+// A sprite drawn at an opacity is laid down plainly with the opacity (to
+// 1/255) in its pixels:
+// - small sprites (particles, glows, badges' parts, the sky's stars) are
+//   drawn by the hundred, mostly at an opacity, which the raster engine
+//   blends pixel by pixel at about twice the cost of a plain blend. Fading
+//   a copy costs less than one blend at an opacity;
 // - under any other composition than source-over (additive glows), at every
 //   size: the engine's opacity there mixes the saturated result back with
 //   what was there, so a faint glow over a bright spot came out dimmer than
 //   the same glow drawn directly; with the strength in the pixels it is the
 //   one drawing gives, and the blend is the cheaper one too.
-// A sprite has 254 strengths at most.
+// A small sprite keeps its last few strengths, each copy faded again in its
+// own place when the sprite is asked at a strength it does not hold: the
+// sky's stars twinkle, so their strengths change every frame or two, and
+// copies kept per sprite and strength were found again only now and then
+// (40 % of the look-ups missed, and the copies filled their cache, which
+// then emptied every second), while the match's particles hold a strength
+// for many frames and find their copy. A larger sprite's copies are kept
+// once per strength: it has 254 at most.
 constexpr qsizetype kFadedSpriteMaxPixels = 32 * 32;
+constexpr int kStrengthsKept = 4;
+
+struct FadedStrengths {
+    std::array<int, kStrengthsKept> levels{};
+    std::array<QImage, kStrengthsKept> copies;
+    int next = 0;  // the copy faded again next
+};
+
+// The small sprites' copies by their sprite, bounded by bytes like the
+// caches and emptied all at once when full.
+struct SmallFadedSprites {
+    QHash<qint64, FadedStrengths> sprites;
+    qsizetype bytes = 0;
+};
+
+SmallFadedSprites& smallFadedSprites() {
+    static SmallFadedSprites instance;
+    return instance;
+}
+
+// The small `image` at `level` (1..254). The copy holds until the next one
+// is asked for.
+const QImage& fadedSmallSprite(const QImage& image, int level) {
+    SmallFadedSprites& kept = smallFadedSprites();
+    if (kept.bytes > 8 * 1024 * 1024) {
+        kept.sprites.clear();
+        kept.bytes = 0;
+    }
+    FadedStrengths& strengths = kept.sprites[image.cacheKey()];
+    for (int i = 0; i < kStrengthsKept; ++i) {
+        if (strengths.levels[static_cast<std::size_t>(i)] == level) return strengths.copies[static_cast<std::size_t>(i)];
+    }
+    const auto slot = static_cast<std::size_t>(strengths.next);
+    strengths.next = (strengths.next + 1) % kStrengthsKept;
+    QImage& copy = strengths.copies[slot];
+    if (copy.size() != image.size() || copy.format() != image.format()) {
+        kept.bytes += image.sizeInBytes() - copy.sizeInBytes();
+        copy = QImage(image.size(), image.format());
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        fadePixels(reinterpret_cast<const QRgb*>(image.constScanLine(y)), reinterpret_cast<QRgb*>(copy.scanLine(y)),
+                   image.width(), level);
+    }
+    copy.setOffset(image.offset());
+    copy.setDevicePixelRatio(image.devicePixelRatio());
+    strengths.levels[slot] = level;
+    return copy;
+}
 
 // The faded copies, apart from the sprites: a sprite's copies are keyed by
 // its image, and emptying either cache on its own leaves no copy pointing at
@@ -488,7 +573,7 @@ PictureCache& fadedSprites() {
     return cache;
 }
 
-// The copy of the small `image` at `level` (1..254).
+// The copy of `image` at `level` (1..254).
 const QImage& fadedSprite(const QImage& image, int level) {
     Key key('o');
     key << image.cacheKey() << level;
@@ -507,11 +592,12 @@ struct Prepared {
 // until the next sprite is made.
 Prepared prepare(const QPainter& painter, const QImage& source, double opacity) {
     if (!(opacity > 0)) return {};
-    if (opacity < 1 && (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-                        qsizetype(source.width()) * source.height() <= kFadedSpriteMaxPixels)) {
+    const bool small = qsizetype(source.width()) * source.height() <= kFadedSpriteMaxPixels;
+    if (opacity < 1 && (painter.compositionMode() != QPainter::CompositionMode_SourceOver || small)) {
         const int level = static_cast<int>(std::lround(255 * opacity));
         if (level == 0) return {};
-        return {level < 255 ? &fadedSprite(source, level) : &source, 1.0};
+        if (level == 255) return {&source, 1.0};
+        return {small && source.depth() == 32 ? &fadedSmallSprite(source, level) : &fadedSprite(source, level), 1.0};
     }
     return {&source, std::min(1.0, opacity)};
 }

@@ -285,17 +285,20 @@ void SkyPictures::mixPieces(Picture& mix, const Picture& from, const Picture& to
             std::fill(line + piece.left(), line + piece.right() + 1, 0u);
         }
     };
+    std::vector<QRect> pieces = from.pieces;
+    pieces.insert(pieces.end(), to.pieces.begin(), to.pieces.end());
+    pieces = merged(std::move(pieces));
     if (image.size() != from.image.size() || image.format() != from.image.format()) {
         image = QImage(from.image.size(), from.image.format());
         image.fill(Qt::transparent);
     } else if (mix.pieces.empty()) {
         image.fill(Qt::transparent);
-    } else {
+    } else if (mix.pieces != pieces) {
         for (const QRect& piece : mix.pieces) clear(piece);
     }
-    std::vector<QRect> pieces = from.pieces;
-    pieces.insert(pieces.end(), to.pieces.begin(), to.pieces.end());
-    mix.pieces = merged(std::move(pieces));
+    // Else the mix is of the same two states at another step: every pixel it
+    // left is written again below.
+    mix.pieces = std::move(pieces);
     mix.at = from.at;
     for (const QRect& piece : mix.pieces) {
         const auto bytes = static_cast<std::size_t>(piece.width()) * sizeof(QRgb);

@@ -579,5 +579,60 @@ TEST(BoxPainterTest, ALargeOpaqueBoxLaysItsMiddleAsItsPictureWould) {
     }
 }
 
+// A small sprite at a strength is laid as its own pixels with every channel
+// scaled by the strength to 1/255, rounded to the nearest, whatever strengths
+// came before (more than a sprite keeps, one asked again while kept, one
+// asked again after): sprites an odd number of pixels wide and not, over a
+// ground of every shade, plainly and added.
+TEST(BoxPainterTest, ASmallSpriteAtAStrengthLaysItsPixelsScaledByTheStrength) {
+    struct Case {
+        const char* name;
+        double radius;
+        double sigma;
+        QPainter::CompositionMode mode;
+    };
+    const Case cases[] = {
+        {"17 wide over", 3.5, 1.5, QPainter::CompositionMode_SourceOver},
+        {"20 wide over", 4, 2, QPainter::CompositionMode_SourceOver},
+        {"17 wide additive", 3.5, 1.5, QPainter::CompositionMode_Plus},
+    };
+    const QPointF centre(12.3, 11.6);
+    const QImage ground = noisyGround(24, 24);
+    for (const Case& c : cases) {
+        const QColor full(90, 230, 250);
+        // At full strength on a clear picture the sprite lays its own pixels.
+        const QImage sprite = painttest::paintInto(24, 24, [&](QPainter& p) {
+            blur::drawDisc(p, centre, c.radius, c.sigma, full);
+        });
+        for (const int level : {254, 1, 97, 128, 2, 200, 37, 253, 97, 37}) {
+            SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(level));
+            QImage faded = sprite;
+            for (int y = 0; y < faded.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+                for (int x = 0; x < faded.width(); ++x) {
+                    auto scaled = [level](int v) { return (v * level + 127) / 255; };
+                    line[x] = qRgba(scaled(qRed(line[x])), scaled(qGreen(line[x])), scaled(qBlue(line[x])),
+                                    scaled(qAlpha(line[x])));
+                }
+            }
+            QImage expected = ground;
+            {
+                QPainter p(&expected);
+                p.setCompositionMode(c.mode);
+                p.drawImage(0, 0, faded);
+            }
+            QImage laid = ground;
+            {
+                QPainter p(&laid);
+                p.setCompositionMode(c.mode);
+                QColor color = full;
+                color.setAlpha(level);
+                blur::drawDisc(p, centre, c.radius, c.sigma, color);
+            }
+            EXPECT_EQ(laid, expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veyra

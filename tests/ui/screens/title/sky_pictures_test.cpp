@@ -166,9 +166,11 @@ TEST(SkyPicturesTest, MixingInPiecesGivesTheWholeMix) {
         const char* name;
         double toward;
         bool afterEarlier;
+        double sameStatesBefore;  // the same two states mixed first at this step; none at 0
     };
-    for (const Case& c : {Case{"a quarter of the way", 0.25, false}, Case{"half way", 0.5, false},
-                          Case{"over an earlier mix", 0.8125, true}}) {
+    for (const Case& c : {Case{"a quarter of the way", 0.25, false, 0}, Case{"half way", 0.5, false, 0},
+                          Case{"over an earlier mix", 0.8125, true, 0},
+                          Case{"over a mix of the same states further on", 0.25, false, 0.75}}) {
         SCOPED_TRACE(c.name);
         const SkyPictures::Picture a = skyPieced(from);
         const SkyPictures::Picture b = skyPieced(to);
@@ -176,6 +178,7 @@ TEST(SkyPicturesTest, MixingInPiecesGivesTheWholeMix) {
         ASSERT_FALSE(b.pieces.empty());
         SkyPictures::Picture mix;
         if (c.afterEarlier) SkyPictures::mixPieces(mix, skyPieced(earlier), skyPieced(earlier), 0.5);
+        if (c.sameStatesBefore > 0) SkyPictures::mixPieces(mix, a, b, c.sameStatesBefore);
         SkyPictures::mixPieces(mix, a, b, c.toward);
         EXPECT_EQ(mix.at, a.at);
         EXPECT_EQ(pixelsApart(mix.image, wholeMix(from, to, c.toward)), 0);
