@@ -76,12 +76,38 @@ CardCatalogue* PersonalitiesInPlay::catalogue_ = nullptr;
 TEST_F(PersonalitiesInPlay, SiegeMasterDeclinesHarmlessUnitsThatTheAttackerStrikes) {
     LogCapture quiet;
     const AIPersonality siegeMaster = personality("arcana_04_the_emperor");
-    const AIPersonality attacker = personality("arcana_16_the_tower");
+    const AIPersonality attacker = personality("arcana_08_strength");
     // The rush drives past harmless units on its way to the enemy's leaders.
     const AIPersonality rush = personality("arcana_07_the_chariot");
     EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &siegeMaster, {bystander}), nullptr);
     EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &attacker, {bystander}), bystander);
     EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &rush, {bystander}), nullptr);
+}
+
+// Level 4 stays a step below level 5: its two rushes, the Chariot and the
+// Tower, drive past a harmless unit toward the enemy's leaders, while every
+// level-5 personality strikes it. The Tower struck too, and against level 5
+// it won as often as level 5's own personalities did.
+TEST_F(PersonalitiesInPlay, LevelFourRushesPassHarmlessUnitsThatLevelFiveStrikes) {
+    LogCapture quiet;
+    struct Case {
+        const char* id;
+        int difficulty;
+        bool strikes;
+    };
+    const Case cases[] = {
+        {"arcana_01_the_magician", 5, true}, {"arcana_03_the_empress", 5, true},  {"arcana_19_the_sun", 5, true},
+        {"arcana_21_the_world", 5, true},    {"arcana_eris", 5, true},            {"arcana_07_the_chariot", 4, false},
+        {"arcana_08_strength", 4, true},     {"arcana_11_justice", 4, true},      {"arcana_14_temperance", 4, true},
+        {"arcana_16_the_tower", 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const AIPersonality p = personality(c.id);
+        EXPECT_EQ(p.meta.difficulty, c.difficulty);
+        // The bystander is the only target offered: a strike can go nowhere else.
+        EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider, &p, {bystander}) != nullptr, c.strikes);
+    }
 }
 
 TEST_F(PersonalitiesInPlay, WoundedAttackerAdvancesWhereTheGuardianFallsBack) {
