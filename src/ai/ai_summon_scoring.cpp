@@ -10,6 +10,7 @@
 #include "ai/ai_scoring_support.h"
 #include "ai/ai_tactics.h"
 #include "ai/territory_scoring.h"
+#include "model/board/board_layout.h"
 #include "model/board/board_queries.h"
 #include "model/match/game_state.h"
 
@@ -25,6 +26,13 @@ double manhattan(const Position& a, const Position& b) {
 
 bool objectiveInPlay(const KnownObjective& objective) {
     return objective.present() && objective.unit->currentHp > 0 && objective.confidence > 0.1;
+}
+
+// The one compound cell that leads to the gate (units step along rows and
+// columns, and the inner wall row is open at the gate only).
+Position cellInsideOwnGate(Player player) {
+    const Position gate = getCompoundGate(player);
+    return Position(gate.row + (player == Player::player1 ? 1 : -1), gate.col);
 }
 
 }  // namespace
@@ -68,6 +76,8 @@ std::optional<Position> AITactics::chooseBestSummonPosition(Player player, const
                 enemies.push_back(std::move(memory));
         }
 
+        const bool sealsGate = card.stats && card.stats->isStructure;
+        const Position insideGate = cellInsideOwnGate(player);
         auto score = [&](const Position& cell, ScoreBreakdown& breakdown) {
             if (objectiveInPlay(enemyChampion)) {
                 const double d = manhattan(cell, enemyChampion.cell);
@@ -97,6 +107,11 @@ std::optional<Position> AITactics::chooseBestSummonPosition(Player player, const
             }
             const double depth = static_cast<double>(TerritoryScoring::rowsFromOwnEdge(cell.row, player));
             breakdown.add("forward_bias", depth * 0.3 * p.positioning.forwardBias);
+            // A structure never leaves its cell: inside the gate it shuts the
+            // compound, and every unit summoned after it stood there for the
+            // rest of the match (the enemy's Tower, meanwhile, wore the side
+            // down).
+            if (sealsGate && cell == insideGate) breakdown.add("seals_own_gate", -100.0);
         };
 
         // Ranked by totals; the chosen cell's terms are named in a second

@@ -150,5 +150,37 @@ TEST_F(AISummonScoring, PersonalityWeightsScaleTheTerms) {
     EXPECT_EQ(log.lines(), (Lines{"CHOSEN: Position(12, 7) (score: 1.2)", "  Breakdown: forward_bias: +1.2"}));
 }
 
+// Units step along rows and columns, so the compound cell before the gate is
+// the only way out: a piece that never moves there shuts the compound, and a
+// unit goes there as before.
+TEST_F(AISummonScoring, AStructureKeepsOffTheCellInsideTheOwnGate) {
+    const CardPtr tower = card("tower", {{"stats", {{"hp", 14}, {"atk", 1}, {"is_structure", true}}}});
+    struct Case {
+        Player side;
+        Position king;
+        std::vector<Position> cells;
+        Position structureCell;
+        Position unitCell;
+        Lines structureLines;
+    };
+    const std::vector<Case> cases = {
+        {Player::player1, Position(14, 7), {Position(12, 7), Position(12, 6), Position(12, 8)}, Position(12, 6),
+         Position(12, 7), {"CHOSEN: Position(12, 6) (score: 2.7)", "  Breakdown: our_champion_defense: +2.1, forward_bias: +0.6"}},
+        {Player::player2, Position(0, 7), {Position(2, 7), Position(2, 8)}, Position(2, 8), Position(2, 7),
+         {"CHOSEN: Position(2, 8) (score: 2.7)", "  Breakdown: our_champion_defense: +2.1, forward_bias: +0.6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side == Player::player1 ? "player1" : "player2");
+        game = ai_test::emptyGame();
+        game->playerState(c.side).championUnit = piece("king", c.side, c.king, {{"hp", 10}}, UnitCategory::champion);
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestSummonPosition(c.side, *tower, nullptr, c.cells, *game), c.structureCell);
+        EXPECT_EQ(log.lines(), c.structureLines);
+        EXPECT_EQ(AITactics::chooseBestSummonPosition(c.side, *attacker, nullptr, c.cells, *game), c.unitCell);
+    }
+    EXPECT_EQ(scoreOne(*tower, Position(12, 7)),
+              (Lines{"CHOSEN: Position(12, 7) (score: -99.4)", "  Breakdown: forward_bias: +0.6, seals_own_gate: -100.0"}));
+}
+
 }  // namespace
 }  // namespace veyra

@@ -141,8 +141,9 @@ TEST_F(PersonalitiesInPlay, AssassinClosesOnTheChampionWhereTheSiegeMasterGoesFo
 
 // The easiest level's guardians keep a summoned building beside their own
 // champion and leave the enemy castle to others; the rest, drawn toward the
-// enemy's leaders, put it on the cell inside their gate.
-TEST_F(PersonalitiesInPlay, GuardiansSummonBesideTheirChampionWhereTheOthersTakeTheCellInsideTheGate) {
+// enemy's leaders, would put it on the cell inside their gate, but the Tower
+// never moves and there it shuts the compound: they take the cell beside it.
+TEST_F(PersonalitiesInPlay, GuardiansSummonBesideTheirChampionAndTheOthersKeepTheTowerOutOfTheirGate) {
     LogCapture quiet;
     const CardPtr tower = catalogue_->find("arcana_16_the_tower");
     ASSERT_NE(tower, nullptr);
@@ -159,7 +160,9 @@ TEST_F(PersonalitiesInPlay, GuardiansSummonBesideTheirChampionWhereTheOthersTake
     for (const char* id : {"arcana_01_the_magician", "arcana_19_the_sun", "arcana_09_the_hermit"}) {
         SCOPED_TRACE(id);
         const AIPersonality other = personality(id);
-        EXPECT_EQ(AITactics::chooseBestSummonPosition(Player::player1, *tower, &other, zone, *game), insideGate);
+        const auto chosen = AITactics::chooseBestSummonPosition(Player::player1, *tower, &other, zone, *game);
+        EXPECT_NE(chosen, insideGate);
+        EXPECT_EQ(chosen, Position(12, 6));
     }
 }
 
