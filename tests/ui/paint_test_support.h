@@ -4,10 +4,16 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 // Offscreen painting helpers for the feedback layer tests.
 namespace veyra::painttest {
@@ -33,6 +39,26 @@ inline bool isBlank(const QImage& image) {
             if (qAlpha(image.pixel(x, y)) != 0) return false;
     return true;
 }
+
+// The first pixel drawn (any alpha) outside `area`, row by row.
+inline std::optional<QPoint> firstPixelOutside(const QImage& image, const QRect& area) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0 && !area.contains(x, y)) return QPoint(x, y);
+    return std::nullopt;
+}
+
+// Collects the regions a widget is asked to paint (install as its event filter).
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
 
 // The pixel's colour channels near those of an ARGB value.
 inline void expectRgbNear(const QColor& actual, std::uint32_t argb, int tolerance = 3) {

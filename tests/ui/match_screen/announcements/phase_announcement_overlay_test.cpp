@@ -2,19 +2,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QImage>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QRegion>
 #include <memory>
-#include <vector>
 
 #include "async/detach.h"
 #include "screen_fixture/screen_fixture.h"
 #include "services/animation_config.h"
 #include "ui/match_screen/announcements/phase_announcement_overlay.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
+#include "ui/paint_test_support.h"
 
 namespace veyra {
 namespace {
@@ -202,18 +200,6 @@ TEST(PhaseAnnouncementOverlayTest, OnTheMatchScreenItsEndReleasesTheControllersW
 }
 
 
-// Collects the regions a widget is asked to paint.
-class CardPaintRegions : public QObject {
-public:
-    std::vector<QRegion> regions;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-};
-
 // The overlay lies over the whole screen, but a frame of its run repaints
 // only the card's reach: everything it draws at every moment of the run
 // (the card growing past its size at the peak of its entrance, its shadow)
@@ -232,12 +218,11 @@ TEST(PhaseAnnouncementOverlayTest, AFrameOfTheRunRepaintsOnlyTheCardsReach) {
             QImage picture(overlay->size(), QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::transparent);
             overlay->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = 0; x < picture.width(); ++x)
-                    if (qAlpha(picture.pixel(x, y)) != 0 && !area.contains(x, y)) {
-                        ADD_FAILURE() << "at step " << i << " drawn outside the frame's area at " << x << "," << y;
-                        return;
-                    }
+            if (const auto outside = painttest::firstPixelOutside(picture, area)) {
+                ADD_FAILURE() << "at step " << i << " drawn outside the frame's area at " << outside->x() << ","
+                              << outside->y();
+                return;
+            }
             rig.f.advance(std::chrono::duration_cast<std::chrono::milliseconds>(step));
         }
     }
@@ -250,7 +235,7 @@ TEST(PhaseAnnouncementOverlayTest, AFrameOfTheRunRepaintsOnlyTheCardsReach) {
     overlay->resize(screen.size());
     screen.show();
     QCoreApplication::processEvents();
-    CardPaintRegions paints;
+    painttest::PaintRegions paints;
     overlay->installEventFilter(&paints);
     QElapsedTimer waited;
     waited.start();

@@ -2,9 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QImage>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -13,6 +11,7 @@
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "ui/match_screen/banners/veyra_shift_overlay.h"
+#include "ui/paint_test_support.h"
 
 using namespace std::chrono_literals;
 
@@ -96,18 +95,6 @@ TEST(ShiftPanelPictureTest, ThePictureFollowsWhatThePanelShows) {
 }
 
 
-// Collects the regions the overlay is asked to paint.
-class PaintRegions : public QObject {
-public:
-    std::vector<QRegion> regions;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-};
-
 // The overlay lies over the whole screen, but a frame of its entrance
 // repaints only the panel's reach: everything it draws at every moment of
 // the entrance lies inside, and the views beneath the rest of the screen are
@@ -123,12 +110,10 @@ TEST(ShiftPanelPictureTest, AFrameOfTheEntranceRepaintsOnlyThePanelsReach) {
     for (int step = 0; step <= 9; ++step) {
         SCOPED_TRACE(step);
         const QImage picture = shiftPictureOf(*overlay);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (qAlpha(picture.pixel(x, y)) != 0 && !area.contains(x, y)) {
-                    ADD_FAILURE() << "drawn outside the frame's area at " << x << "," << y;
-                    return;
-                }
+        if (const auto outside = painttest::firstPixelOutside(picture, area)) {
+            ADD_FAILURE() << "drawn outside the frame's area at " << outside->x() << "," << outside->y();
+            return;
+        }
         rig.advance(100ms);
     }
 
@@ -138,7 +123,7 @@ TEST(ShiftPanelPictureTest, AFrameOfTheEntranceRepaintsOnlyThePanelsReach) {
     running->resize(screen.size());
     screen.show();
     QCoreApplication::processEvents();
-    PaintRegions paints;
+    painttest::PaintRegions paints;
     running->installEventFilter(&paints);
     QElapsedTimer waited;
     waited.start();
