@@ -351,9 +351,11 @@ bool AITactics::counterLeavesTheChampionToFall(Player player, const AIPersonalit
     try {
         if (champion.category != UnitCategory::champion || champion.currentHp <= 0) return false;
         const CombatResult exchange = predictCombat(champion, target);
-        // Lifesteal heals before the counter lands, no higher than full HP.
+        // Lifesteal heals before the counter lands, to full HP at most (as
+        // any heal does).
         std::int64_t hpAfter =
-            std::min(champion.currentHp + exchange.lifesteal, std::max(champion.currentHp, champion.maxHp())) -
+            (exchange.lifesteal > 0 ? std::min(champion.currentHp + exchange.lifesteal, champion.maxHp())
+                                    : champion.currentHp) -
             exchange.toAttacker;
         if (!exchange.defenderDied) {
             const std::int64_t reach = champion.position.chebyshevDistanceTo(target.position);

@@ -788,19 +788,26 @@ TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseCounterLeavesItToFall) {
         std::int64_t bruteHp;
         std::int64_t bruteAtk;
         Position lancerAt;
+        std::int64_t kingHp;
+        bool lifesteal;
         bool strikes;
     };
     const Case cases[] = {
-        {"counter 3 leaves 3 HP, the brute's next blow 3", 10, 3, Position(2, 11), false},
-        {"the blow fells the brute", 2, 3, Position(2, 11), true},
-        {"counter 2 leaves 4 HP, the brute's next blow 2", 10, 2, Position(2, 11), true},
-        {"brute 3 and lancer 3 fell it on 6 HP anyway", 10, 3, Position(8, 8), true},
+        {"counter 3 leaves 3 HP, the brute's next blow 3", 10, 3, Position(2, 11), 6, false, false},
+        {"the blow fells the brute", 2, 3, Position(2, 11), 6, false, true},
+        {"counter 2 leaves 4 HP, the brute's next blow 2", 10, 2, Position(2, 11), 6, false, true},
+        {"brute 3 and lancer 3 fell it on 6 HP anyway", 10, 3, Position(8, 8), 6, false, true},
+        {"lifesteal heals 4 HP to 6, counter 2 leaves 4, the brute's next blow 2", 10, 2, Position(2, 11), 4, true,
+         true},
+        {"lifesteal on full HP heals nothing, counter 3 leaves 3", 10, 3, Position(2, 11), 6, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         king->hasMoved = false;
         king->hasAttacked = false;
-        king->currentHp = 6;
+        king->currentHp = c.kingHp;
+        king->statuses.clear();
+        if (c.lifesteal) king->statuses.push_back("lifesteal");
         brute->currentHp = c.bruteHp;
         brute->atk = c.bruteAtk;
         ai_test::relocate(*game, lancer, c.lancerAt);
