@@ -51,6 +51,26 @@ std::vector<UnitPtr> laterStrikers(const GameState& state, const UnitOnBoard& un
     return later;
 }
 
+// The champion strikes only what leaves it standing next turn: a blow that
+// took a counter it outlasted still left it on a cell where the enemies it
+// knew of struck it down next turn (a first striker beside it took what HP
+// the counter had left), though without the exchange it would have outlasted
+// their blows. Such targets are passed over; the others are chosen from as
+// before.
+std::vector<UnitPtr> blowsTheChampionOutlasts(Player side, const AIPersonality* personality, const GameState& state,
+                                              const UnitOnBoard& champion, const std::vector<UnitPtr>& targets) {
+    std::vector<UnitPtr> kept;
+    for (const UnitPtr& target : targets) {
+        if (target && AITactics::counterLeavesTheChampionToFall(side, personality, state, champion, *target)) {
+            AIDecisionLogger::log(champion.card->name + " would fall next turn after " + target->card->name +
+                                  "'s counter - not striking it");
+            continue;
+        }
+        kept.push_back(target);
+    }
+    return kept;
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<std::string>> AIController::move(UnitPtr unit, Position to, LifetimeToken lifetime) {
@@ -258,8 +278,12 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
         // strikes what it then reaches; when it does not move, it strikes the
         // held target as before.
         std::pair<std::optional<std::string>, UnitPtr> held;
+        const bool weighsTheCounter = config_.mode != AIMode::random && unit->category == UnitCategory::champion;
         if (!targets.empty() && canAttackNow(*unit)) {
-            auto choice = AITactics::chooseBestAttackWithManifest(*unit, personality_.get(), targets);
+            auto choice = AITactics::chooseBestAttackWithManifest(
+                *unit, personality_.get(),
+                weighsTheCounter ? blowsTheChampionOutlasts(aiPlayer_, personality_.get(), state(), *unit, targets)
+                                 : targets);
             // From a cell beyond the target's reach the same blow takes no
             // counter: the unit steps there first when the move scorer takes
             // one of them. The enemy champion passed over here (the blow
@@ -339,7 +363,11 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
                             if (after.empty()) {
                                 AIDecisionLogger::log("No attack targets after move - turn ends");
                             } else {
-                                auto choice = AITactics::chooseBestAttackWithManifest(*unit, personality_.get(), after);
+                                auto choice = AITactics::chooseBestAttackWithManifest(
+                                    *unit, personality_.get(),
+                                    weighsTheCounter ? blowsTheChampionOutlasts(aiPlayer_, personality_.get(), state(),
+                                                                                *unit, after)
+                                                     : after);
                                 if (choice.second) {
                                     const bool attacked =
                                         co_await attack(unit, choice.second, choice.first, " after move", lifetime);

@@ -16,6 +16,8 @@
 #include "model/board/board_layout.h"
 #include "model/match/flow.h"
 #include "model/match/game_state.h"
+#include "model/unit/combat_system.h"
+#include "rules/combat_trigger_system.h"
 
 namespace veyra {
 
@@ -341,6 +343,42 @@ std::vector<Position> AITactics::cellsWhereTheChampionFalls(Player player, const
     for (const Position& cell : cells)
         if (move_scoring::championDanger(context, cell) >= champion.currentHp) falls.push_back(cell);
     return falls;
+}
+
+bool AITactics::counterLeavesTheChampionToFall(Player player, const AIPersonality* personality,
+                                               const GameState& state, const UnitOnBoard& champion,
+                                               const UnitOnBoard& target) {
+    try {
+        if (champion.category != UnitCategory::champion || champion.currentHp <= 0) return false;
+        const CombatResult exchange = predictCombat(champion, target);
+        // Lifesteal heals before the counter lands, to full HP at most (as
+        // any heal does).
+        std::int64_t hpAfter =
+            (exchange.lifesteal > 0 ? std::min(champion.currentHp + exchange.lifesteal, champion.maxHp())
+                                    : champion.currentHp) -
+            exchange.toAttacker;
+        if (!exchange.defenderDied) {
+            const std::int64_t reach = champion.position.chebyshevDistanceTo(target.position);
+            hpAfter -= CombatTriggerSystem::processWhenAttackedEffects(champion, reach, target).counterDamage;
+        }
+        if (hpAfter <= 0 || hpAfter >= champion.currentHp) return false;
+        MoveContext context(player, scoring::personalityOr(personality), state, champion);
+        buildContext(context);
+        finishContext(context, StrategicStance::defensive);
+        const std::size_t here = move_scoring::cellIndex(champion.position);
+        std::int64_t before = 0;
+        std::int64_t after = 0;
+        for (const move_scoring::Threat& t : context.championDangers) {
+            if (!t.strikes.test(here)) continue;
+            const std::int64_t blow = roundHalfAway(static_cast<double>(t.damage) * t.confidence);
+            before += blow;
+            if (!(exchange.defenderDied && t.cell == target.position)) after += blow;
+        }
+        return before < champion.currentHp && after >= hpAfter;
+    } catch (...) {
+        AIDecisionLogger::logError("Exception weighing the champion's counter", std::current_exception());
+        return false;
+    }
 }
 
 std::optional<Position> AITactics::chooseBestMovePosition(Player player, const AIPersonality* personality,

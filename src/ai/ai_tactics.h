@@ -109,6 +109,16 @@ public:
     static std::vector<Position> cellsWhereTheChampionFalls(Player player, const AIPersonality* personality,
                                                             const GameState& state, const UnitOnBoard& champion,
                                                             const std::vector<Position>& cells);
+    // Whether the champion's blow at `target` from where it stands takes a
+    // counter that leaves it where its known enemies bring down its HP next
+    // turn (the move scorer's reckoning of its danger), when without the
+    // exchange it would outlast their blows there. A target the blow fells no
+    // longer counts among them. False for a piece other than a champion, for
+    // a blow without a counter and for one whose counter kills it outright
+    // (refused by the target choice).
+    static bool counterLeavesTheChampionToFall(Player player, const AIPersonality* personality,
+                                               const GameState& state, const UnitOnBoard& champion,
+                                               const UnitOnBoard& target);
     // None when the unit should stay where it is.
     static std::optional<Position> chooseBestMovePosition(Player player, const AIPersonality* personality,
                                                           const std::vector<Position>& candidates,

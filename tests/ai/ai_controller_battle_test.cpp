@@ -714,9 +714,11 @@ TEST_F(AILifetimeTest, DestroyedMidTurn) {
 // The champion strikes before it moves, and the blow ends its turn: within
 // the reach of enemies that together fell it next turn, it struck one of them
 // without felling it and was struck down on the same cell, though a cell out
-// of their reach was open. It steps there first. A blow that fells the enemy,
-// enemies too weak to fell it, or no cell out of reach leave the blow from
-// where it stands.
+// of their reach was open. It steps there first. A blow that fells the enemy
+// or no cell out of reach leave the blow from where it stands; enemies too
+// weak to fell it leave it no reason to step first (there the brute's counter
+// would bring it within their blows, so it passes over the blow and walks
+// off as any unit with nothing to strike).
 TEST_F(AIBattleTest, TheChampionStepsOutOfAReachThatFellsItBeforeStriking) {
     ai_test::relocate(*game, fighter, Position(2, 1));
     fighter->hasAttacked = true;  // out of it
@@ -734,13 +736,14 @@ TEST_F(AIBattleTest, TheChampionStepsOutOfAReachThatFellsItBeforeStriking) {
         std::int64_t lancerAtk;
         std::vector<Position> moves;
         Lines calls;
+        bool stepsFirst;
     };
     const Case cases[] = {
         {"blows 3 + 3 on 6 HP, a cell out of their reach", 10, 3, {Position(13, 7)},
-         {"move king to Position(13, 7)"}},
-        {"the only cell still in their reach", 10, 3, {Position(11, 7)}, {"attack king -> brute"}},
-        {"the blow fells the brute", 2, 3, {Position(13, 7)}, {"attack king -> brute"}},
-        {"blows 3 + 2 on 6 HP", 10, 2, {Position(13, 7)}, {"attack king -> brute"}},
+         {"move king to Position(13, 7)"}, true},
+        {"the only cell still in their reach", 10, 3, {Position(11, 7)}, {"attack king -> brute"}, false},
+        {"the blow fells the brute", 2, 3, {Position(13, 7)}, {"attack king -> brute"}, false},
+        {"blows 3 + 2 on 6 HP", 10, 2, {Position(13, 7)}, {"move king to Position(13, 7)"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -758,7 +761,64 @@ TEST_F(AIBattleTest, TheChampionStepsOutOfAReachThatFellsItBeforeStriking) {
         const Lines lines = battle(king);
         EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
         EXPECT_EQ(has(lines, "king falls where it stands next turn - stepping to Position(13, 7) before striking"),
-                  c.calls.front() == "move king to Position(13, 7)");
+                  c.stepsFirst);
+    }
+}
+
+// A blow's counter can leave the champion where its enemies strike it down
+// next turn: it struck a piece beside it, outlasted the counter, and the same
+// piece (a first striker) took what HP the counter had left. It passes over
+// that blow. A blow that fells the piece, a counter too weak to bring it
+// within reach of their blows, or a cell where it falls anyway leave the blow
+// in.
+TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseCounterLeavesItToFall) {
+    ai_test::relocate(*game, fighter, Position(2, 1));
+    fighter->hasAttacked = true;  // out of it
+    ai_test::relocate(*game, foe, Position(2, 13));
+    const UnitPtr king = put("king", Player::player1, Position(10, 7),
+                             {{"hp", 6}, {"atk", 2}, {"def", 0}, {"move", 3}, {"attackRange", 1}}, Json::object(),
+                             UnitCategory::champion);
+    game->player1->championUnit = king;
+    const UnitPtr brute = put("brute", Player::player2, Position(9, 7),
+                              {{"hp", 10}, {"atk", 3}, {"def", 0}, {"move", 2}, {"attackRange", 1}});
+    const UnitPtr lancer = put("lancer", Player::player2, Position(2, 11),
+                               {{"hp", 10}, {"atk", 3}, {"def", 0}, {"move", 2}, {"attackRange", 1}});
+    struct Case {
+        const char* name;
+        std::int64_t bruteHp;
+        std::int64_t bruteAtk;
+        Position lancerAt;
+        std::int64_t kingHp;
+        bool lifesteal;
+        bool strikes;
+    };
+    const Case cases[] = {
+        {"counter 3 leaves 3 HP, the brute's next blow 3", 10, 3, Position(2, 11), 6, false, false},
+        {"the blow fells the brute", 2, 3, Position(2, 11), 6, false, true},
+        {"counter 2 leaves 4 HP, the brute's next blow 2", 10, 2, Position(2, 11), 6, false, true},
+        {"brute 3 and lancer 3 fell it on 6 HP anyway", 10, 3, Position(8, 8), 6, false, true},
+        {"lifesteal heals 4 HP to 6, counter 2 leaves 4, the brute's next blow 2", 10, 2, Position(2, 11), 4, true,
+         true},
+        {"lifesteal on full HP heals nothing, counter 3 leaves 3", 10, 3, Position(2, 11), 6, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        king->hasMoved = false;
+        king->hasAttacked = false;
+        king->currentHp = c.kingHp;
+        king->statuses.clear();
+        if (c.lifesteal) king->statuses.push_back("lifesteal");
+        brute->currentHp = c.bruteHp;
+        brute->atk = c.bruteAtk;
+        ai_test::relocate(*game, lancer, c.lancerAt);
+        ai_test::seeAll(*game, Player::player1);
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        nextToInReach({brute, lancer});
+        cells({});
+        const Lines lines = battle(king);
+        EXPECT_EQ(match->calls, c.strikes ? Lines{"attack king -> brute"} : Lines{}) << ::testing::PrintToString(lines);
+        EXPECT_EQ(has(lines, "king would fall next turn after brute's counter - not striking it"), !c.strikes);
     }
 }
 
