@@ -129,6 +129,32 @@ std::uint32_t mixPixels(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
     return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
 }
 
+// Two rows mixed pixel by pixel, columns first..last into `out`: mixPixels
+// (`b` by w of 128, rounded) four pixels at a time, to the same bits. Each
+// output row of a scale-up is mixed so from its two source rows.
+void mixRows(const std::uint32_t* a, const std::uint32_t* b, int first, int last, std::uint32_t w,
+             std::uint32_t* out) {
+    int x = first;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(64);
+    const __m128i weightA = _mm_set1_epi16(static_cast<short>(128 - w));
+    const __m128i weightB = _mm_set1_epi16(static_cast<short>(w));
+    // Each channel at most 255 * 128 + 64: within 16 bits.
+    const auto mix = [&](__m128i p, __m128i q) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, weightA), _mm_mullo_epi16(q, weightB)), half), 7);
+    };
+    for (; x + 3 <= last; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i low = mix(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x <= last; ++x) out[x] = mixPixels(a[x], b[x], w);
+}
+
 // One row scaled up 8 times between source pixels first..last (each pair's
 // run of 8 output pixels written from `out`): the moons' glows and the haze
 // are drawn 8 times smaller, so this is the factor that counts.
@@ -239,7 +265,7 @@ void upscale8Onto(const QImage& small, QImage& out, QPainter& target, QPoint ori
             const auto w = static_cast<std::uint32_t>(weights[t - above * f]);
             const auto* a = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above, 0, sh - 1)));
             const auto* b = reinterpret_cast<const std::uint32_t*>(small.constScanLine(std::clamp(above + 1, 0, sh - 1)));
-            for (int x = firstColumn; x <= lastColumn; ++x) row[static_cast<std::size_t>(x)] = mixPixels(a[x], b[x], w);
+            mixRows(a, b, firstColumn, lastColumn, w, row.data());
             std::uint32_t* o = reinterpret_cast<std::uint32_t*>(out.scanLine(y - top));
             if (left == 0) std::fill(o, o + half, row.front());
             if (right == sw * f) std::fill(o + right - half, o + right, row.back());

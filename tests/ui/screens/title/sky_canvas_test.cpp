@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -108,6 +109,82 @@ TEST(SkyCanvasTest, ScalingUpByEightMatchesSmoothScaling) {
             p.drawImage(region, small);
         }
         EXPECT_LE(largestChannelDifference(scaled, expected), 2);
+    }
+}
+
+// One channel of a pixel mixed toward another by w of 128, rounded: the
+// sky's scale-up mixes so, first down the columns, then along the rows.
+int mixedChannel(int p, int q, int w) { return (p * (128 - w) + q * w + 64) >> 7; }
+
+QRgb mixedPixel(QRgb p, QRgb q, int w) {
+    return qRgba(mixedChannel(qRed(p), qRed(q), w), mixedChannel(qGreen(p), qGreen(q), w),
+                 mixedChannel(qBlue(p), qBlue(q), w), mixedChannel(qAlpha(p), qAlpha(q), w));
+}
+
+// A canvas eight times smaller, scaled up onto a clear picture, holds each
+// pixel's plain bilinear mix to the bit: the source rows mixed at the pixel's
+// row, then those mixes at its column (weights at the centres of the eight
+// pixels between two source centres; the edges hold their pixels). Canvases
+// of every pixel drawn and of clear stretches, at widths that leave columns
+// past a multiple of four (the rows are mixed four pixels at a time).
+TEST(SkyCanvasTest, ScalingUpByEightMixesEachPixelToTheBit) {
+    struct Case {
+        const char* name;
+        QSize canvas;
+        bool clearStretches;
+    };
+    const std::vector<Case> cases = {
+        {"every pixel drawn", QSize(40, 20), false},
+        {"clear stretches", QSize(37, 19), true},
+        {"narrow", QSize(6, 9), false},
+    };
+    int weights[8];
+    for (int k = 0; k < 8; ++k) weights[k] = static_cast<int>(std::lround((k + 0.5) / 8 * 128));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Premultiplied noise: every channel at most the alpha.
+        QImage small = clearPicture(c.canvas);
+        unsigned seed = 7;
+        const auto next = [&seed](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<unsigned>(below));
+        };
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                if (c.clearStretches && ((x / 6 + y / 5) % 3 == 0)) continue;
+                const int a = next(256);
+                small.setPixel(x, y, qRgba(next(a + 1), next(a + 1), next(a + 1), a));
+            }
+        }
+        const QPoint origin(16, 24);
+        const QRectF region(QPointF(origin), QSizeF(8.0 * c.canvas.width(), 8.0 * c.canvas.height()));
+        QImage scaled = clearPicture(QSize(400, 240));
+        {
+            LowResCanvas canvas(region, 8);
+            ASSERT_NE(canvas.painter(), nullptr);
+            QPainter& p = *canvas.painter();
+            p.resetTransform();
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, small);
+            QPainter target(&scaled);
+            canvas.compose(target);
+        }
+        QImage expected = clearPicture(QSize(400, 240));
+        const auto at = [&](int x, int y) {
+            return small.pixel(std::clamp(x, 0, small.width() - 1), std::clamp(y, 0, small.height() - 1));
+        };
+        for (int y = 0; y < 8 * c.canvas.height(); ++y) {
+            const int above = (y - 4 + 8) / 8 - 1;  // rounded down
+            const int wy = weights[y - 4 - 8 * above];
+            for (int x = 0; x < 8 * c.canvas.width(); ++x) {
+                const int before = (x - 4 + 8) / 8 - 1;
+                const int wx = weights[x - 4 - 8 * before];
+                const QRgb p = mixedPixel(at(before, above), at(before, above + 1), wy);
+                const QRgb q = mixedPixel(at(before + 1, above), at(before + 1, above + 1), wy);
+                expected.setPixel(origin.x() + x, origin.y() + y, mixedPixel(p, q, wx));
+            }
+        }
+        EXPECT_EQ(largestChannelDifference(scaled, expected), 0);
     }
 }
 
