@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "ai/ai_move_context.h"
 #include "ai/score_breakdown.h"
@@ -117,8 +116,7 @@ void addChampionFeeding(const MoveContext& c, const Position& cell, ScoreBreakdo
 void addChampionSight(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
     if (!c.isChampion || !c.inSightCell || c.castleRaider || c.enemySight.test(cellIndex(cell))) return;
     if (!c.ownCastle || c.ownCastle->currentHp < 1) return;
-    const Position& castle = c.ownCastle->position;
-    if (std::max(std::llabs(cell.row - castle.row), std::llabs(cell.col - castle.col)) > 2) return;
+    if (cell.chebyshevDistanceTo(c.ownCastle->position) > 2) return;
     b.add("out_of_enemy_sight", 10.0 * c.urgency);
 }
 

@@ -17,7 +17,6 @@
 #include "model/match/flow.h"
 #include "model/match/game_state.h"
 #include "model/unit/combat_system.h"
-#include "rules/combat_trigger_system.h"
 
 namespace veyra {
 
@@ -353,14 +352,10 @@ bool AITactics::counterLeavesTheChampionToFall(Player player, const AIPersonalit
         const CombatResult exchange = predictCombat(champion, target);
         // Lifesteal heals before the counter lands, to full HP at most (as
         // any heal does).
-        std::int64_t hpAfter =
+        const std::int64_t hpAfter =
             (exchange.lifesteal > 0 ? std::min(champion.currentHp + exchange.lifesteal, champion.maxHp())
                                     : champion.currentHp) -
-            exchange.toAttacker;
-        if (!exchange.defenderDied) {
-            const std::int64_t reach = champion.position.chebyshevDistanceTo(target.position);
-            hpAfter -= CombatTriggerSystem::processWhenAttackedEffects(champion, reach, target).counterDamage;
-        }
+            scoring::damageTakenInExchange(champion, target, exchange);
         if (hpAfter <= 0 || hpAfter >= champion.currentHp) return false;
         MoveContext context(player, scoring::personalityOr(personality), state, champion);
         buildContext(context);

@@ -13,6 +13,8 @@
 
 #include "ai/ai_decision_logger.h"
 #include "ai/ai_personality.h"
+#include "model/unit/combat_system.h"
+#include "rules/combat_trigger_system.h"
 
 namespace veyra::scoring {
 
@@ -21,6 +23,19 @@ inline const AIPersonality& personalityOr(const AIPersonality* personality) {
     if (personality) return *personality;
     static const AIPersonality fallback = AIPersonality::defaultPersonality();
     return fallback;
+}
+
+// What the attacker takes in the exchange `exchange` predicts: the blow's
+// return damage and, when the target survives, the counter its when-attacked
+// effects strike back with from where the attacker stands.
+inline std::int64_t damageTakenInExchange(const UnitOnBoard& attacker, const UnitOnBoard& target,
+                                          const CombatResult& exchange) {
+    std::int64_t taken = exchange.toAttacker;
+    if (!exchange.defenderDied) {
+        const std::int64_t distance = attacker.position.chebyshevDistanceTo(target.position);
+        taken += CombatTriggerSystem::processWhenAttackedEffects(attacker, distance, target).counterDamage;
+    }
+    return taken;
 }
 
 // Keeps the first candidate with the strictly highest score. The best starts

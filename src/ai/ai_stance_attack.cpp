@@ -13,7 +13,6 @@
 #include "model/board/path_finder.h"
 #include "model/match/game_state.h"
 #include "model/unit/combat_system.h"
-#include "rules/combat_trigger_system.h"
 
 namespace veyra {
 
@@ -74,11 +73,8 @@ struct ExchangeOutcome {
 
 ExchangeOutcome predictOutcome(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     const CombatResult exchange = predictCombat(attacker, target);
-    std::int64_t hpAfter = attacker.currentHp + exchange.lifesteal - exchange.toAttacker;
-    if (!exchange.defenderDied) {
-        const std::int64_t distance = attacker.position.chebyshevDistanceTo(target.position);
-        hpAfter -= CombatTriggerSystem::processWhenAttackedEffects(attacker, distance, target).counterDamage;
-    }
+    const std::int64_t hpAfter =
+        attacker.currentHp + exchange.lifesteal - scoring::damageTakenInExchange(attacker, target, exchange);
     return {exchange.defenderDied, hpAfter <= 0};
 }
 
