@@ -105,6 +105,9 @@ struct MoveContext {
 // Terms 26 on: ranged spacing, terrain, enemy fire, danger to the champion,
 // territory, stagnation, bridge and centre, early deployment.
 void addSafetyAndTerritoryTerms(const MoveContext& context, const Position& cell, ScoreBreakdown& breakdown);
+// The penalty (zero or below) for a unit other than the champion that would
+// stand on `cell` in its own base: the push that takes the units out.
+double baseStagnation(const MoveContext& context, const Position& cell);
 // The threat lists of the context.
 void collectThreats(MoveContext& context);
 // The damage the champion's known enemies can bring on `cell` next turn

@@ -129,10 +129,7 @@ void addTerritory(const MoveContext& c, const Position& cell, ScoreBreakdown& b)
 
     const BoardZone here = TerritoryScoring::zoneForRow(c.unit.position.row, c.player);
     const BoardZone there = TerritoryScoring::zoneForRow(cell.row, c.player);
-    if (there == BoardZone::ownBase) {
-        const double value = stagnationFactor(turn) * territory.antiTurtleWeight * -15.0;
-        if (value < -0.1) b.add("base_stagnation", value);
-    }
+    if (const double value = baseStagnation(c, cell); value < 0.0) b.add("base_stagnation", value);
 
     // The centre row's columns 2, 7 and 12 count as the crossings to hold.
     // Holding them, and the centre column, is not worth ground: a unit that
@@ -275,6 +272,12 @@ void collectThreats(MoveContext& c) {
             }
         }
     }
+}
+
+double baseStagnation(const MoveContext& c, const Position& cell) {
+    if (c.isChampion || TerritoryScoring::zoneForRow(cell.row, c.player) != BoardZone::ownBase) return 0.0;
+    const double value = stagnationFactor(c.state.turnNumber) * c.personality.territory.antiTurtleWeight * -15.0;
+    return value < -0.1 ? value : 0.0;
 }
 
 void addSafetyAndTerritoryTerms(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {

@@ -419,7 +419,13 @@ std::optional<Position> AITactics::chooseBestMovePosition(Player player, const A
         }
 
         if (!best.index()) return std::nullopt;
-        if (best.score() < -10.0) {
+        // The penalty for standing in the own base is there to take the
+        // units out; it does not count toward the limit below. Counted, it
+        // held a unit that could not leave the base this turn (the gate
+        // ahead of it taken) where it stood, most often on the cell inside
+        // its own gate, and the units behind it waited there with it.
+        const double stayLimit = -10.0 + move_scoring::baseStagnation(context, candidates[*best.index()]);
+        if (best.score() < stayLimit) {
             // Below the limit a unit stays. But the champion's own cell can
             // be worse than the best move: every cell an enemy can strike
             // scores below the limit for a champion below half its HP, so

@@ -85,16 +85,17 @@ bool championMustNotAttack(const UnitOnBoard& attacker, const UnitOnBoard& targe
     return isChampion(attacker) && predictOutcome(attacker, target).attackerDies;
 }
 
-// A plain enemy unit (neither leader nor building nor a piece that must be
-// removed) beyond the river that the unit's blow does not fell while the
-// exchange kills the unit: out there the trade only hands the enemy a unit
-// (against the rushes camped before their gate, most of the units lost fell
-// that way, one at a time). In the own half every blow on a raider still
-// goes in: the enemy there comes for the leaders.
+// A plain enemy unit (neither leader nor building) beyond the river that the
+// unit's blow does not fell while the exchange kills the unit: out there the
+// trade only hands the enemy a unit (against the rushes camped before their
+// gate, most of the units lost fell that way, one at a time). A piece that
+// must be removed counts too: it took such blows one at a time, a unit lost
+// for each, and stood (a structure that harms the side every phase is still
+// struck by the removal strike planned with the units acting after). In the
+// own half every blow on a raider still goes in: the enemy there comes for
+// the leaders.
 bool onlyFeedsPlainUnitAbroad(const UnitOnBoard& attacker, const UnitOnBoard& target) {
-    if (isChampion(attacker) || isChampion(target) || isBuilding(target) || isCastleCard(*target.card) ||
-        AICardEvaluator::getMustRemove(*target.card))
-        return false;
+    if (isChampion(attacker) || isChampion(target) || isBuilding(target) || isCastleCard(*target.card)) return false;
     if (TerritoryScoring::rowsFromOwnEdge(target.position.row, attacker.owner) <= 7) return false;
     const ExchangeOutcome outcome = predictOutcome(attacker, target);
     return outcome.attackerDies && !outcome.defenderDies;

@@ -947,6 +947,44 @@ TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
     }
 }
 
+// The penalty for standing in the own base is there to take the units out,
+// yet it counted toward the no-move limit: a unit whose cells this turn were
+// all in the base (the gate ahead of it taken) stayed where it stood, most
+// often on the cell inside its own gate, and the units behind it waited with
+// it. The limit now leaves that penalty out; any other term still holds the
+// unit, as before.
+TEST_F(AIMoveScoring, TheBasePenaltyAloneDoesNotHoldAUnitInPlace) {
+    game->turnNumber = 7;  // base_stagnation -52.5 at anti-turtle weight 1
+    quiet.territory.antiTurtleWeight = 1.0;
+    auto unit = put(piece("walker", Player::player1, Position(12, 7), plainStats()));
+    put(piece("in the gate", Player::player1, Position(11, 7), plainStats()));
+    struct Case {
+        const char* name;
+        double clusterPenalty;  // (12, 6) is next to two allies: crowded, at x -5
+        std::optional<Position> chosen;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"the base penalty alone", 0.0, Position(12, 6),
+         {"CHOSEN: Position(12, 6) (score: -52.5)", "  Breakdown: base_stagnation: -52.5"}},
+        {"crowded to the limit", 2.0, Position(12, 6),
+         {"CHOSEN: Position(12, 6) (score: -62.5)", "  Breakdown: crowded_position: -10.0, base_stagnation: -52.5"}},
+        {"crowded past the limit", 2.1, std::nullopt,
+         {"CHOSEN: Position(12, 6) (score: -63.0)", "  Breakdown: crowded_position: -10.5, base_stagnation: -52.5"}},
+    };
+    put(piece("left", Player::player1, Position(12, 5), plainStats()));
+    put(piece("behind", Player::player1, Position(13, 6), plainStats()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quiet.positioning.clusterPenalty = c.clusterPenalty;
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, {Position(12, 6)},
+                                                    StrategicStance::advancing, *game, *unit),
+                  c.chosen);
+        EXPECT_EQ(log.lines(), c.lines);
+    }
+}
+
 // A champion below half its HP scores below the no-move limit on every cell
 // an enemy can strike (its low-HP caution counts there), so with no cell out
 // of reach it once stayed where it stood, however much worse its own cell

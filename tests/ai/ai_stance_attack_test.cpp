@@ -234,9 +234,10 @@ TEST(AIAttackTarget, AUnitThatOnlyFeedsTheEnemyChampionStrikesElsewhere) {
 // Beyond the river, a unit (HP 10, ATK 4, DEF 1) that falls to the exchange
 // with a plain enemy unit without felling it only hands the enemy a unit:
 // against the rushes camped before their gate the AI lost its units that
-// way, one at a time. It strikes another piece in reach, or none. A blow
-// that fells the unit or is survived, a blow at a piece that must be
-// removed, and any blow in the own half (the river row included) still go in.
+// way, one at a time. It strikes another piece in reach, or none. A piece
+// that must be removed is no exception there (its blows went in one at a
+// time, a unit lost for each). A blow that fells the unit or is survived,
+// and any blow in the own half (the river row included) still go in.
 TEST(AIAttackTarget, AUnitThatOnlyFeedsAPlainEnemyUnitBeyondTheRiverStrikesElsewhere) {
     struct Case {
         const char* label;
@@ -251,8 +252,11 @@ TEST(AIAttackTarget, AUnitThatOnlyFeedsAPlainEnemyUnitBeyondTheRiverStrikesElsew
         {"blow 1, counter 11, nothing else in reach: no blow", 20, 12, 3, false, 5, false, false},
         {"blow 2, counter 8 survived", 20, 9, 2, false, 5, false, true},
         {"blow 2 fells it", 2, 12, 2, false, 5, false, true},
-        {"a piece that must be removed", 20, 12, 2, true, 5, false, true},
+        {"a piece that must be removed: the other piece", 20, 12, 2, true, 5, true, false},
+        {"a piece that must be removed, nothing else in reach: no blow", 20, 12, 2, true, 5, false, false},
+        {"a piece that must be removed, blow 2 fells it", 2, 12, 2, true, 5, false, true},
         {"on the river row, the own half", 20, 12, 2, false, 7, false, true},
+        {"a piece that must be removed on the river row", 20, 12, 2, true, 7, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
