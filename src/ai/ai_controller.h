@@ -133,6 +133,9 @@ private:
     // cell where its known enemies can bring down its HP next turn to the
     // move scorer's best cell, when that cell is out of their reach.
     QCoro::Task<> stepOutOfAFatalReach(UnitPtr unit, LifetimeToken lifetime);
+    // The champion strikes the enemy champion whose next blow takes the
+    // castle, from a cell where the exchange leaves it standing.
+    QCoro::Task<PlannedStrike> strikeTheCastlesRaider(UnitPtr unit, LifetimeToken lifetime);
     // The cells a unit may strike from this turn: its own and, if it may
     // still move, those it can walk to.
     std::vector<Position> strikeCells(const UnitPtr& unit);

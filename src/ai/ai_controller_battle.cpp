@@ -179,6 +179,32 @@ QCoro::Task<> AIController::stepOutOfAFatalReach(UnitPtr unit, LifetimeToken lif
     co_await waitForAnimations(lifetime);
 }
 
+// The champion passes over a blow whose counter leaves it within the enemy's
+// reach next turn, and keeps out of that reach. But once the enemy champion
+// stands where its next blow takes the castle, the match is lost next turn
+// either way (the castle falls, or the champion does if the enemy turns on
+// it): the champion held back beside the castle while the enemy champion,
+// down to a few HP, struck it down. It strikes then, from a cell where the
+// exchange leaves it standing; blows that fell the raider go first as before.
+QCoro::Task<AIController::PlannedStrike> AIController::strikeTheCastlesRaider(UnitPtr unit, LifetimeToken lifetime) {
+    const UnitPtr raider = state().getVisibleEnemyChampion(aiPlayer_);
+    if (!raider || raider->currentHp <= 0 || !AITactics::castleFallsToItsNextBlow(aiPlayer_, state(), *raider))
+        co_return PlannedStrike::notStruck;
+    const std::vector<Position> cells = AITactics::cellsToStrikeAndStand(*unit, strikeCells(unit), *raider);
+    if (cells.empty()) co_return PlannedStrike::notStruck;
+    std::optional<Position> to;
+    if (std::find(cells.begin(), cells.end(), unit->position) != cells.end()) {
+        to = unit->position;
+    } else {
+        to = AITactics::chooseBestMovePosition(aiPlayer_, personality_.get(), cells,
+                                               AITactics::evaluateStrategicStance(aiPlayer_, personality_.get(), state()),
+                                               state(), *unit);
+        if (!to) to = cells.front();
+    }
+    AIDecisionLogger::log(raider->card->name + "'s next blow takes the castle - striking it from " + to->toString());
+    co_return co_await strikeFrom(unit, *to, raider, lifetime);
+}
+
 QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
     const LifetimeToken lifetime = startToken();
     const std::string name = unit->card->name;
@@ -265,6 +291,10 @@ QCoro::Task<> AIController::processBattleUnit(UnitPtr unit) {
                                   group.line);
             if (turnEndedBy(co_await strikeFrom(unit, plan->cell, plan->leader, lifetime), name)) co_return;
         }
+
+        if (config_.mode != AIMode::random && unit->category == UnitCategory::champion && canAttackNow(*unit) &&
+            unit->currentHp > 0 && turnEndedBy(co_await strikeTheCastlesRaider(unit, lifetime), name))
+            co_return;
 
         if (config_.mode != AIMode::random && unit->category == UnitCategory::champion && canAttackNow(*unit) &&
             unit->canMove() && unit->currentHp > 0)

@@ -115,6 +115,13 @@ void collectThreats(MoveContext& context);
 // given, gains one for each enemy that reaches the cell.
 std::int64_t championDanger(const MoveContext& context, const Position& cell, std::int64_t* count = nullptr);
 
+// Every cell `enemy` can strike next turn, from where it stands or from any
+// cell it can walk to first.
+std::bitset<225> cellsItStrikesNextTurn(const GameState& state, const UnitOnBoard& enemy);
+// One basic attack of `enemy` on `target` once it stands in range (the best
+// of its damage types).
+std::int64_t blowInRange(const UnitOnBoard& enemy, const UnitOnBoard& target);
+
 inline std::int64_t distance(const Position& a, const Position& b) {
     return (a.row > b.row ? a.row - b.row : b.row - a.row) + (a.col > b.col ? a.col - b.col : b.col - a.col);
 }

@@ -231,6 +231,12 @@ std::bitset<225> sightNextTurn(const GameState& state, const std::vector<AIUnitM
 
 }  // namespace
 
+std::bitset<225> cellsItStrikesNextTurn(const GameState& state, const UnitOnBoard& enemy) {
+    return strikeCells(state, enemy, enemy.position, enemy.position);
+}
+
+std::int64_t blowInRange(const UnitOnBoard& enemy, const UnitOnBoard& target) { return damageInRange(enemy, target); }
+
 std::int64_t championDanger(const MoveContext& c, const Position& cell, std::int64_t* count) {
     std::int64_t danger = 0;
     for (const Threat& t : c.championDangers) {

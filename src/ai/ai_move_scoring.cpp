@@ -292,7 +292,16 @@ void addApproachAndGuardTerms(const MoveContext& c, const Position& cell, ScoreB
     }
     if (c.isChampion && alive(c.ownCastle)) {
         const Position& castle = c.ownCastle->position;
-        if (!c.fighters.empty()) {
+        // With the enemy champion at the castle the castle is no cover: the
+        // shield terms drew the champion to the far corner of its compound,
+        // out of reach of a raider down to a few HP while the raider struck
+        // the castle down. It stays within a step of striking it (the danger
+        // terms still keep it out of the raider's own reach).
+        const bool championRaids = c.castleRaider && c.castleRaider->unit->category == UnitCategory::champion;
+        if (championRaids &&
+            distance(cell, c.castleRaider->position) > c.unit.attackRange + c.unit.effectiveMoveWithItems() + 1)
+            b.add("far_from_castle_raider", -20.0 * safety);
+        if (!c.fighters.empty() && !championRaids) {
             const Centroid centroid = fighterCentroid(c);
             const double distCell = straightLine(cell, centroid);
             const double distCastle = straightLine(castle, centroid);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ai/ai_card_evaluator.h"
+#include "ai/ai_move_context.h"
 #include "ai/ai_scoring_support.h"
 #include "ai/ai_tactics.h"
 #include "ai/territory_scoring.h"
@@ -470,6 +471,27 @@ std::vector<Position> AITactics::counterFreeStrikeCells(const UnitOnBoard& unit,
         if (there.toAttacker <= 0 && there.toDefender >= here.toDefender) free.push_back(cell);
     }
     return free;
+}
+
+bool AITactics::castleFallsToItsNextBlow(Player player, const GameState& state, const UnitOnBoard& raider) {
+    const UnitPtr& castle = state.playerState(player).castleUnit;
+    if (!castle || castle->currentHp <= 0 || raider.currentHp <= 0 || raider.owner == player) return false;
+    if (!move_scoring::cellsItStrikesNextTurn(state, raider).test(move_scoring::cellIndex(castle->position)))
+        return false;
+    return move_scoring::blowInRange(raider, *castle) >= castle->currentHp;
+}
+
+std::vector<Position> AITactics::cellsToStrikeAndStand(const UnitOnBoard& champion, const std::vector<Position>& cells,
+                                                       const UnitOnBoard& target) {
+    std::vector<Position> kept;
+    const auto stand = champion.clone();
+    for (const Position& cell : cells) {
+        stand->position = cell;
+        if (!stand->selectBestManifestForTarget(target.position)) continue;
+        if (predictCombat(*stand, target).toDefender > 0 && !predictOutcome(*stand, target).attackerDies)
+            kept.push_back(cell);
+    }
+    return kept;
 }
 
 std::optional<std::string> AITactics::chooseBestAttackManifest(const UnitOnBoard& attacker,

@@ -102,6 +102,15 @@ public:
     static std::vector<Position> counterFreeStrikeCells(const UnitOnBoard& unit, const std::vector<Position>& cells,
                                                         const UnitOnBoard& target);
 
+    // Whether `raider` (an enemy piece) strikes the side's castle down with
+    // its next blow: it can strike the castle next turn, walking first, and
+    // one blow takes the castle's HP.
+    static bool castleFallsToItsNextBlow(Player player, const GameState& state, const UnitOnBoard& raider);
+    // The cells among `cells` from which the champion's blow reaches `target`
+    // and takes HP off it while the exchange leaves the champion standing.
+    static std::vector<Position> cellsToStrikeAndStand(const UnitOnBoard& champion, const std::vector<Position>& cells,
+                                                       const UnitOnBoard& target);
+
     // ---- movement ----
     // Of `cells`, those where the enemies the champion knows of can bring
     // down as much as its HP next turn (walking first), by the move scorer's

@@ -822,5 +822,69 @@ TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseCounterLeavesItToFall) {
     }
 }
 
+// The champion passes over a blow whose counter leaves it within the enemy's
+// reach next turn. But with the enemy champion where its next blow takes the
+// castle, holding back loses the match all the same: the champion stood
+// beside its castle while a raider it could strike took it. It strikes then,
+// from a cell where the exchange leaves it standing (walking there first);
+// with the castle outlasting that blow, or a counter that fells it, the old
+// choices stand.
+TEST_F(AIBattleTest, TheChampionStrikesTheRaiderWhoseNextBlowTakesTheCastle) {
+    ai_test::relocate(*game, fighter, Position(2, 1));
+    fighter->hasAttacked = true;  // out of it
+    ai_test::relocate(*game, foe, Position(2, 13));
+    const UnitPtr keep = put("keep", Player::player1, Position(14, 7), {{"hp", 20}, {"atk", 0}, {"def", 0}, {"is_castle", true}},
+                             Json::object(), UnitCategory::building);
+    game->player1->castleUnit = keep;
+    const UnitPtr king = put("king", Player::player1, Position(13, 6),
+                             {{"hp", 10}, {"atk", 4}, {"def", 0}, {"slashAtk", 4}, {"move", 2}, {"attackRange", 1},
+                              {"basicAttackManifests", {"slash"}}},
+                             Json::object(), UnitCategory::champion);
+    game->player1->championUnit = king;
+    const UnitPtr raider = put("raider", Player::player2, Position(13, 7),
+                               {{"hp", 10}, {"atk", 6}, {"def", 0}, {"slashAtk", 6}, {"move", 2}, {"attackRange", 1},
+                                {"basicAttackManifests", {"slash"}}},
+                               Json::object(), UnitCategory::champion);
+    game->player2->championUnit = raider;
+    struct Case {
+        const char* name;
+        Position kingAt;
+        std::int64_t keepHp;
+        std::int64_t raiderAtk;
+        std::vector<Position> moves;
+        Lines calls;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the castle on 6 HP, the raider's blow 6", Position(13, 6), 6, 6, {},
+         {"attack king -> raider"}, "raider's next blow takes the castle - striking it from Position(13, 6)"},
+        {"the castle on 6 HP, a step to the raider first", Position(13, 4), 6, 6, {Position(13, 6)},
+         {"move king to Position(13, 6)", "attack king -> raider"},
+         "raider's next blow takes the castle - striking it from Position(13, 6)"},
+        {"the castle on 7 HP outlasts the blow", Position(13, 6), 7, 6, {}, {},
+         "king would fall next turn after raider's counter - not striking it"},
+        {"the counter 10 fells the champion", Position(13, 6), 6, 10, {}, {},
+         "CHAMPION ATTACK BLOCKED: Attacking raider would kill our champion!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ai_test::relocate(*game, king, c.kingAt);
+        king->hasMoved = false;
+        king->hasAttacked = false;
+        king->currentHp = 10;
+        keep->currentHp = c.keepHp;
+        raider->atk = c.raiderAtk;
+        raider->setManifestAtk("slash", c.raiderAtk);
+        ai_test::seeAll(*game, Player::player1);
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        nextToInReach({raider});
+        cells(c.moves);
+        const Lines lines = battle(king);
+        EXPECT_EQ(match->calls, c.calls) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(has(lines, c.line)) << ::testing::PrintToString(lines);
+    }
+}
+
 }  // namespace
 }  // namespace veyra

@@ -929,6 +929,52 @@ TEST_F(AIMoveScoring, TheChampionKeepsWhereTheWallsHideItFromEnemyUnits) {
     }
 }
 
+// The champion keeps the castle between itself and the enemy. With the
+// enemy champion at the castle that cover drew it to the far corner of the
+// compound, out of reach of a raider down to a few HP, while the raider
+// struck the castle down. It now stays within a step of striking the raider
+// (its own reach and one cell); a plain unit at the castle, or an enemy
+// champion away from it, leave the cover as it was.
+TEST_F(AIMoveScoring, TheChampionStaysNearAnEnemyChampionAtItsCastle) {
+    game->turnNumber = 7;  // urgency 3
+    game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
+    auto king = put(piece("king", Player::player1, Position(14, 3), plainStats({{"move", 2}, {"attackRange", 1}}),
+                          UnitCategory::champion));
+    game->player1->championUnit = king;
+    // (13, 4) is 4 from the raider's cell (reach 2 + 1, and one more); the
+    // corner (14, 1) is 8.
+    const std::vector<Position> cells = {Position(13, 4), Position(14, 1)};
+    struct Case {
+        const char* name;
+        UnitCategory category;
+        Position at;
+        std::vector<std::string> farTerm;  // the term's value on (14, 1), if any
+        Position chosen;
+    };
+    const Case cases[] = {
+        {"an enemy champion beside the castle", UnitCategory::champion, Position(13, 8), {"-20.0"}, Position(13, 4)},
+        {"an enemy unit beside the castle", UnitCategory::unit, Position(13, 8), {}, Position(14, 1)},
+        {"an enemy champion away from the castle", UnitCategory::champion, Position(9, 8), {}, Position(14, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UnitPtr raider = seen(piece("raider", Player::player2, c.at, plainStats(), c.category));
+        if (c.category == UnitCategory::champion) game->player2->championUnit = raider;
+        std::vector<std::string> far;
+        for (const auto& term : terms(*king, Position(14, 1)))
+            if (term.first == "far_from_castle_raider") far.push_back(term.second);
+        EXPECT_EQ(far, c.farTerm);
+        AILines log;
+        EXPECT_EQ(AITactics::chooseBestMovePosition(Player::player1, &quiet, cells, StrategicStance::advancing, *game, *king),
+                  c.chosen)
+            << ::testing::PrintToString(log.lines());
+        game->units.erase(raider->position);
+        game->visiblePositions[Player::player1].erase(raider->position);
+        game->visiblePositions[Player::player2].erase(raider->position);
+        game->player2->championUnit = nullptr;
+    }
+}
+
 TEST_F(AIMoveScoring, BestBelowMinusTenKeepsTheUnitInPlace) {
     auto scout = put(piece("scout", Player::player1, Position(10, 3), plainStats()));
     put(piece("left", Player::player1, Position(9, 2), plainStats()));
