@@ -483,14 +483,10 @@ bool AITactics::castleFallsToItsNextBlow(Player player, const GameState& state, 
 
 std::vector<Position> AITactics::cellsToStrikeAndStand(const UnitOnBoard& champion, const std::vector<Position>& cells,
                                                        const UnitOnBoard& target) {
+    // A champion's blow is only planned where the exchange leaves it standing.
     std::vector<Position> kept;
-    const auto stand = champion.clone();
-    for (const Position& cell : cells) {
-        stand->position = cell;
-        if (!stand->selectBestManifestForTarget(target.position)) continue;
-        if (predictCombat(*stand, target).toDefender > 0 && !predictOutcome(*stand, target).attackerDies)
-            kept.push_back(cell);
-    }
+    for (const Position& cell : cells)
+        if (blowFrom(champion, cell, target)) kept.push_back(cell);
     return kept;
 }
 
