@@ -55,8 +55,11 @@ std::vector<UnitPtr> laterStrikers(const GameState& state, const UnitOnBoard& un
 // took a counter it outlasted still left it on a cell where the enemies it
 // knew of struck it down next turn (a first striker beside it took what HP
 // the counter had left), though without the exchange it would have outlasted
-// their blows. Such targets are passed over; the others are chosen from as
-// before.
+// their blows. A blow that felled a piece standing between it and the enemy
+// champion did the same: the champion had walked up to strike a unit in its
+// compound's gate, and the enemy champion came through the cell the unit
+// left and struck it down. Such targets are passed over; the others are
+// chosen from as before.
 std::vector<UnitPtr> blowsTheChampionOutlasts(Player side, const AIPersonality* personality, const GameState& state,
                                               const UnitOnBoard& champion, const std::vector<UnitPtr>& targets) {
     std::vector<UnitPtr> kept;
@@ -64,6 +67,11 @@ std::vector<UnitPtr> blowsTheChampionOutlasts(Player side, const AIPersonality* 
         if (target && AITactics::counterLeavesTheChampionToFall(side, personality, state, champion, *target)) {
             AIDecisionLogger::log(champion.card->name + " would fall next turn after " + target->card->name +
                                   "'s counter - not striking it");
+            continue;
+        }
+        if (target && AITactics::fallOpensTheWayToTheChampion(side, personality, state, champion, *target)) {
+            AIDecisionLogger::log(champion.card->name + " would fall next turn through the cell " + target->card->name +
+                                  " leaves - not striking it");
             continue;
         }
         kept.push_back(target);

@@ -385,6 +385,42 @@ bool AITactics::counterLeavesTheChampionToFall(Player player, const AIPersonalit
     }
 }
 
+bool AITactics::fallOpensTheWayToTheChampion(Player player, const AIPersonality* personality,
+                                             const GameState& state, const UnitOnBoard& champion,
+                                             const UnitOnBoard& target) {
+    try {
+        if (champion.category != UnitCategory::champion || champion.currentHp <= 0) return false;
+        const CombatResult exchange = predictCombat(champion, target);
+        if (!exchange.defenderDied) return false;
+        const std::int64_t hpAfter =
+            (exchange.lifesteal > 0 ? std::min(champion.currentHp + exchange.lifesteal, champion.maxHp())
+                                    : champion.currentHp) -
+            scoring::damageTakenInExchange(champion, target, exchange);
+        if (hpAfter <= 0) return false;
+        const AIPersonality& chosen = scoring::personalityOr(personality);
+        MoveContext now(player, chosen, state, champion);
+        buildContext(now);
+        finishContext(now, StrategicStance::defensive);
+        // Where it falls next turn anyway, the blow changes nothing.
+        if (move_scoring::championDanger(now, champion.position) >= champion.currentHp) return false;
+        // The same reckoning on a copy of the board with the target gone.
+        const std::shared_ptr<GameState> probe = state.clone();
+        const auto felled = probe->units.find(target.position);
+        const auto self = probe->units.find(champion.position);
+        if (felled == probe->units.end() || self == probe->units.end()) return false;
+        const UnitPtr gone = felled->second;
+        const UnitPtr stand = self->second;
+        probe->removeUnit(gone);
+        MoveContext opened(player, chosen, *probe, *stand);
+        buildContext(opened);
+        finishContext(opened, StrategicStance::defensive);
+        return move_scoring::championDanger(opened, champion.position) >= hpAfter;
+    } catch (...) {
+        AIDecisionLogger::logError("Exception weighing the way the champion's blow opens", std::current_exception());
+        return false;
+    }
+}
+
 std::optional<Position> AITactics::chooseBestMovePosition(Player player, const AIPersonality* personality,
                                                           const std::vector<Position>& candidates,
                                                           StrategicStance stance, const GameState& state,

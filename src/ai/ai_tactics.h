@@ -128,6 +128,15 @@ public:
     static bool counterLeavesTheChampionToFall(Player player, const AIPersonality* personality,
                                                const GameState& state, const UnitOnBoard& champion,
                                                const UnitOnBoard& target);
+    // Whether the champion's blow from where it stands fells `target` and
+    // the cell the target leaves lets the champion's known enemies walk up
+    // and bring down what HP the exchange leaves it next turn (the move
+    // scorer's reckoning of its danger, on the board without the target).
+    // False for a piece other than a champion, for a blow that does not fell
+    // its target, and where the champion falls next turn without the blow.
+    static bool fallOpensTheWayToTheChampion(Player player, const AIPersonality* personality,
+                                             const GameState& state, const UnitOnBoard& champion,
+                                             const UnitOnBoard& target);
     // None when the unit should stay where it is.
     static std::optional<Position> chooseBestMovePosition(Player player, const AIPersonality* personality,
                                                           const std::vector<Position>& candidates,
