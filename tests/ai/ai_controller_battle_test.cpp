@@ -822,6 +822,63 @@ TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseCounterLeavesItToFall) {
     }
 }
 
+// A piece the champion fells may be all that kept an enemy from it: the
+// champion walked up to a unit in its gate and felled it, and the enemy
+// champion came through the cell the unit left and struck it down. It passes
+// over such a blow when the enemies that then reach it bring down what HP the
+// exchange leaves it; a weaker enemy, a blow that does not fell the piece and
+// a cell the enemy reaches anyway leave the blow as it was.
+TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseTargetsFallOpensTheWayToIt) {
+    ai_test::relocate(*game, fighter, Position(2, 1));
+    fighter->hasAttacked = true;  // out of it
+    ai_test::relocate(*game, foe, Position(2, 13));
+    const UnitPtr king = put("king", Player::player1, Position(10, 7),
+                             {{"hp", 6}, {"atk", 4}, {"def", 0}, {"move", 2}, {"attackRange", 1}}, Json::object(),
+                             UnitCategory::champion);
+    game->player1->championUnit = king;
+    // The squire stands between the king and the raider, which walks along
+    // rows and columns only.
+    const UnitPtr squire = put("squire", Player::player2, Position(9, 7),
+                               {{"hp", 2}, {"atk", 0}, {"def", 0}, {"move", 2}, {"attackRange", 1}});
+    const UnitPtr raider = put("raider", Player::player2, Position(8, 7),
+                               {{"hp", 10}, {"atk", 6}, {"def", 0}, {"move", 1}, {"attackRange", 1}});
+    struct Case {
+        const char* name;
+        std::int64_t squireHp;
+        std::int64_t squireAtk;
+        std::int64_t raiderAtk;
+        std::int64_t raiderMove;
+        bool strikes;
+    };
+    const Case cases[] = {
+        {"the squire falls, the raider's 6 comes through on 6 HP", 2, 0, 6, 1, false},
+        {"counter 2 leaves 4 HP, the raider's 4 comes through", 2, 2, 4, 1, false},
+        {"the raider's 5 comes through on 6 HP", 2, 0, 5, 1, true},
+        {"the blow does not fell the squire", 10, 0, 6, 1, true},
+        {"the raider walks round to the king anyway", 2, 0, 6, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        king->hasMoved = false;
+        king->hasAttacked = false;
+        king->currentHp = 6;
+        squire->currentHp = c.squireHp;
+        squire->atk = c.squireAtk;
+        raider->atk = c.raiderAtk;
+        raider->move = c.raiderMove;
+        ai_test::seeAll(*game, Player::player1);
+        makeAI(config(AIMode::basic, 0));
+        match->calls.clear();
+        nextToInReach({squire, raider});
+        cells({});
+        const Lines lines = battle(king);
+        EXPECT_EQ(match->calls, c.strikes ? Lines{"attack king -> squire"} : Lines{})
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(has(lines, "king would fall next turn through the cell squire leaves - not striking it"), !c.strikes);
+        EXPECT_FALSE(has(lines, "king would fall next turn after squire's counter - not striking it"));
+    }
+}
+
 // The champion passes over a blow whose counter leaves it within the enemy's
 // reach next turn. But with the enemy champion where its next blow takes the
 // castle, holding back loses the match all the same: the champion stood
