@@ -56,10 +56,10 @@ std::vector<UnitPtr> laterStrikers(const GameState& state, const UnitOnBoard& un
 // knew of struck it down next turn (a first striker beside it took what HP
 // the counter had left), though without the exchange it would have outlasted
 // their blows. A blow that felled a piece standing between it and the enemy
-// champion did the same: the champion had walked up to strike a unit in its
-// compound's gate, and the enemy champion came through the cell the unit
-// left and struck it down. Such targets are passed over; the others are
-// chosen from as before.
+// champion did the same: the champion struck down a unit beside it, and the
+// enemy champion, held back by that unit until then, came through the cell
+// it left and struck the champion down. Such targets are passed over; the
+// others are chosen from as before.
 std::vector<UnitPtr> blowsTheChampionOutlasts(Player side, const AIPersonality* personality, const GameState& state,
                                               const UnitOnBoard& champion, const std::vector<UnitPtr>& targets) {
     std::vector<UnitPtr> kept;

@@ -823,8 +823,8 @@ TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseCounterLeavesItToFall) {
 }
 
 // A piece the champion fells may be all that kept an enemy from it: the
-// champion walked up to a unit in its gate and felled it, and the enemy
-// champion came through the cell the unit left and struck it down. It passes
+// champion felled a unit beside it, and the enemy champion came through the
+// cell the unit left and struck it down. It passes
 // over such a blow when the enemies that then reach it bring down what HP the
 // exchange leaves it; a weaker enemy, a blow that does not fell the piece and
 // a cell the enemy reaches anyway leave the blow as it was.
