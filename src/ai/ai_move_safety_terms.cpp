@@ -229,6 +229,22 @@ std::bitset<225> sightNextTurn(const GameState& state, const std::vector<AIUnitM
     return seen;
 }
 
+// Whether the unit keeps out of the reach of an enemy champion standing at
+// `at` when the champion's blow fells it (see addChampionFeeding). In the
+// side's half every unit does. Out of its own base the champion is on the
+// march, and there it struck down the weak units that walked up the middle
+// to meet it, one a turn (two or three of them before cycle 5 in most of
+// the King of Clubs' sieges, each kill adding to its blows for the match);
+// a unit whose blow takes at most 2 HP off it adds little to the blows that
+// fell it together, and keeps out of its reach there too. The stronger units
+// still go to meet it; in its base it stands by its castle, the units'
+// objective.
+bool keepsOutOfItsReach(Player side, const Position& at, const UnitOnBoard& unit, const UnitOnBoard& champion) {
+    if (TerritoryScoring::rowsFromOwnEdge(at.row, side) <= 7) return true;
+    if (TerritoryScoring::zoneForRow(at.row, opponentOf(side)) == BoardZone::ownBase) return false;
+    return damageInRange(unit, champion) <= 2;
+}
+
 }  // namespace
 
 std::bitset<225> cellsItStrikesNextTurn(const GameState& state, const UnitOnBoard& enemy) {
@@ -268,8 +284,8 @@ void collectThreats(MoveContext& c) {
         if (melee) c.meleeThreats.push_back(threat);
         if (ranged) c.rangedThreats.push_back(threat);
         if (danger) c.championDangers.push_back(threat);
-        const bool inOwnHalf = TerritoryScoring::rowsFromOwnEdge(m.position.row, c.player) <= 7;
-        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion && inOwnHalf) {
+        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion &&
+            keepsOutOfItsReach(c.player, m.position, unit, enemy)) {
             const std::int64_t damage = damageInRange(enemy, unit);
             if (damage >= unit.currentHp) {
                 Threat felling{m.position, enemy.attackRange, threat.reach, damage, m.confidence, {}};
