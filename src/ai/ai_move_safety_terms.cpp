@@ -236,13 +236,16 @@ std::bitset<225> sightNextTurn(const GameState& state, const std::vector<AIUnitM
 // to meet it, one a turn (two or three of them before cycle 5 in most of
 // the King of Clubs' sieges, each kill adding to its blows for the match);
 // a unit whose blow takes at most 2 HP off it adds little to the blows that
-// fell it together, and keeps out of its reach there too. The stronger units
-// still go to meet it; in its base it stands by its castle, the units'
-// objective.
-bool keepsOutOfItsReach(Player side, const Position& at, const UnitOnBoard& unit, const UnitOnBoard& champion) {
+// fell it together, and keeps out of its reach there too (a unit already in
+// its reach is not held back: every cell in reach costs it the same, and the
+// penalty only kept it from striking the champion out of its counter). The
+// stronger units still go to meet it; in its base it stands by its castle,
+// the units' objective.
+// The champion stands out of its base (its walk-and-strike `strikes`).
+bool keepsOutOfItsReach(Player side, const Position& at, const UnitOnBoard& unit, const UnitOnBoard& champion,
+                        const std::bitset<225>& strikes) {
     if (TerritoryScoring::rowsFromOwnEdge(at.row, side) <= 7) return true;
-    if (TerritoryScoring::zoneForRow(at.row, opponentOf(side)) == BoardZone::ownBase) return false;
-    return damageInRange(unit, champion) <= 2;
+    return damageInRange(unit, champion) <= 2 && !strikes.test(cellIndex(unit.position));
 }
 
 }  // namespace
@@ -284,13 +287,13 @@ void collectThreats(MoveContext& c) {
         if (melee) c.meleeThreats.push_back(threat);
         if (ranged) c.rangedThreats.push_back(threat);
         if (danger) c.championDangers.push_back(threat);
-        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion &&
-            keepsOutOfItsReach(c.player, m.position, unit, enemy)) {
+        const bool inItsBase = TerritoryScoring::zoneForRow(m.position.row, opponentOf(c.player)) == BoardZone::ownBase;
+        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion && !inItsBase) {
             const std::int64_t damage = damageInRange(enemy, unit);
             if (damage >= unit.currentHp) {
                 Threat felling{m.position, enemy.attackRange, threat.reach, damage, m.confidence, {}};
                 felling.strikes = strikeCells(c.state, enemy, m.position, unit.position);
-                c.fellingChampion = felling;
+                if (keepsOutOfItsReach(c.player, m.position, unit, enemy, felling.strikes)) c.fellingChampion = felling;
             }
         }
     }
