@@ -230,22 +230,18 @@ std::bitset<225> sightNextTurn(const GameState& state, const std::vector<AIUnitM
 }
 
 // Whether the unit keeps out of the reach of an enemy champion standing at
-// `at` when the champion's blow fells it (see addChampionFeeding). In the
-// side's half every unit does. Out of its own base the champion is on the
-// march, and there it struck down the weak units that walked up the middle
-// to meet it, one a turn (two or three of them before cycle 5 in most of
-// the King of Clubs' sieges, each kill adding to its blows for the match);
-// a unit whose blow takes at most 2 HP off it adds little to the blows that
-// fell it together, and keeps out of its reach there too (a unit already in
-// its reach is not held back: every cell in reach costs it the same, and the
-// penalty only kept it from striking the champion out of its counter). The
-// stronger units still go to meet it; in its base it stands by its castle,
-// the units' objective.
-// The champion stands out of its base (its walk-and-strike `strikes`).
-bool keepsOutOfItsReach(Player side, const Position& at, const UnitOnBoard& unit, const UnitOnBoard& champion,
-                        const std::bitset<225>& strikes) {
-    if (TerritoryScoring::rowsFromOwnEdge(at.row, side) <= 7) return true;
-    return damageInRange(unit, champion) <= 2 && !strikes.test(cellIndex(unit.position));
+// `at`, out of its own base, whose blow fells it (see addChampionFeeding);
+// `strikes` is the champion's walk-and-strike. In the side's half every unit
+// does. Out of its base the champion is on the march, and there it struck
+// down the units that walked up the middle to meet it, one a turn (two or
+// three of them before cycle 5 in most of the King of Clubs' sieges, each
+// kill adding to its blows for the match): there too a unit keeps out of its
+// reach, unless it already stands in it (every cell in reach costs it the
+// same, and the penalty only kept it from striking the champion out of its
+// counter). In its base the champion stands by its castle, the units'
+// objective, and they go on as before.
+bool keepsOutOfItsReach(Player side, const Position& at, const Position& unitAt, const std::bitset<225>& strikes) {
+    return TerritoryScoring::rowsFromOwnEdge(at.row, side) <= 7 || !strikes.test(cellIndex(unitAt));
 }
 
 }  // namespace
@@ -293,7 +289,8 @@ void collectThreats(MoveContext& c) {
             if (damage >= unit.currentHp) {
                 Threat felling{m.position, enemy.attackRange, threat.reach, damage, m.confidence, {}};
                 felling.strikes = strikeCells(c.state, enemy, m.position, unit.position);
-                if (keepsOutOfItsReach(c.player, m.position, unit, enemy, felling.strikes)) c.fellingChampion = felling;
+                if (keepsOutOfItsReach(c.player, m.position, unit.position, felling.strikes))
+                    c.fellingChampion = felling;
             }
         }
     }
