@@ -80,8 +80,9 @@ struct MoveContext {
     std::vector<Threat> rangedThreats;
     // Enemies that endanger the champion (visible or not, confidence >= 0.5).
     std::vector<Threat> championDangers;
-    // The visible enemy champion in the side's half, for a unit other than
-    // the champion, when one of its blows fells the unit (strikes filled).
+    // The visible enemy champion in the side's half (or out of its own base,
+    // for a unit not yet in its reach), for a unit other than the champion,
+    // when one of its blows fells the unit (strikes filled).
     std::optional<Threat> fellingChampion;
     // For the champion: the cells the visible enemy units could see next
     // turn, from where they stand or from any cell they can walk to. A

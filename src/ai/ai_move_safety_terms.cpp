@@ -229,6 +229,21 @@ std::bitset<225> sightNextTurn(const GameState& state, const std::vector<AIUnitM
     return seen;
 }
 
+// Whether the unit keeps out of the reach of an enemy champion standing at
+// `at`, out of its own base, whose blow fells it (see addChampionFeeding);
+// `strikes` is the champion's walk-and-strike. In the side's half every unit
+// does. Out of its base the champion is on the march, and there it struck
+// down the units that walked up the middle to meet it, one a turn (two or
+// three of them before cycle 5 in most of the King of Clubs' sieges, each
+// kill adding to its blows for the match): there too a unit keeps out of its
+// reach, unless it already stands in it (every cell in reach costs it the
+// same, and the penalty only kept it from striking the champion out of its
+// counter). In its base the champion stands by its castle, the units'
+// objective, and they go on as before.
+bool keepsOutOfItsReach(Player side, const Position& at, const Position& unitAt, const std::bitset<225>& strikes) {
+    return TerritoryScoring::rowsFromOwnEdge(at.row, side) <= 7 || !strikes.test(cellIndex(unitAt));
+}
+
 }  // namespace
 
 std::bitset<225> cellsItStrikesNextTurn(const GameState& state, const UnitOnBoard& enemy) {
@@ -268,13 +283,14 @@ void collectThreats(MoveContext& c) {
         if (melee) c.meleeThreats.push_back(threat);
         if (ranged) c.rangedThreats.push_back(threat);
         if (danger) c.championDangers.push_back(threat);
-        const bool inOwnHalf = TerritoryScoring::rowsFromOwnEdge(m.position.row, c.player) <= 7;
-        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion && inOwnHalf) {
+        const bool inItsBase = TerritoryScoring::zoneForRow(m.position.row, opponentOf(c.player)) == BoardZone::ownBase;
+        if (!c.isChampion && m.isVisible && enemy.category == UnitCategory::champion && !inItsBase) {
             const std::int64_t damage = damageInRange(enemy, unit);
             if (damage >= unit.currentHp) {
                 Threat felling{m.position, enemy.attackRange, threat.reach, damage, m.confidence, {}};
                 felling.strikes = strikeCells(c.state, enemy, m.position, unit.position);
-                c.fellingChampion = felling;
+                if (keepsOutOfItsReach(c.player, m.position, unit.position, felling.strikes))
+                    c.fellingChampion = felling;
             }
         }
     }

@@ -698,8 +698,11 @@ TEST_F(AIMoveScoring, UnitsTurnBackForAnEnemyAtTheCastle) {
 // An enemy champion come into the side's half struck down the units that
 // walked into its reach one at a time, and grew with each kill. A unit it
 // fells in one blow now keeps out of its walk-and-strike (move 2, reach 1);
-// one it does not fell, or a champion in its own half, at the own castle or
-// out of sight, draws the unit on as before.
+// one it does not fell, a champion at the own castle or out of sight draws
+// the unit on as before. In the enemy's half the units keep out too once the
+// champion has left its base: there it met them one a turn on its march and
+// grew with each kill. One already in its reach there is not held (every
+// cell in reach is as bad).
 TEST_F(AIMoveScoring, UnitsKeepOutOfTheReachOfAnEnemyChampionThatFellsThem) {
     game->turnNumber = 7;  // urgency 3
     game->player1->castleUnit = put(piece("keep", Player::player1, Position(14, 7), {{"hp", 20}}, UnitCategory::building));
@@ -714,6 +717,7 @@ TEST_F(AIMoveScoring, UnitsKeepOutOfTheReachOfAnEnemyChampionThatFellsThem) {
         Position outside;  // farther from it
         Terms feeding;     // the feeding term of the cell in reach
         Position chosen;
+        Position runnerAt = Position(12, 5);
     };
     const Case cases[] = {
         {"fells it, in the side's half", Position(8, 7), true, 4, Position(10, 6), Position(11, 5),
@@ -721,7 +725,13 @@ TEST_F(AIMoveScoring, UnitsKeepOutOfTheReachOfAnEnemyChampionThatFellsThem) {
         {"fells it on the middle row", Position(7, 7), true, 4, Position(9, 6), Position(11, 5),
          {{"feeds_enemy_champion", "-600.0"}}, Position(11, 5)},
         {"does not fell it", Position(8, 7), true, 30, Position(10, 6), Position(11, 5), {}, Position(10, 6)},
-        {"in its own half", Position(6, 7), true, 4, Position(8, 6), Position(9, 5), {}, Position(8, 6)},
+        {"in its own half, out of its base", Position(6, 7), true, 4, Position(8, 6), Position(9, 5),
+         {{"feeds_enemy_champion", "-600.0"}}, Position(9, 5)},
+        {"the same, on the edge of its base", Position(3, 7), true, 4, Position(5, 6), Position(6, 5),
+         {{"feeds_enemy_champion", "-600.0"}}, Position(6, 5)},
+        {"in its base", Position(2, 7), true, 4, Position(4, 6), Position(5, 5), {}, Position(4, 6)},
+        {"in its own half, the unit already in its reach", Position(6, 7), true, 4, Position(8, 6),
+         Position(9, 5), {}, Position(8, 6), Position(7, 6)},
         {"at the own castle", Position(13, 8), true, 4, Position(12, 6), Position(10, 5), {}, Position(12, 6)},
         {"out of sight", Position(8, 7), false, 4, Position(10, 6), Position(11, 5), {}, Position(10, 6)},
     };
@@ -729,7 +739,7 @@ TEST_F(AIMoveScoring, UnitsKeepOutOfTheReachOfAnEnemyChampionThatFellsThem) {
         SCOPED_TRACE(c.name);
         auto enemyKing = piece("their king", Player::player2, c.kingAt, king, UnitCategory::champion);
         game->player2->championUnit = c.inSight ? seen(enemyKing) : put(enemyKing);
-        auto runner = put(piece("runner", Player::player1, Position(12, 5), plainStats({{"hp", c.runnerHp}})));
+        auto runner = put(piece("runner", Player::player1, c.runnerAt, plainStats({{"hp", c.runnerHp}})));
         Terms feeding;
         for (const auto& term : terms(*runner, c.inReach))
             if (term.first == "feeds_enemy_champion") feeding.push_back(term);
