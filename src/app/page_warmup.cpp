@@ -16,6 +16,21 @@ constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 
 constexpr std::size_t kPagesAtOnce = 64;
 
+// The size of the system's large pages where it makes them for ordinary
+// memory on request (2 MB on x86-64).
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+
+// Asks for large pages over the part of [first, end) they fit in whole. A
+// large page comes in with one fault where its small pages take 512 (on a
+// virtual machine each small one costs tens of microseconds the first time:
+// 8 MB took 13-17 ms, in large pages under 1 ms), and it holds what the
+// small ones held. Where the system makes none, the pages come in as before.
+void askForLargePages(std::uintptr_t first, std::uintptr_t end) {
+    const std::uintptr_t from = (first + kLargePage - 1) / kLargePage * kLargePage;
+    const std::uintptr_t to = end / kLargePage * kLargePage;
+    if (from < to) static_cast<void>(::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE));
+}
+
 // Brings in the pages wholly inside [begin, begin + bytes), a few at a time
 // until `stop` is set: the system maps them writable in one call, which keeps
 // what they hold, and a read of each page makes the mapping take effect for
@@ -28,6 +43,7 @@ void bringIn(const unsigned char* begin, std::size_t bytes, const std::atomic<bo
     const auto page = static_cast<std::uintptr_t>(pageSize);
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(begin) + bytes) / page * page;
+    askForLargePages(first, end);
     for (std::uintptr_t at = first; at < end && !stop.load(std::memory_order_relaxed);) {
         const std::uintptr_t next = std::min<std::uintptr_t>(end, at + kPagesAtOnce * page);
         if (::madvise(reinterpret_cast<void*>(at), next - at, MADV_POPULATE_WRITE) != 0) return;

@@ -12,7 +12,8 @@ namespace veyra {
 // drawn into a fresh window picture with pictures and sprites made in fresh
 // memory, spent more time in faults than in drawing. A warm-up brings the
 // pages of a span in on a thread of its own, without changing what they
-// hold, while the main thread goes on with start-up.
+// hold, while the main thread goes on with start-up. Where the system makes
+// large pages on request, the span's whole large pages come in as such.
 //
 // The caller keeps the span allocated, and writes none of it, until
 // finish() or stopAndWait() returns: the thread only reads it.

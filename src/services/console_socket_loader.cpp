@@ -98,7 +98,11 @@ void ConsoleSocketLoader::start() {
         state->thread = nullptr;
         state->finished.complete();
     });
-    thread->start();
+    // The load (tens of milliseconds of the dynamic loader's work) runs only
+    // while a core is otherwise idle: at start-up it would take a core from
+    // the window's first frame, which nothing of the console is wanted for
+    // (its lines wait until the first connection attempt ends).
+    thread->start(QThread::IdlePriority);
 }
 
 QCoro::Task<ConsoleSocketLoader::Result> ConsoleSocketLoader::load() {

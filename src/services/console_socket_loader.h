@@ -12,7 +12,8 @@ namespace veyra {
 
 // Loads the console socket module once, on a thread of its own so that the
 // UI thread goes on meanwhile (loading Qt Network and the libraries it brings
-// and setting the TLS library up take tens of milliseconds). A module that
+// and setting the TLS library up take tens of milliseconds); the thread runs
+// at idle priority, so the load takes no core from the UI thread. A module that
 // cannot be loaded is a reason, not an error: the caller goes on without the
 // console.
 class ConsoleSocketLoader {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <sys/mman.h>
@@ -73,6 +76,58 @@ TEST(PageWarmupTest, BringsInEveryWholePageOfTheSpanAndKeepsWhatItHolds) {
             ASSERT_EQ(held.memory[p * page + at], expected) << at;
         }
     }
+}
+
+// Whether the system makes large pages for ordinary memory that asks for
+// them ("always" or "madvise" chosen).
+bool systemMakesLargePagesOnRequest() {
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(in, modes);
+    return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
+}
+
+// The kilobytes of large pages in the mapping that holds `address`.
+long largePageKilobytesAround(const void* address) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+        } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
+            return std::stol(line.substr(14));
+        }
+    }
+    return -1;
+}
+
+TEST(PageWarmupTest, TheSpansWholeLargePagesComeInAsLargePagesAndKeepWhatTheyHold) {
+    if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
+    if (!systemMakesLargePagesOnRequest()) GTEST_SKIP() << "the system makes no large pages on request";
+    constexpr std::size_t kLarge = std::size_t{2} << 20;
+    // Six large pages' room holds four whole ones wherever it starts; the
+    // span starts and ends inside small pages.
+    WarmupMapping fresh(6 * kLarge / pageBytes());
+    ASSERT_NE(fresh.memory, MAP_FAILED);
+    const std::size_t page = pageBytes();
+    unsigned char* const spanBegin = fresh.memory + page / 2;
+    // The first large page wholly inside the span's whole pages.
+    const auto firstWhole = reinterpret_cast<std::uintptr_t>(fresh.memory + page);
+    const std::uintptr_t aligned = (firstWhole + kLarge - 1) / kLarge * kLarge;
+    const std::size_t spanBytes = fresh.bytes - page;
+    // A page written before, ahead of the first whole large page.
+    fresh.memory[page + 3] = 42;
+    PageWarmup warmup;
+    warmup.start(spanBegin, spanBytes);
+    warmup.finish();
+    EXPECT_GE(largePageKilobytesAround(reinterpret_cast<void*>(aligned)), 2048);
+    EXPECT_EQ(residentPages(fresh.memory + page, fresh.bytes - 2 * page), fresh.bytes / page - 2);
+    for (std::size_t at = 0; at < fresh.bytes; ++at) ASSERT_EQ(fresh.memory[at], at == page + 3 ? 42 : 0) << at;
 }
 
 TEST(PageWarmupTest, StoppedAtOnceItLeavesWhatThePagesHoldAndCanStartAgain) {
