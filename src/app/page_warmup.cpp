@@ -37,7 +37,9 @@ void askForLargePages(std::uintptr_t first, std::uintptr_t end) {
 // this process (on a virtual machine the call alone leaves a cost on each
 // page's first access). Where the call is not known, nothing is done:
 // writing would change what the pages hold.
-void bringIn(const unsigned char* begin, std::size_t bytes, const std::atomic<bool>& stop) {
+// `reached`, when given, follows where the pages are in up to.
+void bringIn(const unsigned char* begin, std::size_t bytes, const std::atomic<bool>& stop,
+             std::atomic<const unsigned char*>* reached = nullptr) {
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pageSize <= 0) return;
     const auto page = static_cast<std::uintptr_t>(pageSize);
@@ -51,6 +53,7 @@ void bringIn(const unsigned char* begin, std::size_t bytes, const std::atomic<bo
             const unsigned char seen = *reinterpret_cast<const volatile unsigned char*>(at);
             static_cast<void>(seen);
         }
+        if (reached) reached->store(reinterpret_cast<const unsigned char*>(at), std::memory_order_relaxed);
     }
 }
 
@@ -61,9 +64,11 @@ PageWarmup::~PageWarmup() { stopAndWait(); }
 void PageWarmup::start(const void* begin, std::size_t bytes) {
     if (worker_.joinable() || !begin || bytes == 0) return;
     stop_.store(false, std::memory_order_relaxed);
+    const auto* from = static_cast<const unsigned char*>(begin);
+    end_ = from + bytes;
+    reached_.store(from, std::memory_order_relaxed);
     try {
-        worker_ = std::thread(
-            [this, from = static_cast<const unsigned char*>(begin), bytes] { bringIn(from, bytes, stop_); });
+        worker_ = std::thread([this, from, bytes] { bringIn(from, bytes, stop_, &reached_); });
     } catch (...) {
         // No thread: the pages come in as they are first used.
     }
@@ -76,6 +81,17 @@ void PageWarmup::finish() {
 void PageWarmup::stopAndWait() {
     stop_.store(true, std::memory_order_relaxed);
     finish();
+}
+
+void PageWarmup::stopAndBringInTheRest() {
+    const bool running = worker_.joinable();
+    stopAndWait();
+    if (!running) return;
+    const unsigned char* from = reached_.load(std::memory_order_relaxed);
+    if (from < end_) {
+        const std::atomic<bool> never{false};
+        bringIn(from, static_cast<std::size_t>(end_ - from), never);
+    }
 }
 
 HeapWarmup::HeapWarmup(std::size_t bytes) {

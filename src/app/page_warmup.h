@@ -33,9 +33,17 @@ public:
     // where it has not come to, the pages come in as they are first used,
     // as they would without it (a busy machine left it no core).
     void stopAndWait();
+    // Has the thread stop after the few pages it is at, and brings in the
+    // pages it had not come to on the calling thread, which then uses them:
+    // brought in ahead they cost about a quarter of what they cost when first
+    // written (a window's 4 MB picture: 9-15 ms against 33-52 ms on a virtual
+    // machine). Does nothing when no warm-up was started since the last stop.
+    void stopAndBringInTheRest();
 
 private:
     std::atomic<bool> stop_{false};
+    std::atomic<const unsigned char*> reached_{nullptr};
+    const unsigned char* end_ = nullptr;
     std::thread worker_;
 };
 

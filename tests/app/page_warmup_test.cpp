@@ -151,6 +151,34 @@ TEST(PageWarmupTest, StoppedAtOnceItLeavesWhatThePagesHoldAndCanStartAgain) {
     }
 }
 
+TEST(PageWarmupTest, StoppedToBeUsedItBringsTheRestInOnTheCallingThreadAndKeepsWhatThePagesHold) {
+    if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
+    constexpr std::size_t kPages = 2048;
+    const std::size_t page = pageBytes();
+    struct Case {
+        const char* name;
+        bool started;
+        std::size_t expectedIn;
+    };
+    for (const Case& c : {Case{"started, then stopped at once", true, kPages - 1},
+                          Case{"never started: nothing to bring in", false, kPages / 4}}) {
+        SCOPED_TRACE(c.name);
+        WarmupMapping mapping(kPages);
+        ASSERT_NE(mapping.memory, MAP_FAILED);
+        for (std::size_t p = 0; p < kPages; p += 4) mapping.memory[p * page + 5] = static_cast<unsigned char>(p % 239 + 1);
+        PageWarmup warmup;
+        // The span leaves out the last page.
+        if (c.started) warmup.start(mapping.memory, mapping.bytes - page);
+        warmup.stopAndBringInTheRest();
+        EXPECT_EQ(residentPages(mapping.memory, mapping.bytes), c.expectedIn);
+        for (std::size_t p = 0; p < kPages; ++p) {
+            const unsigned char expected = p % 4 == 0 ? static_cast<unsigned char>(p % 239 + 1) : 0;
+            ASSERT_EQ(mapping.memory[p * page + 5], expected) << p;
+        }
+        warmup.stopAndBringInTheRest();  // a second time does nothing
+    }
+}
+
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 TEST(PageWarmupTest, TheHeapsNextRequestsAreMadeFromPagesAlreadyIn) {
     if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
