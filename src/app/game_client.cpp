@@ -83,9 +83,11 @@ constexpr const char* kHotRestartCommand = "hot_restart";
 constexpr const char* kRestartCommand = "restart";
 
 constexpr std::chrono::milliseconds kStopExitDelay{100};
-// The console's module loads once the window has painted its first frame, or
-// this long after the window was shown if no frame came (a window that is
-// never exposed).
+// The console's module loads a little after the window has painted its first
+// frame (the display server then still copies the frame in and shows it, on
+// the same cores), or this long after the window was shown if no frame came
+// (a window that is never exposed).
+constexpr std::chrono::milliseconds kConsoleLoadAfterFirstFrame{250};
 constexpr std::chrono::milliseconds kConsoleLoadWaitAtMost{1000};
 
 // Calls `then` from the event loop once `window` has been exposed and has
@@ -369,7 +371,11 @@ void GameClient::startApp() {
             const auto release = [this, alive] {
                 if (*alive) releaseConsoleLoad();
             };
-            if (QWindow* shown = window_->windowHandle()) new AfterFirstExposure(shown, release);
+            if (QWindow* shown = window_->windowHandle()) {
+                new AfterFirstExposure(shown, [window = window_.get(), release] {
+                    QTimer::singleShot(kConsoleLoadAfterFirstFrame, window, release);
+                });
+            }
             QTimer::singleShot(kConsoleLoadWaitAtMost, window_.get(), release);
         }
         // Only a shown window knows its frame, and the window manager may
