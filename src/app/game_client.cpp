@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/error_hook.h"
 #include "app/my_app.h"
@@ -22,6 +23,7 @@
 #include "services/asset_bundle.h"
 #include "services/before_exit.h"
 #include "services/card_loader_service.h"
+#include "services/console_socket_loader.h"
 #include "services/database_helper.h"
 #include "services/database_initializer.h"
 #include "services/launch_config.h"
@@ -81,6 +83,46 @@ constexpr const char* kHotRestartCommand = "hot_restart";
 constexpr const char* kRestartCommand = "restart";
 
 constexpr std::chrono::milliseconds kStopExitDelay{100};
+// The console's module loads a little after the window has painted its first
+// frame (the display server then still copies the frame in and shows it, on
+// the same cores), or this long after the window was shown if no frame came
+// (a window that is never exposed).
+constexpr std::chrono::milliseconds kConsoleLoadAfterFirstFrame{250};
+constexpr std::chrono::milliseconds kConsoleLoadWaitAtMost{1000};
+
+// Calls `then` from the event loop once `window` has been exposed and has
+// handled that exposure (a widget window paints its first frame while
+// handling it); then the filter goes.
+class AfterFirstExposure : public QObject {
+public:
+    AfterFirstExposure(QWindow* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        if (window->isExposed()) {
+            done();
+            return;
+        }
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            done();
+        }
+        return false;
+    }
+
+private:
+    void done() {
+        QTimer::singleShot(0, this, [this] {
+            auto then = std::move(then_);
+            deleteLater();
+            if (then) then();
+        });
+    }
+    std::function<void()> then_;
+};
 
 void print(const std::string& message) { Log::write(GameClient::kComponent, message); }
 void logInfo(const std::string& message) { Log::forward(LogLevel::info, message); }
@@ -135,6 +177,8 @@ GameClient::GameClient(Options options) : options_(std::move(options)) {
 
 GameClient::~GameClient() {
     windowPicture_.stopAndWait();
+    // A connection attempt still waiting for its module goes on.
+    releaseConsoleLoad();
     *alive_ = false;
     if (client_) Log::clearForwarder();
     options_.settings->setWindowSwitch(nullptr);
@@ -183,20 +227,42 @@ QCoro::Task<> GameClient::initializeWindowManager() {
     co_return;
 }
 
+namespace {
+
+// The window's picture where it is an image in this process's memory.
+const QImage* windowPictureOf(QWidget* window) {
+    QBackingStore* store = window->backingStore();
+    if (!store) return nullptr;
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    return static_cast<const QImage*>(device);
+}
+
+}  // namespace
+
 void GameClient::warmWindowPicture() {
     QWidget* window = window_.get();
     // The window's picture is made with the window; its first paint writes
     // all of it. Made now at the window's size, it is kept by that paint.
     window->winId();
-    QBackingStore* store = window->backingStore();
-    if (!store) return;
-    store->resize(window->size());
-    QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image) return;
-    const auto* picture = static_cast<const QImage*>(device);
+    if (QBackingStore* store = window->backingStore()) store->resize(window->size());
+    const QImage* picture = windowPictureOf(window);
+    if (!picture) return;
     // Nothing paints before the window is shown, and startApp() ends the
     // warm-up before showing it.
-    windowPicture_.start(picture->constBits(), static_cast<std::size_t>(picture->sizeInBytes()));
+    warmedPicture_ = picture->constBits();
+    windowPicture_.start(warmedPicture_, static_cast<std::size_t>(picture->sizeInBytes()));
+}
+
+void GameClient::endWindowPictureWarmup() {
+    // The first paint writes every page of the picture: those the warm-up
+    // did not come to are brought in here, at a quarter of what the paint
+    // would pay for them, unless the picture has been made anew meanwhile.
+    const QImage* picture = windowPictureOf(window_.get());
+    if (picture && warmedPicture_ && picture->constBits() == warmedPicture_)
+        windowPicture_.stopAndBringInTheRest();
+    else
+        windowPicture_.stopAndWait();
 }
 
 void GameClient::setFullScreen() { setWindowFullScreen(window_.get(), true); }
@@ -215,7 +281,19 @@ void GameClient::connectManagementConsole() {
         }
         client->log(level == LogLevel::error ? "error" : "info", message);
     });
+    // The module's load (tens of milliseconds of the dynamic loader's work
+    // on a thread of its own) would share the cores with the first frame,
+    // which nothing of the console is wanted for: the attempt starts now, its
+    // load once the window has painted (see startApp()).
+    ConsoleSocketLoader::standard().hold();
+    consoleLoadHeld_ = true;
     detach(connectInBackground(), kComponent);
+}
+
+void GameClient::releaseConsoleLoad() {
+    if (!consoleLoadHeld_) return;
+    consoleLoadHeld_ = false;
+    ConsoleSocketLoader::standard().release();
 }
 
 QCoro::Task<> GameClient::connectInBackground() {
@@ -286,8 +364,20 @@ void GameClient::startApp() {
         print(kStartingApp);
         logInfo(kLogStartingUi);
         app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, *options_.clock, options_.initialRoute);
-        windowPicture_.stopAndWait();
+        endWindowPictureWarmup();
         window_->show();
+        if (consoleLoadHeld_) {
+            auto alive = alive_;
+            const auto release = [this, alive] {
+                if (*alive) releaseConsoleLoad();
+            };
+            if (QWindow* shown = window_->windowHandle()) {
+                new AfterFirstExposure(shown, [window = window_.get(), release] {
+                    QTimer::singleShot(kConsoleLoadAfterFirstFrame, window, release);
+                });
+            }
+            QTimer::singleShot(kConsoleLoadWaitAtMost, window_.get(), release);
+        }
         // Only a shown window knows its frame, and the window manager may
         // report it a little later; the frame counts too.
         for (const int delayMs : {0, 300}) {

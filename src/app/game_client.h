@@ -94,12 +94,19 @@ private:
     // Makes the window's picture at the window's size and has its pages
     // brought in while start-up goes on.
     void warmWindowPicture();
+    // Ends the picture's warm-up before the window shows.
+    void endWindowPictureWarmup();
+    // Lets the console's module load, held back for the first frame.
+    void releaseConsoleLoad();
 
     Options options_;
     std::unique_ptr<QWidget> window_;
     // Reads the window's picture until the window is shown (ended then, and
-    // by the destructor before the window goes).
+    // by the destructor before the window goes). The picture's pixels as they
+    // were when it started.
     PageWarmup windowPicture_;
+    const uchar* warmedPicture_ = nullptr;
+    bool consoleLoadHeld_ = false;
     MyApp* app_ = nullptr;
     std::unique_ptr<ManagementLogClient> client_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

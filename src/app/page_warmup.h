@@ -12,7 +12,8 @@ namespace veyra {
 // drawn into a fresh window picture with pictures and sprites made in fresh
 // memory, spent more time in faults than in drawing. A warm-up brings the
 // pages of a span in on a thread of its own, without changing what they
-// hold, while the main thread goes on with start-up.
+// hold, while the main thread goes on with start-up. Where the system makes
+// large pages on request, the span's whole large pages come in as such.
 //
 // The caller keeps the span allocated, and writes none of it, until
 // finish() or stopAndWait() returns: the thread only reads it.
@@ -32,9 +33,17 @@ public:
     // where it has not come to, the pages come in as they are first used,
     // as they would without it (a busy machine left it no core).
     void stopAndWait();
+    // Has the thread stop after the few pages it is at, and brings in the
+    // pages it had not come to on the calling thread, which then uses them:
+    // brought in ahead they cost about a quarter of what they cost when first
+    // written (a window's 4 MB picture: 9-15 ms against 33-52 ms on a virtual
+    // machine). Does nothing when no warm-up was started since the last stop.
+    void stopAndBringInTheRest();
 
 private:
     std::atomic<bool> stop_{false};
+    std::atomic<const unsigned char*> reached_{nullptr};
+    const unsigned char* end_ = nullptr;
     std::thread worker_;
 };
 

@@ -14,6 +14,9 @@ namespace veyra {
 struct ConsoleSocketLoader::State {
     enum class Phase { idle, loading, done };
     Phase phase = Phase::idle;
+    // While held, a load asked for waits for release().
+    bool held = false;
+    bool wanted = false;
     // Written by the loading thread only, read once it has finished.
     QLibrary library;
     Result result;
@@ -66,6 +69,14 @@ ConsoleSocketLoader::~ConsoleSocketLoader() {
 void ConsoleSocketLoader::start() {
     if (state_->phase != State::Phase::idle) return;
     state_->phase = State::Phase::loading;
+    if (state_->held) {
+        state_->wanted = true;
+        return;
+    }
+    launch();
+}
+
+void ConsoleSocketLoader::launch() {
     std::shared_ptr<State> state = state_;
     const QString file = file_;
     QThread* thread = QThread::create([state, file] {
@@ -99,6 +110,19 @@ void ConsoleSocketLoader::start() {
         state->finished.complete();
     });
     thread->start();
+}
+
+void ConsoleSocketLoader::hold() { state_->held = true; }
+
+bool ConsoleSocketLoader::isHeld() const { return state_->held; }
+
+void ConsoleSocketLoader::release() {
+    if (!state_->held) return;
+    state_->held = false;
+    if (state_->wanted) {
+        state_->wanted = false;
+        launch();
+    }
 }
 
 QCoro::Task<ConsoleSocketLoader::Result> ConsoleSocketLoader::load() {

@@ -12,8 +12,9 @@ namespace veyra {
 
 // Loads the console socket module once, on a thread of its own so that the
 // UI thread goes on meanwhile (loading Qt Network and the libraries it brings
-// and setting the TLS library up take tens of milliseconds). A module that
-// cannot be loaded is a reason, not an error: the caller goes on without the
+// and setting the TLS library up take tens of milliseconds). A load can be
+// held back while the UI thread needs every core (the first frame). A module
+// that cannot be loaded is a reason, not an error: the caller goes on without the
 // console.
 class ConsoleSocketLoader {
 public:
@@ -38,14 +39,21 @@ public:
 
     const QString& file() const { return file_; }
 
-    // Starts loading if no load has started yet; returns at once.
+    // Starts loading if no load has started yet; returns at once. While the
+    // loader is held, the load waits for release().
     void start();
+    // Holds back loads asked for from now on until release().
+    void hold();
+    // Starts a load held back; does nothing when not held.
+    void release();
+    bool isHeld() const;
     // The outcome of the one load, waiting for it from the event loop while
     // it runs (starting it first if need be).
     QCoro::Task<Result> load();
 
 private:
     struct State;
+    void launch();
     QString file_;
     std::shared_ptr<State> state_;
 };

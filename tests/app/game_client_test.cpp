@@ -2,6 +2,7 @@
 
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "app/error_hook.h"
 #include "app/game_client.h"
@@ -13,6 +14,7 @@
 #include "services/app_mode_config.h"
 #include "services/before_exit.h"
 #include "services/launch_config.h"
+#include "services/console_socket_loader.h"
 #include "services/database_helper.h"
 #include "services/directory_asset_bundle.h"
 #include "services/fake_console.h"
@@ -277,6 +279,20 @@ TEST_F(GameClientTest, StartUpNeverWaitsForAConsoleThatDoesNotAnswer) {
     ASSERT_NE(client.app(), nullptr);
     EXPECT_TRUE(client.window()->isVisible());
     EXPECT_FALSE(client.managementLogClient()->isConnected());
+}
+
+TEST_F(GameClientConsoleTest, TheConsoleModuleLoadsOnlyOnceTheWindowHasPaintedItsFirstFrame) {
+    // The attempt starts in order with start-up; its module's load waits for
+    // the shown window's first exposure (or, without one, a second at most).
+    GameClient client(options);
+    runTask(client.main());
+    ASSERT_TRUE(client.window()->isVisible());
+    EXPECT_TRUE(ConsoleSocketLoader::standard().isHeld());
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(spinUntil([] { return !ConsoleSocketLoader::standard().isHeld(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - shown, 900ms);
+    EXPECT_TRUE(client.window()->windowHandle()->isExposed());
+    ASSERT_TRUE(spinUntil([&] { return client.managementLogClient()->isConnected(); }));
 }
 
 TEST_F(GameClientConsoleTest, EveryNormalExitSavesAndSaysStoppedOnce) {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <sys/mman.h>
@@ -75,6 +78,58 @@ TEST(PageWarmupTest, BringsInEveryWholePageOfTheSpanAndKeepsWhatItHolds) {
     }
 }
 
+// Whether the system makes large pages for ordinary memory that asks for
+// them ("always" or "madvise" chosen).
+bool systemMakesLargePagesOnRequest() {
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(in, modes);
+    return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
+}
+
+// The kilobytes of large pages in the mapping that holds `address`.
+long largePageKilobytesAround(const void* address) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+        } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
+            return std::stol(line.substr(14));
+        }
+    }
+    return -1;
+}
+
+TEST(PageWarmupTest, TheSpansWholeLargePagesComeInAsLargePagesAndKeepWhatTheyHold) {
+    if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
+    if (!systemMakesLargePagesOnRequest()) GTEST_SKIP() << "the system makes no large pages on request";
+    constexpr std::size_t kLarge = std::size_t{2} << 20;
+    // Six large pages' room holds four whole ones wherever it starts; the
+    // span starts and ends inside small pages.
+    WarmupMapping fresh(6 * kLarge / pageBytes());
+    ASSERT_NE(fresh.memory, MAP_FAILED);
+    const std::size_t page = pageBytes();
+    unsigned char* const spanBegin = fresh.memory + page / 2;
+    // The first large page wholly inside the span's whole pages.
+    const auto firstWhole = reinterpret_cast<std::uintptr_t>(fresh.memory + page);
+    const std::uintptr_t aligned = (firstWhole + kLarge - 1) / kLarge * kLarge;
+    const std::size_t spanBytes = fresh.bytes - page;
+    // A page written before, ahead of the first whole large page.
+    fresh.memory[page + 3] = 42;
+    PageWarmup warmup;
+    warmup.start(spanBegin, spanBytes);
+    warmup.finish();
+    EXPECT_GE(largePageKilobytesAround(reinterpret_cast<void*>(aligned)), 2048);
+    EXPECT_EQ(residentPages(fresh.memory + page, fresh.bytes - 2 * page), fresh.bytes / page - 2);
+    for (std::size_t at = 0; at < fresh.bytes; ++at) ASSERT_EQ(fresh.memory[at], at == page + 3 ? 42 : 0) << at;
+}
+
 TEST(PageWarmupTest, StoppedAtOnceItLeavesWhatThePagesHoldAndCanStartAgain) {
     constexpr std::size_t kPages = 1024;
     WarmupMapping fresh(kPages);
@@ -93,6 +148,34 @@ TEST(PageWarmupTest, StoppedAtOnceItLeavesWhatThePagesHoldAndCanStartAgain) {
     warmup.finish();
     if (systemBringsPagesIn()) {
         EXPECT_EQ(residentPages(fresh.memory, fresh.bytes), kPages);
+    }
+}
+
+TEST(PageWarmupTest, StoppedToBeUsedItBringsTheRestInOnTheCallingThreadAndKeepsWhatThePagesHold) {
+    if (!systemBringsPagesIn()) GTEST_SKIP() << "the system cannot bring pages in ahead";
+    constexpr std::size_t kPages = 2048;
+    const std::size_t page = pageBytes();
+    struct Case {
+        const char* name;
+        bool started;
+        std::size_t expectedIn;
+    };
+    for (const Case& c : {Case{"started, then stopped at once", true, kPages - 1},
+                          Case{"never started: nothing to bring in", false, kPages / 4}}) {
+        SCOPED_TRACE(c.name);
+        WarmupMapping mapping(kPages);
+        ASSERT_NE(mapping.memory, MAP_FAILED);
+        for (std::size_t p = 0; p < kPages; p += 4) mapping.memory[p * page + 5] = static_cast<unsigned char>(p % 239 + 1);
+        PageWarmup warmup;
+        // The span leaves out the last page.
+        if (c.started) warmup.start(mapping.memory, mapping.bytes - page);
+        warmup.stopAndBringInTheRest();
+        EXPECT_EQ(residentPages(mapping.memory, mapping.bytes), c.expectedIn);
+        for (std::size_t p = 0; p < kPages; ++p) {
+            const unsigned char expected = p % 4 == 0 ? static_cast<unsigned char>(p % 239 + 1) : 0;
+            ASSERT_EQ(mapping.memory[p * page + 5], expected) << p;
+        }
+        warmup.stopAndBringInTheRest();  // a second time does nothing
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <qcoro/qcorotask.h>
 
+#include "async/detach.h"
 #include "async/run_task.h"
 #include "base/log.h"
 #include "services/console_socket_loader.h"
@@ -291,6 +292,31 @@ TEST(ConsoleSocketLoaderTest, FindsTheModuleBesideTheProgramAndNamesWhatIsWrongE
     const ConsoleSocketLoader::Result wrong = runTask(other.load());
     EXPECT_EQ(wrong.make, nullptr);
     EXPECT_EQ(wrong.problem, std::string(VEYRA_QT_CORE_LIBRARY) + " holds no console socket");
+}
+
+TEST(ConsoleSocketLoaderTest, AHeldLoadStartsOnlyWhenReleased) {
+    ConsoleSocketLoader loader(ConsoleSocketLoader::standardFile());
+    loader.release();  // not held: nothing happens
+    EXPECT_FALSE(loader.isHeld());
+    loader.hold();
+    EXPECT_TRUE(loader.isHeld());
+    bool done = false;
+    ConsoleSocketLoader::Result result;
+    auto waiting = [&]() -> QCoro::Task<> {
+        result = co_await loader.load();
+        done = true;
+    };
+    detach(waiting(), "test");
+    spinFor(300ms);
+    EXPECT_FALSE(done);
+    loader.release();
+    EXPECT_FALSE(loader.isHeld());
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    EXPECT_NE(result.make, nullptr) << result.problem;
+    // Once loaded, holding again changes nothing for later loads.
+    loader.hold();
+    EXPECT_EQ(runTask(loader.load()).make, result.make);
+    loader.release();
 }
 
 }  // namespace
