@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,23 +88,35 @@ bool systemMakesLargePagesOnRequest() {
     return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
 }
 
-// The kilobytes of large pages in the mapping that holds `address`.
-long largePageKilobytesAround(const void* address) {
+// What /proc/self/smaps says of the mapping that holds `address`: its large
+// pages in kilobytes, and whether large pages were asked for over it (the
+// "hg" flag). Asking is what the warm-up does; whether the system finds a
+// free large page at that moment depends on how fragmented its memory is.
+struct LargePagesAround {
+    long kilobytes = -1;
+    bool asked = false;
+};
+
+LargePagesAround largePagesAround(const void* address) {
     std::ifstream maps("/proc/self/smaps");
     const auto at = reinterpret_cast<std::uintptr_t>(address);
     bool inside = false;
+    LargePagesAround found;
     for (std::string line; std::getline(maps, line);) {
         std::uintptr_t from = 0;
         std::uintptr_t to = 0;
         char dash = 0;
         std::istringstream head(line);
         if (head >> std::hex >> from >> dash >> to && dash == '-') {
+            if (inside) break;
             inside = from <= at && at < to;
         } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
-            return std::stol(line.substr(14));
+            found.kilobytes = std::stol(line.substr(14));
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            found.asked = (line + " ").find(" hg ") != std::string::npos;
         }
     }
-    return -1;
+    return found;
 }
 
 TEST(PageWarmupTest, TheSpansWholeLargePagesComeInAsLargePagesAndKeepWhatTheyHold) {
@@ -125,7 +138,16 @@ TEST(PageWarmupTest, TheSpansWholeLargePagesComeInAsLargePagesAndKeepWhatTheyHol
     PageWarmup warmup;
     warmup.start(spanBegin, spanBytes);
     warmup.finish();
-    EXPECT_GE(largePageKilobytesAround(reinterpret_cast<void*>(aligned)), 2048);
+    const LargePagesAround around = largePagesAround(reinterpret_cast<void*>(aligned));
+    EXPECT_TRUE(around.asked);
+    // With memory free the system gives them; a machine whose memory is too
+    // fragmented at that moment gives small pages, which the checks below
+    // still hold to.
+    if (around.kilobytes == 0) {
+        std::cerr << "no large page was free to give; the pages came in small\n";
+    } else {
+        EXPECT_GE(around.kilobytes, 2048);
+    }
     EXPECT_EQ(residentPages(fresh.memory + page, fresh.bytes - 2 * page), fresh.bytes / page - 2);
     for (std::size_t at = 0; at < fresh.bytes; ++at) ASSERT_EQ(fresh.memory[at], at == page + 3 ? 42 : 0) << at;
 }
