@@ -359,12 +359,7 @@ bool AITactics::counterLeavesTheChampionToFall(Player player, const AIPersonalit
     try {
         if (champion.category != UnitCategory::champion || champion.currentHp <= 0) return false;
         const CombatResult exchange = predictCombat(champion, target);
-        // Lifesteal heals before the counter lands, to full HP at most (as
-        // any heal does).
-        const std::int64_t hpAfter =
-            (exchange.lifesteal > 0 ? std::min(champion.currentHp + exchange.lifesteal, champion.maxHp())
-                                    : champion.currentHp) -
-            scoring::damageTakenInExchange(champion, target, exchange);
+        const std::int64_t hpAfter = scoring::hpAfterExchange(champion, target, exchange);
         if (hpAfter <= 0 || hpAfter >= champion.currentHp) return false;
         MoveContext context(player, scoring::personalityOr(personality), state, champion);
         buildContext(context);
@@ -392,10 +387,7 @@ bool AITactics::fallOpensTheWayToTheChampion(Player player, const AIPersonality*
         if (champion.category != UnitCategory::champion || champion.currentHp <= 0) return false;
         const CombatResult exchange = predictCombat(champion, target);
         if (!exchange.defenderDied) return false;
-        const std::int64_t hpAfter =
-            (exchange.lifesteal > 0 ? std::min(champion.currentHp + exchange.lifesteal, champion.maxHp())
-                                    : champion.currentHp) -
-            scoring::damageTakenInExchange(champion, target, exchange);
+        const std::int64_t hpAfter = scoring::hpAfterExchange(champion, target, exchange);
         if (hpAfter <= 0) return false;
         const AIPersonality& chosen = scoring::personalityOr(personality);
         MoveContext now(player, chosen, state, champion);

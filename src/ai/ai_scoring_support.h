@@ -38,6 +38,16 @@ inline std::int64_t damageTakenInExchange(const UnitOnBoard& attacker, const Uni
     return taken;
 }
 
+// The attacker's HP once the exchange is over: lifesteal heals before the
+// counter lands, to full HP at most (as any heal does).
+inline std::int64_t hpAfterExchange(const UnitOnBoard& attacker, const UnitOnBoard& target,
+                                    const CombatResult& exchange) {
+    const std::int64_t healed = exchange.lifesteal > 0
+                                    ? std::min(attacker.currentHp + exchange.lifesteal, attacker.maxHp())
+                                    : attacker.currentHp;
+    return healed - damageTakenInExchange(attacker, target, exchange);
+}
+
 // Keeps the first candidate with the strictly highest score. The best starts
 // at minus infinity and a score that is not a number never compares higher,
 // so it never wins.
