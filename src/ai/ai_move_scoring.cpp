@@ -338,14 +338,22 @@ void scoreMove(const MoveContext& c, const Position& cell, ScoreBreakdown& b) {
     move_scoring::addSafetyAndTerritoryTerms(c, cell, b);
 }
 
+// The context in which the champion's danger is read: that of its cautious
+// stance, whatever stance the side is in.
+MoveContext dangerContext(Player player, const AIPersonality& personality, const GameState& state,
+                          const UnitOnBoard& unit) {
+    MoveContext c(player, personality, state, unit);
+    buildContext(c);
+    finishContext(c, StrategicStance::defensive);
+    return c;
+}
+
 }  // namespace
 
 std::vector<Position> AITactics::cellsWhereTheChampionFalls(Player player, const AIPersonality* personality,
                                                             const GameState& state, const UnitOnBoard& champion,
                                                             const std::vector<Position>& cells) {
-    MoveContext context(player, scoring::personalityOr(personality), state, champion);
-    buildContext(context);
-    finishContext(context, StrategicStance::defensive);
+    const MoveContext context = dangerContext(player, scoring::personalityOr(personality), state, champion);
     std::vector<Position> falls;
     if (!context.isChampion) return falls;
     for (const Position& cell : cells)
@@ -361,9 +369,7 @@ bool AITactics::counterLeavesTheChampionToFall(Player player, const AIPersonalit
         const CombatResult exchange = predictCombat(champion, target);
         const std::int64_t hpAfter = scoring::hpAfterExchange(champion, target, exchange);
         if (hpAfter <= 0 || hpAfter >= champion.currentHp) return false;
-        MoveContext context(player, scoring::personalityOr(personality), state, champion);
-        buildContext(context);
-        finishContext(context, StrategicStance::defensive);
+        const MoveContext context = dangerContext(player, scoring::personalityOr(personality), state, champion);
         const std::size_t here = move_scoring::cellIndex(champion.position);
         std::int64_t before = 0;
         std::int64_t after = 0;
@@ -390,9 +396,7 @@ bool AITactics::fallOpensTheWayToTheChampion(Player player, const AIPersonality*
         const std::int64_t hpAfter = scoring::hpAfterExchange(champion, target, exchange);
         if (hpAfter <= 0) return false;
         const AIPersonality& chosen = scoring::personalityOr(personality);
-        MoveContext now(player, chosen, state, champion);
-        buildContext(now);
-        finishContext(now, StrategicStance::defensive);
+        const MoveContext now = dangerContext(player, chosen, state, champion);
         // Where it falls next turn anyway, the blow changes nothing.
         if (move_scoring::championDanger(now, champion.position) >= champion.currentHp) return false;
         // The same reckoning on a copy of the board with the target gone.
@@ -403,9 +407,7 @@ bool AITactics::fallOpensTheWayToTheChampion(Player player, const AIPersonality*
         const UnitPtr gone = felled->second;
         const UnitPtr stand = self->second;
         probe->removeUnit(gone);
-        MoveContext opened(player, chosen, *probe, *stand);
-        buildContext(opened);
-        finishContext(opened, StrategicStance::defensive);
+        const MoveContext opened = dangerContext(player, chosen, *probe, *stand);
         return move_scoring::championDanger(opened, champion.position) >= hpAfter;
     } catch (...) {
         AIDecisionLogger::logError("Exception weighing the way the champion's blow opens", std::current_exception());
