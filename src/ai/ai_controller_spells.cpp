@@ -101,7 +101,9 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& player, LifetimeToken lif
                 continue;
             }
             const UnitPtr leader = leaderFor(card);
-            if (leader) {
+            if (leader && !spellNeedsTarget(*card)) {
+                AIDecisionLogger::log("  -> Takes the enemy champion's last HP - casting at once");
+            } else if (leader) {
                 AIDecisionLogger::log("  -> Destroys the enemy " +
                                       std::string(leader->category == UnitCategory::champion ? "champion" : "castle") +
                                       " in sight - casting at once");
@@ -113,7 +115,7 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& player, LifetimeToken lif
                 AIDecisionLogger::log("  -> CASTING " + name);
                 co_await delay(config_.actionDelayMs, lifetime);
                 UnitPtr target;
-                if (leader) {
+                if (leader && spellNeedsTarget(*card)) {
                     target = leader;
                     AIDecisionLogger::log("  -> Selected target: " + target->card->name + " at " +
                                           target->position.toString());

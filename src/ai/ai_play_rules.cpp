@@ -14,6 +14,7 @@
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
 #include "model/match/socketed_card.h"
+#include "model/unit/passive_ability_system.h"
 #include "rules/card_play_rule.h"
 
 namespace veyra {
@@ -67,6 +68,40 @@ std::vector<UnitPtr> sortedByThreat(std::vector<UnitPtr> units) {
         return AICardEvaluator::getThreatLevel(*a->card) > AICardEvaluator::getThreatLevel(*b->card);
     });
     return units;
+}
+
+
+// Spells pass by a unit immune to them, and nothing hurts one immune to damage.
+bool spellCannotHurt(const UnitOnBoard& unit) {
+    return PassiveAbilitySystem::hasImmunity(unit) || unit.isDamageImmune();
+}
+
+// What the spell's on-play damage aimed at one unit takes off it: spell damage
+// is dealt whole, past armour and shields.
+std::int64_t aimedDamage(const CardModel& card) {
+    std::int64_t total = 0;
+    for (const auto& effect : card.effects) {
+        if (effect.trigger != "on_play" || effect.effect != "damage" || !isChosenUnit(effect.kind())) continue;
+        total += std::max<std::int64_t>(0, effect.effectiveIntValue().value_or(0));
+    }
+    return total;
+}
+
+// What the spell's on-play blasts at every enemy (or every one in sight) take
+// off `target`.
+std::int64_t blastDamageTo(const CardModel& card, const GameState& state, Player caster, const UnitOnBoard& target) {
+    if (spellCannotHurt(target)) return 0;
+    std::int64_t total = 0;
+    for (const auto& effect : card.effects) {
+        if (effect.trigger != "on_play") continue;
+        const TargetKind kind = effect.kind();
+        const bool inSight = effect.effect == "damage_all_visible_enemies" || kind == TargetKind::allVisibleEnemies;
+        const bool all = effect.effect == "damage_all_enemies" || (effect.effect == "damage" && kind == TargetKind::allEnemies);
+        if (!inSight && !all) continue;
+        if (inSight && !state.getVisiblePositions(caster).contains(target.position)) continue;
+        total += std::max<std::int64_t>(0, effect.effectiveIntValue().value_or(0));
+    }
+    return total;
 }
 
 }  // namespace
@@ -223,16 +258,26 @@ UnitPtr AIPlayRules::selectSpellTarget(const CardModel& card, const GameState& s
 bool AIPlayRules::worthSupporting(const UnitOnBoard& unit) { return !AITactics::isMereObstacle(unit); }
 
 UnitPtr AIPlayRules::leaderDestroyedBy(const CardModel& card, const GameState& state, Player player) {
-    if (card.type != kCardTypeSpell || !needsChosenUnit(card)) return nullptr;
+    if (card.type != kCardTypeSpell) return nullptr;
+    const PlayerState& enemy = state.playerState(opponentOf(player));
+    if (!needsChosenUnit(card)) {
+        // A blast at every enemy takes the champion's last HP as surely as a
+        // spell aimed at it (structures, the castle among them, are spared).
+        const UnitPtr& champion = enemy.championUnit;
+        if (!champion || champion->currentHp <= 0) return nullptr;
+        if (validateSpellTargets(state, card, player) || validateCastCost(state, card, player)) return nullptr;
+        return blastDamageTo(card, state, player, *champion) >= champion->currentHp ? champion : nullptr;
+    }
     const bool destroys = std::any_of(card.effects.begin(), card.effects.end(), [](const auto& effect) {
         return effect.trigger == "on_play" && effect.effect == "destroy";
     });
-    if (!destroys) return nullptr;
-    const PlayerState& enemy = state.playerState(opponentOf(player));
+    const std::int64_t damage = aimedDamage(card);
+    if (!destroys && damage <= 0) return nullptr;
     const std::vector<UnitPtr> legal = legalUnitTargets(state, card, player);
     for (const UnitPtr& leader : {enemy.championUnit, enemy.castleUnit}) {
-        if (leader && leader->currentHp > 0 && std::find(legal.begin(), legal.end(), leader) != legal.end())
-            return leader;
+        if (!leader || leader->currentHp <= 0 || std::find(legal.begin(), legal.end(), leader) == legal.end())
+            continue;
+        if (destroys || (damage >= leader->currentHp && !spellCannotHurt(*leader))) return leader;
     }
     return nullptr;
 }

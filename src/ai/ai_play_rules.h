@@ -77,9 +77,11 @@ public:
     // to a wall only when nothing else may be aimed at.
     static UnitPtr selectSpellTarget(const CardModel& card, const GameState& state, Player player,
                                      const AIPersonality& personality);
-    // The enemy leader a spell would destroy outright now: the champion, else
-    // the castle, among the spell's legal targets; null when the spell
-    // destroys nothing or neither leader may be aimed at.
+    // The enemy leader a spell would destroy now: the champion, else the
+    // castle, among the spell's legal targets, destroyed outright or by
+    // damage that takes its last HP; or the enemy champion taken by a blast
+    // at every enemy (every one in sight) that the side may cast now. Null
+    // when the spell destroys no leader.
     static UnitPtr leaderDestroyedBy(const CardModel& card, const GameState& state, Player player);
     // The cheapest spell in the side's hand that would destroy an enemy
     // leader in sight now (`leaderDestroyedBy`), whatever the Flow; null for

@@ -479,6 +479,75 @@ TEST_F(AIControllerTest, ASpellThatDestroysALeaderInSightIsCastAtOnce) {
     }
 }
 
+// A damage spell that takes the enemy champion's last HP wins as surely as one
+// that destroys it, yet its card's wait (here: the champion below a tenth of
+// its HP) held it in hand while an enemy champion on its last HP took the
+// castle. It now goes first and at once: aimed at the champion in sight, or a
+// blast at every enemy wherever the champion stands (a blast at those in sight
+// only when it is in sight); not when the damage falls short or the champion
+// is immune to spells.
+TEST_F(AIControllerTest, ADamageSpellThatTakesTheEnemyChampionsLastHpIsCastAtOnce) {
+    const Json waits = {{"role", "finisher"},
+                        {"priority", 7},
+                        {"cast_timing", "late"},
+                        {"conditions", {{"enemy_king_hp_percent_below", 0.1}}}};
+    const auto damageSpell = [&](const std::string& id, const std::string& effect, const std::string& target) {
+        const Json effects = Json::array(
+            {{{"trigger", "on_play"}, {"effect", effect}, {"target", target}, {"value", 4}, {"description", ""}}});
+        return card(id, {{"type", "spell"}, {"cost", 3}, {"effects", effects}, {"ai_tags", waits}});
+    };
+    const std::string atOnce = "  -> Destroys the enemy champion in sight - casting at once";
+    const std::string blast = "  -> Takes the enemy champion's last HP - casting at once";
+    struct Case {
+        const char* name;
+        std::string effect;
+        std::string target;
+        std::int64_t championHp;
+        bool championInSight;
+        bool immune;
+        std::string start;  // the play started; empty: none
+    };
+    const Case cases[] = {
+        {"aimed, lethal", "damage", "target_enemy_unit", 4, true, false, "start bolt"},
+        {"aimed, one short", "damage", "target_enemy_unit", 5, true, false, ""},
+        {"aimed, out of sight", "damage", "target_enemy_unit", 4, false, false, ""},
+        {"a blast at every enemy, out of sight", "damage_all_enemies", "all_enemies", 4, false, false, "start bolt"},
+        {"a blast at those in sight, out of sight", "damage_all_visible_enemies", "all_visible_enemies", 4, false,
+         false, ""},
+        {"a blast at those in sight, in sight", "damage_all_visible_enemies", "all_visible_enemies", 4, true, false,
+         "start bolt"},
+        {"immune to spells", "damage_all_enemies", "all_enemies", 4, true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownGame = emptyGame();
+        game = ownGame.get();
+        game->turnNumber = 12;
+        game->player1->flow = game->player1->maxFlow = 10;
+        const Json immunity = {{"effects", Json::array({{{"trigger", "passive"}, {"effect", "immunity"}, {"description", ""}}})}};
+        const UnitPtr queen = put("queen", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", 3}},
+                                  c.immune ? immunity : Json::object(), UnitCategory::champion);
+        queen->currentHp = c.championHp;
+        game->player2->championUnit = queen;
+        put("grunt", Player::player2, Position(6, 7));
+        game->visiblePositions[Player::player1].insert(Position(6, 7));
+        if (c.championInSight) game->visiblePositions[Player::player1].insert(Position(1, 7));
+        const bool aimed = c.effect == "damage";
+        game->player1->hand = {damageSpell("bolt", c.effect, c.target)};
+        makeAI(config(AIMode::basic));
+        const Lines lines = turn();
+        if (c.start.empty()) {
+            EXPECT_TRUE(has(lines, "  -> Conditions not met")) << ::testing::PrintToString(lines);
+            EXPECT_TRUE(match->calls.empty());
+        } else {
+            EXPECT_TRUE(inOrder(lines, {aimed ? atOnce : blast, "  -> CASTING bolt", "  -> SUCCESS! Spell cast"}))
+                << ::testing::PrintToString(lines);
+            ASSERT_FALSE(match->calls.empty());
+            EXPECT_EQ(match->calls.front(), c.start + (aimed ? " on queen" : ""));
+        }
+    }
+}
+
 // The same spell comes after the summons and before the items: with too
 // little Flow for it, the summons bought a cheap unit each turn and the spell
 // stayed in hand while the enemy's copy found the side's champion or castle.
