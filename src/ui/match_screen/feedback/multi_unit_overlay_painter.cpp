@@ -129,10 +129,16 @@ void MultiUnitOverlayPainter::paint(QPainter& painter) const {
     // blending or the opacity puts it back itself, and a pen is set before
     // each use. A saved state a piece cost more than some badges.
     const QTransform base = painter.transform();
+    // A unit's overlays come one after another: its place is looked up once.
+    const std::string* placedUnit = nullptr;
+    auto screen = screenPositions_.end();
     for (auto it = overlays_.begin(); it != overlays_.end(); ++it) {
         const UnitOverlay& overlay = it->second;
         if (overlay.currentValue < 1) continue;
-        const auto screen = screenPositions_.find(overlay.unitId);
+        if (!placedUnit || *placedUnit != overlay.unitId) {
+            screen = screenPositions_.find(overlay.unitId);
+            placedUnit = &overlay.unitId;
+        }
         if (screen == screenPositions_.end()) continue;
         painter.setTransform(QTransform(base).translate(screen->second.x(), screen->second.y()));
         switch (overlay.type) {
