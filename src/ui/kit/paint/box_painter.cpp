@@ -535,7 +535,11 @@ struct FadedStrengths {
 };
 
 // The small sprites' copies by their sprite, bounded by bytes like the
-// caches and emptied all at once when full.
+// caches and emptied all at once when full: 2 MB for each strength a sprite
+// keeps, so that as many twinkling sprites fit before it empties whatever
+// the number of places.
+constexpr qsizetype kSmallFadedBytes = kStrengthsKept * 2 * 1024 * 1024;
+
 struct SmallFadedSprites {
     QHash<qint64, FadedStrengths> sprites;
     qsizetype bytes = 0;
@@ -550,7 +554,7 @@ SmallFadedSprites& smallFadedSprites() {
 // is asked for.
 const QImage& fadedSmallSprite(const QImage& image, int level) {
     SmallFadedSprites& kept = smallFadedSprites();
-    if (kept.bytes > 8 * 1024 * 1024) {
+    if (kept.bytes > kSmallFadedBytes) {
         kept.sprites.clear();
         kept.bytes = 0;
     }
