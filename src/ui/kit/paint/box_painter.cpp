@@ -315,6 +315,13 @@ public:
         bytes_.append('\0');
         return *this;
     }
+    // A picture's name (Latin-1, no zero byte) as it is: a lookup that hits
+    // converts and allocates nothing.
+    Key& operator<<(const QByteArray& name) {
+        bytes_.append(name.constData(), name.size());
+        bytes_.append('\0');
+        return *this;
+    }
     // A view of the bytes, valid while the key lives.
     QByteArray view() const { return QByteArray::fromRawData(bytes_.constData(), bytes_.size()); }
     QByteArray copy() const { return QByteArray(bytes_.constData(), bytes_.size()); }
@@ -513,10 +520,13 @@ QImage trimmed(const QImage& image) {
 // copies kept per sprite and strength were found again only now and then
 // (40 % of the look-ups missed, and the copies filled their cache, which
 // then emptied every second), while the match's particles hold a strength
-// for many frames and find their copy. A larger sprite's copies are kept
-// once per strength: it has 254 at most.
+// for many frames and find their copy. Eight: one particle sprite serves
+// every shield on the board in a frame, each at its own strength (its fill),
+// and a board shows more than four fills at once; with fewer places than
+// strengths every look-up of the frame missed and faded a copy again. A
+// larger sprite's copies are kept once per strength: it has 254 at most.
 constexpr qsizetype kFadedSpriteMaxPixels = 32 * 32;
-constexpr int kStrengthsKept = 4;
+constexpr int kStrengthsKept = 8;
 
 struct FadedStrengths {
     std::array<int, kStrengthsKept> levels{};
@@ -525,7 +535,11 @@ struct FadedStrengths {
 };
 
 // The small sprites' copies by their sprite, bounded by bytes like the
-// caches and emptied all at once when full.
+// caches and emptied all at once when full: 2 MB for each strength a sprite
+// keeps, so that as many twinkling sprites fit before it empties whatever
+// the number of places.
+constexpr qsizetype kSmallFadedBytes = kStrengthsKept * 2 * 1024 * 1024;
+
 struct SmallFadedSprites {
     QHash<qint64, FadedStrengths> sprites;
     qsizetype bytes = 0;
@@ -540,7 +554,7 @@ SmallFadedSprites& smallFadedSprites() {
 // is asked for.
 const QImage& fadedSmallSprite(const QImage& image, int level) {
     SmallFadedSprites& kept = smallFadedSprites();
-    if (kept.bytes > 8 * 1024 * 1024) {
+    if (kept.bytes > kSmallFadedBytes) {
         kept.sprites.clear();
         kept.bytes = 0;
     }
@@ -744,7 +758,7 @@ namespace {
 
 const QImage& cachedPicture(const QByteArray& name, QSize size, const std::function<void(QPainter&)>& draw) {
     blur::Key key('p');
-    key << QString::fromLatin1(name);
+    key << name;
     if (const QImage* image = blur::cache().find(key)) return *image;
     QImage made(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     made.fill(Qt::transparent);
@@ -775,7 +789,7 @@ void drawCachedFadedPicture(QPainter& painter, QPointF centre, const QByteArray&
         return;
     }
     blur::Key key('f');
-    key << level << QString::fromLatin1(name);
+    key << level << name;
     const QImage* faded = blur::cache().find(key);
     if (!faded) {
         // Made from the full-strength picture, which is kept too (it is the
@@ -792,7 +806,7 @@ void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, 
     if (color.alpha() == 0) return;
     blur::Key key('s');
     key << name.size();
-    const QImage& image = blur::sprite(std::move(key) << QString::fromLatin1(name), size, 0, color.rgb(),
+    const QImage& image = blur::sprite(std::move(key) << name, size, 0, color.rgb(),
                                        [&](QPainter& p) {
                                            p.translate(size.width() / 2.0, size.height() / 2.0);
                                            draw(p);

@@ -7,8 +7,10 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "ui/match_screen/feedback/paint_support.h"
 
@@ -39,6 +41,31 @@ double radiansAt(double rate, double t) { return std::fmod(rate * t, 2 * kPi); }
 double degreesAt(double rate, double t) { return std::fmod(rate * t, 360.0) * kPi / 180; }
 
 long alpha255(double x) { return std::lround(255.0 * x); }
+
+// A cached picture's name written on the stack: the names of a frame's
+// badges and shields are looked up every frame, and built as byte arrays
+// they cost several allocations each. view() is valid while the name lives.
+class PictureName {
+public:
+    PictureName& operator<<(std::string_view text) {
+        const std::size_t n = std::min(text.size(), sizeof(bytes_) - size_);
+        std::copy_n(text.data(), n, bytes_ + size_);
+        size_ += n;
+        return *this;
+    }
+    PictureName& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    // In decimal, or in lowercase hexadecimal for `hex`.
+    PictureName& number(long long value, bool hex = false) {
+        const auto end = std::to_chars(bytes_ + size_, bytes_ + sizeof(bytes_), value, hex ? 16 : 10).ptr;
+        size_ = static_cast<std::size_t>(end - bytes_);
+        return *this;
+    }
+    QByteArray view() const { return QByteArray::fromRawData(bytes_, static_cast<qsizetype>(size_)); }
+
+private:
+    char bytes_[96];
+    std::size_t size_ = 0;
+};
 
 void disc(QPainter& painter, QPointF centre, double radius, const QColor& color) {
     sprite::drawDisc(painter, centre, radius, color);
@@ -97,13 +124,23 @@ double MultiUnitOverlayPainter::easeOutBack(double x) {
 
 void MultiUnitOverlayPainter::paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
+    // Each overlay is drawn from its cell's corner. Only the transform is
+    // put back after it, not the whole state: every part that changes the
+    // blending or the opacity puts it back itself, and a pen is set before
+    // each use. A saved state a piece cost more than some badges.
+    const QTransform base = painter.transform();
+    // A unit's overlays come one after another: its place is looked up once.
+    const std::string* placedUnit = nullptr;
+    auto screen = screenPositions_.end();
     for (auto it = overlays_.begin(); it != overlays_.end(); ++it) {
         const UnitOverlay& overlay = it->second;
         if (overlay.currentValue < 1) continue;
-        const auto screen = screenPositions_.find(overlay.unitId);
+        if (!placedUnit || *placedUnit != overlay.unitId) {
+            screen = screenPositions_.find(overlay.unitId);
+            placedUnit = &overlay.unitId;
+        }
         if (screen == screenPositions_.end()) continue;
-        painter.save();
-        painter.translate(screen->second);
+        painter.setTransform(QTransform(base).translate(screen->second.x(), screen->second.y()));
         switch (overlay.type) {
         case UnitOverlayType::killStack: {
             const auto grid = gridPositions_.find(overlay.unitId);
@@ -117,8 +154,8 @@ void MultiUnitOverlayPainter::paint(QPainter& painter) const {
         case UnitOverlayType::reservedKind2:
         case UnitOverlayType::reservedKind4: break;
         }
-        painter.restore();
     }
+    painter.setTransform(base);
 }
 
 // ---------------------------------------------------------------------------
@@ -149,16 +186,19 @@ void MultiUnitOverlayPainter::drawBadge(QPainter& painter, QPointF centre, bool 
     // the centre and has even sides, so the picture lays down the pixels the
     // parts would, one over the other.
     const int level = static_cast<int>(std::lround(255 * std::clamp(std::isnan(q) ? 0.0 : q, 0.0, 1.0)));
-    const QByteArray discName = (buff ? QByteArray("buff-") : QByteArray("status-")) + QByteArray::number(color, 16);
+    PictureName discName;
+    (discName << (buff ? "buff-" : "status-")).number(color, true);
     const int discSide = buff ? 68 : 80;
     const QSize badge = stacks > 1 ? miniBadgeSize(stacks) : QSize();
     const int side = std::max(discSide, 2 * (10 + badge.width() / 2) + 2);
-    QByteArray name = discName + '-' + QByteArray::number(stacks) + (hasDot ? "-dot-" : "-") + QByteArray::number(level);
+    PictureName name = discName;
+    (name << '-').number(stacks) << (hasDot ? "-dot-" : "-");
+    name.number(level);
     sprite::drawCachedPicture(
-        painter, centre, name, QSize(side, side),
+        painter, centre, name.view(), QSize(side, side),
         [&](QPainter& p) {
             sprite::drawCachedPicture(
-                p, QPointF(0, 0), discName, QSize(discSide, discSide),
+                p, QPointF(0, 0), discName.view(), QSize(discSide, discSide),
                 [&](QPainter& d) {
                     if (buff) {
                         blur::drawDisc(d, QPointF(0, 0), 12, 8, argbAtOpacity(color, 0.3));
@@ -422,8 +462,10 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     const double pulse = ringRadius / 28;
     const int pictureSide = static_cast<int>(std::ceil(2 * (ringRadius + 2.5 * 12 * pulse + 5))) + 4;
     // Names count radii in half pixels: whole numbers format cheaply.
+    PictureName shieldName;
+    (shieldName << "shield-").number(std::lround(2 * ringRadius));
     sprite::drawCachedFadedPicture(
-        painter, centre, QByteArray("shield-") + QByteArray::number(std::lround(2 * ringRadius)),
+        painter, centre, shieldName.view(),
         QSize(pictureSide, pictureSide),
         [ringRadius, pulse](QPainter& p) {
             blur::drawRing(p, QPointF(0, 0), ringRadius, 8, 12 * pulse, argbAtOpacity(kCyan, 0.15));
@@ -441,10 +483,12 @@ void MultiUnitOverlayPainter::paintShieldOverlay(QPainter& painter, const UnitOv
     const double turn = std::round(rhoDegrees);
     const double arcRadius = std::round(radius * 2) / 2;
     const int side = static_cast<int>(std::ceil(2 * arcRadius)) + 6;
+    PictureName arcsName;
+    (arcsName << "arcs-").number(std::lround(2 * arcRadius)) << '-';
+    arcsName.number(std::lround(turn));
     sprite::drawCachedShape(
         painter, centre,
-        QByteArray("arcs-") + QByteArray::number(std::lround(2 * arcRadius)) + '-' +
-            QByteArray::number(std::lround(turn)),
+        arcsName.view(),
         QSize(side, side),
         [&](QPainter& p) {
             p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));

@@ -200,6 +200,72 @@ TEST(UnitOverlayRendererTest, ShieldStrengthFollowsItsFillRatio) {
     EXPECT_NEAR(centreAlpha(1, 4), full * 0.55, 2.0);
 }
 
+// Seven units in one frame, each shield at its own fill and each buff with
+// its own stacks: the pictures a frame shares are kept at more strengths
+// and counts than a few. Every unit's place must look exactly as that
+// unit's overlays drawn alone; then the stacks change, then the fills, on
+// the same screen, and every unit's place must change with them.
+TEST(UnitOverlayRendererTest, EveryUnitAmongManyShowsItsOwnShieldAndBadgeAsTheyChange) {
+    FakeClock clock{kPhaseZero};
+    LogCapture log;
+    constexpr int kUnits = 7;
+    std::vector<UnitPtr> units;
+    std::vector<QRect> places;
+    for (int k = 0; k < kUnits; ++k) {
+        const Position cell(1 + 2 * (k / 3), 1 + 2 * (k % 3));
+        units.push_back(board_units::unitOf(board_units::cardOf("Knight"), "u" + std::to_string(k), cell));
+        // The cell's centre and 75 px around it: a unit's overlays reach
+        // under 70 px from it, its neighbours' centres stand 160 px away.
+        places.emplace_back(static_cast<int>(cell.col * kTile + kTile / 2 - 75),
+                            static_cast<int>(cell.row * kTile + kTile / 2 - 75), 150, 150);
+    }
+    auto inputsFor = [](UnitOverlayController& controller, std::vector<UnitPtr> shown) {
+        UnitOverlayRenderer::Inputs in;
+        in.controller = &controller;
+        in.units = std::move(shown);
+        in.tileToScreen = [](std::int64_t r, std::int64_t c) { return QPointF(c * kTile, r * kTile); };
+        in.tileSize = QSizeF(kTile, kTile);
+        return in;
+    };
+    auto show = [](UnitOverlayController& controller, const std::string& id, std::int64_t fill, std::int64_t stacks) {
+        controller.updateShieldOverlay(10, "s", fill, id);
+        controller.updateBuffOverlay("b", "physical", 5, stacks, id);
+    };
+    auto frameOf = [](UnitOverlayRenderer& renderer) {
+        return paintInto(640, 640, [&](QPainter& p) { renderer.paintLayer(p); });
+    };
+    struct Round {
+        const char* name;
+        int fillTurn;   // unit k's fill is 2 + (k + fillTurn) % 7 of 10
+        int stackTurn;  // its stacks 1 + (k + stackTurn) % 7
+    };
+    UnitOverlayController controller{clock};
+    UnitOverlayRenderer screen(inputsFor(controller, units), clock);
+    std::vector<QImage> before;
+    for (const Round& round : {Round{"first values", 0, 0}, Round{"stacks changed", 0, 2}, Round{"fills changed", 3, 2}}) {
+        SCOPED_TRACE(round.name);
+        auto fillOf = [&](int k) { return std::int64_t{2 + (k + round.fillTurn) % kUnits}; };
+        auto stacksOf = [&](int k) { return std::int64_t{1 + (k + round.stackTurn) % kUnits}; };
+        for (int k = 0; k < kUnits; ++k) show(controller, units[static_cast<std::size_t>(k)]->id, fillOf(k), stacksOf(k));
+        const QImage all = frameOf(screen);
+        std::vector<QImage> now;
+        for (int k = 0; k < kUnits; ++k) {
+            const UnitPtr& unit = units[static_cast<std::size_t>(k)];
+            const QRect& place = places[static_cast<std::size_t>(k)];
+            SCOPED_TRACE(unit->id + " fill " + std::to_string(fillOf(k)) + " stacks " + std::to_string(stacksOf(k)));
+            UnitOverlayController own{clock};
+            show(own, unit->id, fillOf(k), stacksOf(k));
+            UnitOverlayRenderer alone(inputsFor(own, {unit}), clock);
+            const QImage expected = frameOf(alone).copy(place);
+            now.push_back(all.copy(place));
+            EXPECT_FALSE(painttest::isBlank(expected));
+            EXPECT_TRUE(now.back() == expected);
+            if (!before.empty()) EXPECT_FALSE(now.back() == before[static_cast<std::size_t>(k)]);
+        }
+        before = std::move(now);
+    }
+}
+
 TEST(UnitOverlayRendererTest, OnlyUnitsTheViewerSeesAndUnitsInTheListAreDrawn) {
     struct Case {
         const char* name;
