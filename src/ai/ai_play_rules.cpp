@@ -70,7 +70,6 @@ std::vector<UnitPtr> sortedByThreat(std::vector<UnitPtr> units) {
     return units;
 }
 
-
 // Spells pass by a unit immune to them, and nothing hurts one immune to damage.
 bool spellCannotHurt(const UnitOnBoard& unit) {
     return PassiveAbilitySystem::hasImmunity(unit) || unit.isDamageImmune();
@@ -93,11 +92,12 @@ std::int64_t blastDamageTo(const CardModel& card, const GameState& state, Player
     if (spellCannotHurt(target)) return 0;
     std::int64_t total = 0;
     for (const auto& effect : card.effects) {
-        if (effect.trigger != "on_play") continue;
+        const bool damages = effect.effect == "damage" || effect.effect == "damage_all_enemies" ||
+                             effect.effect == "damage_all_visible_enemies";
+        if (effect.trigger != "on_play" || !damages) continue;
         const TargetKind kind = effect.kind();
         const bool inSight = effect.effect == "damage_all_visible_enemies" || kind == TargetKind::allVisibleEnemies;
-        const bool all = effect.effect == "damage_all_enemies" || (effect.effect == "damage" && kind == TargetKind::allEnemies);
-        if (!inSight && !all) continue;
+        if (!inSight && effect.effect != "damage_all_enemies" && kind != TargetKind::allEnemies) continue;
         if (inSight && !state.getVisiblePositions(caster).contains(target.position)) continue;
         total += std::max<std::int64_t>(0, effect.effectiveIntValue().value_or(0));
     }

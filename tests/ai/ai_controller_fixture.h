@@ -175,10 +175,13 @@ inline CardPtr doomCard() {
 
 class AIControllerTest : public ::testing::Test {
 protected:
-    AIControllerTest() {
+    AIControllerTest() { startOver(); }
+
+    // A new empty match whose side (player 1) holds `flow` of 10 Flow.
+    void startOver(std::int64_t flow = 10) {
         ownGame = emptyGame();
         game = ownGame.get();
-        game->player1->flow = 10;
+        game->player1->flow = flow;
         game->player1->maxFlow = 10;
     }
     ~AIControllerTest() override { AnimationConfig::instance().setSpeedMultiplier(1.0); }

@@ -172,11 +172,8 @@ TEST_F(AISocketsTest, HandManagementKeepsASpellThatDestroysALeaderInSight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ownGame = emptyGame();
-        game = ownGame.get();
+        startOver(2);  // neither spell can be paid, no unit either
         game->turnNumber = 12;
-        game->player1->flow = 2;  // neither spell can be paid, no unit either
-        game->player1->maxFlow = 10;
         game->player2->championUnit = put("queen", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", 3}},
                                           Json::object(), UnitCategory::champion);
         if (c.championInSight) game->visiblePositions[Player::player1].insert(Position(1, 7));

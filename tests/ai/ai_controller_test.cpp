@@ -177,11 +177,8 @@ TEST_F(AIControllerTest, SummonDecisions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ownGame = emptyGame();
-        game = ownGame.get();
+        startOver(c.flow);
         game->player1->hand = c.hand;
-        game->player1->flow = c.flow;
-        game->player1->maxFlow = 10;
         makeAI(AIConfig::basic(), personality(c.edit));
         const Lines lines = turn();
         EXPECT_TRUE(inOrder(lines, c.expected)) << ::testing::PrintToString(lines);
@@ -218,11 +215,8 @@ TEST_F(AIControllerTest, ShippedPersonalitiesSaveFlowForBigUnitsOnlyWhereTheyMea
         SCOPED_TRACE(c.id);
         const AIPersonality shipped = AIPersonality::fromJson(
             parseJson(bundle.readText("assets/ai_personalities/" + std::string(c.id) + ".json")));
-        ownGame = emptyGame();
-        game = ownGame.get();
+        startOver(4);
         game->player1->hand = {unitCard("cheap", 2), unitCard("big", 6)};
-        game->player1->flow = 4;
-        game->player1->maxFlow = 10;
         makeAI(AIConfig::basic(), personality([&](AIPersonality& p) { p = shipped; }));
         const Lines lines = turn();
         EXPECT_TRUE(inOrder(lines, c.expected)) << ::testing::PrintToString(lines);
@@ -276,10 +270,7 @@ TEST_F(AIControllerTest, NoFreeCellSkipsEveryCandidate) {
 
 TEST_F(AIControllerTest, RandomModeShufflesAndPicksCellsFromTheSeed) {
     auto play = [&](std::uint64_t seed) {
-        ownGame = emptyGame();
-        game = ownGame.get();
-        game->player1->maxFlow = 10;
-        game->player1->flow = 3;  // two summons leave 1 of 10: within the efficiency target
+        startOver(3);  // two summons leave 1 of 10: within the efficiency target
         game->player1->hand = {unitCard("a", 1), unitCard("b", 1), unitCard("c", 1), unitCard("d", 1)};
         makeAI(config(AIMode::random), nullptr, seed);
         return turn();
@@ -334,9 +325,7 @@ TEST_F(AIControllerTest, SpellChecks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ownGame = emptyGame();
-        game = ownGame.get();
-        game->player1->flow = game->player1->maxFlow = 10;
+        startOver();
         put("ally", Player::player1, Position(12, 5))->currentHp = c.injuredAlly ? 6 : 7;  // 0.6 / 0.7 of full
         game->player1->hand = {c.spell};
         // A personality brings basic mode; random mode runs on the built-in one.
@@ -364,9 +353,7 @@ TEST_F(AIControllerTest, AHurtOwnWallIsNoReasonForASupportSpell) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ownGame = emptyGame();
-        game = ownGame.get();
-        game->player1->flow = game->player1->maxFlow = 10;
+        startOver();
         put("ally", Player::player1, Position(12, 5))->currentHp = c.allyHp;
         put("wall", Player::player1, Position(11, 6), {{"hp", 10}, {"atk", 0}}, Json::object(), UnitCategory::building)
             ->currentHp = 3;
@@ -450,10 +437,8 @@ TEST_F(AIControllerTest, ASpellThatDestroysALeaderInSightIsCastAtOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ownGame = emptyGame();
-        game = ownGame.get();
+        startOver();
         game->turnNumber = 12;
-        game->player1->flow = game->player1->maxFlow = 10;
         game->player2->championUnit = put("queen", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", 3}},
                                           Json::object(), UnitCategory::champion);
         game->player2->castleUnit =
@@ -520,11 +505,10 @@ TEST_F(AIControllerTest, ADamageSpellThatTakesTheEnemyChampionsLastHpIsCastAtOnc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ownGame = emptyGame();
-        game = ownGame.get();
+        startOver();
         game->turnNumber = 12;
-        game->player1->flow = game->player1->maxFlow = 10;
-        const Json immunity = {{"effects", Json::array({{{"trigger", "passive"}, {"effect", "immunity"}, {"description", ""}}})}};
+        const Json immunity = {
+            {"effects", Json::array({{{"trigger", "passive"}, {"effect", "immunity"}, {"description", ""}}})}};
         const UnitPtr queen = put("queen", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", 3}},
                                   c.immune ? immunity : Json::object(), UnitCategory::champion);
         queen->currentHp = c.championHp;
@@ -586,11 +570,8 @@ TEST_F(AIControllerTest, SummonsAndItemsKeepTheFlowOfASpellThatDestroysALeaderIn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ownGame = emptyGame();
-        game = ownGame.get();
+        startOver(c.flow);
         game->turnNumber = 12;
-        game->player1->flow = c.flow;
-        game->player1->maxFlow = 10;
         game->player2->championUnit = put("queen", Player::player2, Position(1, 7), {{"hp", 20}, {"atk", 3}},
                                           Json::object(), UnitCategory::champion);
         put("grunt", Player::player2, Position(6, 7));
