@@ -101,7 +101,8 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& player, LifetimeToken lif
                 continue;
             }
             const UnitPtr leader = leaderFor(card);
-            if (leader && !spellNeedsTarget(*card)) {
+            const bool aimed = spellNeedsTarget(*card);
+            if (leader && !aimed) {
                 AIDecisionLogger::log("  -> Takes the enemy champion's last HP - casting at once");
             } else if (leader) {
                 AIDecisionLogger::log("  -> Destroys the enemy " +
@@ -115,11 +116,11 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& player, LifetimeToken lif
                 AIDecisionLogger::log("  -> CASTING " + name);
                 co_await delay(config_.actionDelayMs, lifetime);
                 UnitPtr target;
-                if (leader && spellNeedsTarget(*card)) {
+                if (leader && aimed) {
                     target = leader;
                     AIDecisionLogger::log("  -> Selected target: " + target->card->name + " at " +
                                           target->position.toString());
-                } else if (spellNeedsTarget(*card)) {
+                } else if (aimed) {
                     target = selectSpellTarget(*card);
                     if (!target) {
                         AIDecisionLogger::log("  -> No valid target found for targeted spell");

@@ -80,7 +80,7 @@ bool spellCannotHurt(const UnitOnBoard& unit) {
 std::int64_t aimedDamage(const CardModel& card) {
     std::int64_t total = 0;
     for (const auto& effect : card.effects) {
-        if (effect.trigger != "on_play" || effect.effect != "damage" || !isChosenUnit(effect.kind())) continue;
+        if (effect.trigger != "on_play" || !effect.dealsSpellDamage() || !isChosenUnit(effect.kind())) continue;
         total += std::max<std::int64_t>(0, effect.effectiveIntValue().value_or(0));
     }
     return total;
@@ -92,13 +92,8 @@ std::int64_t blastDamageTo(const CardModel& card, const GameState& state, Player
     if (spellCannotHurt(target)) return 0;
     std::int64_t total = 0;
     for (const auto& effect : card.effects) {
-        const bool damages = effect.effect == "damage" || effect.effect == "damage_all_enemies" ||
-                             effect.effect == "damage_all_visible_enemies";
-        if (effect.trigger != "on_play" || !damages) continue;
-        const TargetKind kind = effect.kind();
-        const bool inSight = effect.effect == "damage_all_visible_enemies" || kind == TargetKind::allVisibleEnemies;
-        if (!inSight && effect.effect != "damage_all_enemies" && kind != TargetKind::allEnemies) continue;
-        if (inSight && !state.getVisiblePositions(caster).contains(target.position)) continue;
+        if (effect.trigger != "on_play" || !effect.dealsSpellDamage() || !effect.blastsEveryEnemy()) continue;
+        if (effect.blastsEnemiesInSight() && !state.getVisiblePositions(caster).contains(target.position)) continue;
         total += std::max<std::int64_t>(0, effect.effectiveIntValue().value_or(0));
     }
     return total;

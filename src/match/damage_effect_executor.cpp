@@ -26,10 +26,9 @@ void DamageEffectExecutor::execute(const CardEffect& effect, Player caster, cons
                ", effect.effect=" + effect.effect + ", effect.target=" + (effect.target ? *effect.target : "null") +
                ", target=" + targetName;
     });
-    const TargetKind kind = effect.kind();
-    const bool visionBased = effect.effect == "damage_all_visible_enemies" || kind == TargetKind::allVisibleEnemies;
-    const bool allEnemies = effect.effect == "damage_all_enemies" || kind == TargetKind::allEnemies || visionBased;
-    const bool singleTarget = isChosenUnit(kind) && target;
+    const bool visionBased = effect.blastsEnemiesInSight();
+    const bool allEnemies = effect.blastsEveryEnemy();
+    const bool singleTarget = isChosenUnit(effect.kind()) && target;
     if (singleTarget) {
         executeSingleTargetDamage(target, amount, card);
     } else if (allEnemies) {

@@ -47,7 +47,7 @@ QCoro::Task<> SpellEffectExecutor::executeSpellEffects(CardActivationPtr activat
         // counts as absent.
         const UnitPtr live = standsOnBoard(*gameState_, target) ? target : nullptr;
         const std::string& keyword = effect.effect;
-        if (keyword == "damage" || keyword == "damage_all_enemies" || keyword == "damage_all_visible_enemies") {
+        if (effect.dealsSpellDamage()) {
             damageExecutor_.execute(effect, caster, live, *card);
         } else if (keyword == "heal" || keyword == "heal_target" || keyword == "heal_all_allies" ||
                    keyword == "heal_lowest_ally") {

@@ -26,6 +26,19 @@ protected:
         foe = put("foe", Player::player2, Position(6, 7), {{"hp", 10}, {"atk", 2}});
         ai_test::seeAll(*game, Player::player1);
     }
+    // The side's champion, "king", on (10, 7) with 6 HP, `atk`, `move` and a
+    // one-cell blow; the fixture's fighter is moved out of play, and its foe
+    // far off when `foeAway`.
+    UnitPtr championAlone(std::int64_t atk, std::int64_t move, bool foeAway) {
+        ai_test::relocate(*game, fighter, Position(2, 1));
+        fighter->hasAttacked = true;  // out of it
+        if (foeAway) ai_test::relocate(*game, foe, Position(2, 13));
+        const UnitPtr king = put("king", Player::player1, Position(10, 7),
+                                 {{"hp", 6}, {"atk", atk}, {"def", 0}, {"move", move}, {"attackRange", 1}},
+                                 Json::object(), UnitCategory::champion);
+        game->player1->championUnit = king;
+        return king;
+    }
     void inRange(bool yes = true) {
         match->attackTargets = [this, yes](const UnitPtr&) { return yes ? std::vector<UnitPtr>{foe} : std::vector<UnitPtr>{}; };
     }
@@ -720,12 +733,7 @@ TEST_F(AILifetimeTest, DestroyedMidTurn) {
 // would bring it within their blows, so it passes over the blow and walks
 // off as any unit with nothing to strike).
 TEST_F(AIBattleTest, TheChampionStepsOutOfAReachThatFellsItBeforeStriking) {
-    ai_test::relocate(*game, fighter, Position(2, 1));
-    fighter->hasAttacked = true;  // out of it
-    const UnitPtr king = put("king", Player::player1, Position(10, 7),
-                             {{"hp", 6}, {"atk", 2}, {"def", 0}, {"move", 3}, {"attackRange", 1}}, Json::object(),
-                             UnitCategory::champion);
-    game->player1->championUnit = king;
+    const UnitPtr king = championAlone(2, 3, false);
     const UnitPtr brute = put("brute", Player::player2, Position(9, 7),
                               {{"hp", 10}, {"atk", 3}, {"def", 0}, {"move", 2}, {"attackRange", 1}});
     const UnitPtr lancer = put("lancer", Player::player2, Position(9, 8),
@@ -772,13 +780,7 @@ TEST_F(AIBattleTest, TheChampionStepsOutOfAReachThatFellsItBeforeStriking) {
 // within reach of their blows, or a cell where it falls anyway leave the blow
 // in.
 TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseCounterLeavesItToFall) {
-    ai_test::relocate(*game, fighter, Position(2, 1));
-    fighter->hasAttacked = true;  // out of it
-    ai_test::relocate(*game, foe, Position(2, 13));
-    const UnitPtr king = put("king", Player::player1, Position(10, 7),
-                             {{"hp", 6}, {"atk", 2}, {"def", 0}, {"move", 3}, {"attackRange", 1}}, Json::object(),
-                             UnitCategory::champion);
-    game->player1->championUnit = king;
+    const UnitPtr king = championAlone(2, 3, true);
     const UnitPtr brute = put("brute", Player::player2, Position(9, 7),
                               {{"hp", 10}, {"atk", 3}, {"def", 0}, {"move", 2}, {"attackRange", 1}});
     const UnitPtr lancer = put("lancer", Player::player2, Position(2, 11),
@@ -829,13 +831,7 @@ TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseCounterLeavesItToFall) {
 // exchange leaves it; a weaker enemy, a blow that does not fell the piece and
 // a cell the enemy reaches anyway leave the blow as it was.
 TEST_F(AIBattleTest, TheChampionPassesOverABlowWhoseTargetsFallOpensTheWayToIt) {
-    ai_test::relocate(*game, fighter, Position(2, 1));
-    fighter->hasAttacked = true;  // out of it
-    ai_test::relocate(*game, foe, Position(2, 13));
-    const UnitPtr king = put("king", Player::player1, Position(10, 7),
-                             {{"hp", 6}, {"atk", 4}, {"def", 0}, {"move", 2}, {"attackRange", 1}}, Json::object(),
-                             UnitCategory::champion);
-    game->player1->championUnit = king;
+    const UnitPtr king = championAlone(4, 2, true);
     // The squire stands between the king and the raider, which walks along
     // rows and columns only.
     const UnitPtr squire = put("squire", Player::player2, Position(9, 7),

@@ -6,6 +6,18 @@
 namespace veyra {
 
 
+bool CardEffect::dealsSpellDamage() const {
+    return effect == "damage" || effect == "damage_all_enemies" || effect == "damage_all_visible_enemies";
+}
+
+bool CardEffect::blastsEveryEnemy() const {
+    return effect == "damage_all_enemies" || kind() == TargetKind::allEnemies || blastsEnemiesInSight();
+}
+
+bool CardEffect::blastsEnemiesInSight() const {
+    return effect == "damage_all_visible_enemies" || kind() == TargetKind::allVisibleEnemies;
+}
+
 std::optional<std::int64_t> CardEffect::effectiveIntValue() const {
     if (intValue) return intValue;
     if (!value) return std::nullopt;

@@ -57,6 +57,15 @@ struct CardEffect {
     // What the effect aims at.
     TargetKind kind() const { return targetKind == TargetKind::unread ? parseTargetKind(target) : targetKind; }
 
+    // How a spell deals the effect's damage: one of the damage effects
+    // ("damage", "damage_all_enemies", "damage_all_visible_enemies"); played
+    // on a chosen unit it hits that unit, else a blast hits every enemy
+    // (structures spared), or only those in the caster's sight. Read by the
+    // match that deals it and by the AI that foresees it.
+    bool dealsSpellDamage() const;
+    bool blastsEveryEnemy() const;
+    bool blastsEnemiesInSight() const;
+
     // How many levels of "chained_effects" a card may nest below an effect.
     // Reading recurses once a level, so a deeper card is refused (naming the
     // first effect beyond the limit) rather than let it run off the stack.
