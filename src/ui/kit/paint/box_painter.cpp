@@ -353,16 +353,31 @@ PictureCache& masks() {
     return cache;
 }
 
+// Runs `draw` on `p`, a fresh painter over a sprite's picture of `size`, in
+// bands of rows (see drawInRowBands: the same pixels), when `inBands`; at
+// once otherwise (a draw that sets a clip of its own). From 96 spans a draw
+// the raster engine shares its blend out to its thread pool, whose waking
+// costs more than a sprite's blend, and a sky's first frame makes a few
+// hundred sprites.
+void drawSpriteShape(QPainter& p, QSize size, bool inBands, const std::function<void(QPainter&)>& draw) {
+    if (!inBands) {
+        draw(p);
+        return;
+    }
+    drawInRowBands(p, QRectF(QPointF(0, 0), QSizeF(size)), [&] { draw(p); }, kShapeBandRows);
+}
+
 // A mask of `size` with what `draw` paints on it, blurred with `sigma`. It
-// reads and writes nothing else, so any thread may make one.
-QImage makeMask(QSize size, double sigma, const std::function<void(QPainter&)>& draw) {
+// reads and writes nothing else, so any thread may make one. `inBands`: see
+// drawSpriteShape.
+QImage makeMask(QSize size, double sigma, const std::function<void(QPainter&)>& draw, bool inBands = true) {
     QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        draw(p);
+        drawSpriteShape(p, mask.size(), inBands, draw);
     }
     blurAlpha(mask, sigma);
     return mask;
@@ -377,7 +392,8 @@ Key maskKey(Key key, QSize size) {
     return key;
 }
 
-const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::function<void(QPainter&)>& draw) {
+const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::function<void(QPainter&)>& draw,
+                     bool inBands = true) {
     key = maskKey(std::move(key), size);
     const qsizetype shapeBytes = key.view().size();
     key << static_cast<quint32>(rgb & 0xFFFFFFu);
@@ -387,7 +403,7 @@ const QImage& sprite(Key key, QSize size, double sigma, QRgb rgb, const std::fun
     if (const QImage* kept = masks().find(shape)) {
         mask = *kept;
     } else {
-        mask = makeMask(size, sigma, draw);
+        mask = makeMask(size, sigma, draw, inBands);
         masks().insert(shape, mask);
     }
     return cache().insert(key, tint(mask, rgb));
@@ -806,11 +822,13 @@ void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, 
     if (color.alpha() == 0) return;
     blur::Key key('s');
     key << name.size();
+    // The caller's drawing may set a clip of its own, which would replace a band's.
     const QImage& image = blur::sprite(std::move(key) << name, size, 0, color.rgb(),
                                        [&](QPainter& p) {
                                            p.translate(size.width() / 2.0, size.height() / 2.0);
                                            draw(p);
-                                       });
+                                       },
+                                       false);
     blur::blit(painter, centre - QPointF(size.width() / 2.0, size.height() / 2.0), image, color.alphaF());
 }
 
@@ -850,7 +868,8 @@ void drawGradientDiscs(QPainter& painter, std::span<const QPointF> centres, doub
             }
             p.setPen(Qt::NoPen);
             p.setBrush(gradient);
-            p.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq);
+            blur::drawSpriteShape(p, made.size(), true,
+                                  [&](QPainter& q) { q.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq); });
         }
         image = &blur::cache().insert(key, std::move(made));
     }

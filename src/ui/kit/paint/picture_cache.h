@@ -71,6 +71,11 @@ void drawAtPixel(QPainter& painter, QPoint whole, const QImage& picture);
 // in bands of fewer rows, which stay on the painting thread; the pixels are
 // the same.
 inline constexpr int kBandRows = 64;  // under the 96 rows from which the engine shares a blend out
+// An antialiased shape leaves a few spans a row (every pixel of its edges
+// whose coverage differs is one), a text's glyphs more: in bands of these
+// rows a small picture's shape or a line of text stays under the 96 spans.
+inline constexpr int kShapeBandRows = 12;
+inline constexpr int kTextBandRows = 8;
 void fillRectInBands(QPainter& painter, const QRectF& rect, const QColor& color);
 // `image` unscaled with its top-left corner at `topLeft`.
 void drawImageInBands(QPainter& painter, QPointF topLeft, const QImage& image);

@@ -15,7 +15,9 @@ void KeptVignette::paintDirect(QPainter& painter, const QRectF& area, double rad
     vignette.setColorAt(0, Qt::transparent);
     vignette.setColorAt(0.6, argbAtOpacity(titleTone::space, 0.3));
     vignette.setColorAt(1.0, argbAtOpacity(titleTone::space, 0.85));
-    painter.fillRect(area, vignette);
+    // In bands that stay on this thread: the first frame draws it so, and
+    // there waking the raster engine's thread pool costs more than it shares.
+    drawInRowBands(painter, area, [&] { painter.fillRect(area, vignette); });
 }
 
 void KeptVignette::paint(QPainter& painter, const QRectF& area, double radius) {

@@ -24,6 +24,7 @@
 #include "ui/kit/layers/modal_layer.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/picture_cache.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/navigator.h"
 #include "ui/screen_lifetime.h"
@@ -361,7 +362,10 @@ void SplashScreen::paintTextLayer(QPainter& p) {
     sweep.setColorAt(std::clamp(c + 0.3, 0.0, 1.0), argbColor(titleTone::palePurple));
     p.setFont(titleFont);
     p.setPen(QPen(QBrush(sweep), 1));
-    p.drawText(titleBox.adjusted(-8, 0, 8, 0), Qt::AlignCenter, title);
+    // Glyphs under a gradient pen are blended span by span, each pixel of
+    // their edges a span: in bands of a few rows they stay on this thread.
+    const QRectF titleText = titleBox.adjusted(-8, 0, 8, 0);
+    drawInRowBands(p, titleText, [&] { p.drawText(titleText, Qt::AlignCenter, title); }, kTextBandRows, 4);
     y += titleH + 64 * s;
 
     const QRectF slot(0, y, width(), slotH);

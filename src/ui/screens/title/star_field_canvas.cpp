@@ -399,7 +399,9 @@ void LowResCanvas::compose(QPainter& target) {
     }
     const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
     target.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    target.drawImage(region_, image_);
+    // In bands that stay on this thread (a row of a scaled picture is one
+    // span): the window's first frame composes its canvases so.
+    drawInRowBands(target, region_, [&] { target.drawImage(region_, image_); }, kBandRows, 1);
     target.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 

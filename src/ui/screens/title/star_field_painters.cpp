@@ -90,7 +90,7 @@ void moonBody(QPainter& painter, const OrbitingMoonData& moon, const MoonLook& m
     const QByteArray name = QByteArray("moonBody:") + QByteArray::number(l) + ':' + QByteArray::number(moon.color, 16);
     sprite::drawCachedPicture(
         painter, m.position, name, QSize(side, side),
-        [&moon, l](QPainter& p) {
+        [&moon, l, side](QPainter& p) {
             QRadialGradient body(QPointF(-0.4 * l, -0.4 * l), l);
             body.setColorAt(0, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.6)));
             body.setColorAt(0.3, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.2)));
@@ -98,7 +98,11 @@ void moonBody(QPainter& painter, const OrbitingMoonData& moon, const MoonLook& m
             body.setColorAt(1.0, QColor::fromRgba(lerpColor(moon.color, kBlack, 0.3)));
             p.setPen(Qt::NoPen);
             p.setBrush(body);
-            p.drawEllipse(QPointF(0, 0), l, l);
+            // In bands, each under the spans the raster engine shares out
+            // to its thread pool: every moon's picture is made on the first
+            // frame it shows, which is the window's first.
+            drawInRowBands(p, QRectF(-side / 2.0, -side / 2.0, side, side),
+                           [&] { p.drawEllipse(QPointF(0, 0), l, l); }, kShapeBandRows);
         },
         1.0);
     softDisc(painter, m.position + QPointF(-0.35 * m.radius, -0.35 * m.radius), 0.25 * m.radius, 0.2 * m.radius,
@@ -632,7 +636,9 @@ void PlanetPainter::paintLit(QPainter& painter, QSizeF area, double c) {
     body.setColorAt(1.0, QColor::fromRgba(dark));
     painter.setPen(Qt::NoPen);
     painter.setBrush(body);
-    painter.drawEllipse(q, r, r);
+    // In bands, as the moons' bodies: drawn plainly on the window's first frame.
+    drawInRowBands(painter, QRectF(q.x() - r, q.y() - r, 2 * r, 2 * r).intersected(areaRect(area)),
+                   [&] { painter.drawEllipse(q, r, r); }, kShapeBandRows, 1);
     painter.setBrush(Qt::NoBrush);
 
     const std::uint32_t craterColor = steppedColor(lerpColor(0xFF1A0F2E, 0xFFCE93D8, c));
