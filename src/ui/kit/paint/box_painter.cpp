@@ -762,7 +762,10 @@ void drawText(QPainter& painter, const QRectF& rect, int flags, const QString& t
             p.setFont(font);
             p.setPen(Qt::white);
             p.drawText(QRectF(pad, pad, wq, hq), flags, text);
-        });
+        },
+        // Glyphs drawn under a band's clip come out a few levels apart
+        // from glyphs drawn whole: a text's shadow is made at once.
+        false);
     blit(painter, QPointF(rect.x() - pad, rect.y() - pad), image, color.alphaF());
 }
 
