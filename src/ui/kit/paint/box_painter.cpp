@@ -354,22 +354,19 @@ PictureCache& masks() {
 }
 
 // Runs `draw` on `p`, a fresh painter over a sprite's picture of `size`, in
-// bands of rows (see drawInRowBands: the same pixels), when `inBands`; at
-// once otherwise (a draw that sets a clip of its own). From 96 spans a draw
+// bands of rows (see drawInRowBands: the same pixels). From 96 spans a draw
 // the raster engine shares its blend out to its thread pool, whose waking
 // costs more than a sprite's blend, and a sky's first frame makes a few
 // hundred sprites.
-void drawSpriteShape(QPainter& p, QSize size, bool inBands, const std::function<void(QPainter&)>& draw) {
-    if (!inBands) {
-        draw(p);
-        return;
-    }
+void drawSpriteShape(QPainter& p, QSize size, const std::function<void(QPainter&)>& draw) {
     drawInRowBands(p, QRectF(QPointF(0, 0), QSizeF(size)), [&] { draw(p); }, kShapeBandRows);
 }
 
 // A mask of `size` with what `draw` paints on it, blurred with `sigma`. It
-// reads and writes nothing else, so any thread may make one. `inBands`: see
-// drawSpriteShape.
+// reads and writes nothing else, so any thread may make one. Its shape is
+// drawn in bands (drawSpriteShape) unless `inBands` is false: a draw that
+// sets a clip of its own, or glyphs, which a band's clip moves by a few
+// levels.
 QImage makeMask(QSize size, double sigma, const std::function<void(QPainter&)>& draw, bool inBands = true) {
     QImage mask(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
     mask.fill(0);
@@ -377,7 +374,11 @@ QImage makeMask(QSize size, double sigma, const std::function<void(QPainter&)>& 
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        drawSpriteShape(p, mask.size(), inBands, draw);
+        if (inBands) {
+            drawSpriteShape(p, mask.size(), draw);
+        } else {
+            draw(p);
+        }
     }
     blurAlpha(mask, sigma);
     return mask;
@@ -871,7 +872,7 @@ void drawGradientDiscs(QPainter& painter, std::span<const QPointF> centres, doub
             }
             p.setPen(Qt::NoPen);
             p.setBrush(gradient);
-            blur::drawSpriteShape(p, made.size(), true,
+            blur::drawSpriteShape(p, made.size(),
                                   [&](QPainter& q) { q.drawEllipse(QPointF(side / 2.0, side / 2.0), rq, rq); });
         }
         image = &blur::cache().insert(key, std::move(made));
