@@ -13,7 +13,9 @@
 #include "ai/territory_scoring.h"
 #include "model/board/path_finder.h"
 #include "model/match/game_state.h"
+#include "model/card/effect_values.h"
 #include "model/unit/combat_system.h"
+#include "rules/on_kill_system.h"
 
 namespace veyra {
 
@@ -102,7 +104,20 @@ bool onlyFeedsPlainUnitAbroad(const UnitOnBoard& attacker, const UnitOnBoard& ta
     return outcome.attackerDies && !outcome.defenderDies;
 }
 
+// The HP a unit's own kills give back to it, each kill.
+std::int64_t healPerKill(const UnitOnBoard& unit) {
+    std::int64_t heal = 0;
+    for (const CardEffect& effect : unit.card->effects)
+        if (effect.trigger == kTriggerOnKill && effect.effect == "heal_on_kill") heal += amountOr(effect.value, 0);
+    return heal;
+}
+
 void logOnlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    if (isChampion(target) && predictCombat(attacker, target).toDefender > 1) {
+        AIDecisionLogger::log(target.card->name + " heals back " + attacker.card->name +
+                              "'s blow by felling it - not striking it");
+        return;
+    }
     AIDecisionLogger::log(attacker.card->name + " would only feed " + target.card->name + " - not striking it");
 }
 
@@ -174,11 +189,16 @@ StrategicStance AITactics::evaluateStrategicStance(Player player, const AIPerson
 // to the exchange only feeds it: the champion (a first-striker with a heavy
 // counter) gained a kill's experience from each such unit, levelled up and
 // grew out of reach, then struck the castle down. Blows that fell it with
-// the teammates' are planned before this choice and still go in.
+// the teammates' are planned before this choice and still go in. A champion
+// that heals on each kill takes back that much from a unit it fells: a cheap
+// unit that returns to the hand when it falls struck such a champion at the
+// castle turn after turn for 2, and each kill healed the 2 and raised its
+// level.
 bool AITactics::onlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     if (isChampion(attacker) || !isChampion(target)) return false;
     const ExchangeOutcome outcome = predictOutcome(attacker, target);
-    return outcome.attackerDies && !outcome.defenderDies && predictCombat(attacker, target).toDefender <= 1;
+    const std::int64_t fed = std::max<std::int64_t>(1, healPerKill(target));
+    return outcome.attackerDies && !outcome.defenderDies && predictCombat(attacker, target).toDefender <= fed;
 }
 
 bool AITactics::isMereObstacle(const UnitOnBoard& target) {

@@ -231,6 +231,49 @@ TEST(AIAttackTarget, AUnitThatOnlyFeedsTheEnemyChampionStrikesElsewhere) {
     }
 }
 
+// An enemy champion that heals 2 HP on each kill takes back a blow of 2 from
+// a unit (HP 10, ATK 4, DEF 1) that falls to its counter: the blow only feeds
+// it a kill's experience. The unit strikes another piece in reach, or none; a
+// blow bigger than the heal, one that fells the champion or one the unit
+// survives still goes in, and without the heal a blow of 2 goes in as before.
+TEST(AIAttackTarget, AUnitWhoseBlowTheEnemyChampionHealsBackByItsKillStrikesElsewhere) {
+    const auto healsOnKill = [](std::int64_t amount) {
+        return Json{{"effects",
+                     {{{"trigger", "on_kill"}, {"effect", "heal_on_kill"}, {"value", amount}, {"description", ""}}}}};
+    };
+    struct Case {
+        const char* label;
+        std::int64_t hp, atk, def;  // the enemy champion's
+        std::int64_t heal;          // its heal on each kill
+        bool withOther;
+        bool strikesChampion;
+    };
+    const std::vector<Case> cases = {
+        {"blow 2, heal 2, counter 11: the other piece", 20, 12, 2, 2, true, false},
+        {"blow 2, heal 2, nothing else in reach: no blow", 20, 12, 2, 2, false, false},
+        {"blow 3, heal 3: the other piece", 20, 12, 1, 3, true, false},
+        {"blow 3, heal 2", 20, 12, 1, 2, true, true},
+        {"blow 2, heal 2, counter 8 survived", 20, 9, 2, 2, true, true},
+        {"blow 2, heal 2, fells it", 2, 12, 2, 2, true, true},
+        {"blow 2, no heal", 20, 12, 2, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto boss = foe("boss", c.hp, c.atk, c.def, UnitCategory::champion,
+                        c.heal > 0 ? healsOnKill(c.heal) : Json::object());
+        auto imp = foe("imp", 6, 2, 0);
+        std::vector<UnitPtr> targets = {boss};
+        if (c.withOther) targets.push_back(imp);
+        AILines log;
+        const UnitPtr expected = c.strikesChampion ? boss : (c.withOther ? imp : nullptr);
+        EXPECT_EQ(AITactics::chooseBestAttackTarget(*soldier(), nullptr, targets), expected);
+        const Lines lines = log.lines();
+        const bool logged = std::find(lines.begin(), lines.end(),
+                                      "boss heals back soldier's blow by felling it - not striking it") != lines.end();
+        EXPECT_EQ(logged, !c.strikesChampion);
+    }
+}
+
 // Beyond the river, a unit (HP 10, ATK 4, DEF 1) that falls to the exchange
 // with a plain enemy unit without felling it only hands the enemy a unit:
 // against the rushes camped before their gate the AI lost its units that
