@@ -196,6 +196,22 @@ TEST(AIAttackTarget, ChampionTakesOnlyTheExchangesItSurvives) {
     }
 }
 
+// The soldier's choice between the champion `boss` and, where `withOther`,
+// a plain enemy in reach: the champion when `strikesChampion`, else the other
+// piece or no blow, and `passLine` logged exactly when it passes the
+// champion over.
+void expectBlowOnTheChampionOrNot(const UnitPtr& boss, bool withOther, bool strikesChampion,
+                                  const std::string& passLine) {
+    auto imp = foe("imp", 6, 2, 0);
+    std::vector<UnitPtr> targets = {boss};
+    if (withOther) targets.push_back(imp);
+    AILines log;
+    const UnitPtr expected = strikesChampion ? boss : (withOther ? imp : nullptr);
+    EXPECT_EQ(AITactics::chooseBestAttackTarget(*soldier(), nullptr, targets), expected);
+    const Lines lines = log.lines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), passLine) != lines.end(), !strikesChampion);
+}
+
 // A unit (HP 10, ATK 4, DEF 1) whose blow takes at most 1 HP off the enemy
 // champion and that falls to its counter only feeds it a kill's experience:
 // such blows levelled a first-striking champion out of reach. It strikes
@@ -217,17 +233,8 @@ TEST(AIAttackTarget, AUnitThatOnlyFeedsTheEnemyChampionStrikesElsewhere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto boss = foe("boss", c.hp, c.atk, c.def, UnitCategory::champion);
-        auto imp = foe("imp", 6, 2, 0);
-        std::vector<UnitPtr> targets = {boss};
-        if (c.withOther) targets.push_back(imp);
-        AILines log;
-        const UnitPtr expected = c.strikesChampion ? boss : (c.withOther ? imp : nullptr);
-        EXPECT_EQ(AITactics::chooseBestAttackTarget(*soldier(), nullptr, targets), expected);
-        const Lines lines = log.lines();
-        const bool logged =
-            std::find(lines.begin(), lines.end(), "soldier would only feed boss - not striking it") != lines.end();
-        EXPECT_EQ(logged, !c.strikesChampion);
+        expectBlowOnTheChampionOrNot(foe("boss", c.hp, c.atk, c.def, UnitCategory::champion), c.withOther,
+                                     c.strikesChampion, "soldier would only feed boss - not striking it");
     }
 }
 
@@ -259,18 +266,9 @@ TEST(AIAttackTarget, AUnitWhoseBlowTheEnemyChampionHealsBackByItsKillStrikesElse
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto boss = foe("boss", c.hp, c.atk, c.def, UnitCategory::champion,
-                        c.heal > 0 ? healsOnKill(c.heal) : Json::object());
-        auto imp = foe("imp", 6, 2, 0);
-        std::vector<UnitPtr> targets = {boss};
-        if (c.withOther) targets.push_back(imp);
-        AILines log;
-        const UnitPtr expected = c.strikesChampion ? boss : (c.withOther ? imp : nullptr);
-        EXPECT_EQ(AITactics::chooseBestAttackTarget(*soldier(), nullptr, targets), expected);
-        const Lines lines = log.lines();
-        const bool logged = std::find(lines.begin(), lines.end(),
-                                      "boss heals back soldier's blow by felling it - not striking it") != lines.end();
-        EXPECT_EQ(logged, !c.strikesChampion);
+        expectBlowOnTheChampionOrNot(
+            foe("boss", c.hp, c.atk, c.def, UnitCategory::champion, c.heal > 0 ? healsOnKill(c.heal) : Json::object()),
+            c.withOther, c.strikesChampion, "boss heals back soldier's blow by felling it - not striking it");
     }
 }
 
