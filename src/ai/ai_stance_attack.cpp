@@ -13,7 +13,6 @@
 #include "ai/territory_scoring.h"
 #include "model/board/path_finder.h"
 #include "model/match/game_state.h"
-#include "model/card/effect_values.h"
 #include "model/unit/combat_system.h"
 #include "rules/on_kill_system.h"
 
@@ -104,14 +103,6 @@ bool onlyFeedsPlainUnitAbroad(const UnitOnBoard& attacker, const UnitOnBoard& ta
     return outcome.attackerDies && !outcome.defenderDies;
 }
 
-// The HP a unit's own kills give back to it, each kill.
-std::int64_t healPerKill(const UnitOnBoard& unit) {
-    std::int64_t heal = 0;
-    for (const CardEffect& effect : unit.card->effects)
-        if (effect.trigger == kTriggerOnKill && effect.effect == "heal_on_kill") heal += amountOr(effect.value, 0);
-    return heal;
-}
-
 void logOnlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     if (isChampion(target) && predictCombat(attacker, target).toDefender > 1) {
         AIDecisionLogger::log(target.card->name + " heals back " + attacker.card->name +
@@ -197,7 +188,7 @@ StrategicStance AITactics::evaluateStrategicStance(Player player, const AIPerson
 bool AITactics::onlyFeeds(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     if (isChampion(attacker) || !isChampion(target)) return false;
     const ExchangeOutcome outcome = predictOutcome(attacker, target);
-    const std::int64_t fed = std::max<std::int64_t>(1, healPerKill(target));
+    const std::int64_t fed = std::max<std::int64_t>(1, healOnEachKill(target));
     return outcome.attackerDies && !outcome.defenderDies && predictCombat(attacker, target).toDefender <= fed;
 }
 

@@ -32,6 +32,16 @@ std::int64_t readManifest(const ManifestMap& map, std::string_view manifest) {
 
 }  // namespace
 
+std::int64_t healOnEachKill(const UnitOnBoard& killer) {
+    std::int64_t heal = 0;
+    for (const CardEffect& effect : killer.card->effects) {
+        if (effect.trigger != kTriggerOnKill || effect.effect != kHealOnKill) continue;
+        const auto n = amountOr(effect.value, 0);
+        if (n > 0) heal += n;
+    }
+    return heal;
+}
+
 OnKillResult OnKillSystem::processOnKillEffects(UnitOnBoard& killer, const UnitOnBoard& killed) {
     OnKillResult result;
     const std::string& name = killer.card->name;

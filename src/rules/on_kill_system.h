@@ -33,6 +33,10 @@ struct OnKillResult {
     }
 };
 
+// The HP `killer` heals on each kill by its card's "heal_on_kill" effects
+// (the heal processOnKillEffects reports), for those that weigh a kill ahead.
+std::int64_t healOnEachKill(const UnitOnBoard& killer);
+
 // Evaluates the killer's "on_kill" card effects for one kill. One per match.
 class OnKillSystem {
 public:
