@@ -85,10 +85,9 @@ constexpr const char* kRestartCommand = "restart";
 constexpr std::chrono::milliseconds kStopExitDelay{100};
 // The console's module loads a little after the window has painted its first
 // frame (the display server then still copies the frame in and shows it, on
-// the same cores), or this long after the window was shown if no frame came
-// (a window that is never exposed).
+// the same cores), or, if no frame came (a window that is never exposed), once
+// the options' longest wait after the showing has passed.
 constexpr std::chrono::milliseconds kConsoleLoadAfterFirstFrame{250};
-constexpr std::chrono::milliseconds kConsoleLoadWaitAtMost{1000};
 
 // Calls `then` from the event loop once `window` has been exposed and has
 // handled that exposure (a widget window paints its first frame while
@@ -376,7 +375,7 @@ void GameClient::startApp() {
                     QTimer::singleShot(kConsoleLoadAfterFirstFrame, window, release);
                 });
             }
-            QTimer::singleShot(kConsoleLoadWaitAtMost, window_.get(), release);
+            QTimer::singleShot(options_.consoleLoadWaitAtMost, window_.get(), release);
         }
         // Only a shown window knows its frame, and the window manager may
         // report it a little later; the frame counts too.

@@ -52,6 +52,9 @@ public:
         std::function<void(int code)> exitApp;
         // Client timings (tests shorten them).
         std::chrono::milliseconds reconnectDelay{5'000};
+        // How long after the window is shown the console's module loads at
+        // the latest, when no first frame has come by then.
+        std::chrono::milliseconds consoleLoadWaitAtMost{1'000};
 
         Options();
     };

@@ -283,14 +283,15 @@ TEST_F(GameClientTest, StartUpNeverWaitsForAConsoleThatDoesNotAnswer) {
 
 TEST_F(GameClientConsoleTest, TheConsoleModuleLoadsOnlyOnceTheWindowHasPaintedItsFirstFrame) {
     // The attempt starts in order with start-up; its module's load waits for
-    // the shown window's first exposure (or, without one, a second at most).
+    // the shown window's first exposure (or, without one, the longest wait).
+    // That wait is pushed far out here, so the release can only come from the
+    // exposure, however slowly a loaded machine paints the first frame.
+    options.consoleLoadWaitAtMost = std::chrono::hours(1);
     GameClient client(options);
     runTask(client.main());
     ASSERT_TRUE(client.window()->isVisible());
     EXPECT_TRUE(ConsoleSocketLoader::standard().isHeld());
-    const auto shown = std::chrono::steady_clock::now();
     ASSERT_TRUE(spinUntil([] { return !ConsoleSocketLoader::standard().isHeld(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - shown, 900ms);
     EXPECT_TRUE(client.window()->windowHandle()->isExposed());
     ASSERT_TRUE(spinUntil([&] { return client.managementLogClient()->isConnected(); }));
 }
