@@ -1,12 +1,15 @@
 #include "ai/ai_play_rules.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <iterator>
 #include <unordered_map>
 
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_decision_logger.h"
+#include "ai/ai_move_context.h"
+#include "ai/ai_objectives.h"
 #include "ai/ai_personality.h"
 #include "ai/ai_tactics.h"
 #include "base/numeric.h"
@@ -179,6 +182,28 @@ std::vector<CardPtr> AIPlayRules::orderSummonCandidates(std::vector<CardPtr> car
         return cheapFirst ? a.cost < b.cost : a.cost > b.cost;
     });
 
+    // An enemy champion in the gate struck down each unit summoned beside it
+    // before or without its blow, and each kill grew its blows and its level
+    // (which heals it): while it reaches the zone, a unit that stands its blow
+    // or strikes it from beyond its counter is summoned first, the one that
+    // hurts it most ahead, and the units it fells come last, the cheapest
+    // first (each still takes a blow that would have gone to the castle).
+    const std::vector<CardPtr> fed = unitsTheEnemyChampionFells(cards, state, player);
+    if (!fed.empty()) {
+        const auto isFed = [&](const CardPtr& card) { return std::find(fed.begin(), fed.end(), card) != fed.end(); };
+        const auto firstFed =
+            std::stable_partition(cards.begin(), cards.end(), [&](const CardPtr& card) { return !isFed(card); });
+        std::stable_sort(firstFed, cards.end(), [](const CardPtr& a, const CardPtr& b) { return a->cost < b->cost; });
+        const UnitOnBoard& champion = *knownEnemyChampion(state, player).unit;
+        std::unordered_map<const CardModel*, std::int64_t> blow;
+        for (auto it = cards.begin(); it != firstFed; ++it) {
+            const UnitOnBoard probe(*it, "summon_probe", player, champion.position);
+            blow[it->get()] = (*it)->stats ? move_scoring::blowInRange(probe, champion) : 0;
+        }
+        std::stable_sort(cards.begin(), firstFed,
+                         [&](const CardPtr& a, const CardPtr& b) { return blow[a.get()] > blow[b.get()]; });
+    }
+
     AIDecisionLogger::log("Sorted units by AI priority + personality preferences + synergies");
     for (const CardPtr& card : cards) {
         const AIRole role = AICardEvaluator::getRole(*card);
@@ -190,7 +215,34 @@ std::vector<CardPtr> AIPlayRules::orderSummonCandidates(std::vector<CardPtr> car
         if (s > 0) line += ", synergy=+" + formatOneDecimal(s);
         AIDecisionLogger::log(line);
     }
+    for (const CardPtr& card : fed)
+        AIDecisionLogger::log("  " + card->name + " would only feed the enemy champion in reach - summoned last");
     return cards;
+}
+
+std::vector<CardPtr> AIPlayRules::unitsTheEnemyChampionFells(const std::vector<CardPtr>& cards, const GameState& state,
+                                                             Player player) {
+    std::vector<CardPtr> fed;
+    const KnownObjective champion = knownEnemyChampion(state, player);
+    if (!champion.present() || champion.confidence < 1.0 || champion.unit->currentHp < 1) return fed;
+    const UnitOnBoard& enemy = *champion.unit;
+    const std::bitset<225> strikes = move_scoring::cellsItStrikesNextTurn(state, enemy);
+    const std::vector<Position> zone = AITactics::getValidSummonPositions(state, player);
+    const auto inReach = std::find_if(zone.begin(), zone.end(), [&](const Position& cell) {
+        return strikes.test(move_scoring::cellIndex(cell));
+    });
+    if (inReach == zone.end()) return fed;
+    std::int64_t enemyRange = enemy.attackRange;
+    for (const auto& type : enemy.basicAttackManifests)
+        enemyRange = std::max(enemyRange, enemy.getAttackRangeForManifest(type));
+    for (const CardPtr& card : cards) {
+        if (!card->isUnit() || !card->stats) continue;
+        const UnitOnBoard probe(card, "summon_probe", player, *inReach);
+        if (probe.attackRange > enemyRange && probe.canDeclareAttacks()) continue;
+        if (move_scoring::blowInRange(enemy, probe) < probe.currentHp) continue;
+        fed.push_back(card);
+    }
+    return fed;
 }
 
 // ---- spells ----

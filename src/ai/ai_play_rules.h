@@ -38,10 +38,21 @@ public:
     // ---- summons ----
     // Basic mode's summon order: priority + role bonus (+2 preferred, else -2
     // avoided) + synergy, higher first; scores within 0.1 of each other order
-    // by cost (cheaper first when the personality prefers cheap units). Logs
-    // the heading and one line per card in the new order.
+    // by cost (cheaper first when the personality prefers cheap units). When
+    // some cards would only feed the visible enemy champion that can strike
+    // the deployment zone next turn (`unitsTheEnemyChampionFells`), they come
+    // last, cheapest first, and the others lead, the hardest blow on it
+    // first. Logs the heading, one line per card in the new order and one per
+    // card put last.
     static std::vector<CardPtr> orderSummonCandidates(std::vector<CardPtr> cards, const GameState& state,
                                                       Player player, const AIPersonality& personality);
+    // The unit cards among `cards` whose unit the visible enemy champion
+    // fells with one blow while it can strike a free cell of the side's
+    // deployment zone next turn (walking first), unless the unit strikes
+    // farther than it does (from beyond its counter). Empty when no such
+    // champion is in sight.
+    static std::vector<CardPtr> unitsTheEnemyChampionFells(const std::vector<CardPtr>& cards, const GameState& state,
+                                                           Player player);
 
     // ---- tributes ----
     // The units a summon would give up for a card whose cost asks for some.

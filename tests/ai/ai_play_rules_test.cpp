@@ -116,6 +116,61 @@ TEST_F(PlayRulesBoard, SummonOrderByScoreThenCostWithRoleAndSynergyLines) {
                              }));
 }
 
+// An enemy champion in the gate struck down each unit summoned beside it
+// before or without its blow: while it reaches the zone, the units it fells
+// come last, cheapest first, and the others lead, the hardest blow first.
+TEST_F(PlayRulesBoard, SummonsTheEnemyChampionFellsInTheZoneComeLast) {
+    auto unitCard = [](const std::string& id, int cost, int priority, int hp, int atk, int range = 1) {
+        return card(id, {{"cost", cost},
+                         {"stats", {{"hp", hp}, {"atk", atk}, {"attackRange", range}}},
+                         {"ai_tags", tags("attacker", priority)}});
+    };
+    const CardPtr fodder = unitCard("fodder", 1, 6, 3, 2);
+    const CardPtr dearFodder = unitCard("dearFodder", 4, 8, 5, 2);
+    const CardPtr sturdy = unitCard("sturdy", 3, 4, 9, 3);
+    const CardPtr sturdyWeak = unitCard("sturdyWeak", 3, 8, 9, 1);
+    const CardPtr archer = unitCard("archer", 2, 3, 2, 2, 2);
+    struct Case {
+        const char* name;
+        Position champion;
+        bool seen;
+        std::vector<CardPtr> hand;
+        std::vector<std::string> order;
+        std::vector<std::string> last;
+    };
+    const Position gate(11, 7);
+    const Case cases[] = {
+        {"a unit it fells goes after one that stands its blow", gate, true, {fodder, sturdy},
+         {"sturdy", "fodder"}, {"fodder"}},
+        {"a unit that strikes from beyond its counter leads", gate, true, {fodder, archer},
+         {"archer", "fodder"}, {"fodder"}},
+        {"the hardest blow on it first", gate, true, {sturdyWeak, fodder, sturdy},
+         {"sturdy", "sturdyWeak", "fodder"}, {"fodder"}},
+        {"no unit it fells: the order stands", gate, true, {sturdyWeak, sturdy}, {"sturdyWeak", "sturdy"}, {}},
+        {"the units it fells cheapest first", gate, true, {dearFodder, fodder, sturdy},
+         {"sturdy", "fodder", "dearFodder"}, {"dearFodder", "fodder"}},
+        {"out of reach of the zone", Position(5, 7), true, {fodder, sturdy}, {"fodder", "sturdy"}, {}},
+        {"out of sight", gate, false, {fodder, sturdy}, {"fodder", "sturdy"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game = ai_test::emptyGame();
+        game->player2->championUnit =
+            put("King", Player::player2, c.champion, {{"hp", 10}, {"atk", 6}, {"move", 2}}, UnitCategory::champion);
+        if (c.seen) ai_test::seeAll(*game, Player::player1);
+        game->player1->hand = c.hand;
+        ai_test::AILines lines;
+        EXPECT_EQ(idsOf(AIPlayRules::orderSummonCandidates(c.hand, *game, Player::player1, personality)), c.order);
+        EXPECT_EQ(idsOf(AIPlayRules::unitsTheEnemyChampionFells(c.hand, *game, Player::player1)), c.last);
+        std::vector<std::string> lastLines;
+        for (const std::string& id : c.last)
+            lastLines.push_back("  " + id + " would only feed the enemy champion in reach - summoned last");
+        const std::vector<std::string> logged = lines.lines();
+        EXPECT_EQ(std::vector<std::string>(logged.end() - static_cast<std::ptrdiff_t>(lastLines.size()), logged.end()),
+                  lastLines);
+    }
+}
+
 TEST_F(PlayRulesBoard, SpellOrderWeighsPriorityAndSynergy) {
     const std::vector<CardPtr> hand = {card("a", {{"type", "spell"}, {"ai_tags", tags("support", 3)}}),
                                        card("b", {{"type", "spell"}, {"ai_tags", tags("support", 7)}}),
