@@ -198,7 +198,7 @@ QCoro::Task<AIController::PlannedStrike> AIController::strikeTheCastlesRaider(Un
     const UnitPtr raider = state().getVisibleEnemyChampion(aiPlayer_);
     if (!raider || raider->currentHp <= 0 || !AITactics::castleFallsToItsNextBlow(aiPlayer_, state(), *raider))
         co_return PlannedStrike::notStruck;
-    const std::vector<Position> cells = AITactics::cellsToStrikeAndStand(*unit, strikeCells(unit), *raider);
+    const std::vector<Position> cells = AITactics::cellsToStrikeAndStand(state(), *unit, strikeCells(unit), *raider);
     if (cells.empty()) co_return PlannedStrike::notStruck;
     std::optional<Position> to;
     if (std::find(cells.begin(), cells.end(), unit->position) != cells.end()) {

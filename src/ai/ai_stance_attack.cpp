@@ -14,6 +14,7 @@
 #include "model/board/path_finder.h"
 #include "model/match/game_state.h"
 #include "model/unit/combat_system.h"
+#include "rules/aura_system.h"
 #include "rules/on_kill_system.h"
 
 namespace veyra {
@@ -116,6 +117,24 @@ void logChampionBlocked(const UnitOnBoard& target) {
     AIDecisionLogger::log("CHAMPION ATTACK BLOCKED: Attacking " + target.card->name + " would kill our champion!");
 }
 
+// The unit as it would stand on `cell`, with the auras that reach it there:
+// the buffs of an ally it walks away from (a neighbour's +1 ATK) stay behind.
+// A champion that counted them walked up to the enemy champion for a felling
+// blow, struck a point short, and fell to the units around it. Only the
+// pieces that give auras take part in the rebuild, as copies.
+UnitPtr standingAt(const GameState& state, const UnitOnBoard& unit, const Position& cell, AuraSystem& auras) {
+    const UnitPtr stand = unit.clone();
+    if (cell == unit.position) return stand;
+    stand->position = cell;
+    AuraSystem::Units board;
+    for (const auto& [at, piece] : state.units) {
+        if (piece && piece->id != unit.id && AuraSystem::givesAuras(*piece->card)) board.push_back(piece->clone());
+    }
+    board.push_back(stand);
+    auras.recalculateAuras(board, state.turnNumber, state.turnNumber);
+    return stand;
+}
+
 // One blow in a joint strike: what it takes off the target, whether it fells
 // it. None when the striker cannot reach the target from `cell`, its blow
 // does nothing, or it is our champion and the exchange would kill it.
@@ -125,12 +144,14 @@ struct Blow {
     bool strikerFalls = false;  // to the counter of a target it does not fell
 };
 
-std::optional<Blow> blowFrom(const UnitOnBoard& striker, const Position& cell, const UnitOnBoard& target) {
+std::optional<Blow> blowFrom(const GameState& state, AuraSystem& auras, const UnitOnBoard& striker,
+                             const Position& cell, const UnitOnBoard& target) {
     if (striker.currentHp <= 0 || striker.hasAttacked || striker.isTapped || !striker.canDeclareAttacks())
         return std::nullopt;
-    const auto stand = striker.clone();
+    auto stand = striker.clone();
     stand->position = cell;
     if (!stand->selectBestManifestForTarget(target.position)) return std::nullopt;
+    stand = standingAt(state, striker, cell, auras);
     const CombatResult exchange = predictCombat(*stand, target);
     const ExchangeOutcome outcome = predictOutcome(*stand, target);
     if (isChampion(striker) && outcome.attackerDies) return std::nullopt;
@@ -352,9 +373,9 @@ std::optional<std::pair<Position, UnitPtr>> AITactics::findWinningStrike(Player 
         if (unit.hasAttacked || unit.isTapped || !unit.canDeclareAttacks()) return std::nullopt;
         // The champion first: its fall ends the match whatever else stands.
         const UnitPtr leaders[] = {state.getVisibleEnemyChampion(player), state.getVisibleEnemyCastle(player)};
-        const auto stand = unit.clone();
+        AuraSystem auras;
         for (const Position& cell : cells) {
-            stand->position = cell;
+            const UnitPtr stand = standingAt(state, unit, cell, auras);
             for (const UnitPtr& leader : leaders) {
                 if (!leader || leader->currentHp <= 0) continue;
                 if (!stand->selectBestManifestForTarget(leader->position)) continue;
@@ -397,12 +418,14 @@ void takeBlow(UnitOnBoard& target, const UnitOnBoard& striker, const Blow& blow)
 
 // The blows of `unit` (from one of `cells`) and then of the followers that
 // fell `target`; a lone felling blow counts only when `loneCounts`.
-std::optional<AITactics::JointStrike> strikeTogether(const UnitOnBoard& unit, const std::vector<Position>& cells,
+std::optional<AITactics::JointStrike> strikeTogether(const GameState& state, const UnitOnBoard& unit,
+                                                     const std::vector<Position>& cells,
                                                      const std::vector<UnitPtr>& followers,
                                                      const std::vector<std::vector<Position>>& followerCells,
                                                      const UnitPtr& target, bool loneCounts) {
+    AuraSystem auras;
     for (const Position& cell : cells) {
-        const auto opening = blowFrom(unit, cell, *target);
+        const auto opening = blowFrom(state, auras, unit, cell, *target);
         if (!opening) continue;
         if (opening->fells) {
             if (loneCounts) return AITactics::JointStrike{cell, target, {unit.card->name}};
@@ -416,7 +439,7 @@ std::optional<AITactics::JointStrike> strikeTogether(const UnitOnBoard& unit, co
             const UnitOnBoard& follower = *followers[i];
             for (const Position& stand : followerCells[i]) {
                 if (std::find(taken.begin(), taken.end(), stand) != taken.end()) continue;
-                const auto blow = blowFrom(follower, stand, *hurt);
+                const auto blow = blowFrom(state, auras, follower, stand, *hurt);
                 if (!blow) continue;
                 taken.push_back(stand);
                 strikers.push_back(follower.card->name);
@@ -439,7 +462,7 @@ std::optional<AITactics::JointStrike> AITactics::findJointStrike(Player player, 
         const UnitPtr leader = state.getVisibleEnemyChampion(player);
         if (!leader || leader->currentHp <= 0 || followers.empty()) return std::nullopt;
         // A lone felling blow is the winning strike's, not a joint one.
-        return strikeTogether(unit, cells, followers, standsOf(state, followers), leader, false);
+        return strikeTogether(state, unit, cells, followers, standsOf(state, followers), leader, false);
     } catch (...) {
         AIDecisionLogger::logError("Exception looking for a joint strike", std::current_exception());
         return std::nullopt;
@@ -458,7 +481,7 @@ std::optional<AITactics::JointStrike> AITactics::findRemovalStrike(Player player
                 !AICardEvaluator::getMustRemove(*piece->card))
                 continue;
             if (!followerCells) followerCells = standsOf(state, followers);
-            if (auto strike = strikeTogether(unit, cells, followers, *followerCells, piece, true)) return strike;
+            if (auto strike = strikeTogether(state, unit, cells, followers, *followerCells, piece, true)) return strike;
         }
         return std::nullopt;
     } catch (...) {
@@ -492,12 +515,13 @@ bool AITactics::castleFallsToItsNextBlow(Player player, const GameState& state, 
     return move_scoring::blowInRange(raider, *castle) >= castle->currentHp;
 }
 
-std::vector<Position> AITactics::cellsToStrikeAndStand(const UnitOnBoard& champion, const std::vector<Position>& cells,
-                                                       const UnitOnBoard& target) {
+std::vector<Position> AITactics::cellsToStrikeAndStand(const GameState& state, const UnitOnBoard& champion,
+                                                       const std::vector<Position>& cells, const UnitOnBoard& target) {
     // A champion's blow is only planned where the exchange leaves it standing.
     std::vector<Position> kept;
+    AuraSystem auras;
     for (const Position& cell : cells)
-        if (blowFrom(champion, cell, target)) kept.push_back(cell);
+        if (blowFrom(state, auras, champion, cell, target)) kept.push_back(cell);
     return kept;
 }
 

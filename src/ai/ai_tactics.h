@@ -108,8 +108,8 @@ public:
     static bool castleFallsToItsNextBlow(Player player, const GameState& state, const UnitOnBoard& raider);
     // The cells among `cells` from which the champion's blow reaches `target`
     // and takes HP off it while the exchange leaves the champion standing.
-    static std::vector<Position> cellsToStrikeAndStand(const UnitOnBoard& champion, const std::vector<Position>& cells,
-                                                       const UnitOnBoard& target);
+    static std::vector<Position> cellsToStrikeAndStand(const GameState& state, const UnitOnBoard& champion,
+                                                       const std::vector<Position>& cells, const UnitOnBoard& target);
 
     // ---- movement ----
     // Of `cells`, those where the enemies the champion knows of can bring

@@ -233,6 +233,10 @@ private:
 
 }  // namespace
 
+bool AuraSystem::givesAuras(const CardModel& card) {
+    return std::any_of(card.effects.begin(), card.effects.end(), isAuraEffect);
+}
+
 std::optional<std::string> AuraSystem::cardDataProblem(const CardModel& card, const CardEffect& effect) {
     if (!isAuraEffect(effect)) return std::nullopt;
     try {

@@ -46,6 +46,9 @@ public:
     // Heals each unit by its aura heal per turn, up to its maximum HP.
     AuraHealResult processAuraHeals(const Units& units);
 
+    // Whether any effect of the card is an aura: only such units reach others.
+    static bool givesAuras(const CardModel& card);
+
     // The first entry of the wrong kind in an aura's value map (its text
     // names the key); nothing for any other effect.
     static std::optional<std::string> cardDataProblem(const CardModel& card, const CardEffect& effect);

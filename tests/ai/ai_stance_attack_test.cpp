@@ -4,6 +4,7 @@
 #include "ai/ai_tactics.h"
 #include "ai_test_support.h"
 #include "model/card/card_catalogue.h"
+#include "rules/aura_system.h"
 #include "services/card_loader_service.h"
 #include "services/directory_asset_bundle.h"
 
@@ -530,6 +531,59 @@ TEST(AIAttackManifest, GreatestRawDamageWinsAndTheFirstOfEqualOnes) {
                                                                            {target});
     EXPECT_EQ(chosen, target);
     EXPECT_EQ(manifest, "slash");
+}
+
+// ---- winning strike ----
+
+// A felling blow is weighed as the unit strikes from the cell it walks to:
+// the aura of an ally it leaves behind no longer adds to it. The champion
+// counted a neighbour's +1 ATK, walked off to strike the enemy champion a
+// point short of its HP, and fell to the counter-attackers there.
+TEST(AIWinningStrike, AnAuraLeftBehindAddsNothingToTheBlow) {
+    struct Case {
+        const char* name;
+        std::int64_t bossHp;
+        std::vector<Position> cells;
+        std::optional<Position> expected;
+    };
+    const Case cases[] = {
+        {"beside the banner the blow of 4 fells 4 HP", 4, {Position(6, 9), Position(7, 8)}, Position(7, 8)},
+        {"away from the banner the blow of 3 leaves 1 HP", 4, {Position(6, 9)}, std::nullopt},
+        {"away from the banner the blow of 3 fells 3 HP", 3, {Position(6, 9), Position(7, 8)}, Position(6, 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = ai_test::emptyGame();
+        game->turnNumber = 5;
+        const Json banner = {{"trigger", "passive"},
+                             {"effect", "aura_manifest_atk"},
+                             {"target", "adjacent_allies"},
+                             {"radius", 1},
+                             {"value", {{"slashAtk", 1}}},
+                             {"description", ""}};
+        const UnitPtr bearer = piece("bearer", Player::player1, Position(8, 8), {{"hp", 10}, {"atk", 1}},
+                                    UnitCategory::unit, {{"effects", Json::array({banner})}});
+        const UnitPtr striker = piece("striker", Player::player1, Position(8, 9),
+                                      {{"hp", 10}, {"atk", 3}, {"def", 0}, {"slashAtk", 3}, {"attackRange", 1},
+                                       {"basicAttackManifests", {"slash"}}});
+        const UnitPtr boss = piece("boss", Player::player2, Position(6, 8), {{"hp", 10}, {"atk", 1}, {"def", 0}},
+                                   UnitCategory::champion);
+        boss->currentHp = c.bossHp;
+        game->player2->championUnit = boss;
+        for (const UnitPtr& unit : {bearer, striker, boss}) ASSERT_TRUE(game->placeUnit(unit, unit->position));
+        ai_test::seeAll(*game, Player::player1);
+        AuraSystem auras;
+        auras.recalculateAuras({bearer, striker, boss}, game->turnNumber, game->turnNumber);
+        ASSERT_EQ(striker->getEffectiveManifestAtk("slash"), 4) << "the banner's +1 where it stands";
+
+        const auto strike = AITactics::findWinningStrike(Player::player1, *game, *striker, c.cells);
+        ASSERT_EQ(strike.has_value(), c.expected.has_value());
+        if (!strike) continue;
+        EXPECT_EQ(strike->first, *c.expected);
+        EXPECT_EQ(strike->second, boss);
+        EXPECT_EQ(striker->position, Position(8, 9)) << "the unit itself stays put";
+        EXPECT_EQ(striker->getEffectiveManifestAtk("slash"), 4) << "and keeps its aura";
+    }
 }
 
 }  // namespace
