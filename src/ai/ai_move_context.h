@@ -122,6 +122,8 @@ std::bitset<225> cellsItStrikesNextTurn(const GameState& state, const UnitOnBoar
 // One basic attack of `enemy` on `target` once it stands in range (the best
 // of its damage types).
 std::int64_t blowInRange(const UnitOnBoard& enemy, const UnitOnBoard& target);
+// The farthest `enemy` strikes from where it stands, any damage type.
+std::int64_t strikeRange(const UnitOnBoard& enemy);
 
 inline std::int64_t distance(const Position& a, const Position& b) {
     return (a.row > b.row ? a.row - b.row : b.row - a.row) + (a.col > b.col ? a.col - b.col : b.col - a.col);

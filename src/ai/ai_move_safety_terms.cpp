@@ -159,13 +159,6 @@ std::int64_t damageInRange(const UnitOnBoard& enemy, const UnitOnBoard& target) 
     return best;
 }
 
-// The farthest the enemy strikes from where it stands, any damage type.
-std::int64_t strikeRange(const UnitOnBoard& enemy) {
-    std::int64_t range = enemy.attackRange;
-    for (const auto& type : enemy.basicAttackManifests) range = std::max(range, enemy.getAttackRangeForManifest(type));
-    return range;
-}
-
 // Every cell the enemy can strike next turn: from where it stands or from
 // any cell it can walk to first. The moving piece's own cell is searched as
 // empty: once it moves the enemy walks through there, and counted as a wall
@@ -251,6 +244,12 @@ std::bitset<225> cellsItStrikesNextTurn(const GameState& state, const UnitOnBoar
 }
 
 std::int64_t blowInRange(const UnitOnBoard& enemy, const UnitOnBoard& target) { return damageInRange(enemy, target); }
+
+std::int64_t strikeRange(const UnitOnBoard& enemy) {
+    std::int64_t range = enemy.attackRange;
+    for (const auto& type : enemy.basicAttackManifests) range = std::max(range, enemy.getAttackRangeForManifest(type));
+    return range;
+}
 
 std::int64_t championDanger(const MoveContext& c, const Position& cell, std::int64_t* count) {
     std::int64_t danger = 0;

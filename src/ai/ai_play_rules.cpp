@@ -232,9 +232,7 @@ std::vector<CardPtr> AIPlayRules::unitsTheEnemyChampionFells(const std::vector<C
         return strikes.test(move_scoring::cellIndex(cell));
     });
     if (inReach == zone.end()) return fed;
-    std::int64_t enemyRange = enemy.attackRange;
-    for (const auto& type : enemy.basicAttackManifests)
-        enemyRange = std::max(enemyRange, enemy.getAttackRangeForManifest(type));
+    const std::int64_t enemyRange = move_scoring::strikeRange(enemy);
     for (const CardPtr& card : cards) {
         if (!card->isUnit() || !card->stats) continue;
         const UnitOnBoard probe(card, "summon_probe", player, *inReach);
