@@ -163,6 +163,10 @@ std::vector<bool> planetBandsDrawn(QSizeF area);
 // The dark moon at `centre` with body radius `l`, twinkle `s` and depth
 // factor `a`.
 void drawDysnomia(QPainter& painter, QPointF centre, double l, double s, double a);
+// The white highlight of a moon at `centre` with body radius `l`, at
+// `opacity`: a soft spot up and left of the centre, made once per half-pixel
+// radius at full strength and laid at the whole pixel nearest its place.
+void drawMoonHighlight(QPainter& painter, QPointF centre, double l, double opacity);
 
 // ---- painters: each draws one layer onto any painter of the area's size ----
 

@@ -3,6 +3,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "ui/kit/paint/box_painter.h"
@@ -81,32 +82,42 @@ void moonGlows(QPainter& glow, const OrbitingMoonData& moon, const MoonLook& m) 
     softDisc(glow, m.position, 1.3 * l, 0.5 * l, colorAt(lerpColor(moon.color, kWhite, 0.3), 0.448 * sa));
 }
 
+// A kept picture of `side` pixels square laid centred on `centre` in bands
+// of rows: a large moon's picture blitted whole reaches the rows from which
+// the raster engine shares a blit out to its thread pool, whose waking costs
+// more than the blit.
+void inBands(QPainter& painter, QPointF centre, int side, const std::function<void()>& draw) {
+    const double half = side / 2.0 + 1;
+    drawInRowBands(painter, QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half), draw, kBandRows);
+}
+
 // The body's shading, drawn once per colour and half-pixel radius (as the
-// kit's discs are) and blitted at the whole pixel nearest its place; only the
-// highlight, which twinkles, is drawn each frame.
+// kit's discs are) and blitted at the whole pixel nearest its place; then its
+// highlight at the twinkle's strength.
 void moonBody(QPainter& painter, const OrbitingMoonData& moon, const MoonLook& m) {
     const double l = std::max(0.5, std::round(m.radius * 2) / 2);
     const int side = 2 * static_cast<int>(std::ceil(l)) + 4;
     const QByteArray name = QByteArray("moonBody:") + QByteArray::number(l) + ':' + QByteArray::number(moon.color, 16);
-    sprite::drawCachedPicture(
-        painter, m.position, name, QSize(side, side),
-        [&moon, l, side](QPainter& p) {
-            QRadialGradient body(QPointF(-0.4 * l, -0.4 * l), l);
-            body.setColorAt(0, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.6)));
-            body.setColorAt(0.3, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.2)));
-            body.setColorAt(0.7, QColor::fromRgba(moon.color));
-            body.setColorAt(1.0, QColor::fromRgba(lerpColor(moon.color, kBlack, 0.3)));
-            p.setPen(Qt::NoPen);
-            p.setBrush(body);
-            // In bands, each under the spans the raster engine shares out
-            // to its thread pool: every moon's picture is made on the first
-            // frame it shows, which is the window's first.
-            drawInRowBands(p, QRectF(-side / 2.0, -side / 2.0, side, side),
-                           [&] { p.drawEllipse(QPointF(0, 0), l, l); }, kShapeBandRows);
-        },
-        1.0);
-    softDisc(painter, m.position + QPointF(-0.35 * m.radius, -0.35 * m.radius), 0.25 * m.radius, 0.2 * m.radius,
-             colorAt(kWhite, 0.8 * m.twinkle * m.depth));
+    inBands(painter, m.position, side, [&] {
+        sprite::drawCachedPicture(
+            painter, m.position, name, QSize(side, side),
+            [&moon, l, side](QPainter& p) {
+                QRadialGradient body(QPointF(-0.4 * l, -0.4 * l), l);
+                body.setColorAt(0, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.6)));
+                body.setColorAt(0.3, QColor::fromRgba(lerpColor(moon.color, kWhite, 0.2)));
+                body.setColorAt(0.7, QColor::fromRgba(moon.color));
+                body.setColorAt(1.0, QColor::fromRgba(lerpColor(moon.color, kBlack, 0.3)));
+                p.setPen(Qt::NoPen);
+                p.setBrush(body);
+                // In bands, each under the spans the raster engine shares out
+                // to its thread pool: every moon's picture is made on the first
+                // frame it shows, which is the window's first.
+                drawInRowBands(p, QRectF(-side / 2.0, -side / 2.0, side, side),
+                               [&] { p.drawEllipse(QPointF(0, 0), l, l); }, kShapeBandRows);
+            },
+            1.0);
+    });
+    drawMoonHighlight(painter, m.position, m.radius, 0.8 * m.twinkle * m.depth);
 }
 
 // The numeral of a moon in front, at full reveal, drawn once per numeral,
@@ -183,6 +194,22 @@ void dysnomiaBody(QPainter& painter, QPointF c, double l, double sa) {
 }
 
 }  // namespace
+
+// Drawn smoothly scaled at its strength on every frame, the highlights cost
+// about as much as all the moons' glows drawn on their canvas; from a picture
+// kept at full strength each is one plain blend at the twinkle's.
+void drawMoonHighlight(QPainter& painter, QPointF centre, double l, double opacity) {
+    const double r = std::max(0.5, std::round(l * 2) / 2);
+    // Room for the blur: a scaled sprite reaches 0.8 body radii, the kit's
+    // exact one 0.85 and two pixels.
+    const int side = 2 * static_cast<int>(std::ceil(0.9 * r)) + 6;
+    const QPointF spot = centre + QPointF(-0.35 * l, -0.35 * l);
+    inBands(painter, spot, side, [&] {
+        sprite::drawCachedPicture(
+            painter, spot, QByteArray("moonHighlight:") + QByteArray::number(r), QSize(side, side),
+            [r](QPainter& p) { softDisc(p, QPointF(0, 0), 0.25 * r, 0.2 * r, QColor(Qt::white)); }, opacity);
+    });
+}
 
 void drawDysnomia(QPainter& painter, QPointF c, double l, double s, double a) {
     if (!(l > 0)) return;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ui/screens/title/star_field.h"
+#include "ui/screens/title/star_field_canvas.h"
 #include "ui/screens/title/star_field_tables.h"
 
 namespace veyra {
@@ -292,6 +293,58 @@ TEST(StarFieldPainterTest, RobustPixelsOfTheSunThePlanetAndDysnomia) {
         painter.end();
         const QPoint centre = moonPlace(dysnomia, orbit, size).position.toPoint();
         EXPECT_EQ(image.pixelColor(centre), QColor(0x0A, 0x0A, 0x0A));
+    }
+}
+
+// A moon's highlight comes from a picture kept per half-pixel radius and laid
+// at the nearest whole pixel. Against its soft spot drawn in place at its
+// strength, at fractional places: the same pixels where the spot is the kit's
+// exact sprite (laid at whole pixels too), within a few levels where it is a
+// scaled sprite (drawn at its fractional place), and the same light in all.
+TEST(StarFieldPainterTest, AMoonsHighlightIsItsSoftSpotDrawnInPlace) {
+    struct Case {
+        double radius;
+        QPointF centre;
+        double opacity;
+        int largestDifference;
+    };
+    const Case cases[] = {
+        {20.3, QPointF(100.4, 90.7), 0.8, 0},
+        {31.0, QPointF(120.5, 130.25), 0.56, 0},
+        {60.2, QPointF(140.3, 150.6), 1.0, 8},
+        {86.7, QPointF(160.8, 170.1), 0.35, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        QImage kept(320, 320, QImage::Format_ARGB32_Premultiplied);
+        kept.fill(Qt::transparent);
+        QImage inPlace = kept;
+        {
+            QPainter p(&kept);
+            p.setRenderHint(QPainter::Antialiasing);
+            drawMoonHighlight(p, c.centre, c.radius, c.opacity);
+        }
+        {
+            QPainter p(&inPlace);
+            p.setRenderHint(QPainter::Antialiasing);
+            const double r = std::round(c.radius * 2) / 2;
+            starfield::softDisc(p, c.centre - QPointF(0.35 * c.radius, 0.35 * c.radius), 0.25 * r, 0.2 * r,
+                                starfield::colorAt(0xFFFFFFFF, c.opacity));
+        }
+        int largest = 0;
+        double keptLight = 0;
+        double inPlaceLight = 0;
+        for (int y = 0; y < kept.height(); ++y) {
+            for (int x = 0; x < kept.width(); ++x) {
+                const int a = qAlpha(kept.pixel(x, y));
+                const int b = qAlpha(inPlace.pixel(x, y));
+                largest = std::max(largest, std::abs(a - b));
+                keptLight += a;
+                inPlaceLight += b;
+            }
+        }
+        EXPECT_EQ(largest, c.largestDifference);
+        EXPECT_NEAR(keptLight / inPlaceLight, 1.0, 0.01);
     }
 }
 
