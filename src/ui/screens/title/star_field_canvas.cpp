@@ -275,6 +275,85 @@ void upscale8Onto(const QImage& small, QImage& out, QPainter& target, QPoint ori
     }
 }
 
+// Runs of columns [first, last] that hold anything in rows first..last of
+// `small`, joined where under `gap` clear columns lie between them.
+std::vector<std::pair<int, int>> coveredRuns(const QImage& small, int firstRow, int lastRow, int gap) {
+    const int width = small.width();
+    std::vector<char> covered(static_cast<std::size_t>(width), 0);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(small.constScanLine(y));
+        for (int x = 0; x < width; ++x) covered[static_cast<std::size_t>(x)] |= line[x] != 0;
+    }
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < width; ++x) {
+        if (!covered[static_cast<std::size_t>(x)]) continue;
+        if (!runs.empty() && x - runs.back().second <= gap) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    return runs;
+}
+
+// `small` scaled smoothly onto `region` of `target`, drawn only where it can
+// leave anything: in bands of rows that stay on this thread (a row of a
+// scaled picture is one span), each clipped to the columns that the band's
+// source rows cover. A pixel of the smooth scaling reads the two source
+// pixels nearest on each axis, so outside the covered columns and rows (and
+// one source pixel around them) it is clear and would leave the target as
+// it was: the pixels are those of one draw over the whole region. A
+// full-size canvas of small glows is mostly clear, and its whole scaled
+// blend cost the window's first frame more than any of its layers.
+void composeWhereCovered(QPainter& target, const QRectF& region, const QImage& small) {
+    const auto whole = [&] { drawInRowBands(target, region, [&] { target.drawImage(region, small); }, kBandRows, 1); };
+    const QTransform device = target.deviceTransform();
+    if (!target.isActive() || device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) {
+        whole();
+        return;
+    }
+    const QRectF mapped = device.mapRect(region);
+    const QRect rows = mapped.toAlignedRect().adjusted(-1, -1, 1, 1);
+    // Device pixel x has its centre at source column (x + 0.5 - left) / sx - 0.5.
+    const double sx = mapped.width() / small.width();
+    const double sy = mapped.height() / small.height();
+    const auto sourceAt = [](double device, double origin, double scale) { return (device + 0.5 - origin) / scale - 0.5; };
+    const auto deviceAt = [](double source, double origin, double scale) { return origin + (source + 0.5) * scale - 0.5; };
+    // Clear columns between two covered runs under which they stay one draw.
+    const int gap = std::max(6, static_cast<int>(std::ceil(48 / sx)));
+    const QTransform back = device.inverted();
+    const int lastSourceRow = small.height() - 1;
+    for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+        const int height = std::min(kBandRows, rows.bottom() + 1 - top);
+        // The source rows this band's pixels read, with one more each side.
+        const int first = std::max(0, static_cast<int>(std::floor(sourceAt(top, mapped.top(), sy))) - 1);
+        const int last =
+            std::min(lastSourceRow, static_cast<int>(std::floor(sourceAt(top + height - 1, mapped.top(), sy))) + 2);
+        if (first > last) continue;
+        // The device columns whose pixels read a covered column, with a source
+        // pixel's margin; runs whose columns meet are one draw (a pixel drawn
+        // twice would be blended twice).
+        std::vector<std::pair<int, int>> columns;
+        for (const auto& [from, to] : coveredRuns(small, first, last, gap)) {
+            const int left = std::max(rows.left(), static_cast<int>(std::floor(deviceAt(from - 2, mapped.left(), sx))));
+            const int right =
+                std::min(rows.right() + 1, static_cast<int>(std::ceil(deviceAt(to + 2, mapped.left(), sx))) + 1);
+            if (right <= left) continue;
+            if (!columns.empty() && left <= columns.back().second) {
+                columns.back().second = std::max(columns.back().second, right);
+            } else {
+                columns.emplace_back(left, right);
+            }
+        }
+        for (const auto& [left, right] : columns) {
+            target.save();
+            target.setClipRect(back.mapRect(QRectF(QRect(left, top, right - left, height))), Qt::IntersectClip);
+            target.drawImage(region, small);
+            target.restore();
+        }
+    }
+}
+
 // Whether a canvas `downscale` times smaller is scaled up by upscale8().
 bool scalesByEight(double downscale) { return downscale == 8; }
 
@@ -399,9 +478,7 @@ void LowResCanvas::compose(QPainter& target) {
     }
     const bool smooth = target.testRenderHint(QPainter::SmoothPixmapTransform);
     target.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // In bands that stay on this thread (a row of a scaled picture is one
-    // span): the window's first frame composes its canvases so.
-    drawInRowBands(target, region_, [&] { target.drawImage(region_, image_); }, kBandRows, 1);
+    composeWhereCovered(target, region_, image_);
     target.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 

@@ -112,6 +112,88 @@ TEST(SkyCanvasTest, ScalingUpByEightMatchesSmoothScaling) {
     }
 }
 
+// A canvas three times smaller (the constellations' glows) is scaled up by
+// the raster engine only where its pixels can leave anything: over a
+// background that shows every blend, the frame is that of the whole canvas
+// drawn smoothly in bands of rows, wherever the drawing lies and through the
+// exit's zoom, within one level (the engine steps its sampling point along a
+// span from the span's first pixel, so a span that starts at another column
+// may round a sample the other way).
+TEST(SkyCanvasTest, ACanvasComposedWhereItHoldsAnythingLeavesTheSamePixels) {
+    struct Case {
+        const char* name;
+        double zoom;  // about the frame's centre
+        std::function<void(QPainter&)> draw;  // in the sky's coordinates
+    };
+    const auto glow = [](QPainter& p, QPointF centre, double radius, QColor colour) {
+        QRadialGradient g(centre, radius);
+        g.setColorAt(0, colour);
+        g.setColorAt(1, Qt::transparent);
+        p.fillRect(QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)), g);
+    };
+    const auto scattered = [&](QPainter& p) {
+        glow(p, QPointF(60, 50), 20, QColor(200, 160, 255, 180));
+        glow(p, QPointF(400, 58), 12, QColor(120, 220, 255, 140));
+        glow(p, QPointF(250, 300), 30, QColor(255, 200, 120, 200));
+        p.fillRect(QRectF(300, 200, 2, 2), QColor(255, 255, 255, 255));
+    };
+    const std::vector<Case> cases = {
+        {"glows far apart", 1.0, scattered},
+        {"glows far apart, zoomed in", 1.08, scattered},
+        {"glows over the edges", 1.0,
+         [&](QPainter& p) {
+             glow(p, QPointF(0, 0), 40, QColor(255, 120, 60, 220));
+             glow(p, QPointF(480, 270), 50, QColor(80, 200, 255, 160));
+         }},
+        {"the whole canvas", 1.0, [](QPainter& p) { p.fillRect(QRectF(0, 0, 480, 270), QColor(40, 20, 90, 100)); }},
+        {"nothing", 1.0, [](QPainter&) {}},
+    };
+    const QSize size(480, 270);
+    const QRectF region(QPointF(0, 0), QSizeF(size));
+    QImage background(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&background);
+        QLinearGradient sky(QPointF(0, 0), QPointF(480, 270));
+        sky.setColorAt(0, QColor(10, 20, 60));
+        sky.setColorAt(1, QColor(90, 30, 40));
+        p.fillRect(region, sky);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto zoomed = [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(region.center());
+            p.scale(c.zoom, c.zoom);
+            p.translate(-region.center());
+        };
+        QImage composed = background.copy();
+        {
+            LowResCanvas canvas(region, 3);
+            ASSERT_NE(canvas.painter(), nullptr);
+            c.draw(*canvas.painter());
+            QPainter target(&composed);
+            zoomed(target);
+            canvas.compose(target);
+        }
+        QImage small = clearPicture(QSize(160, 90));
+        {
+            QPainter p(&small);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(1.0 / 3, 1.0 / 3);
+            c.draw(p);
+        }
+        QImage whole = background.copy();
+        {
+            QPainter p(&whole);
+            zoomed(p);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            drawInRowBands(p, region, [&] { p.drawImage(region, small); }, kBandRows, 1);
+        }
+        EXPECT_LE(largestChannelDifference(composed, whole), 1);
+    }
+}
+
 // One channel of a pixel mixed toward another by w of 128, rounded: the
 // sky's scale-up mixes so, first down the columns, then along the rows.
 int mixedChannel(int p, int q, int w) { return (p * (128 - w) + q * w + 64) >> 7; }
