@@ -896,6 +896,10 @@ void drawDisc(QPainter& painter, QPointF centre, double radius, const QColor& co
 }  // namespace sprite
 
 std::size_t cachedSpriteCount() { return blur::cache().pictures.size(); }
+void forgetCachedSprites() {
+    blur::cache().pictures.clear();
+    blur::masks().clear();
+}
 
 std::size_t cachedSpriteMaskCount() { return blur::masks().size(); }
 

@@ -30,16 +30,17 @@ public:
         return it == images_.constEnd() ? nullptr : &*it;
     }
     const QImage& insert(const QByteArray& key, QImage image) {
-        if (bytes_ + image.sizeInBytes() > maxBytes_) {
-            images_.clear();
-            bytes_ = 0;
-        }
+        if (bytes_ + image.sizeInBytes() > maxBytes_) clear();
         bytes_ += image.sizeInBytes();
         return *images_.insert(key, std::move(image));
     }
     // Whether a picture this large is worth keeping: at most a quarter of the bound.
     bool keeps(QSize size) const { return qsizetype(size.width()) * size.height() * 4 <= maxBytes_ / 4; }
     std::size_t size() const { return static_cast<std::size_t>(images_.size()); }
+    void clear() {
+        images_.clear();
+        bytes_ = 0;
+    }
 
 private:
     qsizetype maxBytes_;

@@ -26,6 +26,7 @@ TEST(BoxPainterTest, OneSpritePerShadowKey) {
     // so a shared key would already be cached when tests run in another order.
     style.radii = CornerRadii::all(5);
     style.shadows = {{0x80000000u, 9, 0, QPointF(0, 2)}, {0xFF2196F4u, 5, 3, QPointF()}};
+    forgetCachedSprites();
     const std::size_t before = cachedSpriteCount();
     boxImage(QRectF(20, 20, 31, 29), style);
     EXPECT_EQ(cachedSpriteCount(), before + 2);
@@ -89,6 +90,7 @@ TEST(BoxPainterTest, ABlurredShapeIsDrawnAndBlurredOnceAndTintedPerColour) {
     const Shape shapes[] = {{"disc", 9.5, 2.5}, {"more blur", 9.5, 3.5}, {"larger", 11.5, 2.5}};
     const QColor colours[] = {QColor(255, 255, 255), QColor(40, 160, 250), QColor(250, 90, 30), QColor(1, 2, 3)};
     std::vector<QImage> firsts;
+    forgetCachedSprites();
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         const std::size_t sprites = cachedSpriteCount();
