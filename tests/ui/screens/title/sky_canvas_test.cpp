@@ -39,6 +39,19 @@ QImage clearPicture(QSize size) {
     return image;
 }
 
+// What `draw` (in the sky's coordinates, from `origin`) leaves on a clear
+// picture of `size`, drawn `factor` times smaller, as the canvas draws it.
+QImage reducedPicture(QSize size, int factor, QPointF origin, const std::function<void(QPainter&)>& draw) {
+    QImage small = clearPicture(size);
+    QPainter p(&small);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(1.0 / factor, 1.0 / factor);
+    p.translate(-origin);
+    draw(p);
+    return small;
+}
+
 // A canvas eight times smaller is scaled up by the sky's own bilinear
 // scaling, over the part where something was drawn: the result is the
 // raster engine's smooth scaling of the same reduced picture within two
@@ -93,15 +106,7 @@ TEST(SkyCanvasTest, ScalingUpByEightMatchesSmoothScaling) {
             canvas.compose(target);
         }
         // The same reduced picture, scaled by the raster engine.
-        QImage small = clearPicture(QSize(40, 20));
-        {
-            QPainter p(&small);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.scale(1.0 / 8, 1.0 / 8);
-            p.translate(-region.topLeft());
-            c.draw(p);
-        }
+        const QImage small = reducedPicture(QSize(40, 20), 8, region.topLeft(), c.draw);
         QImage expected = clearPicture(QSize(400, 240));
         {
             QPainter p(&expected);
@@ -175,14 +180,7 @@ TEST(SkyCanvasTest, ACanvasComposedWhereItHoldsAnythingLeavesTheSamePixels) {
             zoomed(target);
             canvas.compose(target);
         }
-        QImage small = clearPicture(QSize(160, 90));
-        {
-            QPainter p(&small);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.scale(1.0 / 3, 1.0 / 3);
-            c.draw(p);
-        }
+        const QImage small = reducedPicture(QSize(160, 90), 3, QPointF(0, 0), c.draw);
         QImage whole = background.copy();
         {
             QPainter p(&whole);
