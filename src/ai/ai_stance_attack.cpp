@@ -117,21 +117,40 @@ void logChampionBlocked(const UnitOnBoard& target) {
     AIDecisionLogger::log("CHAMPION ATTACK BLOCKED: Attacking " + target.card->name + " would kill our champion!");
 }
 
-// The unit as it would stand on `cell`, with the auras that reach it there:
-// the buffs of an ally it walks away from (a neighbour's +1 ATK) stay behind.
-// A champion that counted them walked up to the enemy champion for a felling
-// blow, struck a point short, and fell to the units around it. Only the
-// pieces that give auras take part in the rebuild, as copies.
-UnitPtr standingAt(const GameState& state, const UnitOnBoard& unit, const Position& cell, AuraSystem& auras) {
-    const UnitPtr stand = unit.clone();
-    if (cell == unit.position) return stand;
-    stand->position = cell;
-    AuraSystem::Units board;
-    for (const auto& [at, piece] : state.units) {
-        if (piece && piece->id != unit.id && AuraSystem::givesAuras(*piece->card)) board.push_back(piece->clone());
+// The pieces that give auras, copied once for all the cells one plan weighs
+// (each rebuild places every aura afresh, so the copies serve again), and
+// the aura system that rebuilds them around a unit on each cell.
+struct AuraBoard {
+    explicit AuraBoard(const GameState& state) : state(state) {}
+    const GameState& state;
+    AuraSystem auras;
+    std::optional<AuraSystem::Units> givers;
+};
+
+// `stand`, a copy of `unit` moved to its cell, given the auras that reach it
+// there: the buffs of an ally it walks away from (a neighbour's +1 ATK) stay
+// behind. A champion that counted them walked up to the enemy champion for a
+// felling blow, struck a point short, and fell to the units around it.
+void takeAurasOfItsCell(const UnitPtr& stand, const UnitOnBoard& unit, AuraBoard& board) {
+    if (stand->position == unit.position) return;
+    if (!board.givers) {
+        board.givers.emplace();
+        for (const auto& [at, piece] : board.state.units) {
+            if (piece && AuraSystem::givesAuras(*piece->card)) board.givers->push_back(piece->clone());
+        }
     }
-    board.push_back(stand);
-    auras.recalculateAuras(board, state.turnNumber, state.turnNumber);
+    AuraSystem::Units around;
+    for (const UnitPtr& giver : *board.givers) {
+        if (giver->id != unit.id) around.push_back(giver);
+    }
+    around.push_back(stand);
+    board.auras.recalculateAuras(around, board.state.turnNumber, board.state.turnNumber);
+}
+
+UnitPtr standingAt(const UnitOnBoard& unit, const Position& cell, AuraBoard& board) {
+    const UnitPtr stand = unit.clone();
+    stand->position = cell;
+    takeAurasOfItsCell(stand, unit, board);
     return stand;
 }
 
@@ -144,14 +163,14 @@ struct Blow {
     bool strikerFalls = false;  // to the counter of a target it does not fell
 };
 
-std::optional<Blow> blowFrom(const GameState& state, AuraSystem& auras, const UnitOnBoard& striker,
-                             const Position& cell, const UnitOnBoard& target) {
+std::optional<Blow> blowFrom(AuraBoard& board, const UnitOnBoard& striker, const Position& cell,
+                             const UnitOnBoard& target) {
     if (striker.currentHp <= 0 || striker.hasAttacked || striker.isTapped || !striker.canDeclareAttacks())
         return std::nullopt;
-    auto stand = striker.clone();
+    const UnitPtr stand = striker.clone();
     stand->position = cell;
     if (!stand->selectBestManifestForTarget(target.position)) return std::nullopt;
-    stand = standingAt(state, striker, cell, auras);
+    takeAurasOfItsCell(stand, striker, board);
     const CombatResult exchange = predictCombat(*stand, target);
     const ExchangeOutcome outcome = predictOutcome(*stand, target);
     if (isChampion(striker) && outcome.attackerDies) return std::nullopt;
@@ -373,9 +392,9 @@ std::optional<std::pair<Position, UnitPtr>> AITactics::findWinningStrike(Player 
         if (unit.hasAttacked || unit.isTapped || !unit.canDeclareAttacks()) return std::nullopt;
         // The champion first: its fall ends the match whatever else stands.
         const UnitPtr leaders[] = {state.getVisibleEnemyChampion(player), state.getVisibleEnemyCastle(player)};
-        AuraSystem auras;
+        AuraBoard board(state);
         for (const Position& cell : cells) {
-            const UnitPtr stand = standingAt(state, unit, cell, auras);
+            const UnitPtr stand = standingAt(unit, cell, board);
             for (const UnitPtr& leader : leaders) {
                 if (!leader || leader->currentHp <= 0) continue;
                 if (!stand->selectBestManifestForTarget(leader->position)) continue;
@@ -423,9 +442,9 @@ std::optional<AITactics::JointStrike> strikeTogether(const GameState& state, con
                                                      const std::vector<UnitPtr>& followers,
                                                      const std::vector<std::vector<Position>>& followerCells,
                                                      const UnitPtr& target, bool loneCounts) {
-    AuraSystem auras;
+    AuraBoard board(state);
     for (const Position& cell : cells) {
-        const auto opening = blowFrom(state, auras, unit, cell, *target);
+        const auto opening = blowFrom(board, unit, cell, *target);
         if (!opening) continue;
         if (opening->fells) {
             if (loneCounts) return AITactics::JointStrike{cell, target, {unit.card->name}};
@@ -439,7 +458,7 @@ std::optional<AITactics::JointStrike> strikeTogether(const GameState& state, con
             const UnitOnBoard& follower = *followers[i];
             for (const Position& stand : followerCells[i]) {
                 if (std::find(taken.begin(), taken.end(), stand) != taken.end()) continue;
-                const auto blow = blowFrom(state, auras, follower, stand, *hurt);
+                const auto blow = blowFrom(board, follower, stand, *hurt);
                 if (!blow) continue;
                 taken.push_back(stand);
                 strikers.push_back(follower.card->name);
@@ -519,9 +538,9 @@ std::vector<Position> AITactics::cellsToStrikeAndStand(const GameState& state, c
                                                        const std::vector<Position>& cells, const UnitOnBoard& target) {
     // A champion's blow is only planned where the exchange leaves it standing.
     std::vector<Position> kept;
-    AuraSystem auras;
+    AuraBoard board(state);
     for (const Position& cell : cells)
-        if (blowFrom(state, auras, champion, cell, target)) kept.push_back(cell);
+        if (blowFrom(board, champion, cell, target)) kept.push_back(cell);
     return kept;
 }
 
