@@ -14,7 +14,12 @@ void UnifiedGameController::startTurnProcessing() {
 
 void UnifiedGameController::endTurn() {
     if (isDisposed() || course_.announcedPhase) return;
-    gameManager_->endTurn();
+    // The game-over pages show the turns played, one for each main phase of
+    // player 2 that ends. The AI's loop counts its own; a person on player 2
+    // ends theirs here, or the count would read 0 however long they played.
+    const GameState* game = gameState();
+    const bool player2Human = config.player2Human() && game && game->currentPlayer == Player::player2;
+    if (gameManager_->endTurn() && player2Human && !isDisposed()) ++course_.turnsPlayed;
     state_->clearSelection(true);
     selectedElementRect_.reset();
     notifyListeners();

@@ -186,7 +186,8 @@ public:
     // start-of-turn effects, its castle's turn-start effects, the passive
     // socket modifiers re-applied and the player's aura heals, in that order.
     void processTurnStart(Player player);
-    void endTurn();
+    // True when it ended a waiting main phase.
+    bool endTurn();
     std::optional<std::string> playCard(const CardPtr& card, const Position& position);
     // The turn manager's human commands.
     bool pass();

@@ -253,10 +253,10 @@ AuraHealResult GameManager::processAuraHeals(Player player) {
     return result;
 }
 
-void GameManager::endTurn() {
-    if (!ready("endTurn")) return;
-    if (gameState_->phase == GamePhase::gameOver || gameState_->phase == GamePhase::setup) return;
-    turnManager_.endMainPhase();
+bool GameManager::endTurn() {
+    if (!ready("endTurn")) return false;
+    if (gameState_->phase == GamePhase::gameOver || gameState_->phase == GamePhase::setup) return false;
+    return turnManager_.endMainPhase();
 }
 
 std::optional<std::string> GameManager::playCard(const CardPtr& card, const Position& position) {

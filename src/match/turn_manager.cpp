@@ -59,9 +59,10 @@ std::string TurnManager::playerName(Player player) const {
 
 // ---- host commands ----
 
-void TurnManager::endMainPhase() {
-    if (waitingForMainPhaseEnd_ && mainPhaseEndCompleter_ && !mainPhaseEndCompleter_->isSettled())
-        mainPhaseEndCompleter_->complete();
+bool TurnManager::endMainPhase() {
+    if (!waitingForMainPhaseEnd_ || !mainPhaseEndCompleter_ || mainPhaseEndCompleter_->isSettled()) return false;
+    mainPhaseEndCompleter_->complete();
+    return true;
 }
 
 void TurnManager::reset() {

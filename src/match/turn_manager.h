@@ -103,8 +103,9 @@ public:
     // The loop; completes when the match is over or the loop was stopped.
     // Returns at once without a state, after game over or beside a running loop.
     QCoro::Task<> processTurn();
-    // Ends a waiting human main phase; nothing otherwise.
-    void endMainPhase();
+    // Ends a waiting human main phase; nothing otherwise. True when it ended
+    // one (a second call before the loop moves on ends nothing).
+    bool endMainPhase();
     // Fails every pending wait with "Game reset", clears the loop state, ends
     // the current generation and closes any open response window.
     void reset();

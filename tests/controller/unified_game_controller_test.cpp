@@ -276,6 +276,39 @@ TEST(UnifiedGameControllerTest, PauseHoldsTheAIMainPhase) {
     EXPECT_EQ(h.c().course().turnsPlayed, 1);
 }
 
+// The game-over pages show the turns played, counted at player 2's main
+// phases. A person on player 2 ends theirs by END TURN, and each counts; it
+// used to stay 0 however long they played.
+TEST(UnifiedGameControllerTest, APersonOnPlayer2CountsTheTurnsTheyEnd) {
+    ControllerHarness h(GameModeConfig::debugGameplay(nullptr, false));
+    h.initialize();
+    h.c().endMulliganPhase();
+    auto tap = [&](Position cell) {
+        h.start(h.c().onCellTap(cell, nullptr));
+        h.settle();
+    };
+    tap(h.c().gameManagerForTesting().getValidChampionPositions().front());
+    tap(h.c().gameManagerForTesting().getValidCastlePositions().front());
+    ASSERT_TRUE(h.c().turnProcessingStarted());
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        for (int i = 0; i < 1200 && h.c().humanWait() != HumanWait::mainPhase; ++i) {
+            if (h.c().humanWait() == HumanWait::battleTurn) h.c().onWaitBattleAction();
+            if (h.c().canPass()) h.c().pass();
+            h.advance(100ms);
+        }
+        ASSERT_EQ(h.c().humanWait(), HumanWait::mainPhase) << toString(h.game().phase);
+        EXPECT_EQ(h.game().currentPlayer, Player::player2);
+        EXPECT_EQ(h.c().course().turnsPlayed, turn - 1);
+        h.c().endTurn();
+        EXPECT_EQ(h.c().course().turnsPlayed, turn);
+        h.c().endTurn();  // nothing left to end: no second count
+        EXPECT_EQ(h.c().course().turnsPlayed, turn);
+        h.advance(16ms);
+        EXPECT_NE(h.c().humanWait(), HumanWait::mainPhase);
+    }
+}
+
 TEST(UnifiedGameControllerTest, GameOverNamesTheWinnerThatWinnerOfGives) {
     const struct {
         const char* name;

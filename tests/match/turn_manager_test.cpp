@@ -338,7 +338,7 @@ TEST(PhaseTest, StandbyWaitsForTheHumanUntilPassAndPausesForTheAi) {
         } else {
             EXPECT_EQ(h.state().phase, GamePhase::standbyPhase);
             EXPECT_TRUE(h.turns.waitingForStandby());
-            h.turns.endMainPhase();  // not the standby's command
+            EXPECT_FALSE(h.turns.endMainPhase());  // not the standby's command
             drain();
             EXPECT_EQ(h.state().phase, GamePhase::standbyPhase);
             EXPECT_TRUE(h.turns.pass());
@@ -410,8 +410,8 @@ TEST(WaitTest, EndMainPhaseEndsOnlyTheMainPhaseItBelongsTo) {
     EXPECT_TRUE(h.turns.waitingForMainPhaseEnd());
 
     // A second call before the loop resumes ends nothing further.
-    h.turns.endMainPhase();
-    h.turns.endMainPhase();
+    EXPECT_TRUE(h.turns.endMainPhase());
+    EXPECT_FALSE(h.turns.endMainPhase());
     drain();
     EXPECT_EQ(h.state().phase, GamePhase::mainPhase);
     EXPECT_EQ(h.state().currentPlayer, Player::player2);
