@@ -1,6 +1,7 @@
-// One 1920x1080 frame of a story scene: the "academy_entrance" backdrop,
-// three character sprites, three portraits and a dialogue box halfway
-// through a typed line. The measured frame is painted as the views paint it,
+// One 1920x1080 frame of a story scene as the story page shows it: the
+// "academy_entrance" backdrop, three character sprites and a dialogue box
+// halfway through a typed line. The page hides the dialogue's portraits (the
+// sprites already stand everyone on stage), so the scene has none. The measured frame is painted as the views paint it,
 // the backdrop drawn from its cached picture; the baseline renders the
 // backdrop's vector image at every paint, the plain way. Both frames are
 // checked to give the same pixels before timing. A story scene must repaint
@@ -26,7 +27,6 @@
 #include "ui/screens/story/background_layer.h"
 #include "ui/screens/story/character_layer.h"
 #include "ui/screens/story/dialogue_box.h"
-#include "ui/screens/story/dialogue_overlay.h"
 
 namespace veyra {
 namespace {
@@ -50,22 +50,12 @@ public:
             background->setGeometry(scene_.rect());
         }
         OrderedMap<std::string, CharacterDisplayConfig> characters;
-        OrderedMap<std::string, CharacterState> onStage;
         const std::pair<const char*, CharacterPosition> cast[] = {
             {"the_fool", CharacterPosition::left}, {"empress", CharacterPosition::center},
             {"eris", CharacterPosition::right}};
-        const char* words[] = {"left", "center", "right"};
-        for (int i = 0; i < 3; ++i) {
-            const auto& [name, position] = cast[i];
-            characters.insert({name, CharacterDisplayConfig{name, "calm", position}});
-            onStage.insert({name, CharacterState{name, "calm", words[i], true}});
-        }
+        for (const auto& [name, position] : cast) characters.insert({name, CharacterDisplayConfig{name, "calm", position}});
         auto* layer = new CharacterLayer(characters, std::string("eris"), clock_, pacer_, &scene_);
         layer->setGeometry(scene_.rect());
-        for (const PortraitPlan& plan : planPortraits(onStage, std::string("eris"), kSceneSize)) {
-            auto* portrait = new CharacterPortrait(plan.name, plan.expression, plan.isSpeaking, clock_, pacer_, &scene_);
-            portrait->setCard(plan.card);
-        }
         StoryBeat beat;
         beat.speaker = "eris";
         beat.textEffect = "typewriter";
