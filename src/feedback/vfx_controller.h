@@ -28,10 +28,10 @@ class VfxDatabase;
 // A request to play one effect at a board cell.
 struct VfxPlayRequest {
     std::string effectId;
-    std::optional<Position> sourcePosition;  // start cell of travelling effects
+    std::optional<Position> sourcePosition{};  // start cell of travelling effects
     Position targetPosition;
     Json params = Json::object();
-    std::optional<std::string> suit;  // the suit symbol a summon shows
+    std::optional<std::string> suit{};  // the suit symbol a summon shows
 };
 
 // One playing effect.

@@ -126,12 +126,12 @@ struct StoryPlaybackState {
     StoryScene currentScene;
     std::int64_t sceneIndex = 0;
     std::int64_t beatIndex = 0;
-    std::vector<StoryBeat> beatQueue;
+    std::vector<StoryBeat> beatQueue{};
     std::optional<std::string> currentBackground;
     bool isWaitingForAction = false;
-    std::optional<std::string> waitingForActionType;
-    OrderedSet<std::string> activeHighlights;
-    OrderedMap<std::string, CharacterState> visibleCharacters;
+    std::optional<std::string> waitingForActionType{};
+    OrderedSet<std::string> activeHighlights{};
+    OrderedMap<std::string, CharacterState> visibleCharacters{};
 
     // Any field but the episode.
     struct Changes {

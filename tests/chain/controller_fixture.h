@@ -42,15 +42,12 @@ inline CardPtr entryCard(const std::string& name, const std::vector<Entry>& entr
         card->stats = stats;
     }
     if (socket) card->socketConfig = VeyraSocketConfig{};
-    for (const auto& e : entries) {
-        CardEffect effect;
-        effect.trigger = e.trigger;
-        effect.effect = e.effect;
-        effect.target = e.target;
-        effect.value = e.value;
-        effect.description = e.description;
-        card->effects.push_back(std::move(effect));
-    }
+    for (const auto& e : entries)
+        card->effects.push_back(CardEffect{.trigger = e.trigger,
+                                           .effect = e.effect,
+                                           .description = e.description,
+                                           .target = e.target,
+                                           .value = e.value});
     return card;
 }
 

@@ -347,7 +347,7 @@ TEST(CardActivationResolveTest, ItemOutcomesKeepEveryCardInOneZone) {
         h.inHand(relic);
         UnitPtr target;
         if (c.target) target = h.match.addWithCard(makeCarrier("Knight", 10, 1), Player::player1, {13, 7});
-        if (c.target == 2) ASSERT_TRUE(target->equipItem(makeItem("Other"), 0));
+        if (c.target == 2) { ASSERT_TRUE(target->equipItem(makeItem("Other"), 0)); }
         // The play is checked when started; the board may change before it resolves.
         ASSERT_EQ(h.executor.startActivation(relic, false, std::nullopt, c.target == 1 ? target : nullptr),
                   std::nullopt);

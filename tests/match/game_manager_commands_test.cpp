@@ -86,7 +86,7 @@ TEST(MoveCommandTest, AMoveIsLoggedUnlessTheViewerSeesNeitherEndOfAnEnemyMove) {
         EXPECT_EQ(rig.state().gameLog.back(), "Runner moved to Position(9, 7)");
         EXPECT_EQ(actionLog.size(), c.logged ? 1u : 0u);
         // The person's log names the cells as the tile panel does.
-        if (c.logged) EXPECT_EQ(actionLog.actions().back().details, "(10, 7) → (9, 7)");
+        if (c.logged) { EXPECT_EQ(actionLog.actions().back().details, "(10, 7) → (9, 7)"); }
         // Once moved, the unit is refused a second move.
         EXPECT_EQ(rig.gm.moveUnit(runner, Position(8, 7)), "Unit has already moved this turn");
         rig.state().actionLog = nullptr;

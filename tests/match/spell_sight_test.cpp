@@ -117,7 +117,7 @@ TEST(SpellSightTest, DeathAimsOnlyAtAnEnemyTheCasterSeesAsTheBoardStands) {
         for (const UnitPtr& unit : play.targets) offered.push_back(unit->card->name);
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(play.playable, !c.offered.empty()) << play.reason;
-        if (c.offered.empty()) EXPECT_EQ(play.reason, "No valid targets for Death");
+        if (c.offered.empty()) { EXPECT_EQ(play.reason, "No valid targets for Death"); }
         const auto refusal = board.rig.gm.startCardActivation(board.death, false, std::nullopt, board.castle);
         if (!c.accepted) {
             EXPECT_EQ(refusal, std::optional<std::string>("Not a valid target for Death"));

@@ -31,7 +31,7 @@ TEST(LocalTimestampTest, ReadsWhatItWritesAndTheSameWithoutAFraction) {
         SCOPED_TRACE(c.text);
         const auto parsed = parseLocalIsoTimestamp(c.text);
         EXPECT_EQ(parsed, c.expected);
-        if (parsed) EXPECT_EQ(parsed->toString(), c.writtenBack);
+        if (parsed) { EXPECT_EQ(parsed->toString(), c.writtenBack); }
     }
     for (const std::int64_t micros : {1'700'000'000'123'456LL, 1'700'000'000'123'000LL}) {
         const std::string written = localIsoTimestamp(micros);

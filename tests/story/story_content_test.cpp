@@ -79,7 +79,7 @@ private:
     }
 
     void checkPlayerWord(const std::optional<std::string>& word) {
-        if (word) EXPECT_TRUE(*word == "player" || *word == "opponent" || *word == "any") << "player " << *word;
+        if (word) { EXPECT_TRUE(*word == "player" || *word == "opponent" || *word == "any") << "player " << *word; }
     }
 
     void checkBeats(const std::vector<StoryBeat>& beats) {
@@ -97,12 +97,14 @@ private:
             EXPECT_NE(beat.type, BeatType::waitForAction) << "waitForAction beats are not played yet";
             if (beat.speaker) checkName(*beat.speaker);
             if (beat.character) checkName(*beat.character);
-            if (beat.position) EXPECT_TRUE(positions.contains(*beat.position)) << "position " << *beat.position;
+            if (beat.position) { EXPECT_TRUE(positions.contains(*beat.position)) << "position " << *beat.position; }
             if (beat.background) checkBackground(*beat.background);
-            if (beat.type == BeatType::characterEnter || beat.type == BeatType::characterExit)
+            if (beat.type == BeatType::characterEnter || beat.type == BeatType::characterExit) {
                 EXPECT_TRUE(beat.character) << "a character beat without its character";
-            if (beat.type == BeatType::dialogue || beat.type == BeatType::narrator)
+            }
+            if (beat.type == BeatType::dialogue || beat.type == BeatType::narrator) {
                 EXPECT_FALSE(beat.text.value_or("").empty()) << "a line without text";
+            }
             if (beat.action) {
                 EXPECT_TRUE(actionWords.contains(*beat.action)) << "action " << *beat.action;
                 if (beat.actionParams && beat.actionParams->contains("player"))
@@ -136,7 +138,7 @@ private:
             const std::string& id = *trigger.unitId;
             EXPECT_TRUE(id == "any" || id == "enemy_any" || id == "ally_any" || cardIds_.contains(id)) << "unit " << id;
         }
-        if (trigger.cardId) EXPECT_TRUE(cardIds_.contains(*trigger.cardId)) << "card " << *trigger.cardId;
+        if (trigger.cardId) { EXPECT_TRUE(cardIds_.contains(*trigger.cardId)) << "card " << *trigger.cardId; }
     }
 
     const StoryEpisode& episode_;

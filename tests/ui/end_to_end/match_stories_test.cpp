@@ -114,8 +114,9 @@ TEST(EndToEndStories, Story11TheSpectatorChoosesWhoseFogTheBoardShows) {
             EXPECT_EQ(look.fogged, !seen) << cell.row << "," << cell.col;
             veiled += look.fogged;
             auto unit = story.game().units.find(cell);
-            if (!seen && unit != story.game().units.end() && unit->second->owner == Player::player2)
+            if (!seen && unit != story.game().units.end() && unit->second->owner == Player::player2) {
                 EXPECT_EQ(look.unit, nullptr) << "player 2's unit shows at " << cell.row << "," << cell.col;
+            }
         }
     }
     EXPECT_GT(veiled, 0);

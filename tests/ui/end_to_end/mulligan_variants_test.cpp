@@ -49,14 +49,14 @@ TEST(EndToEndStories, Story2TheMulliganBannerFollowsTheHumansOwnHandAndFlow) {
         story.tap(button);
         EXPECT_EQ(human.flow, c.flowAfter);
         EXPECT_EQ(human.hand != dealt, c.freshHand);
-        if (c.freshHand) EXPECT_EQ(human.hand.size(), 4u);
+        if (c.freshHand) { EXPECT_EQ(human.hand.size(), 4u); }
         EXPECT_EQ(other.flow, c.otherFlow);
         EXPECT_EQ(other.hand, otherHand);
         EXPECT_EQ(story.c().gameManagerForTesting().isInMulliganPhase(), !c.phaseEnds);
         story.match.advance(TestMatch::kFrame);
         EXPECT_EQ(story.layer(BodyLayer::mulliganBanner) == nullptr, c.phaseEnds);
-        if (!c.buttonActs) EXPECT_EQ(story.notice(), "");
-        if (c.phaseEnds) EXPECT_NE(story.layer(BodyLayer::setupBanner), nullptr);
+        if (!c.buttonActs) { EXPECT_EQ(story.notice(), ""); }
+        if (c.phaseEnds) { EXPECT_NE(story.layer(BodyLayer::setupBanner), nullptr); }
         sweepAfterStory(story, std::string("mulligan: ") + c.name);
     }
 }

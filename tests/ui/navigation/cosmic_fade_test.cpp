@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 // A page of one colour with a screen lifetime, as a screen has.
 class FadeTestPage : public QWidget {
 public:
-    explicit FadeTestPage(QColor color) : color_(color), lifetime(new ScreenLifetime(this)) {
+    explicit FadeTestPage(QColor color) : lifetime(new ScreenLifetime(this)), color_(color) {
         setFocusPolicy(Qt::StrongFocus);
     }
     ScreenLifetime* lifetime;

@@ -97,14 +97,14 @@ TEST(CardDetailDialogTest, ActionRowsByCase) {
         EXPECT_EQ(h.find("cardDetailActions") != nullptr, c.showDiscard || c.showPlay);
         auto* discard = h.find<QAbstractButton>("cardDetailDiscard");
         EXPECT_EQ(discard != nullptr, c.discard);
-        if (discard) EXPECT_EQ(discard->text(), QStringLiteral("Discard"));
+        if (discard) { EXPECT_EQ(discard->text(), QStringLiteral("Discard")); }
         auto* play = h.find<QAbstractButton>("cardDetailPlay");
         ASSERT_EQ(play != nullptr, c.play.has_value());
         if (play) {
             EXPECT_EQ(play->text(), *c.play);
             EXPECT_EQ(play->isEnabled(), c.playEnabled);
         }
-        if (discard && play) EXPECT_EQ(discard->width(), play->width());
+        if (discard && play) { EXPECT_EQ(discard->width(), play->width()); }
     }
 }
 

@@ -34,7 +34,7 @@ struct TextStyle {
     // Alignment flags within the rectangle (Qt::AlignmentFlag).
     int alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int maxLines = 1;
-    std::vector<TextShadow> shadows;
+    std::vector<TextShadow> shadows{};
 };
 
 // Draws `text` as plain text in `rect`: cut to the rectangle's width and the

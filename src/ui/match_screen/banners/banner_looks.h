@@ -154,7 +154,7 @@ struct ShiftOverlayLook {
     std::uint32_t glow = 0;    // the main shade
     IconId icon = IconId::sun;
     QString phaseText;  // "SUN PHASE" or "MOON PHASE"
-    QString cycleText;  // "Cycle <n> begins"
+    QString cycleText{};  // "Cycle <n> begins"
 
     bool operator==(const ShiftOverlayLook&) const = default;
 };

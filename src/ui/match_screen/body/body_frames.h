@@ -27,11 +27,11 @@ namespace veyra {
 struct HostedView {
     QWidget* widget = nullptr;
     std::function<void()> refresh;
-    std::function<void()> release;
+    std::function<void()> release{};
     // Where a layer stands within the body's rect; empty: over all of it.
     // A banner stands only where it is drawn, so taps beside it reach the
     // views beneath.
-    std::function<QRect(const QRect& body)> place;
+    std::function<QRect(const QRect& body)> place{};
 };
 
 // One framed region: the dark background and the 4 px border in the

@@ -64,8 +64,8 @@ struct ActionButtonInputs {
     bool highlighted = false;
     bool iconOnly = false;
     bool isLarge = false;
-    PopupCallback onPressed;
-    std::optional<QString> tooltip;
+    PopupCallback onPressed{};
+    std::optional<QString> tooltip{};
 };
 
 struct ActionButtonLook {

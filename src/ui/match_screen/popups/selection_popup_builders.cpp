@@ -105,7 +105,6 @@ PopupLook SelectionPopupBuilders::buildUnitActionPopup(const UnitPtr& unit) cons
 PopupLook SelectionPopupBuilders::buildBattleMenu(const UnitPtr& unit, bool canMove, bool canAttack,
                                                   const std::vector<UnitPtr>& targets, bool hasItems,
                                                   bool multipleTypes) const {
-    const GameState& game = *state.gameState();
     const auto call = [](const std::function<void()>& command) {
         return [command] {
             if (command) command();

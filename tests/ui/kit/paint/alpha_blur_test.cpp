@@ -122,7 +122,7 @@ TEST(AlphaBlurTest, GivesThePlainSumToTheBit) {
         plainAlphaBlurReference(plain, c.sigma);
         EXPECT_EQ(differingPixels(fast, plain), 0);
         // The blur did something wherever there was ink.
-        if (c.name != "nothing drawn") EXPECT_GT(differingPixels(fast, c.mask), 0);
+        if (c.name != "nothing drawn") { EXPECT_GT(differingPixels(fast, c.mask), 0); }
     }
 }
 

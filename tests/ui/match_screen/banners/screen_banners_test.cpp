@@ -76,7 +76,7 @@ TEST(ScreenBannersTest, TheSpellBarTurnsCompactBelow600Pixels) {
         EXPECT_EQ(bar->objectName(), "spellTargetingBanner");
         EXPECT_EQ(bar->look().label, QString(c.label));
         EXPECT_EQ(bar->look().badge.has_value(), c.badge);
-        if (c.badge) EXPECT_EQ(*bar->look().badge, "1 valid");
+        if (c.badge) { EXPECT_EQ(*bar->look().badge, "1 valid"); }
         EXPECT_EQ(bar->cancelButton()->text(), QString(c.button));
         // Across the top of the board's frame, beside the detail panel and the player column.
         const QRect board = rig.body->layout().board;
@@ -489,8 +489,9 @@ TEST(ScreenBannersTest, TheActivationOverlayShowsTheTargetAsTheBoardsViewerSeesI
         EXPECT_EQ(overlay->objectName(), "cardActivationAnnouncement");
         EXPECT_EQ(overlay->playerName().toStdString(), rig.f.c().gameManagerForTesting().getPlayerName(c.actor));
         EXPECT_EQ(overlay->targetChip().has_value(), c.chip);
-        if (c.chip)
+        if (c.chip) {
             EXPECT_EQ(*overlay->targetChip(), QStringLiteral("Row %1, Col %2").arg(c.target.row).arg(c.target.col));
+        }
         rig.f.c().courseForTesting().activeActivation.reset();
         rig.f.c().courseForTesting().isActivationShowing = false;
         rig.f.c().gameManagerForTesting().activationManager().reset();

@@ -260,7 +260,7 @@ TEST(UnitOverlayRendererTest, EveryUnitAmongManyShowsItsOwnShieldAndBadgeAsTheyC
             now.push_back(all.copy(place));
             EXPECT_FALSE(painttest::isBlank(expected));
             EXPECT_TRUE(now.back() == expected);
-            if (!before.empty()) EXPECT_FALSE(now.back() == before[static_cast<std::size_t>(k)]);
+            if (!before.empty()) { EXPECT_FALSE(now.back() == before[static_cast<std::size_t>(k)]); }
         }
         before = std::move(now);
     }

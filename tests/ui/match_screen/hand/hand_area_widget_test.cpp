@@ -348,7 +348,9 @@ TEST(HandAreaWidgetTest, DiscardFromTheDialogKeepsTheIndicesOnTheirCards) {
         ASSERT_EQ(rig.f.game().playerState(Player::player1).graveyard.size(), 1u);
         EXPECT_EQ(rig.f.selection().selectedHandIndex, c.selectedAfter);
         EXPECT_EQ(rig.f.selection().selectedDiscardCardIndex, c.discardChoiceAfter);
-        if (c.selectedAfter) EXPECT_EQ(rig.f.selection().selectedCard(), (std::vector<CardPtr>{twin, smite, twin})[static_cast<std::size_t>(c.selected.value())]);
+        if (c.selectedAfter) {
+            EXPECT_EQ(rig.f.selection().selectedCard(), (std::vector<CardPtr>{twin, smite, twin})[static_cast<std::size_t>(c.selected.value())]);
+        }
         EXPECT_EQ(rig.card(2), nullptr);
     }
 }

@@ -90,7 +90,7 @@ TEST(HandPlayPromiseTest, AnItemIsAffordableOnlyAtItsCardAndEquipCost) {
         EXPECT_EQ(look.canAfford, flow >= 3);
         EXPECT_EQ(look.isDimmed, flow < 3);
         EXPECT_EQ(look.isPlayable, play.playable);
-        if (flow < 3) EXPECT_FALSE(look.isPlayable);
+        if (flow < 3) { EXPECT_FALSE(look.isPlayable); }
         // An item is aimed from the hand's popup: the dialog offers no Play.
         EXPECT_EQ(dialogPlay(rig, 0).first, QString());
     }

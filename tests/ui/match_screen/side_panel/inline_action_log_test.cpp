@@ -116,7 +116,7 @@ TEST(InlineActionLogTest, TheNewestLineStaysInViewUnlessThePersonScrolledUp) {
         EXPECT_EQ(t.widget->followsNewest(), c.newestInView);
         const QRect newest = t.widget->list()->visualRect(t.widget->list()->model()->index(29, 0));
         EXPECT_EQ(t.widget->list()->viewport()->rect().contains(newest), c.newestInView);
-        if (c.newestInView) EXPECT_EQ(bar->value(), bar->maximum());
+        if (c.newestInView) { EXPECT_EQ(bar->value(), bar->maximum()); }
     }
 }
 

@@ -160,7 +160,7 @@ TEST(AiVsAiScreenTest, DefaultChoicesOverPersonalitySets) {
         EXPECT_EQ(t.selector(2)->combo()->currentText(), expected(c.player2));
         EXPECT_EQ(t.entries(1).size(), c.listed);
         EXPECT_EQ(t.entries(1), t.entries(2));
-        if (c.listed == 1) EXPECT_EQ(t.entries(1), QStringList{aiVsAiEntry(fallback)});
+        if (c.listed == 1) { EXPECT_EQ(t.entries(1), QStringList{aiVsAiEntry(fallback)}); }
         EXPECT_TRUE(t.onPage("startBattleButton")->isEnabled());
     }
 }

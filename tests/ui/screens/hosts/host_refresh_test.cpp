@@ -32,8 +32,8 @@ using test_support::HostFixture;
 struct TapCount {
     int refreshes = -1;
     int changes = -1;
-    std::optional<int> bodyRebuilds;
-    std::optional<int> handRebuilds;
+    std::optional<int> bodyRebuilds{};
+    std::optional<int> handRebuilds{};
 };
 
 template <class View>

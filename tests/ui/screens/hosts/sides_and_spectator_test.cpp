@@ -162,7 +162,7 @@ TEST(SidesFollowTheChoice, AiVsAiNamesTheChosenPersonalitiesOnTheirOwnSides) {
         const PortraitFrameLook& look = portraitOf(t.body(), side);
         EXPECT_EQ(look.tag, isSecond ? "P2" : "P1");
         EXPECT_EQ(look.tagColor, (isSecond ? kRedSide : kBlueSide).shade800);
-        if (look.showName) EXPECT_EQ(look.name.toStdString(), isSecond ? second : first);
+        if (look.showName) { EXPECT_EQ(look.name.toStdString(), isSecond ? second : first); }
     }
 
     // The battle banner names the personality whose unit acts.

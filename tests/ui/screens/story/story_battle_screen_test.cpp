@@ -551,7 +551,7 @@ TEST_F(StoryBattleScreenTest, ASummoningCardIsNeverDrawnThroughTheDialogue) {
             if (summoning()) {
                 ++frames;
                 DialogueOverlay* overlay = page->battleDialogueOverlay();
-                if (overlay->dialogueBox()) EXPECT_FALSE(overlay->dialogueBox()->isVisible());
+                if (overlay->dialogueBox()) { EXPECT_FALSE(overlay->dialogueBox()->isVisible()); }
                 EXPECT_FALSE(page->battleCharacterLayer()->isVisible());
                 if (frames == 30) {
                     if (const char* grabs = std::getenv("STORY_BATTLE_GRABS"))
