@@ -1,12 +1,13 @@
 // One 1920x1080 frame of a story scene as the story page shows it: the
 // "academy_entrance" backdrop, three character sprites and a dialogue box
 // halfway through a typed line. The page hides the dialogue's portraits (the
-// sprites already stand everyone on stage), so the scene has none. The measured frame is painted as the views paint it,
-// the backdrop drawn from its cached picture; the baseline renders the
-// backdrop's vector image at every paint, the plain way. Both frames are
-// checked to give the same pixels before timing. A story scene must repaint
-// within the 4 ms the gameplay screen is held to at 1080p, counting the CPU
-// time of every thread (frame_cost.h).
+// sprites already stand everyone on stage), so the scene has none. The
+// measured frame is painted as the views paint it, the backdrop drawn from
+// its cached picture; the baseline renders the backdrop's vector image at
+// every paint, the plain way. Both frames are checked to give the same pixels
+// before timing. A story scene must repaint within the 4 ms the gameplay
+// screen is held to at 1080p, counting the CPU time of every thread
+// (frame_cost.h).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -53,7 +54,8 @@ public:
         const std::pair<const char*, CharacterPosition> cast[] = {
             {"the_fool", CharacterPosition::left}, {"empress", CharacterPosition::center},
             {"eris", CharacterPosition::right}};
-        for (const auto& [name, position] : cast) characters.insert({name, CharacterDisplayConfig{name, "calm", position}});
+        for (const auto& [name, position] : cast)
+            characters.insert({name, CharacterDisplayConfig{name, "calm", position}});
         auto* layer = new CharacterLayer(characters, std::string("eris"), clock_, pacer_, &scene_);
         layer->setGeometry(scene_.rect());
         StoryBeat beat;

@@ -203,8 +203,9 @@ TEST(PreBattleOverlayTest, LongCardNamesAreReadWhole) {
         auto overlay = rig.overlay(window);
         const std::vector<QRectF> cards = overlay->cardRects(true);
         ASSERT_EQ(cards.size(), 2u);
-        for (const QString& name : {QStringLiteral("Sanctum of the Chalice"), QStringLiteral("Spire of Whispering Blades"),
-                                   QStringLiteral("Gilded Counting-House"), QStringLiteral("King of Hearts")}) {
+        for (const QString& name :
+             {QStringLiteral("Sanctum of the Chalice"), QStringLiteral("Spire of Whispering Blades"),
+              QStringLiteral("Gilded Counting-House"), QStringLiteral("King of Hearts")}) {
             SCOPED_TRACE(name.toStdString());
             const QStringList lines = PreBattleOverlay::cardNameLines(name, cards[1].width(), overlay->sizes());
             ASSERT_FALSE(lines.isEmpty());

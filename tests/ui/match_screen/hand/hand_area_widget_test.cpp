@@ -349,7 +349,8 @@ TEST(HandAreaWidgetTest, DiscardFromTheDialogKeepsTheIndicesOnTheirCards) {
         EXPECT_EQ(rig.f.selection().selectedHandIndex, c.selectedAfter);
         EXPECT_EQ(rig.f.selection().selectedDiscardCardIndex, c.discardChoiceAfter);
         if (c.selectedAfter) {
-            EXPECT_EQ(rig.f.selection().selectedCard(), (std::vector<CardPtr>{twin, smite, twin})[static_cast<std::size_t>(c.selected.value())]);
+            const std::vector<CardPtr> hand{twin, smite, twin};
+            EXPECT_EQ(rig.f.selection().selectedCard(), hand[static_cast<std::size_t>(c.selected.value())]);
         }
         EXPECT_EQ(rig.card(2), nullptr);
     }
