@@ -18,6 +18,7 @@
 #include "ui/match_screen/layout_overlay/ui_settings_overlay.h"
 #include "ui/match_screen/banners/targeting_banner.h"
 #include "ui/match_screen/hand/hand_area_widget.h"
+#include "ui/match_screen/hand/hand_look.h"
 #include "ui/match_screen/host/match_host.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/match_screen/side_panel/debug_section.h"
@@ -265,6 +266,46 @@ TEST(EndToEndStories, FirstPlaysEverySquareTheBuffBarCountsShowsLit) {
         EXPECT_EQ(counted.size(), 14u);
         EXPECT_EQ(lit, counted);
         sweepAfterStory(story, "a buff");
+    }
+}
+
+// Sword of Dawn prints 2 and takes 3 with its equip cost: at 2 Flow the card
+// is dim, and its face and the detail panel give the 3 the popup asks for.
+// A spell that takes what it prints carries no such tag.
+TEST(EndToEndStories, FirstPlaysAnItemShowsTheFlowItsPlayTakes) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        StoryMatch story(TestMatch::debugMatch(), 5, size);
+        const auto reached = storiesReachMainPhase(story, "an item's cost");
+        ASSERT_TRUE(reached) << reached.report;
+        dealFirstPlays(story, {"item_sword_of_dawn", "spell_neutral_075"}, 2);
+        const CardPtr sword = story.match.human().hand.front();
+        ASSERT_EQ(sword->cost, 2);
+
+        HandAreaWidget* hand = firstPlaysHand(story);
+        ASSERT_NE(hand, nullptr);
+        const HandCardLook& swordLook = hand->look().looks.at(0);
+        EXPECT_TRUE(swordLook.isDimmed);
+        EXPECT_EQ(swordLook.fullCost, std::optional<std::int64_t>(3));
+        EXPECT_EQ(hand->look().looks.at(1).fullCost, std::nullopt);
+        EXPECT_FALSE(hand->look().looks.at(1).isDimmed);
+
+        // The tag under the printed cost, in the popup's blue over the dimmed face.
+        QWidget* card = firstPlaysHandCard(story, 0);
+        ASSERT_NE(card, nullptr);
+        const QRectF tag =
+            fullCostTagRect(*sword, QSizeF(card->size()), 3).translated(QPointF(card->mapTo(hand, QPoint())));
+        const QImage strip = hand->grab().toImage();
+        EXPECT_TRUE(nearColour(strip.pixelColor(static_cast<int>(tag.left()) + 2, static_cast<int>(tag.center().y())),
+                               kFullCostTagFill, 8));
+        EXPECT_EQ(fullCostTagText(3), "3 Flow");
+
+        story.tap(card);
+        ASSERT_NE(story.popup(), nullptr);
+        EXPECT_NE(ScreenFixture::findByText(story.popup(), "3 Flow"), nullptr);
+        const QStringList texts = story.detailPanelTexts();
+        EXPECT_TRUE(texts.contains("3 Flow to play: 2 + 1 to equip")) << texts.join(" | ").toStdString();
+        sweepAfterStory(story, "an item's cost");
     }
 }
 
