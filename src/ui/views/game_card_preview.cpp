@@ -263,15 +263,49 @@ QFont fittedTypeFont(const QFont& font, const QString& text, double room) {
 }
 }  // namespace
 
+namespace {
+// The top band's row: where it starts and ends across the face, its top,
+// and the cost badge at its left end.
+struct TopRow {
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    QRectF badge;
+};
+
+TopRow topRow(const QRectF& face, const CardModel& card, const CardFaceMetrics& metrics) {
+    const BandLook look = metrics.compact ? kCompactBand : kFullBand;
+    const double inset = metrics.bandPadding / 2;
+    TopRow row;
+    // The row clears the frame's border and its rounded corner.
+    row.left = face.left() + metrics.borderWidth + inset + metrics.cornerRadius * 0.3;
+    row.right = face.right() - metrics.borderWidth - inset - metrics.cornerRadius * 0.3;
+    row.top = face.top() + metrics.borderWidth + inset;
+    const QFontMetricsF costMetrics(kitFont(KitFamily::sans, metrics.costFontSize, fontWeight::bold));
+    const QFontMetricsF suitMetrics(kitFont(KitFamily::sans, metrics.suitFontSize));
+    const QString cost = QString::number(card.cost);
+    const bool suited = card.hasSuit();
+    const QString suit = suited ? QString::fromStdString(card.suitSymbol()) : QString();
+    const double columnWidth =
+        std::max(costMetrics.horizontalAdvance(cost), suited ? suitMetrics.horizontalAdvance(suit) : 0.0);
+    const double columnHeight = costMetrics.height() + (suited ? suitMetrics.height() : 0.0);
+    row.badge = QRectF(row.left, row.top, columnWidth + 2 * look.badgeSide, columnHeight + 2 * look.badgeTop);
+    return row;
+}
+}  // namespace
+
+QRectF cardFaceCostBadge(const CardModel& card, double width, double height) {
+    return topRow(QRectF(0, 0, width, height), card, cardFaceMetrics(width, height)).badge;
+}
+
 void CardFacePainter::buildTopBand(QPainter& painter, const QRectF& face, const CardModel& card,
                                    const CardFaceMetrics& metrics) {
     const std::uint32_t karma = cardFaceKarmaColor(card.karma);
     const BandLook look = metrics.compact ? kCompactBand : kFullBand;
     const double inset = metrics.bandPadding / 2;
-    // The row clears the frame's border and its rounded corner.
-    const double left = face.left() + metrics.borderWidth + inset + metrics.cornerRadius * 0.3;
-    const double right = face.right() - metrics.borderWidth - inset - metrics.cornerRadius * 0.3;
-    const double top = face.top() + metrics.borderWidth + inset;
+    const TopRow topLine = topRow(face, card, metrics);
+    const double right = topLine.right;
+    const double top = topLine.top;
 
     const QFont costFont = kitFont(KitFamily::sans, metrics.costFontSize, fontWeight::bold);
     const QFont suitFont = kitFont(KitFamily::sans, metrics.suitFontSize);
@@ -281,10 +315,7 @@ void CardFacePainter::buildTopBand(QPainter& painter, const QRectF& face, const 
     const QString cost = QString::number(card.cost);
     const bool suited = card.hasSuit();
     const QString suit = suited ? QString::fromStdString(card.suitSymbol()) : QString();
-    const double columnWidth =
-        std::max(costMetrics.horizontalAdvance(cost), suited ? suitMetrics.horizontalAdvance(suit) : 0.0);
-    const double columnHeight = costMetrics.height() + (suited ? suitMetrics.height() : 0.0);
-    const QRectF badge(left, top, columnWidth + 2 * look.badgeSide, columnHeight + 2 * look.badgeTop);
+    const QRectF badge = topLine.badge;
     const double rowHeight = badge.height();
 
     QLinearGradient band(face.topLeft(), QPointF(face.left(), top + rowHeight + inset));

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
@@ -59,6 +60,10 @@ CardFaceMetrics cardFaceMetrics(double width, double height);
 // The lines of the card's name in the bottom band of a face of that size: at
 // most two, the last cut with "…" when the name needs more.
 QStringList cardFaceNameLines(const CardModel& card, double width, double height);
+
+// Where a face of that size shows the card's cost (with its suit below it),
+// from the face's top-left corner.
+QRectF cardFaceCostBadge(const CardModel& card, double width, double height);
 
 // The card face's own karma rule: "white" amber, "black" deep purple,
 // "neutral" grey, any other value blue.

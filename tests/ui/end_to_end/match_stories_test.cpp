@@ -2,6 +2,8 @@
 
 #include <QTest>
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 #include "controller/match_selection.h"
 #include "headless_match/headless_match.h"
@@ -14,7 +16,11 @@
 #include "ui/kit/widgets/slider.h"
 #include "ui/match_screen/layout_overlay/layout_slider_bindings.h"
 #include "ui/match_screen/layout_overlay/ui_settings_overlay.h"
+#include "ui/match_screen/banners/targeting_banner.h"
+#include "ui/match_screen/hand/hand_area_widget.h"
+#include "ui/match_screen/hand/hand_look.h"
 #include "ui/match_screen/host/match_host.h"
+#include "ui/kit/paint/palette.h"
 #include "ui/match_screen/side_panel/debug_section.h"
 #include "ui/match_screen/side_panel/inline_action_log.h"
 #include "ui/end_to_end/end_to_end_support.h"
@@ -182,6 +188,125 @@ TEST(EndToEndStories, Story11TheDebugSectionDrawsAddsFlowSetsTheSpeedAndDumpsACe
     EXPECT_TRUE(dump->text().startsWith("=== TILE ===\n" + QString::fromStdString(position) + "\nType: grass"))
         << dump->text().toStdString();
     sweepAfterStory(story, "debug");
+}
+
+// ---- the first plays of a match ----
+
+// A shipped card for each id dealt as the human's hand with `flow` to spend,
+// and the screen told, as the match tells it.
+void dealFirstPlays(StoryMatch& story, std::initializer_list<const char*> ids, std::int64_t flow) {
+    std::vector<CardPtr> hand;
+    for (const char* id : ids) {
+        CardPtr card = headless::MatchAssets::shared().catalogue.find(id);
+        ASSERT_NE(card, nullptr) << id;
+        hand.push_back(card);
+    }
+    story.match.human().hand = hand;
+    story.match.human().flow = flow;
+    story.c().notifyListeners();
+    story.match.advance(TestMatch::kFrame);
+}
+
+HandAreaWidget* firstPlaysHand(StoryMatch& story) {
+    return ScreenFixture::findByName<HandAreaWidget>(story.body(), "handArea");
+}
+
+QWidget* firstPlaysHandCard(StoryMatch& story, int index) {
+    for (QWidget* card : firstPlaysHand(story)->findChildren<QWidget*>("handCard_" + QString::number(index)))
+        if (card->isVisible()) return card;
+    return nullptr;
+}
+
+bool nearColour(const QColor& shown, std::uint32_t expected, int tolerance) {
+    const QColor want = QColor::fromRgba(expected);
+    return std::abs(shown.red() - want.red()) <= tolerance && std::abs(shown.green() - want.green()) <= tolerance &&
+           std::abs(shown.blue() - want.blue()) <= tolerance;
+}
+
+// Whether the square shows the aim's purple on screen along its left and its
+// right edge alike: a lit neighbour's glow spills over one edge only.
+bool showsAimLight(const QImage& picture, const GameBoardWidget& board, Position cell) {
+    const QRectF rect = board.cellRect(cell);
+    const int middle = static_cast<int>(rect.center().y());
+    const int left = static_cast<int>(std::ceil(rect.left())) + 1;
+    const int right = static_cast<int>(std::floor(rect.right())) - 2;
+    return nearColour(picture.pixelColor(left, middle), palette::purpleAccent, 24) &&
+           nearColour(picture.pixelColor(right, middle), palette::purpleAccent, 24);
+}
+
+// Fortify strengthens one allied unit. At the start the champion, the castle
+// and the compound's twelve walls all qualify; the bar counts them, and the
+// board shows every one of them lit, buildings included.
+TEST(EndToEndStories, FirstPlaysEverySquareTheBuffBarCountsShowsLit) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        StoryMatch story(TestMatch::debugMatch(), 5, size);
+        const auto reached = storiesReachMainPhase(story, "a buff");
+        ASSERT_TRUE(reached) << reached.report;
+        dealFirstPlays(story, {"spell_neutral_075"}, 5);
+        ASSERT_EQ(story.match.human().hand.front()->name, "Fortify");
+        story.tap(firstPlaysHandCard(story, 0));
+        ASSERT_NE(story.popup(), nullptr);
+        auto* cast = qobject_cast<QAbstractButton*>(ScreenFixture::findByText(story.popup(), "CAST"));
+        ASSERT_NE(cast, nullptr);
+        story.tap(cast);
+        auto* bar = story.layer<TargetingBanner>(BodyLayer::spellTargetingBanner);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->look().badge, std::optional<QString>("14 valid"));
+
+        const QImage picture = story.board()->grab().toImage();
+        std::vector<std::string> counted;
+        std::vector<std::string> lit;
+        for (std::int64_t r = 0; r < 15; ++r)
+            for (std::int64_t col = 0; col < 15; ++col) {
+                const Position cell{r, col};
+                if (story.board()->cellAtPosition(cell).aimable) counted.push_back(cell.toString());
+                if (showsAimLight(picture, *story.board(), cell)) lit.push_back(cell.toString());
+            }
+        EXPECT_EQ(counted.size(), 14u);
+        EXPECT_EQ(lit, counted);
+        sweepAfterStory(story, "a buff");
+    }
+}
+
+// Sword of Dawn prints 2 and takes 3 with its equip cost: at 2 Flow the card
+// is dim, and its face and the detail panel give the 3 the popup asks for.
+// A spell that takes what it prints carries no such tag.
+TEST(EndToEndStories, FirstPlaysAnItemShowsTheFlowItsPlayTakes) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        StoryMatch story(TestMatch::debugMatch(), 5, size);
+        const auto reached = storiesReachMainPhase(story, "an item's cost");
+        ASSERT_TRUE(reached) << reached.report;
+        dealFirstPlays(story, {"item_sword_of_dawn", "spell_neutral_075"}, 2);
+        const CardPtr sword = story.match.human().hand.front();
+        ASSERT_EQ(sword->cost, 2);
+
+        HandAreaWidget* hand = firstPlaysHand(story);
+        ASSERT_NE(hand, nullptr);
+        const HandCardLook& swordLook = hand->look().looks.at(0);
+        EXPECT_TRUE(swordLook.isDimmed);
+        EXPECT_EQ(swordLook.fullCost, std::optional<std::int64_t>(3));
+        EXPECT_EQ(hand->look().looks.at(1).fullCost, std::nullopt);
+        EXPECT_FALSE(hand->look().looks.at(1).isDimmed);
+
+        // The tag under the printed cost, in the popup's blue over the dimmed face.
+        QWidget* card = firstPlaysHandCard(story, 0);
+        ASSERT_NE(card, nullptr);
+        const QRectF tag =
+            fullCostTagRect(*sword, QSizeF(card->size()), 3).translated(QPointF(card->mapTo(hand, QPoint())));
+        const QImage strip = hand->grab().toImage();
+        EXPECT_TRUE(nearColour(strip.pixelColor(static_cast<int>(tag.left()) + 2, static_cast<int>(tag.center().y())),
+                               kFullCostTagFill, 8));
+        EXPECT_EQ(fullCostTagText(3), "3 Flow");
+
+        story.tap(card);
+        ASSERT_NE(story.popup(), nullptr);
+        EXPECT_NE(ScreenFixture::findByText(story.popup(), "3 Flow"), nullptr);
+        const QStringList texts = story.detailPanelTexts();
+        EXPECT_TRUE(texts.contains("3 Flow to play: 2 + 1 to equip")) << texts.join(" | ").toStdString();
+        sweepAfterStory(story, "an item's cost");
+    }
 }
 
 }  // namespace

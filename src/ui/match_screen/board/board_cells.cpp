@@ -91,6 +91,12 @@ std::optional<HighlightRing> highlightRing(CellHighlight highlight) {
     return HighlightRing{0xFFE8F5E9, 0xFF002200, 2};
 }
 
+std::optional<AimRing> aimRing(const BoardCell& cell, const std::optional<UnitArtLook>& look) {
+    if (!cell.aimable || !look || look->frame == UnitFrameState::spellTarget) return std::nullopt;
+    // The colour and width of a spell target's own frame.
+    return AimRing{palette::purpleAccent, 3};
+}
+
 QColor baseCellColor(const GameState& game, Position cell) {
     using palette::atPercent;
     const bool sun = game.isSunPhase();

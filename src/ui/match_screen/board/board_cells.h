@@ -100,6 +100,19 @@ struct BoardCell {
     bool operator==(const BoardCell&) const = default;
 };
 
+// The ring an aimed-at cell draws over its unit's picture. A picture fills
+// its cell and hides the cell's light beneath it; a unit a spell aims at shows
+// the aim in its own frame, but a building never carries a frame, and a unit
+// an ability aims at is framed by nothing. Without the ring the bar would
+// count walls and the castle that no one can see lit.
+struct AimRing {
+    std::uint32_t color = 0;
+    double width = 0;
+
+    bool operator==(const AimRing&) const = default;
+};
+std::optional<AimRing> aimRing(const BoardCell& cell, const std::optional<UnitArtLook>& look);
+
 // The base colour of a cell: the compounds' translucent tints by cycle, the
 // terrain colour, or the grey checker of a square without a tile.
 QColor baseCellColor(const GameState& game, Position cell);

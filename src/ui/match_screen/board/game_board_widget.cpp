@@ -219,7 +219,14 @@ void GameBoardWidget::paintCell(QPainter& painter, const BoardCell& cell) const 
 }
 
 void GameBoardWidget::paintUnit(QPainter& painter, const BoardCell& cell, const UnitArtLook& look) const {
-    UnitArtPainter::game().paint(painter, cellInner(cell), look);
+    const QRectF inner = cellInner(cell);
+    UnitArtPainter::game().paint(painter, inner, look);
+    if (const std::optional<AimRing> aim = aimRing(cell, look)) {
+        QPainterPath ring;
+        ring.addRect(inner);
+        ring.addRect(inner.adjusted(aim->width, aim->width, -aim->width, -aim->width));
+        painter.fillPath(ring, argbColor(aim->color));
+    }
 }
 
 // Brings the board's picture up to date: whole after a new terrain picture or

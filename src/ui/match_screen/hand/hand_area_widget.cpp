@@ -86,10 +86,28 @@ protected:
                                    CardFaceInputs{look.cards[i], g.cardWidth, g.cardHeight, c.glowColor,
                                                   c.glowOpacity, c.isDimmed, c.backgroundColor});
             paintMark(painter, card, c.mark);
+            if (c.fullCost) paintFullCost(painter, card, *look.cards[i], *c.fullCost);
         }
     }
 
 private:
+    // Over the face, so that it stays clear on a dimmed card.
+    static void paintFullCost(QPainter& painter, const QRectF& card, const CardModel& model, std::int64_t fullCost) {
+        const QRectF tag = fullCostTagRect(model, card.size(), fullCost).translated(card.topLeft());
+        paintBox(painter, tag,
+                 {.fill = argbColor(kFullCostTagFill),
+                  .borderWidth = 0,
+                  .borderColor = 0,
+                  .radii = CornerRadii::all(tag.height() / 2),
+                  .shadows = {}});
+        paintText(painter, tag, fullCostTagText(fullCost),
+                  {.font = fullCostTagFont(),
+                   .color = palette::white,
+                   .alignment = Qt::AlignCenter,
+                   .maxLines = 1,
+                   .shadows = {}});
+    }
+
     static void paintMark(QPainter& painter, const QRectF& card, HandCardMark mark) {
         if (mark == HandCardMark::equippedTag) {
             const QRectF tag = equippedTagRect(card.size()).translated(card.topLeft());

@@ -1,12 +1,16 @@
 #include "ui/match_screen/hand/hand_look.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 #include "base/numeric.h"
 #include "controller/match_selection.h"
 #include "model/match/game_state.h"
 #include "model/match/player_state.h"
+#include "ui/kit/paint/fonts.h"
 #include "ui/kit/paint/palette.h"
+#include "ui/views/game_card_preview.h"
 
 namespace veyra {
 
@@ -17,11 +21,25 @@ constexpr double kSelectedGlowOpacity = 0.7;
 constexpr double kGlowOpacity = 0.5;
 constexpr double kOffTurnOpacity = 0.6;
 
+constexpr double kFullCostTagGap = 2;
+constexpr double kFullCostTagSide = 4;
+
 bool isPossessedItem(const CardModel& card) {
     return card.isItem() && card.itemConfig && card.itemConfig->possessed;
 }
 
 }  // namespace
+
+QString fullCostTagText(std::int64_t fullCost) { return QString::number(fullCost) + handtext::kFlowSuffix; }
+
+QFont fullCostTagFont() { return kitFont(KitFamily::sans, 8, fontWeight::bold); }
+
+QRectF fullCostTagRect(const CardModel& card, QSizeF face, std::int64_t fullCost) {
+    const QRectF badge = cardFaceCostBadge(card, face.width(), face.height());
+    const QFontMetricsF metrics(fullCostTagFont());
+    const double width = std::ceil(metrics.horizontalAdvance(fullCostTagText(fullCost))) + 2 * kFullCostTagSide;
+    return {badge.left(), badge.bottom() + kFullCostTagGap, width, std::ceil(metrics.height()) + 2};
+}
 
 QString emptyHandText(GamePhase phase) {
     return phase == GamePhase::setup ? handtext::kSetupEmpty : handtext::kEmpty;
@@ -40,6 +58,7 @@ HandCardLook handCardLook(const CardPtr& cardPtr, std::int64_t index, const Matc
     look.canAfford = play.canAfford;
     look.isEquippedPossessed = play.possessedInUse;
     look.isPlayable = play.playable;
+    if (play.cost > card.cost) look.fullCost = play.cost;
     if (look.isSelected) {
         look.glowColor = palette::yellow;
     } else if (look.isPlayable) {

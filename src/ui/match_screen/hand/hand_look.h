@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QFont>
+#include <QRectF>
 #include <QSizeF>
 #include <cstdint>
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include "model/board/board_enums.h"
 #include "model/card/card_model.h"
+#include "ui/kit/paint/palette.h"
 
 // The hand strip's decisions as plain values: what each card looks like,
 // how large the cards and arrows are, and which cards may be played now (as
@@ -22,7 +25,15 @@ inline constexpr const char* kSetupEmpty = "Place your King and Castle to begin"
 inline constexpr const char* kEmpty = "No cards in hand";
 inline constexpr const char* kEquipped = "EQUIPPED";
 inline constexpr const char* kPossessedTooltip = "Possessed Item - Returns to hand when unequipped";
+inline constexpr const char* kFlowSuffix = " Flow";
 }  // namespace handtext
+
+// The tag under a face's cost badge that gives the full cost ("3 Flow"), in
+// the popup's Flow blue; from the face's top-left corner.
+inline constexpr std::uint32_t kFullCostTagFill = palette::blueDeep;
+QString fullCostTagText(std::int64_t fullCost);
+QFont fullCostTagFont();
+QRectF fullCostTagRect(const CardModel& card, QSizeF face, std::int64_t fullCost);
 
 // The text an empty hand shows in this phase.
 QString emptyHandText(GamePhase phase);
@@ -40,6 +51,10 @@ struct HandCardLook {
     bool isDimmed = false;
     std::optional<std::uint32_t> backgroundColor;
     HandCardMark mark = HandCardMark::none;
+    // The Flow a play takes when it is more than the cost printed on the face
+    // (an item's equip cost comes on top): without it a card dimmed at its
+    // printed cost's worth of Flow looks like a fault.
+    std::optional<std::int64_t> fullCost;
 
     bool operator==(const HandCardLook&) const = default;
 };

@@ -130,6 +130,16 @@ CardNameWithCost cardNameWithCost(const CardModel& card) {
     return CardNameWithCost{QString::number(card.cost), qs(card.name)};
 }
 
+// An item's play costs its equip cost on top of the cost on its face.
+std::optional<FullPlayCostLine> fullPlayCostLine(const CardModel& card, std::optional<std::int64_t> fullCost) {
+    if (!fullCost || *fullCost <= card.cost) return std::nullopt;
+    QString text = QString::number(*fullCost) + paneltext::kFlowToPlay;
+    if (card.isItem())
+        text += QStringLiteral(": ") + QString::number(card.cost) + QStringLiteral(" + ") +
+                QString::number(*fullCost - card.cost) + paneltext::kToEquip;
+    return FullPlayCostLine{text};
+}
+
 CardTypeLabel cardTypeLabel(const CardModel& card) {
     QString text = qs(card.type).toUpper();
     if (card.isItem() && card.itemConfig && card.itemConfig->slotType) {
@@ -221,14 +231,22 @@ InfoPanelContent chooseInfoPanelContent(const MatchSelection& state, const Match
         content.unit = std::move(unit);
         return content;
     }
+    // The cost the controller answers for a play, which the face's printed
+    // cost may fall short of.
+    const auto fullCostOf = [&state](const CardPtr& card) -> std::optional<std::int64_t> {
+        const std::int64_t cost = state.handCardPlay(card).cost;
+        return cost > card->cost ? std::optional(cost) : std::nullopt;
+    };
     if (CardPtr card = state.selectedCard()) {
         content.kind = InfoPanelContent::Kind::handCard;
+        content.fullCost = fullCostOf(card);
         content.card = std::move(card);
         return content;
     }
     if (state.viewingCard) {
         content.kind = InfoPanelContent::Kind::viewingCard;
         content.card = state.viewingCard;
+        content.fullCost = fullCostOf(state.viewingCard);
         content.label = state.viewingCardOwner;
         return content;
     }
@@ -383,13 +401,14 @@ InfoPanelModel TilePanel::build(const Position& position, const InfoPanelContext
     return stack.model;
 }
 
-InfoPanelModel HandCardPanel::build(const CardModel& card) {
+InfoPanelModel HandCardPanel::build(const CardModel& card, std::optional<std::int64_t> fullCost) {
     Stack stack(false);
     stack.model.subject = cardSubject(card);
     stack.add(buildPortrait(karmaColor(card.karma), cardIcon(card), card.art))
         .gap(8)
         .add(cardNameWithCost(card))
         .add(cardTypeLabel(card))
+        .add(fullPlayCostLine(card, fullCost))
         .gap(4)
         .add(castCostSection(card))
         .gap(4)
@@ -406,7 +425,7 @@ InfoPanelModel HandCardPanel::build(const CardModel& card) {
 }
 
 InfoPanelModel ViewingCardPanel::build(const CardModel& card, const std::optional<std::string>& ownerName,
-                                       const InfoPanelContext& context) {
+                                       const InfoPanelContext& context, std::optional<std::int64_t> fullCost) {
     std::optional<std::string> player1Name;
     if (context.game && context.game->player1) player1Name = context.game->player1->name;
     OwnerLabel owner;
@@ -421,6 +440,7 @@ InfoPanelModel ViewingCardPanel::build(const CardModel& card, const std::optiona
         .gap(8)
         .add(cardNameWithCost(card))
         .add(cardTypeLabel(card))
+        .add(fullPlayCostLine(card, fullCost))
         .gapAnd(4, castCostSection(card))
         .gap(4)
         .add(buildKarmaSuitRow(card.karma, cardPanelSuit(card), cardPanelSuitSymbol(card)));
@@ -443,10 +463,10 @@ InfoPanelModel buildInfoPanelModel(const InfoPanelContent& content, const InfoPa
             if (content.unit && content.unit->card) return EnemyUnitPanel::build(*content.unit, context);
             break;
         case InfoPanelContent::Kind::handCard:
-            if (content.card) return HandCardPanel::build(*content.card);
+            if (content.card) return HandCardPanel::build(*content.card, content.fullCost);
             break;
         case InfoPanelContent::Kind::viewingCard:
-            if (content.card) return ViewingCardPanel::build(*content.card, content.label, context);
+            if (content.card) return ViewingCardPanel::build(*content.card, content.label, context, content.fullCost);
             break;
         case InfoPanelContent::Kind::tile:
             if (content.position) return TilePanel::build(*content.position, context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,8 @@ inline constexpr const char* kLastKnownNote = "(Last Known)";
 inline constexpr const char* kCardPreview = "Card Preview";
 inline constexpr const char* kOwnersCard = "'s Card";
 inline constexpr const char* kCastCost = "CAST COST";
+inline constexpr const char* kFlowToPlay = " Flow to play";
+inline constexpr const char* kToEquip = " to equip";
 inline constexpr const char* kTrigger = "TRIGGER";
 inline constexpr const char* kTriggerSubtitle = "One-shot activation";
 inline constexpr const char* kContinuous = "CONTINUOUS";
@@ -58,6 +61,9 @@ struct InfoPanelContent {
     // The viewed card's owner label.
     std::optional<std::string> label;
     std::optional<Position> position;
+    // The Flow a play of the card takes, when the controller answers more
+    // than the printed cost.
+    std::optional<std::int64_t> fullCost;
     bool operator==(const InfoPanelContent&) const = default;
 };
 
@@ -90,12 +96,14 @@ struct EnemyUnitPanel {
 struct TilePanel {
     static InfoPanelModel build(const Position& position, const InfoPanelContext& context);
 };
+// `fullCost`: the Flow a play of the card takes, shown when it is more than
+// the printed cost.
 struct HandCardPanel {
-    static InfoPanelModel build(const CardModel& card);
+    static InfoPanelModel build(const CardModel& card, std::optional<std::int64_t> fullCost = std::nullopt);
 };
 struct ViewingCardPanel {
     static InfoPanelModel build(const CardModel& card, const std::optional<std::string>& ownerName,
-                                const InfoPanelContext& context);
+                                const InfoPanelContext& context, std::optional<std::int64_t> fullCost = std::nullopt);
 };
 
 // The card's portrait icon: star or person for a unit, wand for a spell, bolt

@@ -236,6 +236,13 @@ struct CardTypeLabel {
     bool operator==(const CardTypeLabel&) const = default;
 };
 
+// The Flow a play of the card takes when it is more than its printed cost
+// ("3 Flow to play: 2 + 1 to equip").
+struct FullPlayCostLine {
+    QString text;
+    bool operator==(const FullPlayCostLine&) const = default;
+};
+
 struct CastCostSection {
     std::uint32_t color = 0;
     IconId icon = IconId::warning;
@@ -312,8 +319,8 @@ using InfoPanelSection =
     std::variant<PanelGap, InfoPanelPortrait, InfoPanelNameHeader, KarmaSuitRow, UnitSubtypesDisplay, CoreStatsRow,
                  ManifestStats, AttackTypesDisplay, StatusEffectsDisplay, DescriptionSection, FlavorTextSection,
                  EffectsSection, ModifierSection, LevelSection, CardLevelDisplay, ZodiacBadge, ItemSlotsDisplay,
-                 CardNameWithCost, CardTypeLabel, CastCostSection, CardBadge, OwnerLabel, TerrainPicture,
-                 TileTypeName, TileInfoBox, TileUnitCaption, TileUnitPreview, InfoPanelPlaceholder>;
+                 CardNameWithCost, CardTypeLabel, FullPlayCostLine, CastCostSection, CardBadge, OwnerLabel,
+                 TerrainPicture, TileTypeName, TileInfoBox, TileUnitCaption, TileUnitPreview, InfoPanelPlaceholder>;
 
 // A layer over the whole panel: a fill and a centred icon.
 struct PanelVeil {

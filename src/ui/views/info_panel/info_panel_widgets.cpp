@@ -868,6 +868,12 @@ QWidget* buildSectionWidget(const InfoPanelSection& section, const InfoPanelSect
             [&](const CardTypeLabel& type) {
                 return static_cast<QWidget*>(label(type.text, panelFont(11), kWhite60, Qt::AlignCenter, true));
             },
+            [&](const FullPlayCostLine& cost) {
+                auto* line =
+                    label(cost.text, panelFont(10, fontWeight::medium), palette::lightBlue, Qt::AlignCenter, true);
+                line->setObjectName(QStringLiteral("detailFullCost"));
+                return static_cast<QWidget*>(line);
+            },
             [&](const CastCostSection& cost) { return castCostWidget(cost); },
             [&](const CardBadge& badge) { return cardBadgeWidget(badge); },
             [&](const OwnerLabel& owner) { return ownerLabelWidget(owner); },

@@ -13,6 +13,7 @@
 #include "controller/match_selection.h"
 #include "feedback/hitsplat_controller.h"
 #include "match/card_activation_manager.h"
+#include "model/board/board_layout.h"
 #include "match/game_manager.h"
 #include "model/match/player_state.h"
 #include "ui/match_screen/feedback/hitsplat_views.h"
@@ -341,6 +342,40 @@ TEST(GameBoardWidget, MarksTheUnitViewsOfTargets) {
     EXPECT_FALSE(cells[9 * 15 + 10].flags.isTributeSelected);
 }
 
+// A building's picture fills its square and carries no frame, and a unit an
+// ability aims at gets none: the ring over the picture shows the aim there,
+// in the colour and width of a spell target's own frame.
+TEST(GameBoardWidget, EverySquareAimedAtShowsThePurpleOverItsPicture) {
+    for (const bool ability : {false, true}) {
+        SCOPED_TRACE(ability ? "an ability aims" : "a spell aims");
+        BoardRig rig;
+        rig.f.setPhase(ability ? GamePhase::battlePhase : GamePhase::mainPhase);
+        rig.f.game().placeStartingWalls();
+        rig.seeEverything();
+        const std::vector<Position> walls = getWallPositions(Player::player1);
+        const UnitPtr wall = rig.f.game().units.at(walls.front());
+        const UnitPtr castle = rig.f.placeUnit(cards::kCastle, Player::player1, Position(14, 7));
+        const UnitPtr tower = rig.f.placeUnit(cards::kTower, Player::player1, Position(10, 2));
+        const UnitPtr swordsman = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(10, 7));
+        const UnitPtr caster = rig.f.placeUnit(cards::kTriBlade, Player::player1, Position(9, 12));
+        const std::vector<UnitPtr> targets{wall, castle, tower, swordsman};
+        if (ability) rig.f.selection().startBattleAbilityUnitTargeting(caster, targets);
+        else rig.f.selection().startSpellTargeting(rig.f.card(cards::kSmite), targets);
+        rig.rebuild();
+        for (const UnitPtr& target : targets) {
+            SCOPED_TRACE(target->card->name);
+            ASSERT_TRUE(rig.cell(target->position).aimable);
+            for (const QPointF edge : {QPointF(1, 25), QPointF(48, 25), QPointF(25, 1)})
+                expectColorNear(rig.pixel(target->position, edge), QColor::fromRgba(palette::purpleAccent));
+        }
+        // A wall not aimed at keeps its plain brown block.
+        const Position other = walls.back();
+        ASSERT_FALSE(rig.cell(other).aimable);
+        EXPECT_NE(rig.pixel(other, {1, 25}), QColor::fromRgba(palette::purpleAccent));
+    }
+}
+
+// ---- fog ----
 // ---- fog ----
 
 TEST(GameBoardWidget, VeilsUnseenSquaresAndDrawsTheViewersOwnUnitsAboveTheVeil) {

@@ -376,6 +376,34 @@ TEST(InfoPanelContentTest, PossessedBadgeInTheHandPanelOnly) {
     }
 }
 
+// A card whose play takes more Flow than its face shows says so under its
+// type, in the hand's panel and the viewed card's alike.
+TEST(InfoPanelContentTest, TheFullCostLineWhenAPlayCostsMoreThanTheFace) {
+    struct Case {
+        const char* name;
+        const char* type;
+        std::optional<std::int64_t> fullCost;
+        std::optional<QString> line;
+    };
+    const Case cases[] = {
+        {"an item and its equip cost", kCardTypeItem, 3, "3 Flow to play: 2 + 1 to equip"},
+        {"an item free to equip", kCardTypeItem, std::nullopt, std::nullopt},
+        {"a full cost no higher than the face", kCardTypeItem, 2, std::nullopt},
+        {"a spell asked for more", kCardTypeSpell, 4, "4 Flow to play"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = ippCard(c.type);
+        card->cost = 2;
+        const InfoPanelModel hand = HandCardPanel::build(*card, c.fullCost);
+        const InfoPanelModel viewed = ViewingCardPanel::build(*card, std::nullopt, InfoPanelContext{}, c.fullCost);
+        for (const InfoPanelModel& model : {hand, viewed}) {
+            const auto lines = sectionsOf<FullPlayCostLine>(model);
+            EXPECT_EQ(lines.empty() ? std::nullopt : std::optional(lines.at(0).text), c.line);
+        }
+    }
+}
+
 TEST(InfoPanelContentTest, CardSuitSymbolAndVisionRules) {
     auto unitCard = ippCard(kCardTypeUnit);
     unitCard->suit = "hearts";  // a unit card takes its stats' suit only
