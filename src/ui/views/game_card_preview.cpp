@@ -365,16 +365,21 @@ double nameSideRoom(const CardFaceMetrics& metrics) {
 namespace {
 // The name's font for a row `room` wide: smaller (down to 70 %) when its
 // longest word would not fit a line, so "Bone Legionnaire" breaks between
-// its words rather than inside one and is cut.
+// its words rather than inside one and is cut, and when the name would take
+// more lines than the face gives it, so "Hungering Shadow Blade" stays whole
+// on the narrow faces of a small screen.
 QFont fittedNameFont(const QString& name, const CardFaceMetrics& metrics, double room) {
     QFont font = nameFont(metrics);
+    const int smallest = std::max(1, static_cast<int>(std::ceil(font.pixelSize() * 0.7)));
     const QFontMetricsF measure(font);
     double longest = 0;
     for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         longest = std::max(longest, measure.horizontalAdvance(word));
     if (longest > room && longest > 0 && room > 0)
-        font.setPixelSize(std::max(std::max(1, static_cast<int>(std::ceil(font.pixelSize() * 0.7))),
-                                   static_cast<int>(std::floor(font.pixelSize() * room / longest))));
+        font.setPixelSize(std::max(smallest, static_cast<int>(std::floor(font.pixelSize() * room / longest))));
+    if (!(room > 0)) return font;
+    while (font.pixelSize() > smallest && elidedLines(name, font, room, kNameLines + 1).size() > kNameLines)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 }  // namespace

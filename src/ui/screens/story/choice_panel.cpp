@@ -18,9 +18,9 @@ namespace veyra {
 namespace {
 
 constexpr double kQuestionPadding = 16;
+// The question's box stands this far inside the panel's question rect.
+constexpr double kQuestionBoxInset = 4;
 constexpr double kBadgeDiameter = 32;
-
-QFont choiceQuestionFont() { return kitFont(KitFamily::sans, 20, fontWeight::medium); }
 
 std::uint32_t mixArgb(std::uint32_t a, std::uint32_t b, double t) {
     return lerpColor(QColor::fromRgba(a), QColor::fromRgba(b), t).rgba();
@@ -178,16 +178,25 @@ void ChoicePanel::rebuildButtons() {
     update();
 }
 
+QFont ChoicePanel::questionFont() { return kitFont(KitFamily::sans, 20, fontWeight::medium); }
+
 double ChoicePanel::questionHeight(double width) const {
     if (question_.isEmpty()) return 0;
-    const QFont font = choiceQuestionFont();
-    const int lines = static_cast<int>(elidedLines(question_, font, width - 2 * kQuestionPadding, 3).size());
-    return std::max(1, lines) * QFontMetricsF(font).lineSpacing() + 2 * kQuestionPadding;
+    const QFont font = questionFont();
+    // The lines are laid out in the text rect, inside the box and its padding.
+    const double margin = kQuestionBoxInset + kQuestionPadding;
+    const int lines = static_cast<int>(elidedLines(question_, font, width - 2 * margin, kQuestionLines).size());
+    return std::max(1, lines) * QFontMetricsF(font).lineSpacing() + 2 * margin;
 }
 
 QRectF ChoicePanel::questionRect() const {
     if (question_.isEmpty()) return {};
     return QRectF(0, 0, width(), questionHeight(width()));
+}
+
+QRectF ChoicePanel::questionTextRect() const {
+    const double margin = kQuestionBoxInset + kQuestionPadding;
+    return questionRect().adjusted(margin, margin, -margin, -margin);
 }
 
 int ChoicePanel::heightForWidth(int width) const {
@@ -221,7 +230,8 @@ void ChoicePanel::paintEvent(QPaintEvent*) {
     if (question_.isEmpty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = questionRect().adjusted(4, 4, -4, -4);
+    const double inset = kQuestionBoxInset;
+    const QRectF box = questionRect().adjusted(inset, inset, -inset, -inset);
     BoxStyle style;
     style.fill = argbColor(palette::atPercent(palette::black, 85));
     style.borderWidth = 2;
@@ -229,11 +239,10 @@ void ChoicePanel::paintEvent(QPaintEvent*) {
     style.radii = CornerRadii::all(12);
     paintBox(painter, box, style);
     TextStyle text;
-    text.font = choiceQuestionFont();
+    text.font = questionFont();
     text.alignment = Qt::AlignCenter;
-    text.maxLines = 3;
-    paintText(painter, box.adjusted(kQuestionPadding, kQuestionPadding, -kQuestionPadding, -kQuestionPadding),
-              question_, text);
+    text.maxLines = kQuestionLines;
+    paintText(painter, questionTextRect(), question_, text);
 }
 
 }  // namespace veyra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -86,6 +87,8 @@ class ChoicePanel : public QWidget {
 public:
     static constexpr int kSpacing = 8;
     static constexpr std::chrono::milliseconds kArmDelay{500};
+    // A longer question is cut with an ellipsis.
+    static constexpr int kQuestionLines = 3;
 
     // The clock and the pacer must outlive the panel.
     ChoicePanel(StoryBeat beat, std::vector<StoryChoice> choices, std::function<void(std::int64_t)> onChoiceSelected,
@@ -106,6 +109,9 @@ public:
     const std::vector<ChoiceButton*>& buttons() const { return buttons_; }
     // The question box's rect for the panel's width.
     QRectF questionRect() const;
+    // Where the question's lines are laid out, centred, inside the box.
+    QRectF questionTextRect() const;
+    static QFont questionFont();
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
     QSize sizeHint() const override { return {800, heightForWidth(800)}; }

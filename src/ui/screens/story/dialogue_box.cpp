@@ -202,8 +202,19 @@ void DialogueBox::paintEvent(QPaintEvent*) {
 }
 
 void DialogueBox::mousePressEvent(QMouseEvent* event) {
+    tookPress_ = true;
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
+}
+
+void DialogueBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first press of this double click went to what stood here before.
+    if (ignoresDoubleClickBegunElsewhere_ && !tookPress_) {
+        event->accept();
+        return;
+    }
+    // Otherwise a second press like any other (the default presses again).
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void DialogueBox::mouseReleaseEvent(QMouseEvent* event) {

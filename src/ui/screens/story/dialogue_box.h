@@ -58,6 +58,10 @@ public:
 
     // A different beat: the typewriter starts again.
     void setBeat(StoryBeat beat);
+    // The box comes up where the player has just clicked an answer: the
+    // second press of that double click is not a tap on this line, which
+    // the player has not yet seen.
+    void ignoreDoubleClickBegunElsewhere() { ignoresDoubleClickBegunElsewhere_ = true; }
     const StoryBeat& beat() const { return beat_; }
 
     const QString& displayedText() const { return displayedText_; }
@@ -75,6 +79,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -99,6 +104,9 @@ private:
     Timeline blinkController_;
     FrameTicker ticker_;
     bool pressed_ = false;
+    bool ignoresDoubleClickBegunElsewhere_ = false;
+    // Whether a press has reached this box since it appeared.
+    bool tookPress_ = false;
 };
 
 }  // namespace veyra

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "story/story_controller.h"
 #include "ui/kit/paint/box_painter.h"
@@ -191,15 +192,22 @@ void DialogueOverlay::refresh() {
 }
 
 void DialogueOverlay::replaceArea(const StoryBeat& beat) {
+    // The player's last click answered a choice: this area comes up under it.
+    const bool answered = std::exchange(answeredChoice_, false);
     dropArea();
     QWidget* host = parentWidget() ? parentWidget() : this;
     if (beat.type == BeatType::choice && beat.choices) {
         panel_ = new ChoicePanel(
-            beat, *beat.choices, [this](std::int64_t index) { controller_.selectChoice(index); },
+            beat, *beat.choices,
+            [this](std::int64_t index) {
+                answeredChoice_ = true;
+                controller_.selectChoice(index);
+            },
             controller_.storyState().flags, clock_, pacer_, host);
     } else {
         box_ = new DialogueBox(
             beat, [this] { controller_.advanceDialogue(); }, DialogueBox::kTypingInterval, clock_, pacer_, host);
+        if (answered) box_->ignoreDoubleClickBegunElsewhere();
     }
     dialogueArea()->setVisible(isVisible() || !parentWidget());
 }

@@ -132,6 +132,8 @@ private:
     const Pacer& pacer_;
     // The playback position (scene, beat) of the wait being shown.
     std::optional<std::pair<std::int64_t, std::int64_t>> waitKey_;
+    // A choice was answered and no area has come up since.
+    bool answeredChoice_ = false;
     QPointer<DialogueBox> box_;
     QPointer<ChoicePanel> panel_;
     std::vector<CharacterPortrait*> portraits_;

@@ -656,8 +656,9 @@ QWidget* nameWithCostWidget(const CardNameWithCost& name) {
     auto* layout = row(holder, 8);
     layout->addStretch(1);
     layout->addWidget(new CostCircle(name.cost), 0, Qt::AlignVCenter);
+    // The wrapped name keeps the height it needs for the row's width: a name
+    // on two lines pushes the type line down rather than running over it.
     auto* title = label(name.name, panelFont(16, fontWeight::bold), palette::white, Qt::AlignCenter, true);
-    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout->addWidget(title, 0);
     layout->addStretch(1);
     return holder;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -7,6 +8,8 @@
 #include "../../paint_test_support.h"
 #include "story_view_fixture.h"
 #include "screen_fixture/settle.h"
+#include "services/asset_bundle.h"
+#include "story/story_loader_service.h"
 #include "ui/kit/paint/palette.h"
 #include "ui/screens/story/choice_panel.h"
 #include "ui/screens/story/dialogue_box.h"
@@ -250,6 +253,44 @@ TEST(DialogueOverlayTest, PortraitsOnlyForTheExactWordsWithTheSpeakerOpaque) {
     EXPECT_NEAR(s.overlay->portraits()[0]->opacity(), 0.85, 1e-9);
     s.advance(100ms);
     EXPECT_EQ(opacities(), (std::vector<double>{1.0, 0.7, 0.7, 0.7}));
+}
+
+// Every question of the shipped episodes, on the panel as wide as the
+// dialogue area at both screen sizes: its lines, descenders and all, lie
+// inside the rect they are laid out in, so none of them is cut.
+TEST(DialogueOverlayTest, EveryShippedQuestionStandsWholeInItsBox) {
+    FakeClock clock;
+    Pacer pacer{Pacer::Mode::manual};
+    pacer.bindClock(&clock);
+    StoryLoaderService loader(AssetBundle::game());
+    int questions = 0;
+    for (const StoryEpisodePtr& episode : loader.getAllEpisodes()) {
+        for (const StoryScene& scene : episode->scenes) {
+            for (const StoryBeat& beat : scene.beats) {
+                if (beat.type != BeatType::choice || !beat.choices || !beat.text) continue;
+                ++questions;
+                for (const int screenWidth : {1280, 1920}) {
+                    SCOPED_TRACE(std::to_string(screenWidth) + " wide: " + *beat.text);
+                    ChoicePanel panel(beat, *beat.choices, {}, {}, clock, pacer);
+                    const int width = screenWidth - 2 * DialogueOverlay::kAreaMargin;
+                    panel.resize(width, panel.heightForWidth(width));
+                    const QRectF room = panel.questionTextRect();
+                    const QRectF text = QFontMetricsF(ChoicePanel::questionFont())
+                                            .boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, panel.question());
+                    EXPECT_TRUE(room.contains(text)) << "the lines take " << text.height() << " px from " << text.top()
+                                                     << ", the room is " << room.height() << " px from " << room.top();
+                    EXPECT_TRUE(panel.questionRect().contains(room));
+                    // For a person to look at, when VEYRA_STORY_PICTURES names a folder.
+                    if (const QString folder = qEnvironmentVariable("VEYRA_STORY_PICTURES"); !folder.isEmpty()) {
+                        const QString file = QStringLiteral("%1/question_%2_%3.png").arg(folder).arg(screenWidth).arg(questions);
+                        EXPECT_TRUE(panel.grab().save(file)) << file.toStdString();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(questions, 1);
+    pacer.bindClock(nullptr);
 }
 
 }  // namespace
