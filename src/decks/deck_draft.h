@@ -61,6 +61,9 @@ public:
     static constexpr std::int64_t kDefaultCopyLimit = 4;
     static constexpr std::int64_t kMinUnitCount = 20;
     static constexpr std::int64_t kMaxCurveCost = 5;
+    // The longest name the builder takes, in UTF-16 units as its name field
+    // counts them (a line edit's own limit).
+    static constexpr int kMaxNameLength = 32767;
 
     // allCards is shared with the controller and never changed here (null reads
     // as an empty catalogue). Entries of

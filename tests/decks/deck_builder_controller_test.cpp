@@ -484,6 +484,49 @@ TEST_F(DeckBuilderTest, RefusedSavesWriteNothingAndUnknownNamesChangeNothing) {
     EXPECT_TRUE(c->getAllDecks().empty());
 }
 
+// The name field takes 32767 UTF-16 units; a longer name, as a hand-edited
+// database can hold, loads but is not written again.
+TEST_F(DeckBuilderTest, ANameLongerThanTheBuilderTakesIsRefusedWithAMessage) {
+    const std::string tenMegabytes(10 * 1024 * 1024, 'N');
+    std::string accentedAtTheBound;
+    for (int i = 0; i < DeckDraft::kMaxNameLength; ++i) accentedAtTheBound += "\u00e9";  // 2 bytes, 1 unit
+    struct Case {
+        const char* name;
+        std::string deckName;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"at the bound", std::string(DeckDraft::kMaxNameLength, 'a'), true},
+        {"at the bound in two-byte letters", accentedAtTheBound, true},
+        {"one beyond", std::string(DeckDraft::kMaxNameLength + 1, 'b'), false},
+        {"ten megabytes", tenMegabytes, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        helper().saveDeck({{"titan", 1}}, std::nullopt, k.deckName, "", {});
+        auto c = controller();
+        ASSERT_TRUE(c->loadDeck(k.deckName));
+        EXPECT_EQ(c->draft()->deckName, k.deckName);
+        c->addCard(*c->allCards().find("apex"));
+        LogCapture quiet;
+        EXPECT_EQ(c->saveDeck(), k.saved);
+        EXPECT_EQ(c->saveRefusal(), k.saved ? std::nullopt : std::optional<std::string>(
+                                                                  "Deck name is too long (at most 32767 characters)"));
+        // The stored deck is as it was unless the save went through.
+        const std::optional<Json> stored = helper().loadDeck(k.deckName);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ((*stored)["card_counts"].size(), k.saved ? 2u : 1u);
+        EXPECT_EQ(c->getAllDecks().size(), 1u);
+        helper().deleteDeck(k.deckName);
+
+        // Any other answer clears the refusal.
+        c->setDeckName("Short");
+        EXPECT_TRUE(c->saveDeck());
+        EXPECT_EQ(c->saveRefusal(), std::nullopt);
+        helper().deleteDeck("Short");
+    }
+}
+
 TEST_F(DeckBuilderTest, AFailedDeckListIsToldApartFromAnEmptyOne) {
     auto c = controller();
     EXPECT_TRUE(c->getAllDecks().empty());
