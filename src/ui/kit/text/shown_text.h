@@ -11,6 +11,9 @@ namespace veyra {
 
 // Long enough to fill any place a name is drawn, which elides it further.
 inline constexpr int kShownNameChars = 80;
+// A name inside a sentence, which breaks only between words: short enough
+// for one line of a dialog or a notice.
+inline constexpr int kShownNameInTextChars = 24;
 
 // The first `maxChars` characters (code points) of the UTF-8 `text`.
 QString leadingText(std::string_view text, int maxChars);

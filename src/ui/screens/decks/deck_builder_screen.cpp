@@ -352,7 +352,7 @@ void DeckBuilderScreen::showSaveDialog() {
         if (!name || !isShown()) return;
         controller_->setDeckName(*name);
         if (controller_->saveDeck()) {
-            showNotice(this, "Deck \"" + shownText(*name) + "\" saved successfully", kNoticeGreen);
+            showNotice(this, "Deck \"" + shownText(*name, kShownNameInTextChars) + "\" saved successfully", kNoticeGreen);
         } else {
             const std::optional<std::string>& refusal = controller_->saveRefusal();
             showNotice(this, refusal ? QString::fromStdString(*refusal) : QString("Failed to save deck"), kNoticeRed);
@@ -379,7 +379,7 @@ void DeckBuilderScreen::showLoadDialog() {
         [this](std::optional<std::string> name) {
             if (!name || !isShown()) return;
             if (controller_->loadDeck(*name)) {
-                showNotice(this, "Deck \"" + shownText(*name) + "\" loaded", kNoticeGreen);
+                showNotice(this, "Deck \"" + shownText(*name, kShownNameInTextChars) + "\" loaded", kNoticeGreen);
             } else {
                 showNotice(this, "Failed to load deck", kNoticeRed);
             }

@@ -251,7 +251,8 @@ void LoadDeckDialog::rebuildRows() {
 }
 
 void LoadDeckDialog::confirmDelete(const std::string& name) {
-    const QString text = "Are you sure you want to delete \"" + shownText(name) + "\"?\n\nThis cannot be undone.";
+    const QString text = "Are you sure you want to delete \"" + shownText(name, kShownNameInTextChars) +
+                         "\"?\n\nThis cannot be undone.";
     askDeckConfirm(this, "Delete Deck?", text, "Cancel", "Delete", true, [this, name](bool yes) {
         if (!yes) return;
         // A deletion that failed keeps its row: the deck is still stored.

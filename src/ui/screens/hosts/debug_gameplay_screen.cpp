@@ -44,7 +44,7 @@ std::optional<ChosenDeck> chosenDeckFor(const std::optional<GameModeSelection>& 
     if (!selection || !selection->deckName) return std::nullopt;
     const std::string& name = *selection->deckName;
     const std::optional<Json> stored = database.loadDeck(name);
-    const std::string shownName = shownText(name).toStdString();
+    const std::string shownName = shownText(name, kShownNameInTextChars).toStdString();
     if (!stored) throw std::runtime_error("Deck \"" + shownName + "\" not found");
     SavedDeckCheck check = checkSavedDeck(*stored, catalogue);
     if (!check.deck) {

@@ -207,7 +207,8 @@ TEST_F(DeckBuilderScreenTest, ADeckNameWithTagsShowsAsText) {
 // keeps the whole name.
 TEST_F(DeckBuilderScreenTest, ATenMegabyteNameIsShownCutWhereverItIsDrawn) {
     const std::string huge(10 * 1024 * 1024, 'N');
-    const QString shown = QString(80, 'N') + QChar(0x2026);
+    const QString listed = QString(80, 'N') + QChar(0x2026);
+    const QString inText = QString(24, 'N') + QChar(0x2026);
     storeDeck(huge, {{"swarm", 60}}, "hero_king", "castle_amber");
     DeckBuilderScreen& screen = open();
 
@@ -215,17 +216,17 @@ TEST_F(DeckBuilderScreenTest, ATenMegabyteNameIsShownCutWhereverItIsDrawn) {
         SCOPED_TRACE(opening);
         click(find("loadDeckButton"));
         ASSERT_NE(find("deckRow_0"), nullptr);
-        EXPECT_EQ(named<PlainLabel>(find("deckRow_0"), "deckRowName")->text(), shown);
+        EXPECT_EQ(named<PlainLabel>(find("deckRow_0"), "deckRowName")->text(), listed);
         click(find("deleteDeckButton_0"));
-        EXPECT_NE(withText(find("confirmDialog"), "Are you sure you want to delete \"" + shown +
+        EXPECT_NE(withText(find("confirmDialog"), "Are you sure you want to delete \"" + inText +
                                                       "\"?\n\nThis cannot be undone."),
                   nullptr);
         click(find("confirmCancelButton"));
         click(find("deckRow_0"), QPoint(60, 20));
         EXPECT_EQ(find("loadDeckDialog"), nullptr);
         EXPECT_EQ(controller().draft()->deckName, huge);
-        EXPECT_EQ(screen.pillName(), shown);
-        EXPECT_EQ(noticeOf(&screen)->text(), "Deck \"" + shown + "\" loaded");
+        EXPECT_EQ(screen.pillName(), listed);
+        EXPECT_EQ(noticeOf(&screen)->text(), "Deck \"" + inText + "\" loaded");
     }
 
     // The save dialog's field holds no more than the builder takes.
