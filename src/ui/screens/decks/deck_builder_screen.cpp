@@ -352,7 +352,8 @@ void DeckBuilderScreen::showSaveDialog() {
         if (!name || !isShown()) return;
         controller_->setDeckName(*name);
         if (controller_->saveDeck()) {
-            showNotice(this, "Deck \"" + shownText(*name, kShownNameInTextChars) + "\" saved successfully", kNoticeGreen);
+            showNotice(this, "Deck \"" + shownText(*name, kShownNameInTextChars) + "\" saved successfully",
+                       kNoticeGreen);
         } else {
             const std::optional<std::string>& refusal = controller_->saveRefusal();
             showNotice(this, refusal ? QString::fromStdString(*refusal) : QString("Failed to save deck"), kNoticeRed);
