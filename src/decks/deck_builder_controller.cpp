@@ -246,7 +246,15 @@ void DeckBuilderController::hideCardPreview() {
 // --- Stored decks ---------------------------------------------------------------------
 
 bool DeckBuilderController::saveDeck() {
+    saveRefusal_.reset();
     if (!draft_ || !draft_->canSave()) return false;
+    // A stored name of any length can come back from the database; one
+    // longer than the builder takes is not written again.
+    if (QString::fromStdString(draft_->deckName).size() > DeckDraft::kMaxNameLength) {
+        saveRefusal_ = kNameTooLong;
+        Log::write(kComponent, std::string("Save refused: ") + kNameTooLong);
+        return false;
+    }
     try {
         // The returned id is not kept: decks are found again by name.
         database_->saveDeck(draft_->cardCounts(), draft_->selectedCastleId, draft_->deckName,

@@ -33,6 +33,7 @@ class DeckBuilderController : public QObject {
 
 public:
     static constexpr const char* kComponent = "DeckBuilderController";
+    static constexpr const char* kNameTooLong = "Deck name is too long (at most 32767 characters)";
 
     // database null: the process-wide DatabaseHelper. cardLoader null: a new
     // loader over that database, owned by the controller.
@@ -55,6 +56,9 @@ public:
     // The error of the last failed getAllDecks, none after a successful one: an
     // empty answer alone cannot tell a failure from no decks.
     const std::optional<std::string>& deckListError() const { return deckListError_; }
+    // Why the last saveDeck was refused when the deck itself was at fault (a
+    // name longer than DeckDraft::kMaxNameLength); none after any other answer.
+    const std::optional<std::string>& saveRefusal() const { return saveRefusal_; }
 
     // --- Catalogue and filters ---------------------------------------------
     // Loads the catalogue into a new draft (discarding the deck being edited).
@@ -93,7 +97,8 @@ public:
     // changed since (its name, champion, castle or copies), or a new deck that
     // holds cards.
     bool hasUnsavedChanges() const;
-    // Writes the draft under its name; no without a draft or when it cannot be saved.
+    // Writes the draft under its name; no without a draft, when it cannot be
+    // saved or when its name is too long (saveRefusal says so).
     bool saveDeck();
     // Replaces the draft by the stored deck of that name; on no the draft stays.
     bool loadDeck(const std::string& deckName);
@@ -133,6 +138,7 @@ private:
     CardPtr previewCard_;
     bool isPreviewVisible_ = false;
     std::optional<std::string> deckListError_;
+    std::optional<std::string> saveRefusal_;
 };
 
 }  // namespace veyra

@@ -1,6 +1,7 @@
 #include "decks/deck_draft.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "base/text.h"
@@ -68,7 +69,13 @@ CardPtr DeckDraft::getCard(std::string_view cardId) const { return allCards_->fi
 
 std::int64_t DeckDraft::totalCards() const {
     std::int64_t total = 0;
-    for (const auto& [cardId, count] : cardCounts_) total += count;
+    for (const auto& [cardId, count] : cardCounts_) {
+        if (!getCard(cardId)) continue;
+        // Stored counts are any 64-bit number: the sum stops at the largest
+        // rather than wrapping round to a small or negative deck.
+        if (count > std::numeric_limits<std::int64_t>::max() - total) return std::numeric_limits<std::int64_t>::max();
+        total += count;
+    }
     return total;
 }
 
@@ -76,6 +83,15 @@ bool DeckDraft::canSave() const { return !trimmed(deckName).empty() && totalCard
 
 std::vector<ValidationIssue> DeckDraft::validationIssues() const {
     std::vector<ValidationIssue> issues;
+    // First, so the builder's one shown error names what it cannot deal.
+    const auto unknown = [&](const std::optional<std::string>& id) {
+        if (id && !getCard(*id))
+            issues.push_back(issue(ValidationSeverity::error, kUnknownCardIssue, "Unknown card: " + *id));
+    };
+    unknown(selectedChampionId);
+    unknown(selectedCastleId);
+    for (const auto& [cardId, count] : cardCounts_) unknown(cardId);
+
     const std::int64_t total = totalCards();
     const std::string totalText = std::to_string(total);
     if (total < kMinDeckSize)

@@ -32,6 +32,7 @@ inline constexpr const char* kDeckTooLarge = "DECK_TOO_LARGE";
 inline constexpr const char* kNoChampionSelected = "NO_CHAMPION_SELECTED";
 inline constexpr const char* kNoCastleSelected = "NO_CASTLE_SELECTED";
 inline constexpr const char* kCardOverLimit = "CARD_OVER_LIMIT";
+inline constexpr const char* kUnknownCardIssue = "UNKNOWN_CARD";
 inline constexpr const char* kLowUnitCount = "LOW_UNIT_COUNT";
 inline constexpr const char* kNoSpells = "NO_SPELLS";
 
@@ -52,8 +53,10 @@ struct DeckDraftOptions {
 //
 // Nothing derived is cached: every figure is computed from cardCounts and the
 // chosen ids on each call, so a direct change of a field can never leave a
-// stale total behind. An id of cardCounts that the catalogue does not know
-// counts in totalCards() and is skipped by everything else.
+// stale total behind. An id (of cardCounts, the champion or the castle) that
+// the catalogue does not know is no card: it counts nowhere, it stays in the
+// draft so a save keeps it, and the rules name it first, one "Unknown card:
+// <id>" error each, as the deck cannot be played while it holds one.
 class DeckDraft {
 public:
     static constexpr std::int64_t kMinDeckSize = 60;
@@ -61,6 +64,9 @@ public:
     static constexpr std::int64_t kDefaultCopyLimit = 4;
     static constexpr std::int64_t kMinUnitCount = 20;
     static constexpr std::int64_t kMaxCurveCost = 5;
+    // The longest name the builder takes, in UTF-16 units as its name field
+    // counts them (a line edit's own limit).
+    static constexpr int kMaxNameLength = 32767;
 
     // allCards is shared with the controller and never changed here (null reads
     // as an empty catalogue). Entries of
@@ -90,6 +96,7 @@ public:
     // Null when the catalogue has no card of that id.
     CardPtr getCard(std::string_view cardId) const;
 
+    // The copies of the cards the catalogue knows.
     std::int64_t totalCards() const;
     // A name that is not blank after trimming and at least one card.
     bool canSave() const;

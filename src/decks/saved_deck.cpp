@@ -4,12 +4,6 @@
 
 namespace veyra {
 
-namespace {
-
-constexpr const char* kUnknownCard = "Unknown card: ";
-
-}  // namespace
-
 DeckDraft draftFromStoredDeck(const Json& stored, std::shared_ptr<const CardCatalogue> catalogue) {
     const JsonReader reader(stored);
     DeckDraftOptions options;
@@ -25,12 +19,6 @@ SavedDeckCheck checkSavedDeck(const Json& stored, std::shared_ptr<const CardCata
     const DeckDraft draft = draftFromStoredDeck(stored, std::move(catalogue));
     SavedDeckCheck check;
     for (const ValidationIssue& error : draft.errors()) check.problems.push_back(error.message);
-    const auto unknown = [&](const std::optional<std::string>& id) {
-        if (id && !draft.getCard(*id)) check.problems.push_back(kUnknownCard + *id);
-    };
-    unknown(draft.selectedChampionId);
-    unknown(draft.selectedCastleId);
-    for (const auto& [cardId, count] : draft.cardCounts()) unknown(cardId);
     if (!check.problems.empty()) return check;
 
     SavedDeckCards deck{.name = draft.deckName,

@@ -23,8 +23,10 @@ struct SavedDeckCards {
 
 // A stored deck read against the catalogue: the cards to deal, or why the
 // deck cannot be played. The reasons are the deck rules' errors in their
-// order, then one "Unknown card: <id>" per id the catalogue does not know (a
-// card that would silently go missing from the deal).
+// order, which name each id the catalogue does not know ("Unknown card: <id>",
+// a card that would silently go missing from the deal) before the rest. A
+// deck that breaks a rule is never dealt, so a stored count far beyond the
+// deck size never reaches memory.
 struct SavedDeckCheck {
     std::optional<SavedDeckCards> deck;
     std::vector<std::string> problems;

@@ -484,6 +484,81 @@ TEST_F(DeckBuilderTest, RefusedSavesWriteNothingAndUnknownNamesChangeNothing) {
     EXPECT_TRUE(c->getAllDecks().empty());
 }
 
+// A stored deck of 30 ids the catalogue does not know (60 copies), an unknown
+// champion and an unknown castle: no playable deck of 60, and every id named.
+TEST_F(DeckBuilderTest, AStoredDeckOfUnknownCardsIsNoValidDeckAndKeepsItsIds) {
+    OrderedMap<std::string, std::int64_t> strangers;
+    for (int i = 0; i < 30; ++i) strangers.insert({"stranger_" + std::to_string(i), 2});
+    helper().saveDeck(strangers, std::string("lost_keep"), "Strangers", "lost_king", {});
+    auto c = controller();
+    ASSERT_TRUE(c->loadDeck("Strangers"));
+    const DeckDraft& draft = *c->draft();
+    EXPECT_EQ(draft.totalCards(), 0);
+    EXPECT_FALSE(draft.isValid());
+    std::vector<std::string> named;
+    for (const ValidationIssue& error : draft.errors())
+        if (error.code == kUnknownCardIssue) named.push_back(error.message);
+    ASSERT_EQ(named.size(), 32u);
+    EXPECT_EQ(named.front(), "Unknown card: lost_king");
+    EXPECT_EQ(named[1], "Unknown card: lost_keep");
+    EXPECT_EQ(named.back(), "Unknown card: stranger_29");
+
+    // Nothing is lost: a known card added, the deck saves with every id.
+    c->addCard(*c->allCards().find("apex"));
+    ASSERT_TRUE(c->saveDeck());
+    c->newDeck();
+    ASSERT_TRUE(c->loadDeck("Strangers"));
+    EXPECT_EQ(c->draft()->cardCounts().size(), 31u);
+    EXPECT_EQ(c->draft()->getCardCount("stranger_0"), 2);
+    EXPECT_EQ(c->draft()->getCardCount("apex"), 1);
+    EXPECT_EQ(c->draft()->selectedChampionId, "lost_king");
+    EXPECT_EQ(c->draft()->selectedCastleId, "lost_keep");
+    EXPECT_EQ(c->getAllDecks().size(), 1u);
+}
+
+// The name field takes 32767 UTF-16 units; a longer name, as a hand-edited
+// database can hold, loads but is not written again.
+TEST_F(DeckBuilderTest, ANameLongerThanTheBuilderTakesIsRefusedWithAMessage) {
+    const std::string tenMegabytes(10 * 1024 * 1024, 'N');
+    std::string accentedAtTheBound;
+    for (int i = 0; i < DeckDraft::kMaxNameLength; ++i) accentedAtTheBound += "\u00e9";  // 2 bytes, 1 unit
+    struct Case {
+        const char* name;
+        std::string deckName;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"at the bound", std::string(DeckDraft::kMaxNameLength, 'a'), true},
+        {"at the bound in two-byte letters", accentedAtTheBound, true},
+        {"one beyond", std::string(DeckDraft::kMaxNameLength + 1, 'b'), false},
+        {"ten megabytes", tenMegabytes, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        helper().saveDeck({{"titan", 1}}, std::nullopt, k.deckName, "", {});
+        auto c = controller();
+        ASSERT_TRUE(c->loadDeck(k.deckName));
+        EXPECT_EQ(c->draft()->deckName, k.deckName);
+        c->addCard(*c->allCards().find("apex"));
+        LogCapture quiet;
+        EXPECT_EQ(c->saveDeck(), k.saved);
+        EXPECT_EQ(c->saveRefusal(), k.saved ? std::nullopt : std::optional<std::string>(
+                                                                  "Deck name is too long (at most 32767 characters)"));
+        // The stored deck is as it was unless the save went through.
+        const std::optional<Json> stored = helper().loadDeck(k.deckName);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ((*stored)["card_counts"].size(), k.saved ? 2u : 1u);
+        EXPECT_EQ(c->getAllDecks().size(), 1u);
+        helper().deleteDeck(k.deckName);
+
+        // Any other answer clears the refusal.
+        c->setDeckName("Short");
+        EXPECT_TRUE(c->saveDeck());
+        EXPECT_EQ(c->saveRefusal(), std::nullopt);
+        helper().deleteDeck("Short");
+    }
+}
+
 TEST_F(DeckBuilderTest, AFailedDeckListIsToldApartFromAnEmptyOne) {
     auto c = controller();
     EXPECT_TRUE(c->getAllDecks().empty());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,10 +69,15 @@ TEST(DeckDraftTest, NewDraftListsItsIssuesInOrderAndEachChoiceClearsOne) {
     EXPECT_FALSE(draft.isValid());
     EXPECT_FALSE(draft.canSave());
 
-    // Only the choice counts: an id the catalogue does not know still clears it.
+    // An id the catalogue does not know clears the choice's issue, and is named.
     draft.selectedChampionId = "nobody";
-    EXPECT_EQ(draft.validationIssues(), (std::vector<ValidationIssue>{kTooSmallAtZero, kNoCastle}));
+    EXPECT_EQ(draft.validationIssues(),
+              (std::vector<ValidationIssue>{{ValidationSeverity::error, "UNKNOWN_CARD", "Unknown card: nobody"},
+                                            kTooSmallAtZero,
+                                            kNoCastle}));
     EXPECT_EQ(draft.selectedChampion(), nullptr);
+    draft.selectedChampionId = "fool";
+    EXPECT_EQ(draft.validationIssues(), (std::vector<ValidationIssue>{kTooSmallAtZero, kNoCastle}));
     draft.selectedCastleId = "gate";
     EXPECT_EQ(draft.validationIssues(), (std::vector<ValidationIssue>{kTooSmallAtZero}));
     EXPECT_EQ(draft.selectedCastle()->name, "Gate");
@@ -153,16 +160,59 @@ TEST(DeckDraftTest, StoredCountsOverTheLimitNameTheCard) {
                          }));
 }
 
-TEST(DeckDraftTest, UnknownIdsCountOnlyInTheTotal) {
+TEST(DeckDraftTest, UnknownIdsCountNowhereAndTheRulesNameThemFirst) {
     DeckDraft draft(ruleCatalogue(), {.cardCounts = {{"ghost", 70}, {"footman", 2}}});
-    EXPECT_EQ(draft.totalCards(), 72);
+    EXPECT_EQ(draft.totalCards(), 2);
     EXPECT_EQ(draft.getCard("ghost"), nullptr);
+    EXPECT_EQ(draft.getCardCount("ghost"), 70);  // kept, so a save writes it back
     EXPECT_EQ(entries(draft.typeDistribution()), (std::vector<std::pair<std::string, std::int64_t>>{{"unit", 2}}));
     EXPECT_EQ(entries(draft.karmaDistribution()),
               (std::vector<std::pair<std::string, std::int64_t>>{{"white", 2}, {"black", 0}, {"neutral", 0}}));
-    // 72 cards: no size issue, and the ghost raises no copy-limit issue.
-    EXPECT_EQ(codes(draft.validationIssues()),
-              (std::vector<std::string>{"NO_CHAMPION_SELECTED", "NO_CASTLE_SELECTED", "LOW_UNIT_COUNT", "NO_SPELLS"}));
+    // The ghost makes no 72-card deck: 2 cards, and no copy-limit issue of its own.
+    EXPECT_EQ(codes(draft.validationIssues()), (std::vector<std::string>{"UNKNOWN_CARD", "DECK_TOO_SMALL",
+                                                                       "NO_CHAMPION_SELECTED", "NO_CASTLE_SELECTED"}));
+    EXPECT_EQ(draft.errors().front(),
+              (ValidationIssue{ValidationSeverity::error, "UNKNOWN_CARD", "Unknown card: ghost"}));
+
+    // A deck of nothing but unknown ids, champion and castle included, is no
+    // valid deck of 60 cards.
+    OrderedMap<std::string, std::int64_t> strangers;
+    for (int i = 0; i < 30; ++i) strangers.insert({"stranger_" + std::to_string(i), 2});
+    const DeckDraft unknown(ruleCatalogue(), {.selectedChampionId = "lost_king",
+                                              .selectedCastleId = "lost_keep",
+                                              .cardCounts = strangers});
+    EXPECT_EQ(unknown.totalCards(), 0);
+    EXPECT_FALSE(unknown.isValid());
+    EXPECT_TRUE(unknown.warnings().empty());
+    const std::vector<ValidationIssue> errors = unknown.errors();
+    ASSERT_EQ(errors.size(), 33u);
+    EXPECT_EQ(errors[0].message, "Unknown card: lost_king");
+    EXPECT_EQ(errors[1].message, "Unknown card: lost_keep");
+    EXPECT_EQ(errors[2].message, "Unknown card: stranger_0");
+    EXPECT_EQ(errors[31].message, "Unknown card: stranger_29");
+    EXPECT_EQ(errors[32].message, "Deck needs at least 60 cards (currently 0)");
+}
+
+TEST(DeckDraftTest, StoredCountsOfAnySizeGiveATotalThatDoesNotWrap) {
+    constexpr std::int64_t kHuge = std::int64_t{1} << 62;
+    struct Case {
+        const char* name;
+        OrderedMap<std::string, std::int64_t> counts;
+        std::int64_t total;
+    };
+    const Case cases[] = {
+        {"one card of 2^62 copies", {{"footman", kHuge}}, kHuge},
+        {"two of them", {{"footman", kHuge}, {"bolt", kHuge}}, std::numeric_limits<std::int64_t>::max()},
+        {"the largest and one more", {{"footman", std::numeric_limits<std::int64_t>::max()}, {"bolt", 1}},
+         std::numeric_limits<std::int64_t>::max()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeckDraft draft(ruleCatalogue(), {.cardCounts = c.counts});
+        EXPECT_EQ(draft.totalCards(), c.total);
+        EXPECT_EQ(draft.errors().front().message,
+                  "Deck cannot exceed 100 cards (currently " + std::to_string(c.total) + ")");
+    }
 }
 
 TEST(DeckDraftTest, RemovingCopiesAndStoredCountsBelowOne) {
@@ -246,7 +296,7 @@ TEST(DeckStatisticsTest, DistributionsKeepTheirStartingKeysAndOrder) {
               (Entries{{"white", 3}, {"black", 2}, {"neutral", 1}, {"grey", 4}}));
     EXPECT_EQ(entries(draft.costCurve()),
               (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 1}, {1, 0}, {2, 3}, {3, 0}, {4, 0}, {5, 6}}));
-    EXPECT_EQ(draft.totalCards(), 19);
+    EXPECT_EQ(draft.totalCards(), 10);  // the ghost's 9 are no cards
 
     const DeckDraft empty(catalogue);
     EXPECT_EQ(entries(empty.suitDistribution()),

@@ -53,6 +53,11 @@ TEST(SavedDeckTest, APlayableDeckDealsEveryCopyAndABrokenOneNamesItsReasons) {
         {"an unknown champion", storedDeck("pretender", "keep", 40, 24), {"Unknown card: pretender"}},
         {"too small and no champion", storedDeck("", "keep", 30, 5),
          {"Deck needs at least 60 cards (currently 35)", "You must select a starting Hero (Champion) for your deck"}},
+        {"an unknown card in a deck too small", storedDeck("king", "keep", 30, 5, "ghost"),
+         {"Unknown card: ghost", "Deck needs at least 60 cards (currently 35)"}},
+        // Refused before a single copy is dealt.
+        {"2^62 copies of a card", storedDeck("king", "keep", std::int64_t{1} << 62, 0),
+         {"Deck cannot exceed 100 cards (currently 4611686018427387904)", "Footman exceeds copy limit (40 max)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,6 +24,7 @@
 #include "ui/kit/layers/transient_notice.h"
 #include "ui/screen_lifetime.h"
 #include "ui/kit/text/fitted_text.h"
+#include "ui/kit/text/shown_text.h"
 
 namespace veyra {
 
@@ -259,7 +260,7 @@ bool DeckBuilderScreen::isShown() const { return lifetime_->isShown(); }
 void DeckBuilderScreen::refresh() {
     const DeckDraft* draft = controller_->draft();
     const std::int64_t total = draft ? draft->totalCards() : 0;
-    pillName_->setText(QString::fromStdString(draft ? draft->deckName : std::string(kDefaultDeckName)));
+    pillName_->setText(shownText(draft ? draft->deckName : std::string(kDefaultDeckName)));
     pillCount_->setText(QString::fromStdString(cardsText(total)));
     pillCountColor_ = deckSizeColor(total);
     pillCount_->setTextColor(pillCountColor_);
@@ -343,14 +344,19 @@ void DeckBuilderScreen::confirmNewDeck() {
 
 void DeckBuilderScreen::showSaveDialog() {
     const DeckDraft* draft = controller_->draft();
-    const QString initial = QString::fromStdString(draft ? draft->deckName : std::string(kDefaultDeckName));
+    // The field takes no more than the builder accepts; a longer stored name
+    // comes in cut to that.
+    const QString initial =
+        leadingText(draft ? draft->deckName : std::string(kDefaultDeckName), DeckDraft::kMaxNameLength);
     openSaveDeckDialog(this, initial, [this](std::optional<std::string> name) {
         if (!name || !isShown()) return;
         controller_->setDeckName(*name);
         if (controller_->saveDeck()) {
-            showNotice(this, "Deck \"" + QString::fromStdString(*name) + "\" saved successfully", kNoticeGreen);
+            showNotice(this, "Deck \"" + shownText(*name, kShownNameInTextChars) + "\" saved successfully",
+                       kNoticeGreen);
         } else {
-            showNotice(this, "Failed to save deck", kNoticeRed);
+            const std::optional<std::string>& refusal = controller_->saveRefusal();
+            showNotice(this, refusal ? QString::fromStdString(*refusal) : QString("Failed to save deck"), kNoticeRed);
         }
     });
 }
@@ -374,7 +380,7 @@ void DeckBuilderScreen::showLoadDialog() {
         [this](std::optional<std::string> name) {
             if (!name || !isShown()) return;
             if (controller_->loadDeck(*name)) {
-                showNotice(this, "Deck \"" + QString::fromStdString(*name) + "\" loaded", kNoticeGreen);
+                showNotice(this, "Deck \"" + shownText(*name, kShownNameInTextChars) + "\" loaded", kNoticeGreen);
             } else {
                 showNotice(this, "Failed to load deck", kNoticeRed);
             }

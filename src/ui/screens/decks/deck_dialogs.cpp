@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "decks/deck_draft.h"
 #include "services/local_timestamp.h"
 #include "ui/screens/decks/deck_panel_look.h"
 #include "ui/screens/decks/deck_panel_widgets.h"
@@ -17,6 +18,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/text/fitted_text.h"
+#include "ui/kit/text/shown_text.h"
 
 namespace veyra {
 
@@ -71,7 +73,7 @@ public:
         line->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = new FittedText(QString::fromStdString(rowText(row, "deck_name")), this);
+        auto* name = new FittedText(shownText(rowText(row, "deck_name")), this);
         name->setFont(kitFont(KitFamily::sans, 14, fontWeight::bold));
         name->setTextColor(palette::white);
         name->setObjectName("deckRowName");
@@ -146,7 +148,9 @@ SaveDeckDialog::SaveDeckDialog(const QString& initialName, QWidget* parent) : Mo
     column->setSpacing(10);
     column->addWidget(dialogTitle("Save Deck", this));
     column->addWidget(deckLabel("Deck Name", 12, fontWeight::medium, palette::lightGreyText, this));
-    field_ = new QLineEdit(initialName, this);
+    field_ = new QLineEdit(this);
+    field_->setMaxLength(DeckDraft::kMaxNameLength);
+    field_->setText(initialName);
     field_->setObjectName("deckNameField");
     field_->setPlaceholderText("Enter a name for your deck");
     field_->setFont(kitFont(KitFamily::sans, 14));
@@ -247,7 +251,7 @@ void LoadDeckDialog::rebuildRows() {
 }
 
 void LoadDeckDialog::confirmDelete(const std::string& name) {
-    const QString text = "Are you sure you want to delete \"" + QString::fromStdString(name) +
+    const QString text = "Are you sure you want to delete \"" + shownText(name, kShownNameInTextChars) +
                          "\"?\n\nThis cannot be undone.";
     askDeckConfirm(this, "Delete Deck?", text, "Cancel", "Delete", true, [this, name](bool yes) {
         if (!yes) return;

@@ -21,6 +21,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/widgets/progress_ring.h"
+#include "ui/kit/text/shown_text.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
 
 namespace veyra {
@@ -43,12 +44,13 @@ std::optional<ChosenDeck> chosenDeckFor(const std::optional<GameModeSelection>& 
     if (!selection || !selection->deckName) return std::nullopt;
     const std::string& name = *selection->deckName;
     const std::optional<Json> stored = database.loadDeck(name);
-    if (!stored) throw std::runtime_error("Deck \"" + name + "\" not found");
+    const std::string shownName = shownText(name, kShownNameInTextChars).toStdString();
+    if (!stored) throw std::runtime_error("Deck \"" + shownName + "\" not found");
     SavedDeckCheck check = checkSavedDeck(*stored, catalogue);
     if (!check.deck) {
         std::string reasons;
         for (const std::string& problem : check.problems) reasons += (reasons.empty() ? "" : "; ") + problem;
-        throw std::runtime_error("Deck \"" + name + "\" cannot be played: " + reasons);
+        throw std::runtime_error("Deck \"" + shownName + "\" cannot be played: " + reasons);
     }
     SavedDeckCards& deck = *check.deck;
     return ChosenDeck{.name = std::move(deck.name),

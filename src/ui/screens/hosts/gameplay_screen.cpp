@@ -9,7 +9,10 @@
 #include <stdexcept>
 
 #include "async/detach.h"
+#include "base/log.h"
 #include "base/stack_trace.h"
+#include "base/text.h"
+#include "decks/saved_deck.h"
 #include "model/match/player_state.h"
 #include "model/unit/unit_on_board.h"
 #include "services/card_loader_service.h"
@@ -21,6 +24,7 @@
 #include "ui/kit/paint/palette.h"
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/widgets/progress_ring.h"
+#include "ui/kit/text/shown_text.h"
 #include "ui/screen_lifetime.h"
 
 namespace veyra {
@@ -125,25 +129,33 @@ void GameplayScreen::dealSavedDeck() {
     cards_ = std::make_unique<CardLoaderService>(database, host_.services().cardVersionStore);
     const std::vector<SqlRow> decks = database.getAllDecks();
     if (decks.empty()) throw std::runtime_error(kNoDecks);
-    const std::string deckName = decks.front().value("deck_name", std::string());
-    const std::optional<Json> deck = database.loadDeck(deckName);
-    if (!deck) throw std::runtime_error(kFailedToLoadDeck);
 
-    std::vector<CardPtr> cards;
-    const Json& counts = deck->at("card_counts");
-    for (auto entry = counts.begin(); entry != counts.end(); ++entry) {
-        // A card the catalogue no longer has is left out; the rest is dealt.
-        const CardPtr card = cards_->getCardById(entry.key());
-        if (!card) continue;
-        const std::int64_t copies = entry.value().get<std::int64_t>();
-        for (std::int64_t i = 0; i < copies; ++i) cards.push_back(card);
+    // A stored row the game cannot read: the details go to the log, the
+    // person reads the game's words.
+    const auto unreadable = [](const std::exception& e) {
+        Log::write(kComponent, std::string("Failed to read deck: ") + e.what());
+        return std::runtime_error(kDeckUnreadable);
+    };
+    SavedDeckCheck check;
+    try {
+        const std::string deckName = decks.front().value("deck_name", std::string());
+        const std::optional<Json> deck = database.loadDeck(deckName);
+        if (!deck) throw std::runtime_error(kFailedToLoadDeck);
+        const Json kingId = deck->value("king_card_id", Json());
+        const CardPtr king = kingId.is_string() ? cards_->getCardById(kingId.get<std::string>()) : nullptr;
+        if (!king) throw std::runtime_error(kKingNotFound);
+        // The deck rules first: a stored count can be any number, and only a
+        // deck that keeps them is dealt.
+        check = checkSavedDeck(*deck, std::make_shared<const CardCatalogue>(cards_->catalogue()));
+    } catch (const JsonFormatError& e) {
+        throw unreadable(e);
+    } catch (const Json::exception& e) {
+        throw unreadable(e);
     }
-    const Json kingId = deck->value("king_card_id", Json());
-    const CardPtr king = kingId.is_string() ? cards_->getCardById(kingId.get<std::string>()) : nullptr;
-    if (!king) throw std::runtime_error(kKingNotFound);
+    if (!check.deck) throw std::runtime_error(shownText(joined(check.problems, "; "), kShownReasonChars).toStdString());
 
     // Both sides are played here.
-    match_->deal(king, cards, kPlayer1Name, kPlayer2Name);
+    match_->deal(check.deck->champion, check.deck->cards, kPlayer1Name, kPlayer2Name);
 }
 
 std::optional<std::string> GameplayScreen::leadIn(StandaloneMatch& match) { return match.leadIn(kCastleSquare); }

@@ -60,6 +60,9 @@ public:
     static constexpr const char* kNoDecks = "No decks available. Please create a deck first.";
     static constexpr const char* kFailedToLoadDeck = "Failed to load deck";
     static constexpr const char* kKingNotFound = "King card not found";
+    static constexpr const char* kDeckUnreadable = "Deck could not be read";
+    // The deck's reasons are cut there: stored ids can be of any length.
+    static constexpr int kShownReasonChars = 400;
     static constexpr const char* kFailedToInitialize = "Failed to initialize game: ";
     static constexpr const char* kExceptionPrefix = "Exception: ";
     static constexpr const char* kPlayer1Name = "Player";
@@ -117,8 +120,9 @@ protected:
 
 private:
     QCoro::Task<> runStart(LifetimeToken token);
-    // Reads the newest saved deck and deals it to both players; throws the
-    // start's refusals.
+    // Reads the newest saved deck, checks it against the deck rules and deals
+    // it to both players; throws the start's refusals, a broken deck's with
+    // its reasons.
     void dealSavedDeck();
     void wireTurnLoop();
     void clearSelection();

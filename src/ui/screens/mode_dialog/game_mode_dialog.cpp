@@ -28,6 +28,7 @@
 #include "ui/kit/widgets/plain_label.h"
 #include "ui/kit/widgets/progress_ring.h"
 #include "ui/kit/text/fitted_text.h"
+#include "ui/kit/text/shown_text.h"
 
 namespace veyra {
 
@@ -321,7 +322,7 @@ void GameModeDialog::fillDeckCombo() {
     deckCombo_->clear();
     for (const DeckChoice& deck : decks_) {
         const DeckCountLook count = deckCountLook(deck.totalCards);
-        addChoice(*deckCombo_, QString::fromStdString(deck.name), QVariant::fromValue<qlonglong>(deck.id), count.text,
+        addChoice(*deckCombo_, shownText(deck.name), QVariant::fromValue<qlonglong>(deck.id), count.text,
                               count.color, count.icon);
     }
     deckCombo_->setCurrentIndex(-1);

@@ -202,6 +202,48 @@ TEST_F(DeckBuilderScreenTest, ADeckNameWithTagsShowsAsText) {
     EXPECT_EQ(rowName->textFormat(), Qt::PlainText);
 }
 
+// A name of ten megabytes, as a hand-edited database can hold: every place
+// that lists or draws it gets its first characters only, and the deck itself
+// keeps the whole name.
+TEST_F(DeckBuilderScreenTest, ATenMegabyteNameIsShownCutWhereverItIsDrawn) {
+    const std::string huge(10 * 1024 * 1024, 'N');
+    const QString listed = QString(80, 'N') + QChar(0x2026);
+    const QString inText = QString(24, 'N') + QChar(0x2026);
+    storeDeck(huge, {{"swarm", 60}}, "hero_king", "castle_amber");
+    DeckBuilderScreen& screen = open();
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        click(find("loadDeckButton"));
+        ASSERT_NE(find("deckRow_0"), nullptr);
+        EXPECT_EQ(named<PlainLabel>(find("deckRow_0"), "deckRowName")->text(), listed);
+        click(find("deleteDeckButton_0"));
+        EXPECT_NE(withText(find("confirmDialog"), "Are you sure you want to delete \"" + inText +
+                                                      "\"?\n\nThis cannot be undone."),
+                  nullptr);
+        click(find("confirmCancelButton"));
+        click(find("deckRow_0"), QPoint(60, 20));
+        EXPECT_EQ(find("loadDeckDialog"), nullptr);
+        EXPECT_EQ(controller().draft()->deckName, huge);
+        EXPECT_EQ(screen.pillName(), listed);
+        EXPECT_EQ(noticeOf(&screen)->text(), "Deck \"" + inText + "\" loaded");
+    }
+
+    // The save dialog's field holds no more than the builder takes.
+    click(find("saveDeckButton"));
+    auto* field = named<QLineEdit>(find("saveDeckDialog"), "deckNameField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->maxLength(), DeckDraft::kMaxNameLength);
+    EXPECT_EQ(field->text(), QString(DeckDraft::kMaxNameLength, 'N'));
+    click(find("saveDeckCancelButton"));
+
+    // Nothing stored changed.
+    const auto rows = helper().getAllDecks();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["deck_name"], huge);
+    EXPECT_EQ(rows[0]["total_cards"], 60);
+}
+
 TEST_F(DeckBuilderScreenTest, LoadDialogRowsShowValidityCountAndAge) {
     storeDeck("Short", {{"swarm", 59}});
     clock_.advanceMicros(2 * kScreenHour);

@@ -48,6 +48,9 @@ protected:
 };
 
 TEST_F(DeckPanelTest, HeaderLinesFollowErrorsAndWarnings) {
+    // 30 ids the catalogue does not know, 60 copies in all.
+    DeckCounts strangers;
+    for (int i = 0; i < 30; ++i) strangers.insert({"stranger_" + std::to_string(i), 2});
     struct Case {
         const char* name;
         DeckCounts counts;
@@ -72,6 +75,10 @@ TEST_F(DeckPanelTest, HeaderLinesFollowErrorsAndWarnings) {
          deckTone::green700, "Deck is valid and ready to play!", "", ""},
         {"too large", {{"swarm", 100}, {"storm", 1}}, "hero_king", "castle_amber", "101 / 60-100", deckTone::red700,
          "1 issue to fix", "", "Deck cannot exceed 100 cards (currently 101)"},
+        {"an unknown card is no card", {{"swarm", 60}, {"ghost", 1}}, "hero_king", "castle_amber", "60 / 60-100",
+         deckTone::green700, "1 issue to fix", "", "Unknown card: ghost"},
+        {"nothing but unknown cards", strangers, "lost_king", "lost_keep", "0 / 60-100", deckTone::red700,
+         "33 issues to fix", "", "Unknown card: lost_king"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,13 +132,13 @@ TEST_F(DeckPanelTest, ListGroupsByTypeThenCostAndNameLeavingUnknownIdsOut) {
         EXPECT_EQ(groups[i]->look().color, expected[i].color);
         EXPECT_EQ(groups[i]->total(), expected[i].total);
     }
-    // The unknown id still counts in the badge.
-    EXPECT_EQ(panel().header()->badgeText(), "16 / 60-100");
+    // The unknown id counts nowhere, the badge included.
+    EXPECT_EQ(panel().header()->badgeText(), "13 / 60-100");
 
     loadDraft(*controller_, {{"ghost", 70}});
     EXPECT_TRUE(panel().list()->showsEmptyState());
     EXPECT_TRUE(listedIds().empty());
-    EXPECT_EQ(panel().header()->badgeText(), "70 / 60-100");
+    EXPECT_EQ(panel().header()->badgeText(), "0 / 60-100");
 }
 
 TEST_F(DeckPanelTest, RemoveAllShowsUnderThePointerOnlyAboveOneCopy) {

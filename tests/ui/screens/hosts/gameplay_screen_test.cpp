@@ -28,13 +28,15 @@ using test_support::HostFixture;
 constexpr const char* kStandaloneKing = "fixture_sun_regent";
 constexpr const char* kStandaloneSwordsman = "fixture_swordsman";
 constexpr const char* kStandaloneSmite = "fixture_smite";
+constexpr const char* kStandaloneCastle = "fixture_old_keep";
 // A unit that reaches across the board, so a battle can strike at once.
 constexpr const char* kStandaloneArcher = "standalone_archer";
 
 using StandaloneCounts = std::vector<std::pair<std::string, std::int64_t>>;
 
 // A standalone screen over the fixture's world: the bundle's cards (and a
-// long-range archer) stored in the database as the deck builder leaves them,
+// long-range archer; up to 100 copies of it and of the Swordsman make a deck
+// of the deck rules) stored in the database as the deck builder leaves them,
 // the decks a test saves, and the screen at a window's size.
 struct StandaloneRig {
     HostFixture f;
@@ -49,6 +51,7 @@ struct StandaloneRig {
         archer.karma = "black";
         archer.cost = 2;
         archer.rarity = "common";
+        archer.deckLimit = 100;
         CardStats stats;
         stats.hp = 8;
         stats.atk = 3;
@@ -60,6 +63,7 @@ struct StandaloneRig {
         stats.basicAttackManifests = {"slash"};
         archer.stats = stats;
         f.writeAsset(std::string("assets/cards/major_arcana/") + kStandaloneArcher + ".json", archer.toJson().dump(2));
+        f.allowManySwordsmen();
         CardLoaderService(*f.database, f.cardVersions.get()).loadAllCards(false);
     }
     ~StandaloneRig() {
@@ -67,15 +71,16 @@ struct StandaloneRig {
         HostFixture::settle();
     }
 
-    // Later saves are newer.
+    // Later saves are newer; every deck has the fixture's castle.
     void saveDeck(const std::string& name, const StandaloneCounts& counts, const std::string& king = kStandaloneKing) {
         OrderedMap<std::string, std::int64_t> cards;
         for (const auto& [id, copies] : counts) cards[id] = copies;
-        f.database->saveDeck(cards, std::nullopt, name, king, {});
+        f.database->saveDeck(cards, std::string(kStandaloneCastle), name, king, {});
         f.clock.advanceMillis(1000);
     }
+    // A deck of the deck rules: 60 cards.
     void saveDefaultDeck() {
-        saveDeck("Default", {{kStandaloneSwordsman, 8}, {kStandaloneSmite, 4}, {kStandaloneArcher, 8}});
+        saveDeck("Default", {{kStandaloneSwordsman, 40}, {kStandaloneSmite, 4}, {kStandaloneArcher, 16}});
     }
 
     template <class Screen = GameplayScreen>
@@ -171,11 +176,31 @@ TEST(StandaloneGameplayTest, StartFailuresShowTheErrorPageWithTheReason) {
          false, "Failed to initialize game: Exception: King card not found"},
         {"a placement refused in the lead-in", [](StandaloneRig& t) { t.saveDefaultDeck(); }, true,
          "Failed to initialize game: Exception: Invalid position for Champion"},
+        // A deck the deck rules refuse is not dealt: its reasons in the rules' words.
+        {"the newest deck names a card the catalogue does not know",
+         [](StandaloneRig& t) {
+             t.saveDefaultDeck();
+             t.saveDeck("Strays", {{kStandaloneSwordsman, 56}, {"no_such_card", 3}, {kStandaloneSmite, 4}});
+         },
+         false, "Failed to initialize game: Exception: Unknown card: no_such_card"},
+        {"a deck too small", [](StandaloneRig& t) { t.saveDeck("Small", {{kStandaloneSwordsman, 10}}); }, false,
+         "Failed to initialize game: Exception: Deck needs at least 60 cards (currently 10)"},
+        {"2^62 copies of a card",
+         [](StandaloneRig& t) { t.saveDeck("Endless", {{kStandaloneSmite, std::int64_t{1} << 62}}); }, false,
+         "Failed to initialize game: Exception: Deck cannot exceed 100 cards (currently 4611686018427387904); "
+         "Smite exceeds copy limit (4 max)"},
+        {"stored contents that are no JSON",
+         [](StandaloneRig& t) {
+             t.saveDefaultDeck();
+             t.f.database->database().exec("UPDATE local_decks SET deck_contents = '{\"card_id\": 3'");
+         },
+         false, "Failed to initialize game: Exception: Deck could not be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandaloneRig t;
         c.arrange(t);
+        const std::vector<SqlRow> stored = t.f.database->getAllDecks();
         if (c.blocked) {
             t.open<StandaloneBlockedScreen>();
         } else {
@@ -186,13 +211,15 @@ TEST(StandaloneGameplayTest, StartFailuresShowTheErrorPageWithTheReason) {
         EXPECT_EQ(t.text("errorText"), c.error);
         EXPECT_EQ(t.text("backButton"), "Back to Menu");
         EXPECT_EQ(qobject_cast<QLabel*>(t.named("errorText"))->textFormat(), Qt::PlainText);
+        // Nothing stored is lost or changed.
+        EXPECT_EQ(t.f.database->getAllDecks(), stored);
     }
 }
 
-TEST(StandaloneGameplayTest, LoadingPageFirstThenTheNewestDeckForBothSidesLessUnknownCards) {
+TEST(StandaloneGameplayTest, LoadingPageFirstThenTheNewestDeckForBothSides) {
     StandaloneRig t;
-    t.saveDeck("Older", {{kStandaloneSwordsman, 30}});
-    t.saveDeck("Newest", {{kStandaloneSwordsman, 6}, {"no_such_card", 3}, {kStandaloneSmite, 4}});
+    t.saveDeck("Older", {{kStandaloneSwordsman, 60}});
+    t.saveDeck("Newest", {{kStandaloneSwordsman, 50}, {kStandaloneSmite, 4}, {kStandaloneArcher, 8}});
     t.screen = std::make_unique<GameplayScreen>(t.f.services);
     t.screen->resize(1280, 720);
     t.screen->show();
@@ -203,7 +230,7 @@ TEST(StandaloneGameplayTest, LoadingPageFirstThenTheNewestDeckForBothSidesLessUn
     for (Player player : {Player::player1, Player::player2}) {
         SCOPED_TRACE(toString(player));
         const PlayerState& side = t.side(player);
-        EXPECT_EQ(side.deck.size() + side.hand.size(), 10u);
+        EXPECT_EQ(side.deck.size() + side.hand.size(), 62u);
         EXPECT_EQ(side.championCard->id, kStandaloneKing);
         EXPECT_EQ(side.castleCard, nullptr);
     }
@@ -469,7 +496,7 @@ TEST(StandaloneGameplayTest, EndTurnEndsWhatTheLoopWaitsFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandaloneRig t;
-        t.saveDeck("Swords", {{kStandaloneSwordsman, 20}});
+        t.saveDeck("Swords", {{kStandaloneSwordsman, 60}});
         t.open();
         c.reach(t);
         ASSERT_TRUE(c.waiting(t));
@@ -482,7 +509,7 @@ TEST(StandaloneGameplayTest, EndTurnEndsWhatTheLoopWaitsFor) {
 
 TEST(StandaloneGameplayTest, AWholeCycleFromASavedDeckToTurnTwo) {
     StandaloneRig t;
-    t.saveDeck("Archers", {{kStandaloneArcher, 20}});
+    t.saveDeck("Archers", {{kStandaloneArcher, 60}});
     t.open(QSize(1920, 1080));
     TurnManager& turns = t.gm().turnManager();
 

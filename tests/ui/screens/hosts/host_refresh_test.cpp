@@ -134,8 +134,10 @@ TapCount aiVsAiHostTap() {
 TapCount standaloneHostTap() {
     HostFixture f;
     LogCapture quiet;
+    // A deck the deck rules allow, as the screen deals no other.
+    f.allowManySwordsmen();
     f.loadCards();
-    f.saveSwordsmanDeck("Default", 20);
+    f.saveSwordsmanDeck("Default", 60);
     auto screen = std::make_unique<GameplayScreen>(f.services);
     screen->resize(1280, 720);
     screen->show();

@@ -401,6 +401,22 @@ TEST(GameModeDialogTest, DeckItemsShowTheirCountColourAndIcon) {
     EXPECT_EQ(t.dialog->selection().deckName, "<b>x</b>");
 }
 
+// A stored name of ten megabytes is listed by its first characters; the
+// pick still names the whole deck.
+TEST(GameModeDialogTest, ATenMegabyteDeckNameIsListedCut) {
+    const std::string huge(10 * 1024 * 1024, 'N');
+    ModeDialogRig t({1280, 720}, {{huge, 60}});
+    t.settle();
+    const QString shown = QString(80, 'N') + QChar(0x2026);
+    auto* decks = t.find<QComboBox>("deckCombo");
+    ASSERT_EQ(decks->count(), 1);
+    EXPECT_EQ(decks->itemText(0), shown);
+    t.click("customDeckTile");
+    t.pick("deckCombo", shown);
+    EXPECT_EQ(t.deckProblem(), "(hidden)");
+    EXPECT_EQ(t.dialog->selection().deckName, huge);
+}
+
 TEST(GameModeDialogTest, DeckRowsThatCannotBeListedAreLeftOutWithALine) {
     const std::vector<Json> rows = {
         Json{{"deck_id", 1}, {"deck_name", "One"}, {"total_cards", 61}},
