@@ -69,7 +69,7 @@ void StandaloneMatch::wireTurnLoop(std::function<void()> onChange) {
 QCoro::Task<> StandaloneMatch::startTurnProcessing() { return manager_->startTurnProcessing(); }
 
 std::optional<std::string> StandaloneMatch::moveUnit(const UnitPtr& unit, Position cell) {
-    return manager_->moveUnit(unit, cell);
+    return manager_->moveUnitWithinReach(unit, cell);
 }
 
 std::optional<std::string> StandaloneMatch::attackWithUnit(const UnitPtr& attacker, const UnitPtr& target) {

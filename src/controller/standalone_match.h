@@ -57,6 +57,7 @@ public:
     QCoro::Task<> startTurnProcessing();
 
     // ---- commands (a refusal is answered) ----
+    // Only to a cell of validMovePositions: the screen passes any tapped cell.
     std::optional<std::string> moveUnit(const UnitPtr& unit, Position cell);
     std::optional<std::string> attackWithUnit(const UnitPtr& attacker, const UnitPtr& target);
     std::optional<std::string> playCard(const CardPtr& card, Position cell);

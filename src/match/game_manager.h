@@ -174,7 +174,14 @@ public:
     std::vector<UnitPtr> battleOrder() const { return turnManager_.battleOrder(); }
     std::int64_t currentBattleIndex() const { return turnManager_.currentBattleIndex(); }
 
+    // Leaves reach to the caller: the animated move and the AI walk only to
+    // cells getValidMovePositions gave, and a berserk charge takes a square
+    // around the unit that no walk follows.
     std::optional<std::string> moveUnit(const UnitPtr& unit, const Position& target);
+    // moveUnit for a caller that passes whatever cell was tapped: a cell
+    // beyond the unit's walk is refused like any cell it cannot take, after
+    // the refusals of turn, phase and unit.
+    std::optional<std::string> moveUnitWithinReach(const UnitPtr& unit, const Position& target);
     std::vector<Position> getValidMovePositions(const UnitPtr& unit) const;
     std::vector<UnitPtr> getValidAttackTargets(const UnitPtr& unit) const;
     std::optional<PathResult> getPathTo(const UnitPtr& unit, const Position& target) const;
@@ -202,6 +209,8 @@ private:
     void playSpell(const CardPtr& card);
     // False, with a console line, before the first initializeGame.
     bool ready(const char* command) const;
+    // Why `unit` may not move now, if it may not.
+    std::optional<std::string> moveRefusal(const UnitPtr& unit) const;
     bool isOnBoard(const UnitPtr& unit) const;
     static void print(const std::string& line);
 

@@ -157,12 +157,8 @@ std::optional<std::string> GameManager::activate(const EffectPtr& effect, const 
 
 std::optional<std::string> GameManager::moveUnit(const UnitPtr& unit, const Position& target) {
     if (!ready("moveUnit")) return kNoMatch;
+    if (auto refusal = moveRefusal(unit)) return refusal;
     GameState& state = *gameState_;
-    if (unit->owner != state.currentPlayer) return kNotYourUnit;
-    if (state.phase != GamePhase::battlePhase) return kMoveBattleOnly;
-    if (turnManager_.currentBattleUnit() != unit) return kNotUnitsTurn;
-    if (!unit->canMove()) return kAlreadyMoved;
-    if (!isOnBoard(unit)) return kCannotMoveThere;
     const Position from = unit->position;
     if (!state.moveUnit(unit, target)) return kCannotMoveThere;
 
@@ -179,6 +175,24 @@ std::optional<std::string> GameManager::moveUnit(const UnitPtr& unit, const Posi
             log->logMovement(unit->card->name, actionLogCell(from), actionLogCell(target), unit->owner == Player::player1,
                              unit->card);
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> GameManager::moveUnitWithinReach(const UnitPtr& unit, const Position& target) {
+    if (!ready("moveUnitWithinReach")) return kNoMatch;
+    if (auto refusal = moveRefusal(unit)) return refusal;
+    const std::vector<Position> reach = Pathfinder(*gameState_).getReachableCells(*unit);
+    if (std::ranges::find(reach, target) == reach.end()) return kCannotMoveThere;
+    return moveUnit(unit, target);
+}
+
+std::optional<std::string> GameManager::moveRefusal(const UnitPtr& unit) const {
+    const GameState& state = *gameState_;
+    if (unit->owner != state.currentPlayer) return kNotYourUnit;
+    if (state.phase != GamePhase::battlePhase) return kMoveBattleOnly;
+    if (turnManager_.currentBattleUnit() != unit) return kNotUnitsTurn;
+    if (!unit->canMove()) return kAlreadyMoved;
+    if (!isOnBoard(unit)) return kCannotMoveThere;
     return std::nullopt;
 }
 

@@ -14,10 +14,6 @@ namespace {
 
 std::string quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
-bool looksIntegral(const std::string& s) {
-    return s.find_first_of(".eE") == std::string::npos;
-}
-
 }  // namespace
 
 PreferencesStore::PreferencesStore()
@@ -59,9 +55,6 @@ std::optional<double> PreferencesStore::readReal(const QString& key) const {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {
         throw PreferenceError(key.toStdString() + ": expected a real, found " + quoted(text));
-    }
-    if (looksIntegral(s)) {
-        throw PreferenceError(key.toStdString() + ": expected a real, found the integer " + s);
     }
     return value;
 }

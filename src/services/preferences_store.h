@@ -24,7 +24,8 @@ public:
 //
 // Values keep their kind in the text: reals always carry a decimal point or an
 // exponent ("50.0"), integers never do ("3"), flags are "true" or "false". A read
-// of one kind refuses a value of another, naming the key.
+// of one kind refuses a value of another, naming the key, except that a real
+// read takes an integer ("60", as a person may write it by hand) as that real.
 class PreferencesStore {
 public:
     // The platform's store for this application.

@@ -30,6 +30,26 @@ constexpr double kHorizontalTolerance = 1;
 // Absent from the store, board width and height read 50 (unlike the creation default 62).
 constexpr double kAbsentBoardSize = 50;
 
+constexpr const char* kUnreadable = "Unreadable setting ";
+constexpr const char* kUsingDefault = "; using the default ";
+
+std::string defaultText(double value) { return PreferencesStore::realText(value).toStdString(); }
+std::string defaultText(bool value) { return value ? "true" : "false"; }
+std::string defaultText(std::int64_t value) { return std::to_string(value); }
+
+// One key on its own: a value that cannot be read is taken as absent and
+// named in one line, so a damaged line costs that setting alone.
+template <class T, class Read>
+T readOrDefault(Read read, T absent) {
+    try {
+        return read().value_or(absent);
+    } catch (...) {
+        Log::write(kComponent,
+                   kUnreadable + describeError(std::current_exception()) + kUsingDefault + defaultText(absent));
+        return absent;
+    }
+}
+
 }  // namespace
 
 UISettings::UISettings() : pacer_(&Pacer::global()) {}
@@ -45,21 +65,35 @@ std::unique_ptr<PreferencesStore> UISettings::openStore() const {
 }
 
 void UISettings::load() {
+    std::unique_ptr<PreferencesStore> store;
     try {
-        auto store = openStore();
-        infoPanelPercent_ = store->readReal(kInfoPanelKey).value_or(17.5);
-        boardPercent_ = store->readReal(kBoardKey).value_or(50);
-        playerPanelPercent_ = store->readReal(kPlayerPanelKey).value_or(17.5);
-        actionPanelWidth_ = store->readReal(kActionPanelKey).value_or(200);
-        gameAreaPercent_ = store->readReal(kGameAreaKey).value_or(84);
-        handAreaPercent_ = store->readReal(kHandAreaKey).value_or(16);
-        lockAspectRatio_ = store->readBool(kLockKey).value_or(true);
-        boardWidthPercent_ = store->readReal(kBoardWidthKey).value_or(kAbsentBoardSize);
-        boardHeightPercent_ = store->readReal(kBoardHeightKey).value_or(kAbsentBoardSize);
-        const std::int64_t index = clampSafe(store->readInt(kPresetKey).value_or(0), std::int64_t{0},
-                                             std::int64_t{kUIPresetCount - 1});
-        currentPreset_ = static_cast<UIPreset>(index);
-        isFullscreen_ = store->readBool(kFullscreenKey).value_or(false);
+        store = openStore();
+    } catch (...) {
+        Log::write(kComponent, std::string(kLoadFailed) + describeError(std::current_exception()));
+        return;
+    }
+    // A layout value is kept within its slider's range (the setters' range), so
+    // a hand-edited file cannot push a panel off the screen.
+    const auto real = [&store](const char* key, double absent, double lo, double hi) {
+        return clampSafe(readOrDefault([&] { return store->readReal(key); }, absent), lo, hi);
+    };
+    const auto flag = [&store](const char* key, bool absent) {
+        return readOrDefault([&] { return store->readBool(key); }, absent);
+    };
+    infoPanelPercent_ = real(kInfoPanelKey, 17.5, kSideMin, kSideMax);
+    boardPercent_ = real(kBoardKey, 50, kBoardMin, kBoardMax);
+    playerPanelPercent_ = real(kPlayerPanelKey, 17.5, kSideMin, kSideMax);
+    actionPanelWidth_ = real(kActionPanelKey, 200, kActionMin, kActionMax);
+    gameAreaPercent_ = real(kGameAreaKey, 84, kGameAreaMin, kGameAreaMax);
+    handAreaPercent_ = real(kHandAreaKey, 16, kHandAreaMin, kHandAreaMax);
+    lockAspectRatio_ = flag(kLockKey, true);
+    boardWidthPercent_ = real(kBoardWidthKey, kAbsentBoardSize, kBoardMin, kBoardMax);
+    boardHeightPercent_ = real(kBoardHeightKey, kAbsentBoardSize, kBoardMin, kBoardMax);
+    const std::int64_t index = clampSafe(readOrDefault([&] { return store->readInt(kPresetKey); }, std::int64_t{0}),
+                                         std::int64_t{0}, std::int64_t{kUIPresetCount - 1});
+    currentPreset_ = static_cast<UIPreset>(index);
+    isFullscreen_ = flag(kFullscreenKey, false);
+    try {
         if (isFullscreen_ && windowSwitch_) windowSwitch_(true);
     } catch (...) {
         Log::write(kComponent, std::string(kLoadFailed) + describeError(std::current_exception()));

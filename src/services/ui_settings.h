@@ -54,8 +54,11 @@ public:
     void setWindowSwitch(WindowSwitch windowSwitch) { windowSwitch_ = std::move(windowSwitch); }
     void setPacer(const Pacer& pacer) { pacer_ = &pacer; }
 
-    // Reads every key; stored values are taken as they are. A failure stops the
-    // read where it happened, prints a line and notifies nobody; load never throws.
+    // Reads every key on its own; writes nothing. A value that cannot be read
+    // keeps the value of an absent key and prints a line naming it; a layout
+    // value is brought into its slider's range. A store that cannot be opened
+    // (or a window that cannot switch to a stored fullscreen) prints a line and
+    // notifies nobody; load never throws.
     void load();
     // Writes every key and answers whether it did; a failure prints a line,
     // so callers tell the player only of a save that happened. Never throws.

@@ -22,12 +22,14 @@ QCoro::Task<> sleepAndRecord(const Pacer& pacer, std::chrono::milliseconds delay
     order.push_back(static_cast<int>(delay.count()));
 }
 
-// Sleeps of 3, 1 and 2 units, started in that order.
-QCoro::Task<std::vector<int>> sleepThree(const Pacer& pacer, std::chrono::milliseconds unit) {
+// Three concurrent sleeps, started in the order given; answers the order in
+// which they resumed.
+QCoro::Task<std::vector<int>> sleepThree(const Pacer& pacer, std::chrono::milliseconds first,
+                                         std::chrono::milliseconds second, std::chrono::milliseconds third) {
     std::vector<int> order;
-    auto a = sleepAndRecord(pacer, 3 * unit, order);
-    auto b = sleepAndRecord(pacer, 1 * unit, order);
-    auto c = sleepAndRecord(pacer, 2 * unit, order);
+    auto a = sleepAndRecord(pacer, first, order);
+    auto b = sleepAndRecord(pacer, second, order);
+    auto c = sleepAndRecord(pacer, third, order);
     co_await a;
     co_await b;
     co_await c;
@@ -40,7 +42,7 @@ TEST(PacerTest, InstantModeResumesConcurrentWaitsInDueOrderWithoutWaiting) {
     Pacer pacer(Pacer::Mode::instant);
     // Waits of hours end within runTask's limit only if none of them waits in
     // real time; no clock reading that a loaded machine could upset.
-    EXPECT_EQ(runTask(sleepThree(pacer, 1h)), (std::vector<int>{3'600'000, 7'200'000, 10'800'000}));
+    EXPECT_EQ(runTask(sleepThree(pacer, 3h, 1h, 2h)), (std::vector<int>{3'600'000, 7'200'000, 10'800'000}));
     EXPECT_EQ(pacer.virtualNow(), 3h);
 }
 
@@ -196,11 +198,16 @@ TEST(PacerTest, InstantModeCopesWithEveryWaitCancelledBeforeItsTurnComes) {
 }
 
 TEST(PacerTest, RealTimeModeResumesByDelay) {
+    // The long wait starts first and the short ones after it in their own due
+    // order: they overtake it only by their real delays. A busy machine may hold
+    // the test between two starts, but the short ones' order cannot turn, and
+    // swapping either with the long one would take a hold of over a third of a
+    // second.
     Pacer pacer(Pacer::Mode::realTime);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(runTask(sleepThree(pacer, 20ms)), (std::vector<int>{20, 40, 60}));
-    EXPECT_GE(elapsed.elapsed(), 59);
+    EXPECT_EQ(runTask(sleepThree(pacer, 400ms, 20ms, 40ms)), (std::vector<int>{20, 40, 400}));
+    EXPECT_GE(elapsed.elapsed(), 399);
 }
 
 TEST(PacerTest, InstantSleepNeverResumesInsideTheCaller) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <qcoro/qcorotask.h>
 
 #include "async/run_task.h"
@@ -159,15 +163,15 @@ TEST_F(UISettingsTest, SaveThenLoadRestoresEveryValue) {
     EXPECT_EQ(other.currentPreset(), UIPreset::custom);
 }
 
-TEST_F(UISettingsTest, LoadTakesStoredValuesAsTheyAreAndDefaultsAbsentOnes) {
+TEST_F(UISettingsTest, LoadBringsStoredValuesIntoRangeAndDefaultsAbsentOnes) {
     {
         PreferencesStore store(path);
-        store.writeReal(UISettings::kInfoPanelKey, 40.0);  // out of range: kept
+        store.writeReal(UISettings::kInfoPanelKey, 40.0);  // beyond the slider's 25
         store.writeInt(UISettings::kPresetKey, 9);
         store.sync();
     }
     settings.load();
-    EXPECT_EQ(settings.infoPanelPercent(), 40);
+    EXPECT_EQ(settings.infoPanelPercent(), 25);
     EXPECT_EQ(settings.boardWidthPercent(), 50);  // absent: 50, not the creation default 62
     EXPECT_EQ(settings.boardHeightPercent(), 50);
     EXPECT_TRUE(settings.lockAspectRatio());
@@ -182,7 +186,7 @@ TEST_F(UISettingsTest, LoadTakesStoredValuesAsTheyAreAndDefaultsAbsentOnes) {
     EXPECT_EQ(settings.currentPreset(), UIPreset::balanced);
 }
 
-TEST_F(UISettingsTest, LoadStopsAtAValueOfTheWrongKind) {
+TEST_F(UISettingsTest, LoadReadsAnIntegerWhereARealBelongsAsThatReal) {
     settings.applyPreset(UIPreset::competitive);
     notified = 0;
     {
@@ -194,11 +198,71 @@ TEST_F(UISettingsTest, LoadStopsAtAValueOfTheWrongKind) {
     }
     LogCapture capture;
     settings.load();
-    ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_EQ(capture.lines()[0], "[UISettings] Failed to load: ui_board_percent: expected a real, found the integer 60");
-    expectHorizontal(20, 72, 8);  // the value read before the failure stays
-    EXPECT_EQ(settings.actionPanelWidth(), 140);
-    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{});
+    expectHorizontal(20, 60, 11);
+    EXPECT_EQ(settings.actionPanelWidth(), 200);  // absent: the default, not the preset's 140
+    EXPECT_EQ(notified, 1);
+}
+
+// A settings file as a person leaves it after editing it by hand: every key
+// set, one of them to the bad value under test.
+TEST_F(UISettingsTest, AHandEditedFileLosesOnlyItsBadLineAndAbsurdValuesComeIntoRange) {
+    const std::vector<std::pair<const char*, const char*>> goodLines = {
+        {UISettings::kInfoPanelKey, "12.0"},   {UISettings::kBoardKey, "60"},
+        {UISettings::kPlayerPanelKey, "13.0"}, {UISettings::kActionPanelKey, "150.0"},
+        {UISettings::kGameAreaKey, "70.0"},    {UISettings::kHandAreaKey, "30.0"},
+        {UISettings::kLockKey, "false"},       {UISettings::kBoardWidthKey, "45.0"},
+        {UISettings::kBoardHeightKey, "55.0"}, {UISettings::kPresetKey, "5"},
+        {UISettings::kFullscreenKey, "true"},
+    };
+    // Every value as load leaves it, in the order above.
+    const auto loaded = [this] {
+        std::ostringstream out;
+        out << settings.infoPanelPercent() << ' ' << settings.boardPercent() << ' ' << settings.playerPanelPercent()
+            << ' ' << settings.actionPanelWidth() << ' ' << settings.gameAreaPercent() << ' '
+            << settings.handAreaPercent() << ' ' << settings.lockAspectRatio() << ' ' << settings.boardWidthPercent()
+            << ' ' << settings.boardHeightPercent() << ' ' << settings.currentPreset() << ' '
+            << settings.isFullscreen();
+        return out.str();
+    };
+    const struct {
+        const char* key;
+        const char* text;
+        const char* loaded;
+        std::vector<std::string> log;
+    } cases[] = {
+        {UISettings::kInfoPanelKey, "abc", "17.5 60 13 150 70 30 0 45 55 UIPreset.custom 1",
+         {"[UISettings] Unreadable setting ui_info_panel_percent: expected a real, found \"abc\"; using the default "
+          "17.5"}},
+        {UISettings::kPlayerPanelKey, "-50", "12 60 8 150 70 30 0 45 55 UIPreset.custom 1", {}},
+        {UISettings::kInfoPanelKey, "-1e300", "8 60 13 150 70 30 0 45 55 UIPreset.custom 1", {}},
+        {UISettings::kBoardKey, "1e308", "12 80 13 150 70 30 0 45 55 UIPreset.custom 1", {}},
+    };
+    int fileNumber = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        // A file of its own: the settings files of one process are cached by
+        // name, and two files of a size written within a second look alike.
+        path = dir.filePath(QString("prefs%1.ini").arg(++fileNumber));
+        QByteArray text = "[General]\n";
+        for (const auto& [key, value] : goodLines)
+            text += QByteArray(key) + "=" + (std::string_view(key) == c.key ? c.text : value) + "\n";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+        }
+        notified = 0;
+        LogCapture capture;
+        settings.load();
+        EXPECT_EQ(loaded(), c.loaded);
+        EXPECT_EQ(capture.lines(), c.log);
+        EXPECT_EQ(notified, 1);
+        // Nothing goes back to the file until the person saves.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), text);
+    }
 }
 
 TEST_F(UISettingsTest, LoadReportsDamagedTextAndUnreadableStores) {
@@ -207,9 +271,13 @@ TEST_F(UISettingsTest, LoadReportsDamagedTextAndUnreadableStores) {
         const char* text;
         const char* line;
     } cases[] = {
-        {UISettings::kLockKey, "yes", "[UISettings] Failed to load: ui_lock_aspect_ratio: expected a flag, found \"yes\""},
-        {UISettings::kPresetKey, "2.5", "[UISettings] Failed to load: ui_preset: expected an integer, found \"2.5\""},
-        {UISettings::kHandAreaKey, "abc", "[UISettings] Failed to load: ui_hand_area_percent: expected a real, found \"abc\""},
+        {UISettings::kLockKey, "yes",
+         "[UISettings] Unreadable setting ui_lock_aspect_ratio: expected a flag, found \"yes\"; using the default true"},
+        {UISettings::kPresetKey, "2.5",
+         "[UISettings] Unreadable setting ui_preset: expected an integer, found \"2.5\"; using the default 0"},
+        {UISettings::kHandAreaKey, "abc",
+         "[UISettings] Unreadable setting ui_hand_area_percent: expected a real, found \"abc\"; using the default "
+         "16.0"},
     };
     for (const auto& c : cases) {
         QFile::remove(path);

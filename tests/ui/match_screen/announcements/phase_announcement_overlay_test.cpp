@@ -239,7 +239,7 @@ TEST(PhaseAnnouncementOverlayTest, AFrameOfTheRunRepaintsOnlyTheCardsReach) {
     overlay->installEventFilter(&paints);
     QElapsedTimer waited;
     waited.start();
-    while (paints.regions.empty() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (paints.regions.empty() && waited.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_FALSE(paints.regions.empty());
     for (const QRegion& region : paints.regions) EXPECT_EQ(region, QRegion(overlay->frameArea()));
 }

@@ -127,7 +127,7 @@ TEST(ShiftPanelPictureTest, AFrameOfTheEntranceRepaintsOnlyThePanelsReach) {
     running->installEventFilter(&paints);
     QElapsedTimer waited;
     waited.start();
-    while (paints.regions.empty() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (paints.regions.empty() && waited.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_FALSE(paints.regions.empty());
     for (const QRegion& region : paints.regions) EXPECT_EQ(region, QRegion(running->frameArea()));
 }

@@ -559,6 +559,44 @@ TEST(StandaloneGameplayTest, AWholeCycleFromASavedDeckToTurnTwo) {
     EXPECT_TRUE(turns.waitingForMainPhaseEnd());
 }
 
+TEST(StandaloneGameplayTest, AMoveGoesOnlyToACellTheUnitCanWalkTo) {
+    StandaloneRig t;
+    t.saveDeck("Archers", {{kStandaloneArcher, 20}});
+    t.open();
+    t.tapHand(0);
+    t.tapCell({12, 6});
+    const UnitPtr archer = t.unitAt({12, 6});
+    ASSERT_NE(archer, nullptr);
+    t.click("endTurnButton");
+    t.click("endTurnButton");
+    t.f.advance(500ms);
+    ASSERT_EQ(t.gm().turnManager().currentBattleUnit(), archer);
+    t.tapCell(archer->position);
+    t.click("moveButton");
+    ASSERT_TRUE(t.screen->moveMode());
+
+    // The archer walks two steps: free cells three steps off (one of them
+    // only a diagonal step beyond the walk) and across the board stay out of reach.
+    const Position beyond[] = {{9, 6}, {10, 5}, {12, 3}, {2, 6}, {0, 0}};
+    for (const Position& cell : beyond) {
+        SCOPED_TRACE(cell.toString());
+        ASSERT_EQ(t.unitAt(cell), nullptr);
+        t.tapCell(cell);
+        EXPECT_EQ(t.shownNotice(), "Cannot move unit there");
+        EXPECT_EQ(t.unitAt({12, 6}), archer);
+        EXPECT_EQ(t.unitAt(cell), nullptr);
+        EXPECT_FALSE(archer->hasMoved);
+        EXPECT_TRUE(t.screen->moveMode());
+    }
+
+    // A cell two steps off, within the walk.
+    t.tapCell({11, 7});
+    EXPECT_EQ(t.unitAt({11, 7}), archer);
+    EXPECT_EQ(t.unitAt({12, 6}), nullptr);
+    EXPECT_TRUE(archer->hasMoved);
+    EXPECT_FALSE(t.screen->moveMode());
+}
+
 TEST(StandaloneGameplayTest, BackToMenuOnTheOnlyPageLeadsToTheMainMenu) {
     StandaloneRig t;
     Navigator navigator([&t](const std::string& name, const RouteArgument&) -> QWidget* {

@@ -270,7 +270,7 @@ TEST(UISettingsScreenTest, AChangeTheSettingsIgnoreSnapsTheThumbBack) {
     EXPECT_TRUE(rig.screen->hasUnsavedChanges());
 }
 
-TEST(UISettingsScreenTest, AStoredValueOutsideItsRangePinsTheThumbAndShowsAsStored) {
+TEST(UISettingsScreenTest, AStoredValueOutsideItsRangeComesInAtTheRangesEnd) {
     LayoutEditorRig rig;
     {
         PreferencesStore store(rig.storePath);
@@ -281,9 +281,9 @@ TEST(UISettingsScreenTest, AStoredValueOutsideItsRangePinsTheThumbAndShowsAsStor
     rig.settings.load();
     rig.openEditor();
     EXPECT_EQ(rig.slider("infoPanelSlider")->value(), 2500);
-    EXPECT_EQ(rig.badge("infoPanelBadge"), "40.0%");
+    EXPECT_EQ(rig.badge("infoPanelBadge"), "25.0%");
     EXPECT_EQ(rig.slider("actionPanelSlider")->value(), 12000);
-    EXPECT_EQ(rig.badge("actionPanelBadge"), "90px");
+    EXPECT_EQ(rig.badge("actionPanelBadge"), "120px");
 }
 
 TEST(LayoutPreviewTest, PanelsFollowTheActionWidthAndTheGameArea) {
