@@ -4,6 +4,8 @@
 
 #include "base/numeric.h"
 #include "model/match/player_state.h"
+#include "ui/kit/paint/palette.h"
+#include "ui/views/player/side_palette.h"
 #include "ui/kit/motion/tween.h"
 
 namespace veyra {
@@ -71,8 +73,11 @@ PreBattleSideLook preBattleSideLook(const PlayerState* state, const std::string&
                                     const AIPersonalityPtr& personality, bool human, bool left) {
     PreBattleSideLook look;
     look.left = left;
-    look.primary = left ? 0xFFFFC107 : 0xFF2196F3;
-    look.secondary = left ? 0xFFFF9800 : 0xFF3F51B5;
+    // The match's own side colours, by seat: the person meets their side in
+    // the colour it keeps on the board and in the player column.
+    const Player side = left ? Player::player1 : Player::player2;
+    look.primary = sideColor(side);
+    look.secondary = sidePalette(side == Player::player2).shade900;
     look.humanPortrait = human || !personality;
     look.personality = look.humanPortrait ? nullptr : personality;
     look.name = fromUtf8(name);

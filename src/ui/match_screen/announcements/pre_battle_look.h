@@ -64,7 +64,8 @@ struct PreBattleCardLook {
 };
 
 struct PreBattleSideLook {
-    // Player 1's panel, on the left, in sun colours.
+    // Player 1's panel, on the left; each panel in its side's colour and
+    // deep shade.
     bool left = true;
     std::uint32_t primary = 0;
     std::uint32_t secondary = 0;

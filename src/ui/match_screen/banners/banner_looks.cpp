@@ -65,13 +65,32 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
     return look;
 }
 
-QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect keepClear) {
+QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect keepClear,
+                            const std::vector<QRect>& cells) {
     constexpr int inset = 8;
     const QSize size(std::max(0, std::min(banner.width(), board.width() - 2 * inset)),
                      std::max(0, std::min(banner.height(), board.height() - 2 * inset)));
-    const int top = unitCell.row <= 7 ? board.bottom() + 1 - inset - size.height() : board.top() + inset;
+    const int bottomTop = board.bottom() + 1 - inset - size.height();
+    const int topTop = board.top() + inset;
+    const bool fromBottom = unitCell.row <= 7;
+    const int first = fromBottom ? bottomTop : topTop;
     const int left = unitCell.col >= 8 ? board.left() + inset : board.right() + 1 - inset - size.width();
-    const QRect placed(QPoint(left, top), size);
+    const int otherLeft = unitCell.col >= 8 ? board.right() + 1 - inset - size.width() : board.left() + inset;
+    // The bar keeps the banner 8 px below it, as the first place does.
+    const QRect barRoom = keepClear.isEmpty() ? QRect() : keepClear.adjusted(0, 0, 0, inset);
+    const auto clear = [&](const QRect& place) {
+        if (!barRoom.isEmpty() && place.intersects(barRoom)) return false;
+        return std::none_of(cells.begin(), cells.end(), [&place](const QRect& cell) { return place.intersects(cell); });
+    };
+    const QRect placed(QPoint(left, first), size);
+    if (clear(placed)) return placed;
+    const int step = fromBottom ? -1 : 1;
+    for (int top = first; fromBottom ? top >= topTop : top <= bottomTop; top += step) {
+        for (const int x : {left, otherLeft}) {
+            const QRect place(QPoint(x, top), size);
+            if (clear(place)) return place;
+        }
+    }
     if (!keepClear.isEmpty() && placed.intersects(keepClear))
         return QRect(QPoint(left, keepClear.bottom() + 1 + inset), size);
     return placed;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "controller/human_wait.h"
 #include "model/match/setup_sub_phase.h"
@@ -121,7 +122,15 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
 // that would meet `keepClear` (a targeting bar across the top of the board;
 // empty when none stands) moves down to stand 8 px below it. A banner wider
 // than the board less its insets is narrowed to it.
-QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect keepClear = {});
+//
+// It also stays off `cells` (the acting unit's cell and the castles' cells,
+// on screen): the back rows hold the castles, and a wide banner in a corner
+// covers half a row. From its corner it moves towards the board's middle a
+// pixel at a time, at each height trying its own side and then the other,
+// until it meets none of them and stands 8 px clear of the bar. When no
+// place on the board is clear it keeps its corner.
+QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect keepClear = {},
+                            const std::vector<QRect>& cells = {});
 
 // ---- the mulligan box ----
 

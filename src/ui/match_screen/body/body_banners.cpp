@@ -28,6 +28,28 @@ namespace {
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 QString cardName(const CardPtr& card) { return card ? fromUtf8(card->name) : QString(); }
 
+// The cells the battle banner keeps off, in the body's coordinates: the
+// acting unit's and each castle the board shows.
+std::vector<QRect> battleBannerKeptCells(const GameBoardWidget& board, const QWidget& body, const GameState* game,
+                                         const UnitOnBoard& acting) {
+    const QPoint origin = board.mapTo(&body, QPoint(0, 0));
+    const auto onScreen = [&board, origin](Position cell) {
+        return board.cellRect(cell).translated(origin).toAlignedRect();
+    };
+    std::vector<QRect> cells{onScreen(acting.position)};
+    if (!game) return cells;
+    for (Player side : {Player::player1, Player::player2}) {
+        const UnitPtr& castle = game->playerState(side).castleUnit;
+        if (!castle) continue;
+        const Position at = castle->position;
+        const bool onGrid = at.row >= 0 && at.row < kBoardCells && at.col >= 0 && at.col < kBoardCells;
+        // Only a castle the board shows: a banner that stepped aside for one
+        // under the fog would tell where it stands.
+        if (onGrid && board.cellAtPosition(at).unit == castle) cells.push_back(onScreen(at));
+    }
+    return cells;
+}
+
 // A banner that re-reads the match on every rebuild and stands where
 // `place` puts it.
 template <class Banner>
@@ -90,8 +112,9 @@ HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
     const auto place = [this, guarded](const QRect&) {
         UnifiedGameController* match = controller();
         if (!guarded || !match || !match->currentBattleUnit()) return QRect();
-        return battlePhaseBannerRect(layout_.board, guarded->sizeHint(), match->currentBattleUnit()->position,
-                                     standingTargetingBarRect());
+        const UnitOnBoard& acting = *match->currentBattleUnit();
+        return battlePhaseBannerRect(layout_.board, guarded->sizeHint(), acting.position, standingTargetingBarRect(),
+                                     battleBannerKeptCells(*board_, *this, match->view().game(), acting));
     };
     return bannerView<BattlePhaseBanner>(banner, update, place);
 }

@@ -23,8 +23,6 @@ bool containsCell(const std::vector<Position>& cells, const Position& cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
 }
 
-std::uint32_t ownerColor(Player owner) { return owner == Player::player1 ? palette::player1 : palette::player2; }
-
 }  // namespace
 
 std::uint32_t standaloneCellFill(const Position& cell, const BoardMarks& marks) {
@@ -104,7 +102,7 @@ void StandaloneBoardView::paintEvent(QPaintEvent*) {
 }
 
 void StandaloneBoardView::paintUnit(QPainter& painter, const QRect& cell, const UnitOnBoard& unit) const {
-    const QColor color = QColor::fromRgba(ownerColor(unit.owner));
+    const QColor color = QColor::fromRgba(sideColor(unit.owner));
     const double size = cell.width();
     const QRectF inner = QRectF(cell).adjusted(2, 2, -2, -2);
     const double iconSide = size * 0.34;
@@ -114,7 +112,7 @@ void StandaloneBoardView::paintUnit(QPainter& painter, const QRect& cell, const 
 
     TextStyle style;
     style.font = kitFont(KitFamily::sans, std::max(6.0, size * 0.24), fontWeight::bold);
-    style.color = ownerColor(unit.owner);
+    style.color = sideColor(unit.owner);
     style.alignment = Qt::AlignCenter;
     style.maxLines = 1;
     paintText(painter, QRectF(inner.left(), inner.top() + iconSide, inner.width(), lineHeight), statsLine(unit), style);

@@ -266,13 +266,9 @@ InfoPanelModel OwnUnitPanel::build(const UnitOnBoard& unit, const InfoPanelConte
     const CardModel& card = *unit.card;
     const CardStats* stats = statsOf(card);
     const bool enemy = unit.owner != context.human;
-    std::uint32_t side = enemy ? palette::red : palette::blue;
+    const std::uint32_t side = sideColor(unit.owner);
     const char* label = enemy ? paneltext::kEnemyUnit : paneltext::kYourUnit;
-    if (context.spectator) {
-        const bool player1 = unit.owner == Player::player1;
-        side = player1 ? palette::blue : palette::red;
-        label = player1 ? paneltext::kPlayer1Unit : paneltext::kPlayer2Unit;
-    }
+    if (context.spectator) label = unit.owner == Player::player1 ? paneltext::kPlayer1Unit : paneltext::kPlayer2Unit;
 
     Stack stack(true);
     stack.model.subject = "unit:" + unit.id;
@@ -303,13 +299,14 @@ InfoPanelModel EnemyUnitPanel::build(const UnitOnBoard& unit, const InfoPanelCon
 
     Stack stack(true);
     stack.model.subject = "unit:" + unit.id;
+    const std::uint32_t side = sideColor(unit.owner);
     if (visible) {
-        unitHead(stack, shown, palette::red, paneltext::kEnemyVisible, palette::red, false);
+        unitHead(stack, shown, side, paneltext::kEnemyVisible, side, false);
     } else if (fogged) {
-        unitHead(stack, shown, palette::red, paneltext::kEnemyLastKnown, palette::orange, true);
+        unitHead(stack, shown, side, paneltext::kEnemyLastKnown, palette::orange, true);
         stack.model.veil = PanelVeil{palette::atPercent(palette::black, 30), IconId::eyeOff};
     } else {
-        unitHead(stack, shown, palette::red, paneltext::kEnemyUnknown, palette::orange, true);
+        unitHead(stack, shown, side, paneltext::kEnemyUnknown, palette::orange, true);
         stack.model.veil = PanelVeil{palette::atPercent(palette::black, 50), IconId::helpOutline};
     }
 
@@ -386,9 +383,7 @@ InfoPanelModel TilePanel::build(const Position& position, const InfoPanelContext
         const ManifestMap def = preview->effectiveManifestDef();
         TileUnitPreview unitPreview;
         unitPreview.unit.unit = preview;
-        unitPreview.sideColor = (context.spectator ? preview->owner == Player::player1 : preview->owner == context.human)
-                                    ? palette::blue
-                                    : palette::red;
+        unitPreview.sideColor = sideColor(preview->owner);
         unitPreview.icon = unitPortraitIcon(*preview);
         unitPreview.name = qs(preview->card->name);
         unitPreview.karmaColor = karmaColor(preview->card->karma);

@@ -123,7 +123,8 @@ TEST(PreBattleOverlayTest, EachPanelShowsItsPortraitCardsAndDeck) {
     auto overlay = rig.overlay(QSize(1920, 1080));
     const PreBattleSideLook& left = overlay->sideLook(true);
     EXPECT_TRUE(left.humanPortrait);
-    EXPECT_EQ(left.primary, 0xFFFFC107);
+    EXPECT_EQ(left.primary, 0xFF2196F3);
+    EXPECT_EQ(left.secondary, 0xFF0D47A1);
     EXPECT_EQ(left.name, "You");
     ASSERT_EQ(left.cards.size(), 2u);
     EXPECT_EQ(left.cards[0].label, "CHAMPION");
@@ -133,7 +134,8 @@ TEST(PreBattleOverlayTest, EachPanelShowsItsPortraitCardsAndDeck) {
     const PreBattleSideLook& right = overlay->sideLook(false);
     EXPECT_FALSE(right.humanPortrait);
     EXPECT_EQ(right.personality, rig.personality);
-    EXPECT_EQ(right.primary, 0xFF2196F3);
+    EXPECT_EQ(right.primary, 0xFFF44336);
+    EXPECT_EQ(right.secondary, 0xFFB71C1C);
     ASSERT_EQ(right.cards.size(), 1u);  // no castle card
     EXPECT_EQ(right.cards[0].label, "CHAMPION");
     EXPECT_EQ(overlay->cardRects(false).size(), 1u);

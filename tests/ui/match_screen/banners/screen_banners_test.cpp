@@ -17,6 +17,7 @@
 #include "ui/match_screen/banners/mulligan_banner.h"
 #include "ui/match_screen/banners/targeting_banner.h"
 #include "ui/match_screen/banners/veyra_shift_overlay.h"
+#include "ui/match_screen/board/board_geometry.h"
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/kit/widgets/painted_button.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
@@ -274,6 +275,80 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
         const QColor fill = rig.picture().pixelColor(at.left() + 4, y);
         EXPECT_NEAR(fill.red(), qRed(c.background), 30);
         EXPECT_NEAR(fill.blue(), qBlue(c.background), 30);
+    }
+}
+
+// A wide banner in a board's corner covers half a back row, where the
+// castles stand: it steps aside, off both castles and off the acting unit,
+// at the window sizes people play at.
+TEST(ScreenBannersTest, TheBattleBannerStandsOffBothCastlesAndTheActingUnit) {
+    struct Case {
+        const char* name;
+        Player owner;
+        Position acting;
+        Position castle1;
+        Position castle2;
+    };
+    const Case cases[] = {
+        {"the enemy acts in the middle", Player::player2, Position(7, 7), Position(14, 7), Position(0, 7)},
+        {"the person acts in the middle", Player::player1, Position(8, 7), Position(14, 7), Position(0, 7)},
+        {"the enemy acts near the person's castle", Player::player2, Position(13, 6), Position(14, 7), Position(0, 8)},
+        {"castles in the corners", Player::player2, Position(6, 2), Position(14, 13), Position(0, 1)},
+    };
+    const QSize sizes[] = {QSize(1280, 720), QSize(1280, 800), QSize(1920, 1080)};
+    for (const Case& c : cases) {
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(c.name).arg(size.width()).arg(size.height()).toStdString());
+            BannerRig rig(size);
+            rig.f.setPhase(GamePhase::battlePhase);
+            for (const Position& cell : {c.acting, c.castle1, c.castle2}) rig.f.setTile(cell, TileType::grass);
+            rig.f.placeUnit(fixturecards::kCastle, Player::player1, c.castle1);
+            rig.f.placeUnit(fixturecards::kCastle, Player::player2, c.castle2);
+            auto unit = rig.f.placeUnit(fixturecards::kSwordsman, c.owner, c.acting);
+            std::vector<Position> everywhere;
+            for (int row = 0; row < kBoardCells; ++row)
+                for (int col = 0; col < kBoardCells; ++col) everywhere.emplace_back(row, col);
+            rig.f.setVisibleCells(Player::player1, everywhere);
+            rig.f.setCurrentBattleUnit(unit);
+            rig.notify();
+            auto* banner = rig.layer<BattlePhaseBanner>(BodyLayer::battlePhaseBanner);
+            ASSERT_NE(banner, nullptr);
+            const QRect at = banner->geometry();
+            EXPECT_TRUE(rig.body->layout().board.contains(at));
+            GameBoardWidget* board = rig.body->board();
+            const QPoint origin = board->mapTo(rig.body.get(), QPoint(0, 0));
+            for (const Position& cell : {c.acting, c.castle1, c.castle2}) {
+                SCOPED_TRACE(cell.toString());
+                ASSERT_NE(board->cellAtPosition(cell).unit, nullptr);
+                EXPECT_FALSE(at.intersects(board->cellRect(cell).translated(origin).toAlignedRect()));
+            }
+        }
+    }
+}
+
+// The steps aside on a 400 px board for a 300 x 40 banner, whose corner for
+// a unit at row 7 is (92, 352) and for one at row 8 is (92, 8).
+TEST(ScreenBannersTest, TheBattleBannerTriesTheOtherSideThenStepsTowardsTheMiddle) {
+    struct Case {
+        const char* name;
+        Position unit;
+        QRect bar;
+        std::vector<QRect> cells;
+        QRect expected;
+    };
+    const QRect board(0, 0, 400, 400);
+    const Case cases[] = {
+        {"a cell under its corner only: the other side", Position(7, 7), {}, {QRect(380, 360, 10, 10)},
+         QRect(8, 352, 300, 40)},
+        {"a cell under both sides: a step up past it", Position(7, 7), {}, {QRect(200, 360, 10, 10)},
+         QRect(92, 320, 300, 40)},
+        {"below the bar and past a cell under both sides", Position(8, 7), QRect(0, 0, 400, 44),
+         {QRect(300, 60, 10, 10)}, QRect(92, 70, 300, 40)},
+        {"no clear place: its corner", Position(7, 7), {}, {QRect(0, 0, 400, 400)}, QRect(92, 352, 300, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(battlePhaseBannerRect(board, QSize(300, 40), c.unit, c.bar, c.cells), c.expected);
     }
 }
 

@@ -16,7 +16,9 @@
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/kit/layers/announcement_overlay.h"
 #include "ui/kit/widgets/chip.h"
+#include "ui/views/info_panel/info_panel_content.h"
 #include "ui/views/player/flow_display.h"
+#include "ui/views/unit_art_widget.h"
 
 namespace veyra {
 namespace {
@@ -371,6 +373,58 @@ TEST(UnifiedGameScreenBody, TheDrawNotificationSurvivesHoverRebuildsAndCompletes
     ASSERT_NE(rig.body->layerWidget(BodyLayer::drawNotification), nullptr);
     EXPECT_NE(rig.body->layerIdentity(BodyLayer::drawNotification), identity);
     rig.f.advance(2100ms);
+}
+
+// Whichever seat the person takes, their side keeps one colour from the
+// intro on: the intro's panel of "You", the ring the board draws round their
+// unit and the detail panel's header of it; the other side likewise.
+TEST(UnifiedGameScreenBody, TheIntroPaintsEachSideInTheColourTheMatchGivesIt) {
+    struct Case {
+        const char* name;
+        bool humanIsPlayer1;
+        std::uint32_t yours;
+        std::uint32_t theirs;
+    };
+    const Case cases[] = {{"the sun side", true, 0xFF2196F3, 0xFFF44336},
+                          {"the moon side", false, 0xFFF44336, 0xFF2196F3}};
+    const auto portraitColor = [](const InfoPanelModel& model) -> std::uint32_t {
+        for (const InfoPanelSection& section : model.sections)
+            if (const auto* portrait = std::get_if<InfoPanelPortrait>(&section)) return portrait->color;
+        return 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Player person = c.humanIsPlayer1 ? Player::player1 : Player::player2;
+        UnitPtr mine;
+        UnitPtr other;
+        BodyRig rig(
+            GameModeConfig::debugGameplay(nullptr, c.humanIsPlayer1),
+            [&](ScreenFixture& f) {
+                f.setPhase(GamePhase::mainPhase);
+                mine = f.placeUnit(fixturecards::kSwordsman, person, Position(8, 4));
+                other = f.placeUnit(fixturecards::kSwordsman, opponentOf(person), Position(8, 5));
+                f.setVisibleCells(person, {mine->position, other->position});
+            },
+            true);
+        auto* intro = rig.body->findChild<PreBattleOverlay*>();
+        ASSERT_NE(intro, nullptr);
+        const PreBattleSideLook& you = intro->sideLook(c.humanIsPlayer1);
+        EXPECT_EQ(you.name, "You");
+        EXPECT_EQ(you.primary, c.yours);
+        EXPECT_EQ(intro->sideLook(!c.humanIsPlayer1).primary, c.theirs);
+
+        rig.f.c().onPreBattleIntroComplete();
+        ScreenFixture::processEvents();
+        ASSERT_FALSE(rig.body->isShowingIntro());
+        for (const auto& [unit, colour] : {std::pair{mine, c.yours}, std::pair{other, c.theirs}}) {
+            const BoardCell& cell = rig.body->board()->cellAtPosition(unit->position);
+            ASSERT_EQ(cell.unit, unit);
+            EXPECT_EQ(unitArtLook(*cell.unit, cell.flags).ownerColor, colour);
+        }
+        const InfoPanelContext context{&rig.f.game(), person};
+        EXPECT_EQ(portraitColor(OwnUnitPanel::build(*mine, context)), c.yours);
+        EXPECT_EQ(portraitColor(EnemyUnitPanel::build(*other, context)), c.theirs);
+    }
 }
 
 TEST(UnifiedGameScreenBody, HandsTheAnnouncementsTheirInputs) {
