@@ -258,6 +258,52 @@ TEST_F(StoryBattleScreenTest, EndTurnEndsTheMainPhaseAndGoesAwayUntilTheNextOne)
     EXPECT_FALSE(endTurn->isVisible());
 }
 
+// MOVE closes the acting unit's menu and leaves the unit selected; a tap on
+// the unit itself opens the menu again, as in every host of the match.
+TEST_F(StoryBattleScreenTest, ATapOnTheActingUnitAfterMoveOpensItsMenuAgain) {
+    openBattle(R"({"opponent": "eris", "skipSetup": true})");
+    auto* endTurn = inView<PaintedButton>("endTurnButton");
+    ASSERT_NE(endTurn, nullptr);
+    UnifiedGameController& match = *page->gameController();
+    const auto personsBattleTurn = [&] {
+        return match.humanWait() == HumanWait::battleTurn && match.currentBattleUnit() &&
+               match.currentBattleUnit()->owner == Player::player1 && !match.course().announcedPhase;
+    };
+    // The person's side starts without a unit that takes battle turns.
+    for (int frame = 0; frame < 2000 && match.humanWait() != HumanWait::mainPhase; ++frame)
+        advance(std::chrono::milliseconds(16));
+    ASSERT_EQ(match.humanWait(), HumanWait::mainPhase);
+    ASSERT_NE(placePlayersUnit("Swordsman", 10), nullptr);
+    for (int frame = 0; frame < 6000 && !personsBattleTurn(); ++frame) {
+        if (match.humanWait() == HumanWait::mainPhase && endTurn->isVisible()) click(endTurn);
+        advance(std::chrono::milliseconds(16));
+    }
+    ASSERT_TRUE(personsBattleTurn()) << "phase " << toString(game().phase);
+    const UnitPtr acting = match.currentBattleUnit();
+    const auto shown = [&](const QString& prefix) -> QAbstractButton* {
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text().startsWith(prefix)) return button;
+        return nullptr;
+    };
+    const auto menuShownWithin = [&](int frames) {
+        for (int frame = 0; frame < frames && !(shown("MOVE") && shown("WAIT")); ++frame)
+            advance(std::chrono::milliseconds(16));
+        return shown("MOVE") != nullptr && shown("WAIT") != nullptr;
+    };
+    ASSERT_TRUE(menuShownWithin(60)) << "the battle turn's menu";
+    ASSERT_TRUE(shown("MOVE")->isEnabled()) << acting->card->name << " cannot move";
+    click(shown("MOVE"));
+    advance(std::chrono::milliseconds(16));
+    ASSERT_EQ(shown("WAIT"), nullptr);
+    EXPECT_TRUE(match.selection().showMoves);
+
+    ScreenFixture::clickCell(page->battleBody()->board(), acting->position);
+    EXPECT_TRUE(menuShownWithin(60)) << "the menu after the tap";
+    EXPECT_FALSE(match.selection().showMoves);
+    EXPECT_EQ(match.currentBattleUnit(), acting);
+    EXPECT_NE(page->battleBody()->layerWidget(BodyLayer::selectionPopup), nullptr);
+}
+
 TEST_F(StoryBattleScreenTest, TheMatchsRefusalsShowInTheRedNoticeForFourSeconds) {
     openBattle(R"({"opponent": "eris"})");
     Q_EMIT page->gameController()->error("Not your turn");
