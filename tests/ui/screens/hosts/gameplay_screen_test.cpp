@@ -561,7 +561,7 @@ TEST(StandaloneGameplayTest, AWholeCycleFromASavedDeckToTurnTwo) {
 
 TEST(StandaloneGameplayTest, AMoveGoesOnlyToACellTheUnitCanWalkTo) {
     StandaloneRig t;
-    t.saveDeck("Archers", {{kStandaloneArcher, 20}});
+    t.saveDeck("Archers", {{kStandaloneArcher, 60}});
     t.open();
     t.tapHand(0);
     t.tapCell({12, 6});
