@@ -131,6 +131,17 @@ std::string portraitAssetPath(std::string_view path) {
 
 bool isSvgPortrait(std::string_view path) { return path.ends_with(kSvgSuffix); }
 
+TurnMarkerLayout turnMarkerLayout(double size, double innerRight, double innerTop) {
+    TurnMarkerLayout layout;
+    layout.font = kitFont(KitFamily::sans, 0.08 * size, fontWeight::bold);
+    layout.iconSize = 0.1 * size;
+    const QSizeF chip = chipSize(layout.font, kPortraitTurnText, layout.iconSize, 2);
+    layout.chip = QRectF(QPointF(innerRight - 6 - chip.width(), innerTop + 6), chip);
+    const double textLeft = layout.chip.left() + 6 + layout.iconSize + 2;
+    layout.text = QRectF(textLeft, layout.chip.top(), layout.chip.right() - textLeft, chip.height());
+    return layout;
+}
+
 QString portraitInitial(std::string_view name) {
     const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     if (text.isEmpty()) return QStringLiteral("?");
@@ -399,15 +410,13 @@ void PlayerPortraitFrame::paint(QPainter& painter, const QRectF& box, const Port
     }
     // e. the turn marker
     if (look.showTurnMarker) {
-        const QFont font = kitFont(KitFamily::sans, 0.08 * s, fontWeight::bold);
-        const double icon = 0.1 * s;
-        const QSizeF size = chipSize(font, kPortraitTurnText, icon, 2);
-        const QRectF marker(QPointF(inner.right() - 6 - size.width(), inner.top() + 6), size);
-        paintBox(painter, marker, styles::boxStyle(QColor::fromRgba(kTurnGreen), 0, 0, CornerRadii::all(8)));
-        paintIcon(painter, IconId::play, QRectF(marker.left() + 6, marker.center().y() - icon / 2, icon, icon),
-                  Qt::white);
-        paintText(painter, QRectF(marker.left() + 6 + icon + 2, marker.top(), size.width() - 12 - icon - 2, size.height()),
-                  kPortraitTurnText, styles::textStyle(font, palette::white, Qt::AlignLeft | Qt::AlignVCenter));
+        const detail::TurnMarkerLayout marker = detail::turnMarkerLayout(s, inner.right(), inner.top());
+        const double icon = marker.iconSize;
+        paintBox(painter, marker.chip, styles::boxStyle(QColor::fromRgba(kTurnGreen), 0, 0, CornerRadii::all(8)));
+        paintIcon(painter, IconId::play,
+                  QRectF(marker.chip.left() + 6, marker.chip.center().y() - icon / 2, icon, icon), Qt::white);
+        paintText(painter, marker.text, kPortraitTurnText,
+                  styles::textStyle(marker.font, palette::white, Qt::AlignLeft | Qt::AlignVCenter));
     }
     // f. the tag
     const QFont tagFont = kitFont(KitFamily::sans, 0.1 * s, fontWeight::bold);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
@@ -62,6 +63,18 @@ bool isSvgPortrait(std::string_view path);
 
 // The first character of the name in capitals, "?" for an empty name.
 QString portraitInitial(std::string_view name);
+
+// The turn marker of a frame of side `size` whose picture ends at
+// `innerRight`: the chip at the top right, and the room its text is drawn in,
+// which runs to the chip's right padding so the text a chip was measured for
+// is never cut by the layout's rounding.
+struct TurnMarkerLayout {
+    QFont font;
+    double iconSize = 0;
+    QRectF chip;
+    QRectF text;
+};
+TurnMarkerLayout turnMarkerLayout(double size, double innerRight, double innerTop);
 
 }  // namespace detail
 

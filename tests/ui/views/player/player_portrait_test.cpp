@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "ui/kit/paint/palette.h"
+#include "ui/kit/paint/text_painter.h"
 #include "../../paint_test_support.h"
 #include "../views_test_support.h"
 #include "player_test_support.h"
@@ -118,6 +119,21 @@ TEST(PlayerPortraitFrameTest, TagPaletteAndTurnMarkerFollowSideAndTurn) {
         const QPoint markerPixel = (box.topRight() + QPointF(-c.border - 9, c.border + 12)).toPoint();
         if (c.isCurrentTurn) painttest::expectRgbNear(image.pixelColor(markerPixel), palette::green);
         else EXPECT_NE(image.pixelColor(markerPixel).rgb(), QColor::fromRgba(palette::green).rgb());
+    }
+}
+
+TEST(PlayerPortraitFrameTest, TheTurnMarkerShowsItsWholeWordAtEverySize) {
+    // Frames from the smallest column to a 1920x1080 window's and beyond; at
+    // some sizes the layout's rounding cut the word the chip was measured
+    // for to "TU…".
+    for (int tenths = 400; tenths <= 3000; ++tenths) {
+        const double size = tenths / 10.0;
+        SCOPED_TRACE(size);
+        const detail::TurnMarkerLayout marker = detail::turnMarkerLayout(size, 200, 4);
+        EXPECT_EQ(elidedLine(kPortraitTurnText, marker.font, marker.text.width()), kPortraitTurnText);
+        EXPECT_DOUBLE_EQ(marker.chip.right(), 194);
+        EXPECT_LE(marker.text.right(), marker.chip.right());
+        if (HasFailure()) return;
     }
 }
 
