@@ -899,6 +899,11 @@ std::size_t cachedSpriteCount() { return blur::cache().pictures.size(); }
 void forgetCachedSprites() {
     blur::cache().pictures.clear();
     blur::masks().clear();
+    // The faded copies are keyed by their sprite's picture: with the sprites
+    // gone no look-up reaches them again.
+    blur::fadedSprites().clear();
+    blur::smallFadedSprites().sprites.clear();
+    blur::smallFadedSprites().bytes = 0;
 }
 
 std::size_t cachedSpriteMaskCount() { return blur::masks().size(); }

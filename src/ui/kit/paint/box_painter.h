@@ -162,9 +162,9 @@ void drawCachedShape(QPainter& painter, QPointF centre, const QByteArray& name, 
 // Sprites held (blurs and discs). The cache is bounded and, like every
 // painter, used from the UI thread only.
 std::size_t cachedSpriteCount();
-// Empties the sprites and masks held, as a full cache does: a test that counts what a
-// paint adds starts from here, so a cache the tests before it filled near its
-// bound cannot empty itself in the middle of the count.
+// Empties the sprites, masks and faded copies held, as a full cache does: a
+// test that counts what a paint adds starts from here, so a cache the tests
+// before it filled near its bound cannot empty itself in the middle of the count.
 void forgetCachedSprites();
 // The blurred masks held, each shared by a shape's sprites in every colour.
 std::size_t cachedSpriteMaskCount();

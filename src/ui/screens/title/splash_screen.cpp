@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "async/async_errors.h"
 #include "async/detach.h"
@@ -29,6 +32,7 @@
 #include "ui/navigator.h"
 #include "ui/screen_lifetime.h"
 #include "ui/screens/title/main_menu_screen.h"
+#include "ui/screens/title/star_field_canvas.h"
 
 namespace veyra {
 
@@ -59,7 +63,31 @@ bool isModifierAlone(int key) {
     }
 }
 
+// Splashes in being: their skies share the sprites.
+int skiesHeld = 0;
+
+// What the last sky left behind. Its stars twinkle through a hundred and
+// more colours, each a sprite of its own, which no other page draws: they
+// filled the shared sprite cache to its bound and would stay until it filled
+// again. And the allocator keeps the freed memory of the sky's full-window
+// pictures for itself (blocks of that size are carved from its heap once a
+// window's picture has been freed), where the pages that follow leave it
+// unused: handed back, they can have it again.
+void releaseSkyMemory() {
+    starfield::forgetDiscSprites();
+    forgetCachedSprites();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
+
+SplashScreen::SkyHold::SkyHold() { ++skiesHeld; }
+
+SplashScreen::SkyHold::~SkyHold() {
+    if (--skiesHeld == 0) releaseSkyMemory();
+}
 
 // The screen's delayed steps, each holding its lifetime token so that a
 // closed screen is never touched.

@@ -106,6 +106,19 @@ private:
     // The logo's disc with its glow at glow value `g`, its size in `step`s.
     BoxStyle logoStyle(double side, double g, double step) const;
 
+    // Counts the splashes shown; when the last one goes, after everything
+    // else of it (its sky's pictures with it), what its sky left in the
+    // shared caches is emptied and the memory handed back to the system.
+    // Declared first, so that it goes last.
+    class SkyHold {
+    public:
+        SkyHold();
+        ~SkyHold();
+        SkyHold(const SkyHold&) = delete;
+        SkyHold& operator=(const SkyHold&) = delete;
+    };
+    SkyHold skyHold_;
+
     ScreenServices services_;
     ScreenLifetime* lifetime;
     StartWait startWait;

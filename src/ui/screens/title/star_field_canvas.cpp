@@ -23,9 +23,20 @@ constexpr double kSpriteRadius = 16.0;
 constexpr int kRatioSteps = 32;
 constexpr double kSpriteReach = 2.5;
 
+// The discs' sprites, kept while a sky shows.
+struct DiscSprites {
+    QHash<int, QImage> white;     // by ratio
+    QHash<quint64, QImage> tinted;  // by ratio and colour
+};
+
+DiscSprites& discSprites() {
+    static DiscSprites kept;
+    return kept;
+}
+
 // A white disc blurred at one blur-to-radius ratio, made once per ratio.
 const QImage& whiteSprite(int ratioStep) {
-    static QHash<int, QImage> sprites;
+    QHash<int, QImage>& sprites = discSprites().white;
     auto it = sprites.find(ratioStep);
     if (it != sprites.end()) return *it;
     const double sigma = kSpriteRadius * ratioStep / kRatioSteps;
@@ -42,7 +53,7 @@ const QImage& whiteSprite(int ratioStep) {
 
 // The white sprite tinted once per colour.
 const QImage& scaledSprite(int ratioStep, QRgb rgb) {
-    static QHash<quint64, QImage> sprites;
+    QHash<quint64, QImage>& sprites = discSprites().tinted;
     const quint64 key = (static_cast<quint64>(ratioStep) << 32) | (rgb & 0xFFFFFFu);
     auto it = sprites.find(key);
     if (it != sprites.end()) return *it;
@@ -380,6 +391,17 @@ std::uint32_t steppedColor(std::uint32_t argb) {
         return (std::min<std::uint32_t>(255, (v + 8) / 17 * 17)) << shift;
     };
     return (argb & 0xFF000000u) | channel(16) | channel(8) | channel(0);
+}
+
+std::size_t keptDiscSpriteCount() {
+    const DiscSprites& kept = discSprites();
+    return static_cast<std::size_t>(kept.white.size() + kept.tinted.size());
+}
+
+void forgetDiscSprites() {
+    DiscSprites& kept = discSprites();
+    kept.white.clear();
+    kept.tinted.clear();
 }
 
 QRectF discBounds(QPointF centre, double radius, double sigma) {

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +34,12 @@ std::uint32_t steppedColor(std::uint32_t argb);
 // kit's blur sprites at their exact size, large ones from one sprite per
 // blur-to-radius ratio and colour, scaled to size (smooth shapes scale well).
 void softDisc(QPainter& painter, QPointF centre, double radius, double sigma, const QColor& color);
+
+// The large discs' sprites held: one per blur-to-radius ratio, and a tint
+// of it per colour (the sky's twinkling colours make a hundred or more).
+std::size_t keptDiscSpriteCount();
+// Empties them: the next disc makes its sprite again.
+void forgetDiscSprites();
 
 // A reduced-resolution canvas over a region of the sky: what is drawn on its
 // painter, in the sky's coordinates, lands on an image `downscale` times

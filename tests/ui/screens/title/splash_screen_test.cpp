@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPointer>
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 
 #include "title_rig.h"
 #include "ui/kit/layers/modal_layer.h"
+#include "ui/kit/paint/box_painter.h"
 #include "ui/kit/widgets/plain_label.h"
+#include "ui/screens/title/star_field_canvas.h"
 
 namespace veyra {
 namespace {
@@ -221,6 +225,71 @@ TEST(SplashLifetimeTest, ClosedDuringTheExitNoMenuOpens) {
     rig.advance(1000ms);
     EXPECT_EQ(rig.navigator->routes(), std::vector<std::string>{"/settings"});
     EXPECT_TRUE(rig.all<MainMenuScreen>().empty());
+}
+
+// What the sky keeps in the shared caches, read as a splash is deleted
+// (after all of it has gone).
+struct KeptAtDeletion {
+    std::optional<std::size_t> discSprites;
+    std::optional<std::size_t> sprites;
+    std::optional<std::size_t> masks;
+
+    void watch(SplashScreen* splash) {
+        QObject::connect(splash, &QObject::destroyed, [this] {
+            discSprites = starfield::keptDiscSpriteCount();
+            sprites = cachedSpriteCount();
+            masks = cachedSpriteMaskCount();
+        });
+    }
+};
+
+// The sky's sprites (its stars in a hundred twinkling colours) stay while
+// its splash shows, and go with it: the menu and the match after it never
+// draw them. A splash shown again makes its own.
+TEST(SplashLifetimeTest, TheSkysSpritesGoWithTheSplashAndComeBackWithTheNext) {
+    SplashRig rig;
+    rig.advance(1500ms);
+    for (int frame = 0; frame < 10; ++frame) rig.advance(16ms);
+    EXPECT_GT(starfield::keptDiscSpriteCount(), 0u);
+    EXPECT_GT(cachedSpriteCount(), 0u);
+
+    KeptAtDeletion kept;
+    kept.watch(rig.splash);
+    TitleRig::click(rig.splash);
+    rig.advance(1600ms);
+    ASSERT_TRUE(rig.splash.isNull());
+    EXPECT_EQ(kept.discSprites, std::optional<std::size_t>(0));
+    EXPECT_EQ(kept.sprites, std::optional<std::size_t>(0));
+    EXPECT_EQ(kept.masks, std::optional<std::size_t>(0));
+
+    rig.navigator->replace(SplashScreen::kRoute);
+    for (int frame = 0; frame < 10; ++frame) rig.advance(16ms);
+    EXPECT_GT(starfield::keptDiscSpriteCount(), 0u);
+}
+
+// While another splash shows, the one that goes leaves the sprites to it.
+TEST(SplashLifetimeTest, ASplashThatGoesLeavesTheSpritesToOneStillShown) {
+    SplashRig rig;
+    rig.advance(1500ms);
+    QPointer<SplashScreen> second = new SplashScreen(rig.services, nullptr, 9);
+    KeptAtDeletion keptBySecond;
+    keptBySecond.watch(second);
+    rig.navigator->push(second, SplashScreen::kRoute);
+    for (int frame = 0; frame < 10; ++frame) rig.advance(16ms);
+    rig.navigator->pop();
+    rig.advance(100ms);
+    ASSERT_TRUE(second.isNull());
+    ASSERT_TRUE(keptBySecond.discSprites.has_value());
+    EXPECT_GT(*keptBySecond.discSprites, 0u);
+    EXPECT_GT(*keptBySecond.sprites, 0u);
+
+    KeptAtDeletion keptByFirst;
+    keptByFirst.watch(rig.splash);
+    rig.navigator->replace("/settings");
+    rig.advance(100ms);
+    ASSERT_TRUE(rig.splash.isNull());
+    EXPECT_EQ(keptByFirst.discSprites, std::optional<std::size_t>(0));
+    EXPECT_EQ(keptByFirst.sprites, std::optional<std::size_t>(0));
 }
 
 }  // namespace
