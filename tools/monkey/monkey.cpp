@@ -10,7 +10,8 @@
 // A click goes where Qt would send a real one: to the deepest widget at that
 // point of the window, so a control covered by another is never clicked.
 // The controls that move the match on (END TURN, WAIT, a pass or continue,
-// the close of an overlay) are drawn more often than the rest, and the ways
+// the story's dialogue, the close of an overlay, and the unit whose battle
+// turn waits on the person) are drawn more often than the rest, and the ways
 // to start the match again ("New Game", "Restart") are left alone while a
 // match runs: a careless person still finishes matches, and a long run should
 // reach their ends.
@@ -251,13 +252,14 @@ bool restartsTheMatch(QWidget* widget) {
 }
 
 // The controls that move the match on: the ends of a phase, a turn or a
-// wait, and the closes of what covers the board (the layout editor, the
-// scrap pile, a card's details, the socket slots).
+// wait, the story's dialogue (a story battle's beat covers part of the
+// board until it is read on), and the closes of what covers the board (the
+// layout editor, the scrap pile, a card's details, the socket slots).
 bool movesTheMatchOn(QWidget* widget) {
     if (isEndTurnControl(widget) || isPassControl(widget)) return true;
     if (textIsOneOf(widgetText(widget), {"wait", "keep hand"})) return true;
     const QString name = widget->objectName();
-    return name.endsWith("Close") || name == "socketSlotCancel";
+    return name == "dialogueBox" || name.endsWith("Close") || name == "socketSlotCancel";
 }
 
 }  // namespace
@@ -815,38 +817,41 @@ private:
         return false;
     }
 
+    // The cell of the unit whose battle turn waits on the person, where a
+    // tap on the board reaches it; none outside such a wait.
+    std::optional<Position> actingUnitCell(UnifiedGameController* c, GameBoardWidget* board) const {
+        if (!board || !matchOnShow(c) || c->gameManagerForTesting().gameState()->phase == GamePhase::gameOver ||
+            personWait(*c) != PersonWait::battleTurn) {
+            return std::nullopt;
+        }
+        const UnitPtr unit = c->currentBattleUnit();
+        for (std::int64_t row = 0; row < kBoardSize; ++row) {
+            for (std::int64_t col = 0; col < kBoardSize; ++col) {
+                if (board->cellAtPosition({row, col}).unit != unit) continue;
+                if (!reachable(board, board->cellCenter({row, col}).toPoint())) return std::nullopt;
+                return Position(row, col);
+            }
+        }
+        return std::nullopt;
+    }
+
     // Takes the step when a unit's battle turn has newly begun to wait on
     // the person: taps the unit's cell (unless its popup is open already)
     // and fails the run when no popup of the unit is open once the tap has
     // settled. A turn whose unit cannot be reached yet is taken up later.
     bool tapBattleUnit(Ms waited) {
         UnifiedGameController* c = controller();
-        if (!matchOnShow(c) || c->gameManagerForTesting().gameState()->phase == GamePhase::gameOver ||
-            personWait(*c) != PersonWait::battleTurn) {
-            return false;
-        }
+        GameBoardWidget* board = shownBoard();
+        const std::optional<Position> cell = actingUnitCell(c, board);
+        if (!cell) return false;
         const std::string turn = battleTurnKey(*c);
         if (turn == checkedBattleTurn_ || !tapSelectsAUnit(*c)) return false;
-        const UnitPtr unit = c->currentBattleUnit();
-        if (popupShownFor(*c, unit)) {
-            checkedBattleTurn_ = turn;
-            return false;
-        }
-        GameBoardWidget* board = shownBoard();
-        if (!board) return false;
-        std::optional<Position> cell;
-        for (std::int64_t row = 0; row < kBoardSize && !cell; ++row) {
-            for (std::int64_t col = 0; col < kBoardSize && !cell; ++col) {
-                if (board->cellAtPosition({row, col}).unit == unit) cell = Position(row, col);
-            }
-        }
-        if (!cell) return false;
-        const QPoint point = board->cellCenter(*cell).toPoint();
-        if (!reachable(board, point)) return false;
         checkedBattleTurn_ = turn;
+        const UnitPtr unit = c->currentBattleUnit();
+        if (popupShownFor(*c, unit)) return false;
         record("+" + std::to_string(waited.count()) + " ms battle turn of " + unit->card->name + ": cell " +
                cell->toString());
-        clickAt(board, point);
+        clickAt(board, board->cellCenter(*cell).toPoint());
         settle();
         if (!advance(kTapSettles)) return true;
         c = controller();
@@ -864,12 +869,26 @@ private:
             if (reachable(control, control->rect().center())) controls.push_back(control);
         }
         GameBoardWidget* board = shownBoard();
+        const std::string after = "+" + std::to_string(waited.count()) + " ms ";
+        // The ways on: the controls that move the match on and, in a battle
+        // turn that waits on the person, the acting unit (its popup offers
+        // the turn's actions).
         std::vector<QWidget*> forward;
         std::copy_if(controls.begin(), controls.end(), std::back_inserter(forward), movesTheMatchOn);
-        const bool moveOn = !forward.empty() && dice_.chance(kMoveOnPercent);
-        if (moveOn) controls = forward;
-        const bool onBoard = board && !moveOn && (controls.empty() || dice_.chance(50));
-        const std::string after = "+" + std::to_string(waited.count()) + " ms ";
+        const std::optional<Position> acting = actingUnitCell(controller(), board);
+        const std::size_t ways = forward.size() + (acting ? 1 : 0);
+        bool movingOn = false;
+        if (ways > 0 && dice_.chance(kMoveOnPercent)) {
+            const std::size_t way = dice_.below(ways);
+            if (way == forward.size()) {
+                record(after + "cell " + acting->toString());
+                clickAt(board, board->cellCenter(*acting).toPoint());
+                return;
+            }
+            controls = {forward[way]};
+            movingOn = true;
+        }
+        const bool onBoard = board && !movingOn && (controls.empty() || dice_.chance(50));
         if (onBoard) {
             std::vector<Position> lit;
             for (std::int64_t row = 0; row < kBoardSize; ++row) {
