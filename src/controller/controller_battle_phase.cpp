@@ -12,6 +12,9 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(const UnitPtr& unit) {
     const bool human = unit && unit->owner == state_->humanPlayer && isHumanSide(unit->owner);
     if (human) {
         selectedElementRect_.reset();
+        // The unit may still be selected from an earlier turn, its anchor
+        // dropped when that turn's action ended.
+        ++anchorRequest_;
         state_->selectUnit(unit, false);
     }
     notifyListeners();

@@ -194,7 +194,12 @@ void UnifiedGameController::handleUnitSelection(const UnitPtr& unit) {
         // turn it is, anchors to its cell.
         const bool keepAnchor = (game->phase == GamePhase::mainPhase && unit->itemSlotCount() > 0) ||
                                 (game->phase == GamePhase::battlePhase && unit == currentBattleUnit_);
-        if (!keepAnchor) selectedElementRect_.reset();
+        if (keepAnchor) {
+            // Its popup may have been closed while it stayed selected.
+            ++anchorRequest_;
+        } else {
+            selectedElementRect_.reset();
+        }
         notifyListeners();
         return;
     }

@@ -185,6 +185,11 @@ public:
     // Where the popup stands beside the chosen thing on screen (its anchor);
     // none while no popup is asked for.
     const std::optional<QRectF>& selectedElementRect() const { return selectedElementRect_; }
+    // Grows each time the anchor is asked for afresh for a unit that may
+    // already be selected: the board reports a selected cell once per
+    // selection, so without a new request a unit that stayed selected while
+    // its anchor was dropped would never anchor its popup again.
+    std::uint64_t anchorRequest() const { return anchorRequest_; }
 
     // The completers of the four waits (null before the first showing).
     const std::shared_ptr<OneShot<>>& phaseAnnouncementCompleter() const { return phaseWait_.completer(); }
@@ -389,6 +394,7 @@ private:
     bool battleActionInFlight_ = false;
     MatchCourse course_;
     std::optional<QRectF> selectedElementRect_;
+    std::uint64_t anchorRequest_ = 0;
     bool isLoading_ = true;
     std::optional<std::string> errorMessage_;
     bool turnProcessingStarted_ = false;

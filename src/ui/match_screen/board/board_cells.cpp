@@ -59,6 +59,7 @@ BoardInputs boardInputsFor(UnifiedGameController& controller) {
     inputs.onSelectedElementPositionChanged = [guarded, alive](QRectF rect) {
         if (alive()) guarded->onSelectedElementPositionChanged(rect);
     };
+    inputs.anchorRequest = controller.anchorRequest();
     inputs.unitVisualPositions = controller.unitVisualPositions();
     inputs.hitsplatController = &controller.hitsplatController();
     inputs.socketNotificationController = &controller.socketNotificationController();

@@ -37,6 +37,9 @@ struct BoardInputs {
     // The cell under the pointer; none when it leaves the board.
     std::function<void(std::optional<Position>)> onCellHover;
     std::function<void(QRectF)> onSelectedElementPositionChanged;
+    // The controller's anchor request: when it changes, the selected cell is
+    // reported again though the selection stayed the same.
+    std::uint64_t anchorRequest = 0;
     OrderedMap<std::string, VisualPosition> unitVisualPositions;
     HitsplatController* hitsplatController = nullptr;
     SocketNotificationController* socketNotificationController = nullptr;

@@ -399,9 +399,11 @@ void GameBoardWidget::reportSelectedCell() {
         CellReportState& memory = reportStates_[i];
         const Position at = cells_[i].position;
         if (selected && selected->position == at) {
-            if (!memory.hasReportedRect || memory.reportedUnitId != selected->id) {
+            if (!memory.hasReportedRect || memory.reportedUnitId != selected->id ||
+                memory.reportedRequest != inputs_.anchorRequest) {
                 memory.hasReportedRect = true;
                 memory.reportedUnitId = selected->id;
+                memory.reportedRequest = inputs_.anchorRequest;
                 scheduleReport(at);
             }
         } else if (memory.hasReportedRect || memory.reportedUnitId) {

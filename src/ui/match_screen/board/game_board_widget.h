@@ -120,10 +120,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // What a cell remembers between rebuilds so that a selection is reported once.
+    // What a cell remembers between rebuilds so that a selection is reported
+    // once per anchor request.
     struct CellReportState {
         bool hasReportedRect = false;
         std::optional<std::string> reportedUnitId;
+        std::uint64_t reportedRequest = 0;
     };
     // What the overlay layer was last handed, so that a rebuild that changes
     // none of it leaves that layer (and the board beneath) unpainted.

@@ -516,6 +516,39 @@ TEST(GameBoardWidget, ReportsTheSelectedCellOncePerSelectionAfterAMoveAndAfterAR
     EXPECT_EQ(reports.size(), 3u);
 }
 
+// A unit can stay selected while the controller drops the popup's anchor
+// (its battle action ended); a new anchor request reports its cell again,
+// once.
+TEST(GameBoardWidget, ReportsTheSelectedCellAgainOncePerAnchorRequest) {
+    BoardRig rig;
+    std::vector<QRectF> reports;
+    auto unit = rig.f.placeUnit(cards::kSwordsman, Player::player1, Position(7, 7));
+    const auto rebuildAtRequest = [&](std::uint64_t request) {
+        BoardInputs inputs = boardInputsFor(rig.f.c());
+        inputs.anchorRequest = request;
+        inputs.onSelectedElementPositionChanged = [&](QRectF rect) { reports.push_back(rect); };
+        rig.board.setInputs(std::move(inputs));
+        rig.board.refresh();
+        ScreenFixture::processEvents();
+    };
+    rig.f.selection().selectUnit(unit);
+    rebuildAtRequest(0);
+    rig.f.selection().selectUnit(unit);
+    rebuildAtRequest(0);
+    ASSERT_EQ(reports.size(), 1u);
+
+    rig.f.selection().selectUnit(unit);
+    rebuildAtRequest(1);
+    rebuildAtRequest(1);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1], rig.board.cellRect(Position(7, 7)));
+
+    // Nothing selected: a request has no cell to report.
+    rig.f.selection().clearSelection();
+    rebuildAtRequest(2);
+    EXPECT_EQ(reports.size(), 2u);
+}
+
 TEST(GameBoardWidget, ReportsInTheCoordinateRootsTerms) {
     ScreenFixture f;
     QWidget root;

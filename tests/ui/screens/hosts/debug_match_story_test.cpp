@@ -193,6 +193,32 @@ TEST(DebugHostTest, TheHumanOnPlayerTwoWinsByItsOwnAttack) {
     EXPECT_EQ(debugStoryText(t.screen->currentPage(), "resultEmoji"), "🏆");
 }
 
+// MOVE closes the acting unit's menu and leaves the unit selected; a tap on
+// the unit itself used to open nothing, as the board had reported its cell
+// for this selection already. The tap now opens the menu again.
+TEST(DebugHostTest, ATapOnTheActingUnitAfterMoveOpensItsMenuAgain) {
+    DebugStoryRig t;
+    ASSERT_TRUE(playDebugMatchUntil(t.f.pacer, t.screen.get(), [&] { return humanBattleWait(t.screen.get()); },
+                                    120s, true));
+    const UnitPtr acting = t.c().currentBattleUnit();
+    const auto menuShown = [&] {
+        return debugStoryButton(t.screen.get(), "MOVE") != nullptr && debugStoryButton(t.screen.get(), "WAIT") != nullptr;
+    };
+    ASSERT_TRUE(playDebugMatchUntil(t.f.pacer, t.screen.get(), menuShown, 1s)) << "the battle turn's menu";
+    ASSERT_TRUE(debugStoryButton(t.screen.get(), "MOVE")->isEnabled()) << acting->card->name << " cannot move";
+    ScreenFixture::click(debugStoryButton(t.screen.get(), "MOVE"));
+    ASSERT_TRUE(playDebugMatchUntil(t.f.pacer, t.screen.get(), [&] { return !menuShown(); }, 1s));
+    EXPECT_TRUE(t.c().selection().showMoves);
+    EXPECT_EQ(t.c().selectedElementRect(), std::nullopt);
+
+    ScreenFixture::clickCell(t.screen->body()->board(), acting->position);
+    EXPECT_TRUE(playDebugMatchUntil(t.f.pacer, t.screen.get(), menuShown, 1s)) << "the menu after the tap";
+    EXPECT_FALSE(t.c().selection().showMoves);
+    EXPECT_EQ(t.c().selection().selectedUnit(), acting);
+    EXPECT_EQ(t.c().currentBattleUnit(), acting);
+    EXPECT_NE(t.screen->body()->layerWidget(BodyLayer::selectionPopup), nullptr);
+}
+
 TEST(DebugHostLifetimeTest, ClosingDuringAHumanBattleWaitResumesNothing) {
     DebugStoryRig t;
     ASSERT_TRUE(playDebugMatchUntil(t.f.pacer, t.screen.get(), [&] { return humanBattleWait(t.screen.get()); },

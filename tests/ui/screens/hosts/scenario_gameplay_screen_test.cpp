@@ -262,6 +262,65 @@ TEST(ScenarioHostTest, AMainPhaseScenarioPlaysOnAfterEndTurnIntoTheBattleAndTurn
     EXPECT_EQ(t.screen->page(), HostPage::match);
 }
 
+// The person's second battle turn in the same scenario. The King's attack
+// in turn 1 leaves it selected with its popup closed, and it stays so through
+// turn 2's main phase; its battle turn after END TURN used to open nothing,
+// nor did a tap on the King. The battle menu now opens by itself, and after
+// MOVE closes it a tap on the King brings it back.
+TEST(ScenarioHostTest, TheNextBattleTurnOfAUnitLeftSelectedOpensItsMenu) {
+    ScenarioScreenRig t("item_combat_bonus");
+    t.settle();
+    ASSERT_EQ(t.screen->page(), HostPage::match);
+    const UnitPtr king = t.unitAt({9, 7});
+    const UnitPtr legionnaire = t.unitAt({8, 7});
+    ASSERT_NE(king, nullptr);
+    ASSERT_NE(legionnaire, nullptr);
+    const auto legionnaireHp = legionnaire->currentHp;
+    GameBoardWidget* board = t.screen->body()->board();
+    const auto menuShown = [&] {
+        return t.shownButton("MOVE") != nullptr && t.shownButton("ATTACK") != nullptr &&
+               t.shownButton("WAIT") != nullptr;
+    };
+
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit() == king && !t.c().course().announcedPhase; }, 5s));
+    ASSERT_TRUE(t.playUntil(menuShown, 1s)) << "the first battle turn's menu";
+    ScreenFixture::click(t.shownButton("ATTACK"));
+    ASSERT_TRUE(t.playUntil([&] { return t.shownByName("attackType_slash") != nullptr; }, 1s));
+    ScreenFixture::click(t.shownByName("attackType_slash"));
+    t.f.advance(32ms);
+    ScreenFixture::clickCell(board, legionnaire->position);
+    ASSERT_TRUE(t.playUntil([&] { return legionnaire->currentHp < legionnaireHp; }, 5s));
+    ASSERT_TRUE(t.playUntil([&] { return t.shownByName("endTurnButton") != nullptr && !t.c().course().announcedPhase; },
+                            30s))
+        << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
+    EXPECT_EQ(t.c().selection().selectedUnit(), king);
+    EXPECT_EQ(t.c().selectedElementRect(), std::nullopt);
+    EXPECT_EQ(t.screen->body()->layerWidget(BodyLayer::selectionPopup), nullptr);
+
+    ScreenFixture::click(t.shownByName("endTurnButton"));
+    ASSERT_TRUE(t.playUntil([&] { return t.c().currentBattleUnit() == king && !t.c().course().announcedPhase; }, 30s))
+        << "phase " << toString(t.game().phase) << ", turn " << t.game().turnNumber;
+    ASSERT_EQ(t.game().turnNumber, 2);
+    ASSERT_EQ(t.c().humanWait(), HumanWait::battleTurn);
+    ASSERT_TRUE(t.playUntil(menuShown, 1s)) << "the second battle turn's menu";
+    QWidget* layer = t.screen->body()->layerWidget(BodyLayer::selectionPopup);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isAncestorOf(t.shownButton("WAIT")));
+    EXPECT_EQ(t.c().selectedElementRect(),
+              board->cellRect(king->position).translated(QPointF(board->mapTo(t.screen->body(), QPoint(0, 0)))));
+
+    // MOVE closes the menu and lights the squares; a tap on the King itself
+    // opens the menu again.
+    ScreenFixture::click(t.shownButton("MOVE"));
+    ASSERT_TRUE(t.playUntil([&] { return t.shownButton("WAIT") == nullptr; }, 1s));
+    EXPECT_TRUE(t.c().selection().showMoves);
+    ScreenFixture::clickCell(board, king->position);
+    ASSERT_TRUE(t.playUntil(menuShown, 1s)) << "the menu after a tap on the King";
+    EXPECT_FALSE(t.c().selection().showMoves);
+    EXPECT_EQ(t.c().currentBattleUnit(), king);
+    EXPECT_EQ(t.c().humanWait(), HumanWait::battleTurn);
+}
+
 TEST(ScenarioHostTest, RestartMidMatchShowsLoadingThenTheFirstPositionAgain) {
     ScenarioScreenRig t(kEquipScenario);
     t.settle();
