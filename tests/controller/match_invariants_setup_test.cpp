@@ -45,5 +45,24 @@ TEST(MatchInvariantsSetUpTest, AScenarioStartIsSoundWhenEverythingItHoldsIsRecor
     EXPECT_NE(fromSetUp.check(t.game(), t.c().gameManagerForTesting().activationManager()), std::nullopt);
 }
 
+// A building (a wall, a castle) that falls leaves the board for no zone: its
+// card is no dealt card that must stay somewhere.
+TEST(MatchInvariantsSetUpTest, AFallenWallLeavesNoCardMissing) {
+    ControllerHarness h(GameModeConfig::scenario(mainPhaseScenario({"Footman"}, {mine({10, 7}, "Footman")})), 5,
+                        inputCatalogue());
+    h.initialize();
+    UnitPtr wall;
+    for (const auto& [cell, unit] : h.game().units) {
+        if (unit->id.find("_wall_") != std::string::npos) wall = unit;
+    }
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->category, UnitCategory::building);
+
+    headless::MatchInvariants fromSetUp;
+    fromSetUp.recordSetUp(h.game());
+    ASSERT_TRUE(h.game().removeUnit(wall));
+    EXPECT_EQ(fromSetUp.check(h.game(), h.c().gameManagerForTesting().activationManager()), std::nullopt);
+}
+
 }  // namespace
 }  // namespace veyra

@@ -38,7 +38,8 @@ void MatchInvariants::recordSetUp(const GameState& state) {
         }
     }
     for (const auto& [cell, unit] : state.units) {
-        if (unit->card) ++dealt_[unit->card.get()];
+        // A building that falls goes to no zone: its card is not tracked.
+        if (unit->card && unit->category != UnitCategory::building) ++dealt_[unit->card.get()];
         if (unit->currentHp > unit->maxHp()) uncapped_.insert(unit.get());
         for (const auto& [slot, item] : unit->equippedItems) {
             if (item && item->card) ++dealt_[item->card.get()];

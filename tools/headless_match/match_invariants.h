@@ -25,7 +25,8 @@ public:
     // Records every card of a match as it stands, for one set up by hand (a
     // scenario places units whose cards may be the very objects the decks
     // hold): the decks, hands, scrap piles and sockets, and the cards of the
-    // units on the board and of their items. A unit placed with more HP than
+    // units on the board (but a building's, which goes to no zone when it
+    // falls) and of their items. A unit placed with more HP than
     // its maximum (a scenario's HP is set with no cap) keeps no upper bound.
     void recordSetUp(const GameState& state);
     // A tributed card leaves the game.

@@ -9,6 +9,17 @@
 //   - a board cell, usually one the board highlights, at its centre.
 // A click goes where Qt would send a real one: to the deepest widget at that
 // point of the window, so a control covered by another is never clicked.
+// The controls that move the match on (END TURN, WAIT, a pass or continue,
+// the story's dialogue, the close of an overlay, and the unit whose battle
+// turn waits on the person) are drawn more often than the rest, and the ways
+// to start the match again ("New Game", "Restart") are left alone while a
+// match runs: a careless person still finishes matches, and a long run should
+// reach their ends.
+//
+// When a unit's battle turn newly waits on the person, the next step taps
+// that unit's cell (once it can be reached): the tap must leave the unit's
+// popup open, whatever was selected before, or the person has nothing to
+// press.
 //
 // Watched at every frame and at every quiet point of the match:
 //   - the headless invariants (units, leaders, HP, Flow, the dealt cards);
@@ -16,7 +27,9 @@
 //     a standby wait, priority in a response window) with nothing on screen
 //     that could end it, for a virtual minute: stuck;
 //   - a match that waits on no human and does not change for a virtual
-//     minute: stuck.
+//     minute: stuck;
+//   - a tap on the unit whose battle turn waits on the person that leaves
+//     no popup of that unit open: broken.
 #include "monkey/monkey.h"
 
 #include <QAbstractButton>
@@ -44,6 +57,7 @@
 #include "base/log.h"
 #include "chain/chain_system.h"
 #include "controller/unified_game_controller.h"
+#include "controller/unit_movement_animator.h"
 #include "feedback/vfx_database.h"
 #include "headless_match/match_invariants.h"
 #include "match/card_activation_manager.h"
@@ -66,6 +80,7 @@
 #include "ui/screens/hosts/debug_gameplay_screen.h"
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
 #include "ui/match_screen/host/match_host.h"
+#include "ui/match_screen/popups/selection_action_popup.h"
 #include "ui/screens/hosts/scenario_gameplay_screen.h"
 #include "ui/screen_services.h"
 #include "ui/screens/story/story_gameplay_screen.h"
@@ -80,6 +95,14 @@ namespace {
 
 constexpr Ms kFrame{16};
 constexpr Ms kStuckAfter{60000};
+// What a tap on a cell is given to take effect: the board reports the
+// selected cell in a queued call, and the popup follows the next rebuild.
+constexpr Ms kTapSettles{kFrame * 6};
+// How often a step picks among the controls that move the match on (when
+// any is on screen), and how often a click on the board goes to a cell the
+// board highlights.
+constexpr int kMoveOnPercent = 25;
+constexpr int kLitCellPercent = 80;
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 constexpr int kBoardSize = 15;
@@ -141,6 +164,8 @@ std::string describeWidget(const QWidget* widget) {
 // Also the story's aids that decide its battle by decree.
 bool leavesTheHost(QWidget* widget) {
     if (widget->objectName() == "backButton" || widget->objectName() == "exitStoryButton") return true;
+    // The end of a story episode goes back to the story list.
+    if (widget->objectName() == "completionContinueButton") return true;
     // The story's debug aids that decide the battle at once: the run is
     // there for the battle itself.
     if (widget->objectName() == "debugWinButton" || widget->objectName() == "debugLoseButton") return true;
@@ -219,6 +244,22 @@ bool isPassControl(QWidget* widget) {
 
 bool isEndTurnControl(QWidget* widget) {
     return widget->objectName() == "endTurnButton" || textIsOneOf(widgetText(widget), {"end turn"});
+}
+
+// The ways to throw the running match away and deal a new one.
+bool restartsTheMatch(QWidget* widget) {
+    return widget->objectName() == "newGameButton" || widget->objectName() == "restartButton";
+}
+
+// The controls that move the match on: the ends of a phase, a turn or a
+// wait, the story's dialogue (a story battle's beat covers part of the
+// board until it is read on), and the closes of what covers the board (the
+// layout editor, the scrap pile, a card's details, the socket slots).
+bool movesTheMatchOn(QWidget* widget) {
+    if (isEndTurnControl(widget) || isPassControl(widget)) return true;
+    if (textIsOneOf(widgetText(widget), {"wait", "keep hand"})) return true;
+    const QString name = widget->objectName();
+    return name == "dialogueBox" || name.endsWith("Close") || name == "socketSlotCancel";
 }
 
 }  // namespace
@@ -327,7 +368,7 @@ public:
             setCrashContext(options_.seed, options_.host, step_);
             const Ms span = kFrame * static_cast<int>(1 + dice_.below(95));
             if (!advance(span)) break;
-            clickSomething(span);
+            if (!tapBattleUnit(span)) clickSomething(span);
             settle();
             observe();
         }
@@ -531,13 +572,12 @@ private:
         if (failed()) return;
         UnifiedGameController* c = controller();
         const Ms now = pacer_.virtualNow();
+        countEnds(c);
         if (!matchOnShow(c) || c->gameManagerForTesting().gameState()->phase == GamePhase::gameOver) {
-            if (c == nullptr || !matchOnShow(c)) countEnd();
             noWaySince_.reset();
             quietSince_.reset();
             return;
         }
-        lastSeenLive_ = true;
         const PersonWait wait = personWait(*c);
         if (wait != PersonWait::none) {
             quietSince_.reset();
@@ -562,9 +602,27 @@ private:
         }
     }
 
-    void countEnd() {
-        if (lastSeenLive_) ++report_.matchesEnded;
-        lastSeenLive_ = false;
+    // A match counts as ended when its phase turns to game over (once), and
+    // the page after it when it first comes up.
+    void countEnds(UnifiedGameController* c) {
+        if (c && !c->isLoading() && c->gameManagerForTesting().gameState()) {
+            const bool over = c->gameManagerForTesting().gameState()->phase == GamePhase::gameOver;
+            if (over && !endCounted_) ++report_.matchesEnded;
+            endCounted_ = over;
+        }
+        bool endPage = false;
+        if (auto* debug = qobject_cast<DebugGameplayScreen*>(host_)) {
+            endPage = debug->page() == HostPage::gameOver;
+        } else if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(host_)) {
+            endPage = scenario->page() == HostPage::gameOver;
+        } else if (auto* story = qobject_cast<StoryGameplayScreen*>(host_)) {
+            // The story takes the battle's result and goes on once the
+            // battle has wound down.
+            if (story->inBattle()) storyBattleDone_ = story->battleCompleted();
+            endPage = storyBattleDone_ && !story->inBattle();
+        }
+        if (endPage && !onEndPage_) ++report_.gameOverPages;
+        onEndPage_ = endPage;
     }
 
     PersonWait personWait(UnifiedGameController& c) const {
@@ -694,8 +752,10 @@ private:
         QWidget* root = QApplication::activeModalWidget();
         if (!root) root = window_;
         if (!root) return out;
+        const bool matchRuns = matchOnShow(controller());
         for (QWidget* widget : root->findChildren<QWidget*>()) {
-            if (widget->isVisible() && widget->isEnabled() && !widget->rect().isEmpty() && isControl(widget)) {
+            if (widget->isVisible() && widget->isEnabled() && !widget->rect().isEmpty() && isControl(widget) &&
+                !(matchRuns && restartsTheMatch(widget))) {
                 out.push_back(widget);
             }
         }
@@ -717,17 +777,118 @@ private:
         report_.clicks.push_back(std::move(line));
     }
 
+    GameBoardWidget* shownBoard() const {
+        GameBoardWidget* board = nullptr;
+        for (GameBoardWidget* candidate : window_->findChildren<GameBoardWidget*>()) {
+            if (candidate->isVisible() && candidate->isEnabled()) board = candidate;
+        }
+        return board;
+    }
+
+    // ---- the tap on the unit whose battle turn waits on the person ----
+    static std::string battleTurnKey(UnifiedGameController& c) {
+        const GameState& state = *c.gameManagerForTesting().gameState();
+        return std::to_string(state.turnNumber) + "|" + std::to_string(static_cast<int>(state.currentPlayer)) + "|" +
+               std::to_string(c.gameManagerForTesting().turnManager().currentBattleIndex()) + "|" +
+               c.currentBattleUnit()->id;
+    }
+
+    // Nothing else claims the tap: no announcement or intro on show, no
+    // response window, no unit on its way, no card or ability choosing its
+    // target and no tribute being picked (there a tap on the unit means
+    // something else).
+    static bool tapSelectsAUnit(UnifiedGameController& c) {
+        const MatchCourse& course = c.course();
+        const MatchSelection& selection = c.selection();
+        return !course.announcedPhase && !course.announcedShift && !course.isActivationShowing &&
+               !course.drawNotification && !c.showingPreBattleIntro() &&
+               !c.gameManagerForTesting().responseManager().hasActiveWindow() &&
+               !(c.movementAnimator() && c.movementAnimator()->isAnimating()) && !selection.spellTargetingCard &&
+               !selection.battleAbilityUnit && !selection.tributeCard && !selection.isSpectatorMode;
+    }
+
+    // The unit is the selected one and a selection popup is on screen.
+    bool popupShownFor(UnifiedGameController& c, const UnitPtr& unit) const {
+        const UnitPtr selected = c.selection().selectedUnit();
+        if (!selected || selected->id != unit->id || c.selection().isEnemySelected) return false;
+        for (SelectionPopupLayer* layer : window_->findChildren<SelectionPopupLayer*>()) {
+            if (layer->isVisible() && layer->popup() && layer->popup()->isVisible()) return true;
+        }
+        return false;
+    }
+
+    // The cell of the unit whose battle turn waits on the person, where a
+    // tap on the board reaches it; none outside such a wait.
+    std::optional<Position> actingUnitCell(UnifiedGameController* c, GameBoardWidget* board) const {
+        if (!board || !matchOnShow(c) || c->gameManagerForTesting().gameState()->phase == GamePhase::gameOver ||
+            personWait(*c) != PersonWait::battleTurn) {
+            return std::nullopt;
+        }
+        const UnitPtr unit = c->currentBattleUnit();
+        for (std::int64_t row = 0; row < kBoardSize; ++row) {
+            for (std::int64_t col = 0; col < kBoardSize; ++col) {
+                if (board->cellAtPosition({row, col}).unit != unit) continue;
+                if (!reachable(board, board->cellCenter({row, col}).toPoint())) return std::nullopt;
+                return Position(row, col);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Takes the step when a unit's battle turn has newly begun to wait on
+    // the person: taps the unit's cell (unless its popup is open already)
+    // and fails the run when no popup of the unit is open once the tap has
+    // settled. A turn whose unit cannot be reached yet is taken up later.
+    bool tapBattleUnit(Ms waited) {
+        UnifiedGameController* c = controller();
+        GameBoardWidget* board = shownBoard();
+        const std::optional<Position> cell = actingUnitCell(c, board);
+        if (!cell) return false;
+        const std::string turn = battleTurnKey(*c);
+        if (turn == checkedBattleTurn_ || !tapSelectsAUnit(*c)) return false;
+        checkedBattleTurn_ = turn;
+        const UnitPtr unit = c->currentBattleUnit();
+        if (popupShownFor(*c, unit)) return false;
+        record("+" + std::to_string(waited.count()) + " ms battle turn of " + unit->card->name + ": cell " +
+               cell->toString());
+        clickAt(board, board->cellCenter(*cell).toPoint());
+        settle();
+        if (!advance(kTapSettles)) return true;
+        c = controller();
+        if (!matchOnShow(c) || personWait(*c) != PersonWait::battleTurn || battleTurnKey(*c) != turn) return true;
+        if (!popupShownFor(*c, unit)) {
+            fail(RunOutcome::broken, "the battle turn of " + unit->card->name + " at " + unit->position.toString() +
+                                         " waits on the human, and a tap on the unit opened no popup");
+        }
+        return true;
+    }
+
     void clickSomething(Ms waited) {
         std::vector<QWidget*> controls;
         for (QWidget* control : visibleControls()) {
             if (reachable(control, control->rect().center())) controls.push_back(control);
         }
-        GameBoardWidget* board = nullptr;
-        for (GameBoardWidget* candidate : window_->findChildren<GameBoardWidget*>()) {
-            if (candidate->isVisible() && candidate->isEnabled()) board = candidate;
-        }
-        const bool onBoard = board && (controls.empty() || dice_.chance(50));
+        GameBoardWidget* board = shownBoard();
         const std::string after = "+" + std::to_string(waited.count()) + " ms ";
+        // The ways on: the controls that move the match on and, in a battle
+        // turn that waits on the person, the acting unit (its popup offers
+        // the turn's actions).
+        std::vector<QWidget*> forward;
+        std::copy_if(controls.begin(), controls.end(), std::back_inserter(forward), movesTheMatchOn);
+        const std::optional<Position> acting = actingUnitCell(controller(), board);
+        const std::size_t ways = forward.size() + (acting ? 1 : 0);
+        bool movingOn = false;
+        if (ways > 0 && dice_.chance(kMoveOnPercent)) {
+            const std::size_t way = dice_.below(ways);
+            if (way == forward.size()) {
+                record(after + "cell " + acting->toString());
+                clickAt(board, board->cellCenter(*acting).toPoint());
+                return;
+            }
+            controls = {forward[way]};
+            movingOn = true;
+        }
+        const bool onBoard = board && !movingOn && (controls.empty() || dice_.chance(50));
         if (onBoard) {
             std::vector<Position> lit;
             for (std::int64_t row = 0; row < kBoardSize; ++row) {
@@ -735,7 +896,7 @@ private:
                     if (board->cellAtPosition({row, col}).highlight != CellHighlight::none) lit.emplace_back(row, col);
                 }
             }
-            const Position cell = !lit.empty() && dice_.chance(70)
+            const Position cell = !lit.empty() && dice_.chance(kLitCellPercent)
                                       ? lit[dice_.below(lit.size())]
                                       : Position(static_cast<std::int64_t>(dice_.below(kBoardSize)),
                                                  static_cast<std::int64_t>(dice_.below(kBoardSize)));
@@ -782,7 +943,11 @@ private:
     std::optional<QCoro::Task<>> dialogTask_;
     int step_ = 0;
     int matches_ = 0;
-    bool lastSeenLive_ = false;
+    bool endCounted_ = false;
+    bool onEndPage_ = false;
+    bool storyBattleDone_ = false;
+    // The battle turn the tap check last took up (cycle, side, index, unit).
+    std::string checkedBattleTurn_;
     std::optional<Ms> noWaySince_;
     std::optional<Ms> quietSince_;
     std::string lastDigest_;

@@ -64,10 +64,14 @@ struct RunReport {
     // FNV-1a digest of them: the same seed gives the same lines.
     std::vector<std::string> clicks;
     std::uint64_t digest = 0;
-    // What the host was (the scenario's or episode's id) and how many
-    // matches reached their end during the run.
+    // What the host was (the scenario's or episode's id), how many matches
+    // reached their end during the run (a match dealt again by "New Game" or
+    // "Restart" has not), and how many times the page after a match's end
+    // came up: the game-over page of the debug and scenario hosts, the story
+    // going on after its battle.
     std::string hostDetail;
     int matchesEnded = 0;
+    int gameOverPages = 0;
 };
 
 // Opens the host on a window of its own at 1280x720 and clicks for

@@ -38,6 +38,7 @@ struct Figures {
     int runs = 0;
     int steps = 0;
     int matchesEnded = 0;
+    int gameOverPages = 0;
     std::map<RunOutcome, int> outcomes;
     int unrepeatable = 0;
     double seconds = 0;
@@ -97,11 +98,12 @@ int main(int argc, char** argv) {
             ++figure.runs;
             figure.steps += static_cast<int>(report.clicks.size());
             figure.matchesEnded += report.matchesEnded;
+            figure.gameOverPages += report.gameOverPages;
             ++figure.outcomes[report.outcome];
             if (trace) {
-                std::fprintf(stderr, "  %s (%s), %d matches ended, digest %016llx\n", outcomeName(report.outcome),
-                             report.hostDetail.c_str(), report.matchesEnded,
-                             static_cast<unsigned long long>(report.digest));
+                std::fprintf(stderr, "  %s (%s), %d matches ended, %d game-over pages, digest %016llx\n",
+                             outcomeName(report.outcome), report.hostDetail.c_str(), report.matchesEnded,
+                             report.gameOverPages, static_cast<unsigned long long>(report.digest));
             }
             if (report.outcome != RunOutcome::clean) {
                 allClean = false;
@@ -135,9 +137,10 @@ int main(int argc, char** argv) {
             const auto found = figure.outcomes.find(outcome);
             return found == figure.outcomes.end() ? 0 : found->second;
         };
-        std::printf("%s: %d runs (seeds %lld-%lld), %d clicks, %d matches ended, %.1f s: clean %d, stuck %d, broken %d%s\n",
+        std::printf("%s: %d runs (seeds %lld-%lld), %d clicks, %d matches ended, %d game-over pages, %.1f s: "
+                    "clean %d, stuck %d, broken %d%s\n",
                     hostName(host), figure.runs, firstSeed, firstSeed + seeds - 1, figure.steps, figure.matchesEnded,
-                    figure.seconds, count(RunOutcome::clean), count(RunOutcome::stuck), count(RunOutcome::broken),
+                    figure.gameOverPages, figure.seconds, count(RunOutcome::clean), count(RunOutcome::stuck), count(RunOutcome::broken),
                     repeat ? (", unrepeatable " + std::to_string(figure.unrepeatable)).c_str() : "");
     }
     return allClean ? 0 : 1;
