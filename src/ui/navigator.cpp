@@ -11,6 +11,7 @@
 #include "ui/cosmic_fade_page_route.h"
 #include "ui/kit/motion/frame_ticker.h"
 #include "ui/kit/motion/timeline.h"
+#include "ui/kit/paint/box_painter.h"
 #include "ui/screen_lifetime.h"
 
 namespace veyra {
@@ -134,6 +135,7 @@ void Navigator::finishTransition() {
         removeWidget(leaving);
         leaving->deleteLater();
     }
+    releaseCachedSprites();
 }
 
 QWidget* Navigator::build(const std::string& name, const RouteArgument& argument) {
@@ -146,6 +148,10 @@ void Navigator::showPage(QWidget* page, std::string name) {
     addWidget(page);
     setCurrentWidget(page);
     routes_.push_back(std::move(name));
+    // The page now covered paints no more until it shows again: the sprites
+    // it drew (its glows' every size and colour while they pulse) would stay
+    // under the new page until the cache filled.
+    releaseCachedSprites();
     Q_EMIT routeChanged(QString::fromStdString(routes_.back()));
 }
 
@@ -179,6 +185,7 @@ bool Navigator::replace(const std::string& name, const RouteArgument& argument) 
         removeWidget(old);
         old->deleteLater();
         routes_.back() = name;
+        releaseCachedSprites();
     } else {
         routes_.push_back(name);
     }

@@ -6,11 +6,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "async/pacer.h"
 #include "base/clock.h"
 #include "screen_fixture/settle.h"
 #include "ui/cosmic_fade_page_route.h"
+#include "ui/kit/paint/box_painter.h"
 #include "ui/kit/motion/tween.h"
 #include "ui/navigator.h"
 #include "ui/screen_lifetime.h"
@@ -217,6 +220,68 @@ TEST(CosmicFadeNavigatorTest, AnotherOperationEndsTheRunningFadeFirst) {
     EXPECT_EQ(rig.centre(), QColor("red"));
     ASSERT_FALSE(fourth.isNull());
     EXPECT_EQ(fourth->graphicsEffect(), nullptr);
+}
+
+// A page with a soft glow, drawn from the kit's shared sprites.
+class GlowTestPage : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        blur::drawDisc(painter, rect().center(), 20, 8, QColor("gold"));
+    }
+};
+
+// A page covered by another, or gone, paints no more: the sprites it drew
+// leave the shared cache once the page change has ended, rather than stay
+// under the next page until the cache fills.
+TEST(NavigatorSpriteReleaseTest, TheSpritesOfACoveredOrDepartedPageAreReleasedOnceThePageChangeEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(FadeRig&)> change;
+    };
+    const std::vector<Case> cases{
+        {"pushed over", [](FadeRig& rig) { rig.navigator->push("/blue"); }},
+        {"replaced", [](FadeRig& rig) { rig.navigator->replace("/blue"); }},
+        {"faded out",
+         [](FadeRig& rig) {
+             rig.fadeTo("blue", "/main-menu");
+             rig.advance(300ms);
+             // Still drawn while the fade runs.
+             EXPECT_GT(cachedSpriteCount(), 0u);
+             rig.advance(700ms);
+             EXPECT_FALSE(rig.navigator->isTransitioning());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FadeRig rig;
+        rig.navigator->push(new GlowTestPage, "/glow");
+        rig.advance(16ms);
+        rig.navigator->grab();
+        ASSERT_GT(cachedSpriteCount(), 0u);
+        ASSERT_GT(cachedSpriteMaskCount(), 0u);
+
+        c.change(rig);
+        rig.advance(16ms);
+        EXPECT_EQ(cachedSpriteCount(), 0u);
+        EXPECT_EQ(cachedSpriteMaskCount(), 0u);
+        EXPECT_EQ(rig.centre(), QColor("blue"));
+    }
+}
+
+// The covered page shown again makes its sprites anew.
+TEST(NavigatorSpriteReleaseTest, APageShownAgainDrawsItsGlowAgain) {
+    FadeRig rig;
+    rig.navigator->push(new GlowTestPage, "/glow");
+    const QColor glowing = rig.centre();
+    rig.navigator->push("/blue");
+    ASSERT_EQ(cachedSpriteCount(), 0u);
+
+    rig.navigator->pop();
+    rig.advance(16ms);
+    EXPECT_EQ(rig.centre(), glowing);
+    EXPECT_GT(cachedSpriteCount(), 0u);
 }
 
 }  // namespace

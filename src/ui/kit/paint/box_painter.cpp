@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -904,6 +907,17 @@ void forgetCachedSprites() {
     blur::fadedSprites().clear();
     blur::smallFadedSprites().sprites.clear();
     blur::smallFadedSprites().bytes = 0;
+}
+
+void releaseCachedSprites() {
+    forgetCachedSprites();
+    boxBodies().clear();
+    // The allocator keeps freed blocks for itself, the large pictures' ones
+    // too once it has carved them from its heap: handed back, other
+    // processes and the pages that follow can have them.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 std::size_t cachedSpriteMaskCount() { return blur::masks().size(); }

@@ -166,6 +166,11 @@ std::size_t cachedSpriteCount();
 // test that counts what a paint adds starts from here, so a cache the tests
 // before it filled near its bound cannot empty itself in the middle of the count.
 void forgetCachedSprites();
+// Empties them and the box bodies' pictures, and hands the memory the
+// allocator kept (theirs and whatever else was freed) back to the system:
+// for a page that went or is covered, whose pictures no page on show draws.
+// A page shown again makes its own on its next paint.
+void releaseCachedSprites();
 // The blurred masks held, each shared by a shape's sprites in every colour.
 std::size_t cachedSpriteMaskCount();
 

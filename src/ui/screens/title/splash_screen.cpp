@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "async/async_errors.h"
 #include "async/detach.h"
@@ -75,10 +72,7 @@ int skiesHeld = 0;
 // unused: handed back, they can have it again.
 void releaseSkyMemory() {
     starfield::forgetDiscSprites();
-    forgetCachedSprites();
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    releaseCachedSprites();
 }
 
 }  // namespace
