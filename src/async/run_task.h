@@ -53,6 +53,13 @@ QCoro::Task<> watchTask(QCoro::Task<T> task, std::shared_ptr<RunTaskState<T>> st
 
 }  // namespace detail
 
+// The wall-clock guard of a run of a whole match (a test's or a tool's): it
+// only ends a run that would never finish, so it lies far beyond the longest
+// match on a sanitizer build of a loaded machine. A match that takes half a
+// minute alone there took over two under a parallel test run beside another
+// build; a guard near that time fails sound runs.
+inline constexpr std::chrono::minutes kWholeMatchHangGuard{15};
+
 // For tests and tools: runs the Qt event loop until `task` finishes and returns
 // its result (rethrowing its exception). Throws TaskTimeout when it has not
 // finished within `timeout` of real time. The default is far beyond what a

@@ -136,7 +136,7 @@ protected:
             checker.check("animations");
         };
         try {
-            runTask(gm.startTurnProcessing(), std::chrono::seconds(120));
+            runTask(gm.startTurnProcessing(), kWholeMatchHangGuard);
         } catch (const GameReset&) {
         }
         EXPECT_TRUE(state.turnNumber > cycleCap || state.isGameOver());

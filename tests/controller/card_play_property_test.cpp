@@ -165,7 +165,7 @@ TEST(CardPlayPropertyTest, TheScreensOfferExactlyThePlaysTheMatchAccepts) {
                 };
         };
         const auto report =
-            runTask(headless::playMatch(options, MatchAssets::shared()), std::chrono::seconds(120));
+            runTask(headless::playMatch(options, MatchAssets::shared()), kWholeMatchHangGuard);
         EXPECT_EQ(report.breakReport, std::nullopt) << report.breakReport.value_or("");
         judge.controller = nullptr;
     }

@@ -18,7 +18,7 @@ MatchReport playSeed(std::uint64_t seed) {
     MatchOptions options;
     options.seed = seed;
     try {
-        return runTask(headless::playMatch(options, MatchAssets::shared()), std::chrono::seconds(60));
+        return runTask(headless::playMatch(options, MatchAssets::shared()), kWholeMatchHangGuard);
     } catch (const TaskTimeout&) {
         ADD_FAILURE() << "seed " << seed << " did not finish in time";
         return {};

@@ -25,7 +25,7 @@ MatchReport strengthPlay(std::uint64_t seed, AgentKind player1, AgentKind player
     options.cycleCap = cap;
     options.player1Agent = player1;
     options.player2Agent = player2;
-    return runTask(headless::playMatch(options, MatchAssets::shared()), std::chrono::seconds(60));
+    return runTask(headless::playMatch(options, MatchAssets::shared()), kWholeMatchHangGuard);
 }
 
 // The invariants are checked after every play of the agents; a broken one

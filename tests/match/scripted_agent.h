@@ -337,7 +337,7 @@ public:
     // Runs the turn loop to its end.
     MatchResult play() {
         MatchResult result;
-        runTask(gm.startTurnProcessing(), std::chrono::seconds(60));
+        runTask(gm.startTurnProcessing(), kWholeMatchHangGuard);
         result.loopCompleted = true;
         const GameState& state = *gm.gameState();
         result.winner = state.phase == GamePhase::gameOver ? state.getWinner() : std::nullopt;

@@ -28,7 +28,6 @@ using namespace veyra::headless;
 
 namespace {
 
-constexpr std::chrono::seconds kHangTimeout{120};
 
 std::uint64_t argValue(int& i, int argc, char** argv) {
     if (i + 1 >= argc) {
@@ -87,7 +86,7 @@ void play(Group& group, MatchOptions options, const std::string& pair, bool trac
     options.keepConsole = trace;
     if (trace) std::fprintf(stderr, "seed %llu (%s)\n", static_cast<unsigned long long>(options.seed), pair.c_str());
     try {
-        const MatchReport report = runTask(playMatch(options, MatchAssets::shared()), kHangTimeout);
+        const MatchReport report = runTask(playMatch(options, MatchAssets::shared()), kWholeMatchHangGuard);
         ++group.outcomes[outcomeName(report.outcome)];
         group.lengths.push_back(report.cycles);
         if (report.breakReport) problems.push_back("BREAK (" + pair + ") " + *report.breakReport);

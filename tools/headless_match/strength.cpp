@@ -10,7 +10,6 @@ namespace veyra::headless {
 
 namespace {
 
-constexpr std::chrono::seconds kHangTimeout{120};
 constexpr const char* kDifficultyPrefix = "difficulty-";
 constexpr std::size_t kMostLossLines = 40;
 
@@ -91,7 +90,7 @@ StrengthTally playStrength(const AgentPool& a, const AgentPool& b, const Strengt
         const std::string seat = "seed " + std::to_string(seed) + " (" + first.name() + " vs " + second.name() + ")";
         ++tally.matches;
         try {
-            const MatchReport report = runTask(playMatch(match, assets), kHangTimeout);
+            const MatchReport report = runTask(playMatch(match, assets), kWholeMatchHangGuard);
             const int own = aFirst ? 0 : 1;
             const bool lost = (report.outcome == MatchOutcome::player1Wins && !aFirst) ||
                               (report.outcome == MatchOutcome::player2Wins && aFirst);
