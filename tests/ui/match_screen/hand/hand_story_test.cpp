@@ -164,6 +164,7 @@ TEST(HandStoryTest, AClickOnAHandArrowMovesTheRowOneCardAtBothSizes) {
             for (const char* name : {cards::kSwordsman, cards::kTriBlade, cards::kSmite, cards::kLongsword})
                 names.push_back(name);
         rig.f.setHand(Player::player1, names);
+        rig.f.notify();
         settle(3 * kDefaultSettleRounds);
         HandAreaWidget* hand = rig.hand();
         ASSERT_GT(hand->maxScrollExtent(), 0);
@@ -177,8 +178,8 @@ TEST(HandStoryTest, AClickOnAHandArrowMovesTheRowOneCardAtBothSizes) {
         rig.savePicture(QString("hand_arrows_before_%1").arg(size.width()));
 
         rig.tap(right);
-        EXPECT_EQ(hand->scrollOffset(), second.x() - first.x());
         EXPECT_EQ(at(1), first);
+        EXPECT_EQ(at(2), second);
         EXPECT_TRUE(left->isVisible());
         rig.savePicture(QString("hand_arrows_after_right_%1").arg(size.width()));
 
