@@ -214,7 +214,7 @@ HandCardWidget* HandAreaWidget::cardWidget(std::int64_t index) const {
 
 QRectF HandAreaWidget::cardRectInRow(std::int64_t index) const {
     const double inner = std::max(0, height() - 2 * kPadding);
-    const double x = static_cast<double>(index) * (geometry_.cardWidth + kCardGap) - scrollOffset_;
+    const double x = static_cast<double>(index) * cardPitch() - scrollOffset_;
     return {x, kPadding + (inner - geometry_.cardHeight) / 2, geometry_.cardWidth, geometry_.cardHeight};
 }
 
@@ -254,7 +254,7 @@ void HandAreaWidget::layoutStrip() {
     const int inset = kPadding + static_cast<int>(geometry_.rowInset);
     row_->setGeometry(inset, 0, std::max(0, width() - 2 * inset), height());
     row_->show();
-    const double content = static_cast<double>(look_.cards.size()) * (geometry_.cardWidth + kCardGap);
+    const double content = static_cast<double>(look_.cards.size()) * cardPitch();
     maxExtent_ = std::max(0.0, content - row_->width());
     scrollOffset_ = clampSafe(scrollOffset_, 0.0, maxExtent_);
     for (std::size_t i = 0; i < cards_.size(); ++i) {
@@ -310,10 +310,25 @@ void HandAreaWidget::checkIfScrollingNeeded() {
 void HandAreaWidget::startScrolling(int direction) {
     stopScrolling();
     scrollDirection_ = direction;
+    holdStartOffset_ = scrollOffset_;
     scrollTimer_ = new QTimer(this);
     scrollTimer_->setInterval(kScrollIntervalMs);
     connect(scrollTimer_, &QTimer::timeout, this, [this] { scrollTick(); });
     scrollTimer_->start();
+}
+
+// The hold scrolls 8 px a tick, so a plain click would move the row by next
+// to nothing; settling on one card from where the press found the row makes
+// a click a visible step. A hold that already moved a card or more stops
+// where it is, so letting go never jumps.
+void HandAreaWidget::releaseArrow() {
+    if (!scrollTimer_) return;
+    const int direction = scrollDirection_;
+    const double start = holdStartOffset_;
+    stopScrolling();
+    if (isEmptyHand()) return;
+    const double pitch = cardPitch();
+    if (std::abs(scrollOffset_ - start) < pitch) setScrollOffset(start + direction * pitch);
 }
 
 void HandAreaWidget::stopScrolling() {
@@ -500,7 +515,7 @@ void HandScrollArrow::mousePressEvent(QMouseEvent* event) {
 void HandScrollArrow::mouseReleaseEvent(QMouseEvent*) {
     if (!held_) return;
     held_ = false;
-    hand_.stopScrolling();
+    hand_.releaseArrow();
 }
 
 // An arrow that goes away while held (its end was reached) ends the hold:

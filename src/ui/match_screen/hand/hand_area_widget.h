@@ -43,7 +43,8 @@ struct HandCommands {
 // It reads the selection and sends commands: a tap chooses a card and, on the
 // human's turn, gives its rectangle as the popup's anchor in the same command;
 // a double click opens the card's detail dialog; the hover is sent as well. A
-// row wider than the strip scrolls only while one of its arrows is held.
+// row wider than the strip scrolls by its arrows: a click moves it one card,
+// a hold scrolls it on while held.
 //
 // Made once by the gameplay body and refreshed on every rebuild; the card
 // widgets ("handCard_<i>") and arrows ("handArrowLeft", "handArrowRight")
@@ -91,6 +92,9 @@ public:
     void showCardDetail(std::int64_t index);
     void onCardHover(std::int64_t index, bool entered);
     void startScrolling(int direction);
+    // The held arrow let go: a hold too short to have moved the row by a
+    // card's pitch finishes that card's move, so a click moves one card.
+    void releaseArrow();
     void stopScrolling();
 
 protected:
@@ -103,6 +107,8 @@ private:
     void buildCardWidgets();
     void layoutStrip();
     std::optional<QRectF> cardAnchor(std::int64_t index);
+    // A card and the gap after it, as the row lays them out.
+    double cardPitch() const { return geometry_.cardWidth + kCardGap; }
     void setScrollOffset(double offset);
     void updateScrollState();
     void checkIfScrollingNeeded();
@@ -119,6 +125,8 @@ private:
     double maxExtent_ = 0;
     QTimer* scrollTimer_ = nullptr;
     int scrollDirection_ = 0;
+    // Where the row stood when the arrow was pressed.
+    double holdStartOffset_ = 0;
     bool canScrollLeft_ = false;
     bool canScrollRight_ = false;
 
@@ -156,7 +164,8 @@ private:
     bool pressed_ = false;
 };
 
-// The hold-to-scroll arrow at one end of the strip.
+// The arrow at one end of the strip: a click moves the row one card, a hold
+// scrolls it on.
 class HandScrollArrow : public QWidget {
     Q_OBJECT
 public:

@@ -311,6 +311,50 @@ TEST(HandAreaWidgetTest, ArrowsAppearScrollWhileHeldAndGoWhenTheHandFits) {
     EXPECT_EQ(rig.card(2), nullptr);
 }
 
+// Nine cards of 120 + 8 in a row 812 wide: the row reaches 340 px. Each step
+// presses an arrow, lets the hold run `ticks` ticks and lets go, on from the
+// step before; a click is a press and a release with no tick between.
+TEST(HandAreaWidgetTest, AClickOnAnArrowMovesTheRowOneCardAndAHoldScrollsOn) {
+    HandRig rig;
+    rig.setHand(std::vector<std::string>(9, cards::kSwordsman));
+    ASSERT_DOUBLE_EQ(rig.hand->maxScrollExtent(), 340);
+    struct Step {
+        const char* what;
+        bool right;
+        int ticks;
+        double offset;
+        int firstWhole;  // the first card wholly inside the row
+        bool leftShown, rightShown;
+    };
+    for (const Step& s : {
+             Step{"click right", true, 0, 128, 1, true, true},
+             Step{"click right again", true, 0, 256, 2, true, true},
+             Step{"click right stops at the end", true, 0, 340, 3, true, false},
+             Step{"click left", false, 0, 212, 2, true, true},
+             Step{"click left again", false, 0, 84, 1, true, true},
+             Step{"click left stops at the start", false, 0, 0, 0, false, true},
+             Step{"a short hold finishes its card", true, 3, 128, 1, true, true},
+             Step{"a hold past a card stops where it is", true, 20, 288, 3, true, true},
+             Step{"a short hold left finishes its card", false, 5, 160, 2, true, true},
+         }) {
+        SCOPED_TRACE(s.what);
+        QWidget* arrow = rig.arrow(s.right);
+        ASSERT_TRUE(arrow->isVisible());
+        QTest::mousePress(arrow, Qt::LeftButton, {}, arrow->rect().center());
+        for (int i = 0; i < s.ticks; ++i) rig.hand->scrollTick();
+        QTest::mouseRelease(arrow, Qt::LeftButton, {}, arrow->rect().center());
+        EXPECT_EQ(rig.hand->scrollTimer(), nullptr);
+        EXPECT_DOUBLE_EQ(rig.hand->scrollOffset(), s.offset);
+        int firstWhole = -1;
+        for (int i = 0; i < 9 && firstWhole < 0; ++i)
+            if (rig.card(i)->x() >= 0) firstWhole = i;
+        EXPECT_EQ(firstWhole, s.firstWhole);
+        EXPECT_EQ(rig.card(s.firstWhole)->x(), s.firstWhole * 128 - static_cast<int>(s.offset));
+        EXPECT_EQ(rig.arrow(false)->isVisible(), s.leftShown);
+        EXPECT_EQ(rig.arrow(true)->isVisible(), s.rightShown);
+    }
+}
+
 // The dialog's Discard of card `opened`: the scrap pile, the hand and the
 // selection indices afterwards.
 TEST(HandAreaWidgetTest, DiscardFromTheDialogKeepsTheIndicesOnTheirCards) {

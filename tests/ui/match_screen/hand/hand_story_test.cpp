@@ -152,5 +152,44 @@ TEST(HandStoryTest, AFullHandStaysInsideTheStripAtBothSizes) {
     }
 }
 
+// A hand too long for the strip, clicked through the window at both sizes:
+// the right arrow brings the next card to where the first stood, the left
+// arrow brings the row back.
+TEST(HandStoryTest, AClickOnAHandArrowMovesTheRowOneCardAtBothSizes) {
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        HandStoryRig rig(size);
+        std::vector<std::string> names;
+        for (int i = 0; i < 4; ++i)
+            for (const char* name : {cards::kSwordsman, cards::kTriBlade, cards::kSmite, cards::kLongsword})
+                names.push_back(name);
+        rig.f.setHand(Player::player1, names);
+        rig.f.notify();
+        settle(3 * kDefaultSettleRounds);
+        HandAreaWidget* hand = rig.hand();
+        ASSERT_GT(hand->maxScrollExtent(), 0);
+        QWidget* right = ScreenFixture::findByName(hand, "handArrowRight");
+        QWidget* left = ScreenFixture::findByName(hand, "handArrowLeft");
+        ASSERT_TRUE(right->isVisible());
+        ASSERT_FALSE(left->isVisible());
+        const auto at = [&](int i) { return rig.card(i)->mapTo(rig.body.get(), QPoint(0, 0)); };
+        const QPoint first = at(0);
+        const QPoint second = at(1);
+        rig.savePicture(QString("hand_arrows_before_%1").arg(size.width()));
+
+        rig.tap(right);
+        EXPECT_EQ(at(1), first);
+        EXPECT_EQ(at(2), second);
+        EXPECT_TRUE(left->isVisible());
+        rig.savePicture(QString("hand_arrows_after_right_%1").arg(size.width()));
+
+        rig.tap(left);
+        EXPECT_EQ(hand->scrollOffset(), 0);
+        EXPECT_EQ(at(0), first);
+        EXPECT_FALSE(left->isVisible());
+        rig.savePicture(QString("hand_arrows_after_left_%1").arg(size.width()));
+    }
+}
+
 }  // namespace
 }  // namespace veyra::handtest
