@@ -77,13 +77,16 @@ std::vector<SqlRow> DatabaseHelper::getAllCards() {
 std::int64_t DatabaseHelper::saveDeck(const OrderedMap<std::string, std::int64_t>& cardCounts,
                                       const std::optional<std::string>& castleCardId, const std::string& deckName,
                                       const std::string& kingCardId,
-                                      const std::vector<std::string>& socketSlotCardIds) {
+                                      const std::vector<std::string>& socketSlotCardIds,
+                                      const std::optional<DeckTally>& tally) {
     Json contents = Json::array();
-    std::int64_t total = 0;
+    std::int64_t copies = 0;
     for (const auto& [cardId, quantity] : cardCounts) {
         contents.push_back(Json{{"card_id", cardId}, {"quantity", quantity}});
-        total += quantity;
+        copies += quantity;
     }
+    const std::int64_t total = tally ? tally->totalCards : copies;
+    const bool valid = tally ? tally->isValid : copies >= kMinValidDeckSize && copies <= kMaxValidDeckSize;
     const std::string now = localIsoTimestamp(clock_->nowMicros());
     SqlRow row = {
         {"deck_name", deckName},
@@ -92,7 +95,7 @@ std::int64_t DatabaseHelper::saveDeck(const OrderedMap<std::string, std::int64_t
         {"deck_contents", contents.dump()},
         {"socket_slots", Json(socketSlotCardIds).dump()},
         {"total_cards", total},
-        {"is_valid", total >= kMinValidDeckSize && total <= kMaxValidDeckSize ? 1 : 0},
+        {"is_valid", valid ? 1 : 0},
         {"updated_at", now},
     };
     const auto existing = query(kDeckTable, {.where = "deck_name = ?", .whereArgs = {deckName}});

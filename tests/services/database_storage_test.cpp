@@ -48,6 +48,36 @@ TEST_F(DatabaseStorageTest, SavingUnderTheSameNameUpdatesTheDeckAndItsValidity) 
     EXPECT_EQ(helper().getAllDecks().size(), 1u);
 }
 
+// The deck builder knows the catalogue and the database does not: its tally
+// is stored as given, whatever the copies add up to, and the deck keeps them.
+TEST_F(DatabaseStorageTest, AGivenTallyIsStoredInPlaceOfTheCountOfEveryCopy) {
+    struct Case {
+        const char* name;
+        std::optional<DatabaseHelper::DeckTally> tally;
+        std::int64_t total;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"no tally", std::nullopt, 61, true},
+        {"one known card", DatabaseHelper::DeckTally{1, false}, 1, false},
+        {"sixty and valid", DatabaseHelper::DeckTally{60, true}, 60, true},
+        {"sixty and not valid", DatabaseHelper::DeckTally{60, false}, 60, false},
+    };
+    OrderedMap<std::string, std::int64_t> counts;
+    counts["stranger"] = 60;
+    counts["card_a"] = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        helper().saveDeck(counts, "castle_1", "Main", "king_1", {}, c.tally);
+        const auto deck = helper().loadDeck("Main");
+        ASSERT_TRUE(deck);
+        EXPECT_EQ((*deck)["total_cards"], c.total);
+        EXPECT_EQ((*deck)["is_valid"], c.valid);
+        EXPECT_EQ((*deck)["card_counts"], (Json{{"stranger", 60}, {"card_a", 1}}));
+    }
+    EXPECT_EQ(helper().getAllDecks().size(), 1u);
+}
+
 TEST_F(DatabaseStorageTest, DeckRoundTripKeepsEveryFieldAndOrder) {
     OrderedMap<std::string, std::int64_t> counts;
     counts["zeta"] = 3;
