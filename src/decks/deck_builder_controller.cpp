@@ -257,12 +257,12 @@ bool DeckBuilderController::saveDeck() {
     }
     try {
         // The returned id is not kept: decks are found again by name. The row
-        // keeps the builder's own count and verdict, so the lists that show
-        // them agree with the builder: an id the catalogue does not know is
-        // stored with the deck but counts as no card.
+        // keeps the builder's own count, so the lists that show it agree with
+        // the builder: an id the catalogue does not know is stored with the
+        // deck but counts as no card.
         database_->saveDeck(draft_->cardCounts(), draft_->selectedCastleId, draft_->deckName,
                             draft_->selectedChampionId.value_or(""), {},
-                            DatabaseHelper::DeckTally{draft_->totalCards(), draft_->isValid()});
+                            draft_->totalCards());
     } catch (...) {
         reportFailure("saving deck", describeError(std::current_exception()), true);
         return false;

@@ -78,15 +78,14 @@ std::int64_t DatabaseHelper::saveDeck(const OrderedMap<std::string, std::int64_t
                                       const std::optional<std::string>& castleCardId, const std::string& deckName,
                                       const std::string& kingCardId,
                                       const std::vector<std::string>& socketSlotCardIds,
-                                      const std::optional<DeckTally>& tally) {
+                                      std::optional<std::int64_t> totalCards) {
     Json contents = Json::array();
     std::int64_t copies = 0;
     for (const auto& [cardId, quantity] : cardCounts) {
         contents.push_back(Json{{"card_id", cardId}, {"quantity", quantity}});
         copies += quantity;
     }
-    const std::int64_t total = tally ? tally->totalCards : copies;
-    const bool valid = tally ? tally->isValid : copies >= kMinValidDeckSize && copies <= kMaxValidDeckSize;
+    const std::int64_t total = totalCards.value_or(copies);
     const std::string now = localIsoTimestamp(clock_->nowMicros());
     SqlRow row = {
         {"deck_name", deckName},
@@ -95,7 +94,7 @@ std::int64_t DatabaseHelper::saveDeck(const OrderedMap<std::string, std::int64_t
         {"deck_contents", contents.dump()},
         {"socket_slots", Json(socketSlotCardIds).dump()},
         {"total_cards", total},
-        {"is_valid", valid ? 1 : 0},
+        {"is_valid", total >= kMinValidDeckSize && total <= kMaxValidDeckSize ? 1 : 0},
         {"updated_at", now},
     };
     const auto existing = query(kDeckTable, {.where = "deck_name = ?", .whereArgs = {deckName}});

@@ -48,27 +48,29 @@ TEST_F(DatabaseStorageTest, SavingUnderTheSameNameUpdatesTheDeckAndItsValidity) 
     EXPECT_EQ(helper().getAllDecks().size(), 1u);
 }
 
-// The deck builder knows the catalogue and the database does not: its tally
-// is stored as given, whatever the copies add up to, and the deck keeps them.
-TEST_F(DatabaseStorageTest, AGivenTallyIsStoredInPlaceOfTheCountOfEveryCopy) {
+// The deck builder knows the catalogue and the database does not: the total
+// it counts is stored as given, whatever the copies add up to, the row is
+// valid by that total's size, and the deck keeps every copy.
+TEST_F(DatabaseStorageTest, AGivenTotalIsStoredInPlaceOfTheCountOfEveryCopy) {
     struct Case {
         const char* name;
-        std::optional<DatabaseHelper::DeckTally> tally;
+        std::optional<std::int64_t> given;
         std::int64_t total;
         bool valid;
     };
     const Case cases[] = {
-        {"no tally", std::nullopt, 61, true},
-        {"one known card", DatabaseHelper::DeckTally{1, false}, 1, false},
-        {"sixty and valid", DatabaseHelper::DeckTally{60, true}, 60, true},
-        {"sixty and not valid", DatabaseHelper::DeckTally{60, false}, 60, false},
+        {"no total given", std::nullopt, 61, true},
+        {"one known card", 1, 1, false},
+        {"sixty", 60, 60, true},
+        {"a hundred", 100, 100, true},
+        {"a hundred and one", 101, 101, false},
     };
     OrderedMap<std::string, std::int64_t> counts;
     counts["stranger"] = 60;
     counts["card_a"] = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        helper().saveDeck(counts, "castle_1", "Main", "king_1", {}, c.tally);
+        helper().saveDeck(counts, "castle_1", "Main", "king_1", {}, c.given);
         const auto deck = helper().loadDeck("Main");
         ASSERT_TRUE(deck);
         EXPECT_EQ((*deck)["total_cards"], c.total);
