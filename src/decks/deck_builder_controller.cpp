@@ -256,9 +256,13 @@ bool DeckBuilderController::saveDeck() {
         return false;
     }
     try {
-        // The returned id is not kept: decks are found again by name.
+        // The returned id is not kept: decks are found again by name. The row
+        // keeps the builder's own count, so the lists that show it agree with
+        // the builder: an id the catalogue does not know is stored with the
+        // deck but counts as no card.
         database_->saveDeck(draft_->cardCounts(), draft_->selectedCastleId, draft_->deckName,
-                            draft_->selectedChampionId.value_or(""), {});
+                            draft_->selectedChampionId.value_or(""), {},
+                            draft_->totalCards());
     } catch (...) {
         reportFailure("saving deck", describeError(std::current_exception()), true);
         return false;

@@ -117,10 +117,14 @@ public:
     std::vector<SqlRow> getAllCards();
 
     // --- Decks --------------------------------------------------------------
-    // Stores the deck under its name (updating a row of that name) and returns its id.
+    // Stores the deck under its name (updating a row of that name) and returns
+    // its id. The row's total is `totalCards` where the caller counts the deck
+    // itself (a builder leaves out ids its catalogue does not know, which stay
+    // stored), else every copy; it is valid by that total's size (60 to 100).
     std::int64_t saveDeck(const OrderedMap<std::string, std::int64_t>& cardCounts,
                           const std::optional<std::string>& castleCardId, const std::string& deckName,
-                          const std::string& kingCardId, const std::vector<std::string>& socketSlotCardIds);
+                          const std::string& kingCardId, const std::vector<std::string>& socketSlotCardIds,
+                          std::optional<std::int64_t> totalCards = std::nullopt);
     // The deck map ("deck_id", "deck_name", "king_card_id", "castle_card_id",
     // "card_counts", "socket_slots", "total_cards", "is_valid", "created_at",
     // "updated_at"), or nullopt. Throws JsonFormatError on malformed stored JSON.

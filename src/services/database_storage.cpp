@@ -77,13 +77,15 @@ std::vector<SqlRow> DatabaseHelper::getAllCards() {
 std::int64_t DatabaseHelper::saveDeck(const OrderedMap<std::string, std::int64_t>& cardCounts,
                                       const std::optional<std::string>& castleCardId, const std::string& deckName,
                                       const std::string& kingCardId,
-                                      const std::vector<std::string>& socketSlotCardIds) {
+                                      const std::vector<std::string>& socketSlotCardIds,
+                                      std::optional<std::int64_t> totalCards) {
     Json contents = Json::array();
-    std::int64_t total = 0;
+    std::int64_t copies = 0;
     for (const auto& [cardId, quantity] : cardCounts) {
         contents.push_back(Json{{"card_id", cardId}, {"quantity", quantity}});
-        total += quantity;
+        copies += quantity;
     }
+    const std::int64_t total = totalCards.value_or(copies);
     const std::string now = localIsoTimestamp(clock_->nowMicros());
     SqlRow row = {
         {"deck_name", deckName},

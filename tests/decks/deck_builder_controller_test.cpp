@@ -455,7 +455,7 @@ TEST_F(DeckBuilderTest, SavingTwiceUnderOneNameKeepsOneRowAndItsId) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["deck_id"], first[0]["deck_id"]);
     EXPECT_EQ(rows[0]["king_card_id"], "titan");
-    // The stored validity goes by size alone, and no socket slot is kept.
+    // The stored validity is the builder's verdict, and no socket slot is kept.
     EXPECT_EQ(rows[0]["is_valid"], 0);
     EXPECT_EQ(rows[0]["socket_slots"], "[]");
     c->newDeck();
@@ -670,6 +670,122 @@ TEST(ShippedDeckCatalogueTest, HeroesCastlesAndALegalDeckFromTheShippedCards) {
     fill([](const CardModel&) { return true; }, 60);
     EXPECT_EQ(c.draft()->totalCards(), 60);
     EXPECT_EQ(c.draft()->validationIssues(), std::vector<ValidationIssue>{});
+}
+
+// The game's own catalogue stored through the real loader into a temporary
+// database, with builder controllers over both.
+class ShippedDeckBuilderTest : public ::testing::Test {
+protected:
+    ShippedDeckBuilderTest() {
+        LogCapture quiet;
+        loader_.loadAllCards();
+    }
+
+    std::unique_ptr<DeckBuilderController> controller() {
+        auto c = std::make_unique<DeckBuilderController>(&loader_, &helper_);
+        c->initialize();
+        return c;
+    }
+
+    // Adds the browser's cards until the deck holds `upTo` known cards:
+    // units first, then spells, then the rest, which keeps the advice quiet.
+    static void fill(DeckBuilderController& c, std::int64_t upTo) {
+        const auto add = [&c](const std::function<bool(const CardModel&)>& wanted, std::int64_t until) {
+            for (const CardPtr& card : c.filteredCards())
+                if (wanted(*card))
+                    while (c.draft()->totalCards() < until && c.addCard(*card)) {
+                    }
+        };
+        add([](const CardModel& card) { return card.type == "unit"; }, upTo / 2);
+        add([](const CardModel& card) { return card.type == "spell"; }, upTo * 2 / 3);
+        add([](const CardModel&) { return true; }, upTo);
+    }
+
+    QTemporaryDir dir_;
+    const DirectoryAssetBundle bundle_ = DirectoryAssetBundle::sourceTree(VEYRA_SOURCE_DIR);
+    DatabaseHelper helper_{dir_.filePath("databases").toStdString(), bundle_};
+    PreferencesStore preferences_{dir_.filePath("prefs.ini")};
+    CardLoaderService loader_{helper_, &preferences_};
+};
+
+// The LOAD list and the game-mode dialog show a stored deck by its row alone,
+// so the row must hold what the builder shows: the cards the catalogue knows
+// and the valid mark their number gives. Ids the catalogue does not know are
+// kept.
+TEST_F(ShippedDeckBuilderTest, ASavedRowHoldsTheTotalTheBuilderShows) {
+    auto probe = controller();
+    ASSERT_EQ(probe->error(), std::nullopt);
+    const std::string hero = probe->draft()->availableHeroes().front()->id;
+    const std::string castle = probe->draft()->availableCastles().front()->id;
+    const CardPtr known = probe->filteredCards().front();
+    OrderedMap<std::string, std::int64_t> strangers;
+    for (int i = 0; i < 30; ++i) strangers.insert({"stranger_" + std::to_string(i), 2});
+
+    struct Case {
+        const char* name;
+        // Leaves the controller's draft ready to save under `name`.
+        std::function<void(DeckBuilderController&)> build;
+        std::int64_t total;
+        bool valid;
+        // Of the stored ids, those the catalogue does not know.
+        std::int64_t unknownIds;
+    };
+    const std::vector<Case> cases = {
+        {"unknown cards, champion and castle, one known card added",
+         [&](DeckBuilderController& c) {
+             helper_.saveDeck(strangers, std::string("lost_keep"), "Strangers", "lost_king", {});
+             ASSERT_TRUE(c.loadDeck("Strangers"));
+             ASSERT_TRUE(c.addCard(*known));
+         },
+         1, false, 30},
+        {"a legal deck",
+         [&](DeckBuilderController& c) {
+             c.setDeckName("Legal");
+             c.selectChampion(hero);
+             c.selectCastle(castle);
+             fill(c, 60);
+         },
+         60, true, 0},
+        {"a legal deck beside an unknown card",
+         [&](DeckBuilderController& c) {
+             helper_.saveDeck({{"stranger_0", 2}}, castle, "Legal and a stranger", hero, {});
+             ASSERT_TRUE(c.loadDeck("Legal and a stranger"));
+             fill(c, 60);
+         },
+         60, true, 1},
+        {"sixty cards without a champion",
+         [&](DeckBuilderController& c) {
+             c.setDeckName("Leaderless");
+             c.selectCastle(castle);
+             fill(c, 60);
+         },
+         60, true, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = controller();
+        k.build(*c);
+        if (HasFatalFailure()) return;
+        const DeckDraft& draft = *c->draft();
+        ASSERT_EQ(draft.totalCards(), k.total);
+        const auto ids = countsOf(draft);
+        ASSERT_TRUE(c->saveDeck());
+
+        const std::optional<Json> stored = helper_.loadDeck(draft.deckName);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ((*stored)["total_cards"], k.total);
+        EXPECT_EQ((*stored)["is_valid"], k.valid);
+        std::vector<std::pair<std::string, std::int64_t>> storedIds;
+        std::int64_t unknown = 0;
+        for (const auto& [id, count] : (*stored)["card_counts"].items()) {
+            storedIds.emplace_back(id, count.get<std::int64_t>());
+            if (!draft.getCard(id)) ++unknown;
+        }
+        EXPECT_EQ(storedIds, ids);
+        EXPECT_EQ(unknown, k.unknownIds);
+        EXPECT_EQ((*stored)["king_card_id"], draft.selectedChampionId.value_or(""));
+    }
+    EXPECT_EQ(helper_.getAllDecks().size(), cases.size());
 }
 
 }  // namespace

@@ -48,6 +48,38 @@ TEST_F(DatabaseStorageTest, SavingUnderTheSameNameUpdatesTheDeckAndItsValidity) 
     EXPECT_EQ(helper().getAllDecks().size(), 1u);
 }
 
+// The deck builder knows the catalogue and the database does not: the total
+// it counts is stored as given, whatever the copies add up to, the row is
+// valid by that total's size, and the deck keeps every copy.
+TEST_F(DatabaseStorageTest, AGivenTotalIsStoredInPlaceOfTheCountOfEveryCopy) {
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> given;
+        std::int64_t total;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"no total given", std::nullopt, 61, true},
+        {"one known card", 1, 1, false},
+        {"sixty", 60, 60, true},
+        {"a hundred", 100, 100, true},
+        {"a hundred and one", 101, 101, false},
+    };
+    OrderedMap<std::string, std::int64_t> counts;
+    counts["stranger"] = 60;
+    counts["card_a"] = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        helper().saveDeck(counts, "castle_1", "Main", "king_1", {}, c.given);
+        const auto deck = helper().loadDeck("Main");
+        ASSERT_TRUE(deck);
+        EXPECT_EQ((*deck)["total_cards"], c.total);
+        EXPECT_EQ((*deck)["is_valid"], c.valid);
+        EXPECT_EQ((*deck)["card_counts"], (Json{{"stranger", 60}, {"card_a", 1}}));
+    }
+    EXPECT_EQ(helper().getAllDecks().size(), 1u);
+}
+
 TEST_F(DatabaseStorageTest, DeckRoundTripKeepsEveryFieldAndOrder) {
     OrderedMap<std::string, std::int64_t> counts;
     counts["zeta"] = 3;

@@ -289,6 +289,44 @@ TEST_F(DeckBuilderScreenTest, LoadDialogRowsShowValidityCountAndAge) {
     EXPECT_EQ(noticeOf(&screen)->text(), "Deck \"Full\" loaded");
 }
 
+// A stored deck of 60 unknown copies with an unknown champion and castle,
+// loaded, given one known card and saved under its name: its row in the list
+// says what the builder says, one card and no valid mark.
+TEST_F(DeckBuilderScreenTest, ADeckOfUnknownCardsSavedAgainIsListedAsTheBuilderCountsIt) {
+    OrderedMap<std::string, std::int64_t> strangers;
+    for (int i = 0; i < 30; ++i) strangers.insert({"stranger_" + std::to_string(i), 2});
+    storeDeck("Strangers", strangers, "lost_king", "lost_keep");
+    DeckBuilderScreen& screen = open();
+    click(find("loadDeckButton"));
+    click(find("deckRow_0"), QPoint(60, 20));
+    ASSERT_EQ(controller().draft()->deckName, "Strangers");
+    addCards("apex", 1);
+    EXPECT_EQ(screen.pillCountText(), "1 cards");
+    EXPECT_FALSE(screen.pillShowsValid());
+
+    click(find("saveDeckButton"));
+    auto* field = named<QLineEdit>(find("saveDeckDialog"), "deckNameField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "Strangers");
+    click(find("saveDeckConfirmButton"));
+    EXPECT_EQ(noticeOf(&screen)->text(), "Deck \"Strangers\" saved successfully");
+
+    click(find("loadDeckButton"));
+    QWidget* row = find("deckRow_0");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(find("deckRow_1"), nullptr);
+    auto* count = named<PlainLabel>(row, "deckRowCount");
+    EXPECT_EQ(count->text(), screen.pillCountText());
+    EXPECT_EQ(count->palette().color(QPalette::WindowText).rgba(), palette::orange);
+    EXPECT_EQ(static_cast<IconBox*>(named(row, "deckRowIcon"))->icon(), IconId::warning);
+    // Every id is still stored.
+    const std::optional<Json> stored = helper().loadDeck("Strangers");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["card_counts"].size(), 31u);
+    EXPECT_EQ((*stored)["king_card_id"], "lost_king");
+    EXPECT_EQ((*stored)["castle_card_id"], "lost_keep");
+}
+
 TEST(DeckFormatDateTest, AgesByBandAndTheDateFromAWeekOn) {
     const std::int64_t now = parseLocalIsoTimestamp("2026-12-13T12:00:00.000")->toMicros();
     const auto ago = [now](std::int64_t micros) { return std::optional<std::string>(localIsoTimestamp(now - micros)); };

@@ -15,6 +15,7 @@
 #include "async/run_task.h"
 #include "base/log.h"
 #include "base/ordered.h"
+#include "decks/deck_builder_controller.h"
 #include <SQLiteCpp/Database.h>
 #include "services/ui_settings.h"
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
@@ -399,6 +400,34 @@ TEST(GameModeDialogTest, DeckItemsShowTheirCountColourAndIcon) {
     const auto id = decks->itemData(row).toLongLong();
     EXPECT_EQ(t.f.database->loadDeckById(id)->at("deck_name"), "<b>x</b>");
     EXPECT_EQ(t.dialog->selection().deckName, "<b>x</b>");
+}
+
+// A stored deck of 60 unknown copies with an unknown champion and castle,
+// loaded in the deck builder, given one Swordsman and saved under its name:
+// the list counts the one card the builder counts, with no full-deck mark.
+TEST(GameModeDialogTest, ADeckOfUnknownCardsSavedByTheBuilderIsListedByTheCardsItKnows) {
+    std::int64_t builderTotal = -1;
+    ModeDialogRig t({1280, 720}, {}, false, [&builderTotal](HostFixture& f) {
+        OrderedMap<std::string, std::int64_t> strangers;
+        for (int i = 0; i < 30; ++i) strangers.insert({"stranger_" + std::to_string(i), 2});
+        f.database->saveDeck(strangers, std::string("lost_keep"), "Strangers", "lost_king", {});
+        CardLoaderService loader(*f.database, f.cardVersions.get());
+        DeckBuilderController builder(&loader, f.database.get());
+        builder.initialize();
+        ASSERT_TRUE(builder.loadDeck("Strangers"));
+        for (const CardPtr& card : builder.filteredCards())
+            if (card->name == fixturecards::kSwordsman) ASSERT_TRUE(builder.addCard(*card));
+        builderTotal = builder.draft()->totalCards();
+        ASSERT_TRUE(builder.saveDeck());
+    });
+    t.settle();
+    ASSERT_EQ(builderTotal, 1);
+    auto* decks = t.find<QComboBox>("deckCombo");
+    ASSERT_EQ(decks->count(), 1);
+    EXPECT_EQ(decks->itemText(0), "Strangers");
+    EXPECT_EQ(modeDialogTrailing(decks, 0), QString("1"));
+    EXPECT_EQ(decks->itemData(0, kChoiceTrailingColorRole).toUInt(), palette::orange);
+    EXPECT_EQ(decks->itemData(0, kChoiceIconRole).toInt(), static_cast<int>(IconId::warning));
 }
 
 // A stored name of ten megabytes is listed by its first characters; the
