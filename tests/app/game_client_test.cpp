@@ -247,7 +247,8 @@ TEST_F(GameClientTest, ACutShortSaveIsToldOnTheTitleScreenAndLeftAsItIs) {
 
     for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt == 1 ? "the start" : "retry");
-        ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+        ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr || splash->ready(); }));
+        ASSERT_NE(dialog(), nullptr);
         EXPECT_EQ(dialog()->findChild<PlainLabel*>("errorContent")->text(), told);
         EXPECT_FALSE(splash->ready());
         EXPECT_EQ(databaseSteps(), attempt);
