@@ -30,6 +30,7 @@
 #include "services/localization.h"
 #include "services/management_log_client.h"
 #include "services/ui_settings.h"
+#include "ui/screens/title/splash_screen.h"
 
 namespace veyra {
 namespace {
@@ -321,15 +322,31 @@ QCoro::Task<> GameClient::connectInBackground() {
 
 QCoro::Task<> GameClient::initializeDatabaseStep() {
     std::exception_ptr failure;
+    unreadableSavedData_.reset();
     try {
         print(kInitializingDatabase);
         co_await options_.initializeDatabase();
         logInfo(kLogDatabaseInitialized);
         print(kDatabaseComplete);
+    } catch (const SavedDataUnreadable& e) {
+        unreadableSavedData_ = e.path();
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) reportStepFailure(kDatabaseFailed, kLogDatabaseFailed, failure);
+}
+
+QCoro::Task<> GameClient::splashStartWait(const ScreenServices& services, LifetimeToken token) {
+    co_await SplashScreen::pacedStartWait(services, token);
+    if (!unreadableSavedData_) co_return;
+    // Asked again after the person has read it: the file may have been put
+    // right meanwhile.
+    if (unreadableSavedDataShown_) co_await initializeDatabaseStep();
+    token.check();
+    if (!unreadableSavedData_) co_return;
+    unreadableSavedDataShown_ = true;
+    throw std::runtime_error(savedDataUnreadableText(*unreadableSavedData_));
 }
 
 void GameClient::loadUiSettingsStep() {
@@ -362,7 +379,10 @@ void GameClient::startApp() {
     try {
         print(kStartingApp);
         logInfo(kLogStartingUi);
-        app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, *options_.clock, options_.initialRoute);
+        app_ = new MyApp(window_.get(), *options_.settings, *options_.pacer, *options_.clock, options_.initialRoute,
+                         [this](const ScreenServices& services, LifetimeToken token) {
+                             return splashStartWait(services, std::move(token));
+                         });
         endWindowPictureWarmup();
         window_->show();
         if (consoleLoadHeld_) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/page_warmup.h"
+#include "async/match_lifetime.h"
+#include "ui/screen_services.h"
 
 namespace veyra {
 
@@ -91,6 +94,10 @@ private:
     void connectManagementConsole();
     QCoro::Task<> connectInBackground();
     QCoro::Task<> initializeDatabaseStep();
+    // The launch splash's wait: its own, then, when the database step found
+    // the saved data unreadable, a failed start in the game's words (the
+    // splash shows it with its "Retry", which runs the database step again).
+    QCoro::Task<> splashStartWait(const ScreenServices& services, LifetimeToken token);
     void loadUiSettingsStep();
     QCoro::Task<> initializeVfxStep();
     void startApp();
@@ -120,6 +127,10 @@ private:
         std::vector<std::pair<int, std::string>> lines;
     };
     std::shared_ptr<ConsoleBacklog> backlog_;
+    // The file of saved data the database step could not read; none when it
+    // was read (or the step failed otherwise).
+    std::optional<std::string> unreadableSavedData_;
+    bool unreadableSavedDataShown_ = false;
     bool stoppedSent_ = false;
     bool quitWorkDone_ = false;
 };

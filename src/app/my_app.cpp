@@ -15,8 +15,12 @@
 
 namespace veyra {
 
-MyApp::MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, const Clock& clock, std::string initialRoute)
-    : QWidget(window), services_(settings, pacer, clock, GameModeDialog::opener(settings)), initialRoute_(std::move(initialRoute)) {
+MyApp::MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, const Clock& clock, std::string initialRoute,
+             SplashScreen::StartWait splashWait)
+    : QWidget(window),
+      services_(settings, pacer, clock, GameModeDialog::opener(settings)),
+      initialRoute_(std::move(initialRoute)),
+      splashWait_(std::move(splashWait)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (window) {
@@ -38,7 +42,7 @@ void MyApp::build() {
 
     delete fullscreenHandler_;
     delete navigator_;
-    navigator_ = new Navigator(RouteTable::factory(services_), this);
+    navigator_ = new Navigator(RouteTable::factory(services_, splashWait_), this);
     navigator_->setTimeSources(services_.clock, services_.pacer);
     layout()->addWidget(navigator_);
     navigator_->push(initialRoute_);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "ui/screen_services.h"
+#include "ui/screens/title/splash_screen.h"
 
 namespace veyra {
 
@@ -25,8 +26,10 @@ public:
     static constexpr const char* kTitleKey = "app.title";
 
     // `window` is the top-level window the app fills. The screens get the
-    // settings, pacer and clock given here.
-    MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, const Clock& clock, std::string initialRoute);
+    // settings, pacer and clock given here; a splash opened by its route
+    // waits with `splashWait` when one is given.
+    MyApp(QWidget* window, UISettings& settings, const Pacer& pacer, const Clock& clock, std::string initialRoute,
+          SplashScreen::StartWait splashWait = {});
 
     // Logs its lines and (re)builds the navigator and the fullscreen handler.
     void build();
@@ -38,6 +41,7 @@ public:
 private:
     ScreenServices services_;
     std::string initialRoute_;
+    SplashScreen::StartWait splashWait_;
     Navigator* navigator_ = nullptr;
     FullscreenHandler* fullscreenHandler_ = nullptr;
 };

@@ -79,8 +79,11 @@ QWidget* RouteTable::build(const ScreenServices& services, const std::string& na
     return generate(services, name, argument);
 }
 
-Navigator::RouteFactory RouteTable::factory(ScreenServices services) {
-    return [services = std::move(services)](const std::string& name, const RouteArgument& argument) {
+Navigator::RouteFactory RouteTable::factory(ScreenServices services, SplashScreen::StartWait splashWait) {
+    return [services = std::move(services), splashWait = std::move(splashWait)](const std::string& name,
+                                                                                const RouteArgument& argument) {
+        if (splashWait && name == routes::kSplash)
+            return static_cast<QWidget*>(new SplashScreen(services, nullptr, std::nullopt, splashWait));
         return build(services, name, argument);
     };
 }

@@ -7,6 +7,7 @@
 #include "ui/navigator.h"
 #include "ui/routes.h"
 #include "ui/screen_services.h"
+#include "ui/screens/title/splash_screen.h"
 
 class QWidget;
 
@@ -29,7 +30,9 @@ public:
     // Fixed entries first, then the generator.
     static QWidget* build(const ScreenServices& services, const std::string& name, const RouteArgument& argument = {});
     // The navigator's route factory: build() bound to a copy of `services`.
-    static Navigator::RouteFactory factory(ScreenServices services);
+    // A splash it builds waits with `splashWait` when one is given (start-up
+    // hands it the check of what it found), else with its own wait.
+    static Navigator::RouteFactory factory(ScreenServices services, SplashScreen::StartWait splashWait = {});
 
     // The route the program opens on for a launch setting: the splash screen
     // for the default flow, else the setting's own screen.

@@ -60,10 +60,17 @@ void DeckBuilderController::initialize() {
         applyFilters();
         isLoading_ = false;
         Q_EMIT changed();
+    } catch (const SavedDataUnreadable& e) {
+        // SQLite's words go to the log; the page says what happened to the
+        // person's data and where the file is.
+        reportFailure("loading cards", e.what(), true);
+        error_ = savedDataUnreadableText(e.path());
+        isLoading_ = false;
+        Q_EMIT changed();
     } catch (...) {
         const std::string message = describeError(std::current_exception());
         reportFailure("loading cards", message, true);
-        error_ = "Failed to load cards: " + message;
+        error_ = std::string(kFailedToLoadCards) + message;
         isLoading_ = false;
         Q_EMIT changed();
     }

@@ -34,6 +34,8 @@ class DeckBuilderController : public QObject {
 public:
     static constexpr const char* kComponent = "DeckBuilderController";
     static constexpr const char* kNameTooLong = "Deck name is too long (at most 32767 characters)";
+    // Why the catalogue could not be loaded, before the error's own text.
+    static constexpr const char* kFailedToLoadCards = "Failed to load cards: ";
 
     // database null: the process-wide DatabaseHelper. cardLoader null: a new
     // loader over that database, owned by the controller.

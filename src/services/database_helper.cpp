@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <QStandardPaths>
 #include <SQLiteCpp/Database.h>
@@ -26,6 +27,15 @@ void removeBuildingFiles(const std::string& file) {
 }
 
 }  // namespace
+
+SavedDataUnreadable::SavedDataUnreadable(std::string path, std::string reason)
+    : DatabaseOpenError("Cannot open database " + path + ": " + reason),
+      path_(std::move(path)),
+      reason_(std::move(reason)) {}
+
+std::string savedDataUnreadableText(const std::string& path) {
+    return std::string(kSavedDataUnreadable) + std::string(kSavedDataLeftAsItIs) + path;
+}
 
 bool DatabaseHelper::factoryInitialized_ = false;
 
@@ -68,6 +78,9 @@ std::unique_ptr<SQLite::Database> DatabaseHelper::initDatabase() {
 
     std::unique_ptr<SQLite::Database> db;
     std::int64_t stored = 0;
+    // A file that was there holds the person's saved data, whatever state it
+    // is in; one made by this open holds nothing yet.
+    const bool saved = !buildingAside_ && fileExists(path);
     try {
         std::error_code ec;
         std::filesystem::create_directories(directory_, ec);
@@ -84,6 +97,7 @@ std::unique_ptr<SQLite::Database> DatabaseHelper::initDatabase() {
         // a database at all.
         stored = sqlUserVersion(*db);
     } catch (const SQLite::Exception& e) {
+        if (saved) throw SavedDataUnreadable(path, e.what());
         throw DatabaseOpenError("Cannot open database " + path + ": " + e.what());
     }
 

@@ -28,6 +28,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The database file is there but could not be opened or read: cut short,
+// written over, not a database at all, or not readable. Nothing is written to
+// it. what() is the log's line with SQLite's own words; the person is told
+// savedDataUnreadableText(path()).
+class SavedDataUnreadable : public DatabaseOpenError {
+public:
+    SavedDataUnreadable(std::string path, std::string reason);
+    const std::string& path() const { return path_; }
+    // SQLite's words for what went wrong.
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+};
+
+// What the person reads when the saved data could not be read: what the file
+// holds, in the words the README uses for it, and where it is.
+inline constexpr std::string_view kSavedDataUnreadable =
+    "The saved data could not be read (saved decks, story progress and achievements, the card catalogue).";
+inline constexpr std::string_view kSavedDataLeftAsItIs = " The file is left as it is: ";
+std::string savedDataUnreadableText(const std::string& path);
+
 // The migration script cannot be split into statements as written.
 class SqlScriptError : public std::runtime_error {
 public:
@@ -95,7 +118,9 @@ public:
     };
 
     // The open database, opened (and migrated) first when needed. A failed open
-    // throws and leaves nothing open; the next call tries again.
+    // throws and leaves nothing open; the next call tries again. An existing
+    // file that cannot be opened or read throws SavedDataUnreadable, before
+    // anything (a migration, the version) is written to it.
     SQLite::Database& database();
     std::string databasePath() const;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -15,13 +17,16 @@
 #include "services/before_exit.h"
 #include "services/launch_config.h"
 #include "services/console_socket_loader.h"
+#include "services/damaged_save.h"
 #include "services/database_helper.h"
+#include "services/database_initializer.h"
 #include "services/directory_asset_bundle.h"
 #include "services/fake_console.h"
 #include "services/management_log_client.h"
 #include "services/ui_settings.h"
 #include "ui/screens/hosts/debug_gameplay_screen.h"
 #include "ui/screens/hosts/gameplay_screen.h"
+#include "ui/kit/widgets/plain_label.h"
 #include "ui/navigator.h"
 #include "ui/screens/title/splash_screen.h"
 
@@ -202,6 +207,80 @@ TEST_F(GameClientTest, GameplayLaunchRouteShowsTheStandaloneScreen) {
     EXPECT_EQ(screen->currentPage()->objectName(), "errorPage");
     EXPECT_EQ(screen->errorText(),
               QString("Failed to initialize game: Exception: No decks available. Please create a deck first."));
+}
+
+QCoro::Task<> initializeDatabaseOver(DatabaseHelper* database, PreferencesStore* cardVersions) {
+    DatabaseInitializer(*database, cardVersions).initialize();
+    co_return;
+}
+
+// The start over a save cut short, a deck saved in it: the title screen's
+// start fails in the game's words, naming the file; its "Retry" runs the
+// database step again, and once the file is put right the start goes on.
+// Neither the start, the retries nor the pages that read the saved data write
+// to the damaged file.
+TEST_F(GameClientTest, ACutShortSaveIsToldOnTheTitleScreenAndLeftAsItIs) {
+    const std::string path = test_support::makeDamagedSave(dir.filePath("databases").toStdString(), bundle,
+                                                           dir.filePath("damaged_cards.ini").toStdString());
+    const std::string bytes = test_support::fileBytes(path);
+    const auto world = ownHostWorld();
+    options.initializeDatabase = [database = &world->database, versions = &world->cardVersions] {
+        return initializeDatabaseOver(database, versions);
+    };
+    const QString told = QString::fromStdString(
+        "Something went wrong: The saved data could not be read (saved decks, story progress and achievements, the "
+        "card catalogue). The file is left as it is: " + path);
+    LogCapture capture;
+    GameClient client(options);
+    runTask(client.main());
+    EXPECT_TRUE(capture.contains("[GameClient] ERROR: Database initialization failed: Cannot open database " + path +
+                                 ": database disk image is malformed"));
+    auto* splash = dynamic_cast<SplashScreen*>(client.app()->navigator()->currentWidget());
+    ASSERT_NE(splash, nullptr);
+    // The dialog on show (a layer over the window), none while the start runs.
+    const auto dialog = [window = client.window()]() -> QWidget* {
+        for (auto* layer : window->findChildren<QWidget*>(SplashScreen::kErrorDialog))
+            if (layer->isVisible()) return layer;
+        return nullptr;
+    };
+    const auto databaseSteps = [&capture] { return linesOf(capture, "[GameClient] Initializing database...").size(); };
+
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt == 1 ? "the start" : "retry");
+        ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr || splash->ready(); }));
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(dialog()->findChild<PlainLabel*>("errorContent")->text(), told);
+        EXPECT_FALSE(splash->ready());
+        EXPECT_EQ(databaseSteps(), attempt);
+        EXPECT_EQ(test_support::fileBytes(path), bytes);
+        QTest::mouseClick(dialog()->findChild<QAbstractButton*>(SplashScreen::kRetryButton), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
+    }
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(test_support::fileBytes(path), bytes);
+
+    // The pages that read the saved data say so in their own words.
+    for (const char* route : {"/gameplay", "/debug-gameplay"}) {
+        SCOPED_TRACE(route);
+        client.app()->navigator()->push(route);
+        ASSERT_TRUE(spinUntil([&] {
+            auto* page = client.app()->navigator()->currentWidget();
+            return page && page->findChild<QWidget*>("errorPage") && page->findChild<QWidget*>("errorPage")->isVisible();
+        }));
+        EXPECT_EQ(test_support::fileBytes(path), bytes);
+        client.app()->navigator()->pop();
+        ASSERT_TRUE(spinUntil([&] { return client.app()->navigator()->currentWidget() == splash; }));
+    }
+
+    // The person puts a good copy in its place: Retry lets the start go on.
+    QTemporaryDir good;
+    const std::string copy = test_support::makeSave(good.filePath("databases").toStdString(), bundle,
+                                                    good.filePath("cards.ini").toStdString());
+    std::filesystem::copy_file(copy, path, std::filesystem::copy_options::overwrite_existing);
+    QTest::mouseClick(dialog()->findChild<QAbstractButton*>(SplashScreen::kRetryButton), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return splash->ready(); }));
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(capture.contains("[GameClient] Database initialization complete"));
 }
 
 class GameClientConsoleTest : public GameClientTest {

@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "decks/deck_builder_controller.h"
 #include "services/card_loader_service.h"
+#include "services/damaged_save.h"
 #include "services/database_fixture.h"
 #include "services/preferences_store.h"
 
@@ -786,6 +787,36 @@ TEST_F(ShippedDeckBuilderTest, ASavedRowHoldsTheTotalTheBuilderShows) {
         EXPECT_EQ((*stored)["king_card_id"], draft.selectedChampionId.value_or(""));
     }
     EXPECT_EQ(helper_.getAllDecks().size(), cases.size());
+}
+
+// The next start over a save cut short: the builder says in the game's words
+// that the saved data could not be read and where the file is, SQLite's words
+// go to the log, and neither the load, its retry nor the deck list writes to
+// the file.
+TEST_F(DeckBuilderTest, ACutShortSaveIsToldInTheGameWordsAndLeftAsItIs) {
+    const std::string databases = tempPath("damaged");
+    const std::string path = test_support::makeDamagedSave(databases, bundle(), tempPath("damaged_cards.ini"));
+    const std::string bytes = test_support::fileBytes(path);
+    DatabaseHelper damaged(databases, bundle(), clock_);
+    CardLoaderService loader(damaged, &preferences_);
+    DeckBuilderController c(&loader, &damaged);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt == 0 ? "the first load" : "retry");
+        LogCapture log;
+        if (attempt == 0) c.initialize();
+        else c.retry();
+        EXPECT_FALSE(c.isLoading());
+        EXPECT_EQ(c.error(), "The saved data could not be read (saved decks, story progress and achievements, the "
+                             "card catalogue). The file is left as it is: " + path);
+        EXPECT_TRUE(log.contains("[DeckBuilderController] ERROR loading cards: Cannot open database " + path +
+                                 ": database disk image is malformed"));
+        EXPECT_EQ(c.draft(), nullptr);
+    }
+    LogCapture quiet;
+    EXPECT_TRUE(c.getAllDecks().empty());
+    EXPECT_TRUE(c.deckListError());
+    EXPECT_EQ(test_support::fileBytes(path), bytes);
 }
 
 }  // namespace

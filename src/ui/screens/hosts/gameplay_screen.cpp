@@ -116,6 +116,13 @@ QCoro::Task<> GameplayScreen::runStart(LifetimeToken token) {
         refresh();
     } catch (const GameReset&) {
         throw;
+    } catch (const SavedDataUnreadable& e) {
+        // SQLite's words go to the log; the page says what happened to the
+        // person's data and where the file is.
+        Log::write(kComponent, std::string(kSavedDataFailure) + e.what());
+        loading_ = false;
+        errorText_ = QString::fromUtf8(kFailedToInitialize) + QString::fromStdString(savedDataUnreadableText(e.path()));
+        refresh();
     } catch (...) {
         loading_ = false;
         errorText_ = QString::fromUtf8(kFailedToInitialize) + QString::fromUtf8(kExceptionPrefix) +

@@ -65,6 +65,8 @@ public:
     static constexpr int kShownReasonChars = 400;
     static constexpr const char* kFailedToInitialize = "Failed to initialize game: ";
     static constexpr const char* kExceptionPrefix = "Exception: ";
+    // The log's line when the saved data could not be read.
+    static constexpr const char* kSavedDataFailure = "Saved data could not be read: ";
     static constexpr const char* kPlayer1Name = "Player";
     static constexpr const char* kPlayer2Name = "Opponent";
     static constexpr std::chrono::milliseconds kRefusalDuration{2000};

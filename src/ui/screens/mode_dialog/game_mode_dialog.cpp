@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "ai/ai_personality_manager.h"
 #include "async/detach.h"
@@ -296,20 +297,29 @@ QWidget* GameModeDialog::buildAIPreviewCompact(QWidget* parent) {
 
 QCoro::Task<> GameModeDialog::loadData(LifetimeToken token) {
     // The two loads stand apart: decks that cannot be read leave the list
-    // empty and the opponents still load.
+    // empty, saying so rather than that there are none, and the opponents
+    // still load.
     std::vector<DeckChoice> decks;
+    std::optional<QString> decksUnreadable;
     try {
         decks = deckChoicesFrom(services_.databaseHelper().getAllDecks(),
                                 [](const std::string& line) { Log::print(line); });
+    } catch (const SavedDataUnreadable& e) {
+        Log::print(std::string(kFailedToLoadDecks) + e.what());
+        decksUnreadable = text(kSavedDecksUnreadable) + text(kFromFile) +
+                          QString::fromStdString(std::filesystem::path(e.path()).filename().string());
     } catch (const std::exception& e) {
         Log::print(std::string(kFailedToLoadDecks) + e.what());
+        decksUnreadable = text(kSavedDecksUnreadable);
     } catch (...) {
         Log::print(std::string(kFailedToLoadDecks) + "unknown error");
+        decksUnreadable = text(kSavedDecksUnreadable);
     }
     AIPersonalityManager& manager = services_.personalities();
     co_await manager.loadAll();
     if (!token.isAlive()) co_return;
     decks_ = std::move(decks);
+    decksUnreadable_ = std::move(decksUnreadable);
     personalities_ = manager.enabled();
     isLoadingDecks_ = false;
     isLoadingPersonalities_ = false;
@@ -498,7 +508,7 @@ void GameModeDialog::refresh() {
     randomDeckTile_->setSubtitle(z.showSubtitles ? text(kRandomDeckSubtitle) : QString());
     customDeckTile_->setEnabled(!noDecks);
     customDeckTile_->setChosen(!useRandomDeck_);
-    customDeckTile_->setSubtitle(z.showSubtitles && noDecks ? text(kNoSavedDecks) : QString());
+    customDeckTile_->setSubtitle(z.showSubtitles && noDecks ? decksUnreadable_.value_or(text(kNoSavedDecks)) : QString());
     deckCombo_->setVisible(!useRandomDeck_);
     if (!selectedDeckId_) deckCombo_->setCurrentIndex(-1);
     QStringList problems;

@@ -118,6 +118,9 @@ private:
     // The dialog's state.
     bool useRandomDeck_ = true;
     std::vector<DeckChoice> decks_;
+    // Why the saved decks could not be listed, in the game's words; none when
+    // they were read (and maybe there are none).
+    std::optional<QString> decksUnreadable_;
     std::optional<std::int64_t> selectedDeckId_;
     std::optional<std::string> selectedDeckName_;
     std::vector<std::string> deckProblems_;

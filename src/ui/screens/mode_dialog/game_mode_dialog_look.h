@@ -30,6 +30,10 @@ inline constexpr const char* kRandomDeck = "Random Deck";
 inline constexpr const char* kRandomDeckSubtitle = "Auto-generated test deck";
 inline constexpr const char* kCustomDeck = "Custom Deck";
 inline constexpr const char* kNoSavedDecks = "No saved decks found";
+// In place of kNoSavedDecks when the list could not be read, with the file
+// where the saved data could not be read.
+inline constexpr const char* kSavedDecksUnreadable = "Saved decks could not be read";
+inline constexpr const char* kFromFile = " from ";
 inline constexpr const char* kSelectDeck = "Select deck...";
 inline constexpr const char* kRandomOpponent = "Random Opponent";
 inline constexpr const char* kRandomOpponentSubtitle = "Face a random AI personality";

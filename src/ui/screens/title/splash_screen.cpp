@@ -41,9 +41,6 @@ double clampTo(double v, double lo, double hi) { return std::max(lo, std::min(hi
 
 QString translated(const char* key) { return QString::fromStdString(Localization::instance().tr(key)); }
 
-QCoro::Task<> pacedStartWait(const ScreenServices& services, LifetimeToken token) {
-    co_await services.pacer.sleep(SplashScreen::kStartWait, std::move(token));
-}
 
 bool isModifierAlone(int key) {
     switch (key) {
@@ -76,6 +73,10 @@ void releaseSkyMemory() {
 }
 
 }  // namespace
+
+QCoro::Task<> SplashScreen::pacedStartWait(const ScreenServices& services, LifetimeToken token) {
+    co_await services.pacer.sleep(kStartWait, std::move(token));
+}
 
 SplashScreen::SkyHold::SkyHold() { ++skiesHeld; }
 

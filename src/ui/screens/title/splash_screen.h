@@ -57,6 +57,8 @@ public:
     // The start task's wait: the pacer's sleep by default. A wait that throws
     // makes the start fail.
     using StartWait = std::function<QCoro::Task<>(const ScreenServices& services, LifetimeToken token)>;
+    // The default: kStartWait on the screen's pacer.
+    static QCoro::Task<> pacedStartWait(const ScreenServices& services, LifetimeToken token);
 
     // `seed`: a fixed sky for tests; by default every showing has a new one.
     explicit SplashScreen(const ScreenServices& services, QWidget* parent = nullptr,

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "services/damaged_save.h"
 #include "services/local_timestamp.h"
 #include "ui/screens/decks/deck_builder_rig.h"
 #include "ui/screens/decks/deck_builder_screen.h"
@@ -493,6 +494,40 @@ TEST_F(DeckBuilderScreenTest, AFailedCatalogueShowsTheErrorAndRetryRecovers) {
     EXPECT_FALSE(text->isVisible());
     EXPECT_TRUE(screen.body()->isVisible());
     EXPECT_EQ(controller().error(), std::nullopt);
+}
+
+// The next start over a save cut short: the page says in the game's words
+// that the saved data could not be read and where the file is, before and
+// after "Retry", SQLite's words go to the log, and the file is left as it is.
+TEST_F(DeckBuilderScreenTest, ACutShortSaveSaysTheSavedDataCouldNotBeRead) {
+    const std::string databases = tempPath("damaged");
+    const std::string versionsIni = tempPath("damaged_cards.ini");
+    const std::string path = test_support::makeDamagedSave(databases, bundle(), versionsIni);
+    const std::string bytes = test_support::fileBytes(path);
+    const QString told = QString::fromStdString(
+        "The saved data could not be read (saved decks, story progress and achievements, the card catalogue). "
+        "The file is left as it is: " + path);
+    DatabaseHelper damaged(databases, bundle(), clock_);
+    PreferencesStore versions(QString::fromStdString(versionsIni));
+    CardLoaderService loader(damaged, &versions);
+    LogCapture log;
+    {
+        DeckBuilderScreen screen(services_, std::make_unique<DeckBuilderController>(&loader, &damaged));
+        screen.resize(1280, 720);
+        screen.show();
+        settle();
+        auto* text = named<PlainLabel>(&screen, "deckErrorText");
+        ASSERT_TRUE(text->isVisible());
+        EXPECT_EQ(text->text(), told);
+        EXPECT_EQ(text->textFormat(), Qt::PlainText);
+        EXPECT_FALSE(screen.body()->isVisible());
+        click(named(&screen, "deckRetryButton"));
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_EQ(text->text(), told);
+    }
+    EXPECT_TRUE(log.contains("[DeckBuilderController] ERROR loading cards: Cannot open database " + path +
+                             ": database disk image is malformed"));
+    EXPECT_EQ(test_support::fileBytes(path), bytes);
 }
 
 TEST_F(DeckBuilderScreenTest, PreviewOverlayComesAndGoesWithTheController) {

@@ -216,6 +216,32 @@ TEST(StandaloneGameplayTest, StartFailuresShowTheErrorPageWithTheReason) {
     }
 }
 
+// The next start over a save cut short, a deck saved in it: the error page
+// says in the game's words that the saved data could not be read and where
+// the file is, SQLite's words go to the log, and the file is left as it is.
+TEST(StandaloneGameplayTest, ACutShortSaveSaysTheSavedDataCouldNotBeRead) {
+    HostFixture f;
+    const std::string path = f.makeDamagedSave();
+    const std::string bytes = test_support::fileBytes(path);
+    LogCapture log;
+    {
+        GameplayScreen screen(f.services);
+        screen.resize(1280, 720);
+        screen.show();
+        HostFixture::settle();
+        EXPECT_EQ(screen.currentPage()->objectName(), "errorPage");
+        QWidget* text = ScreenFixture::findByName(screen.currentPage(), "errorText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->property("text").toString().toStdString(),
+                  "Failed to initialize game: The saved data could not be read (saved decks, story progress and "
+                  "achievements, the card catalogue). The file is left as it is: " + path);
+    }
+    HostFixture::settle();
+    EXPECT_TRUE(log.contains("[Gameplay] Saved data could not be read: Cannot open database " + path +
+                             ": database disk image is malformed"));
+    EXPECT_EQ(test_support::fileBytes(path), bytes);
+}
+
 TEST(StandaloneGameplayTest, LoadingPageFirstThenTheNewestDeckForBothSides) {
     StandaloneRig t;
     t.saveDeck("Older", {{kStandaloneSwordsman, 60}});

@@ -32,6 +32,7 @@
 #include "ui/match_screen/host/match_host.h"
 #include "ui/screen_services.h"
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
+#include "services/damaged_save.h"
 #include "services/database_fixture.h"
 
 namespace veyra::test_support {
@@ -164,6 +165,12 @@ public:
             many.deckLimit = 100;
             writeCard(many);
         }
+    }
+    // The person's saved data cut short (services/damaged_save.h) where the
+    // fixture's database is, before that has opened; answers the file's path.
+    std::string makeDamagedSave() {
+        return test_support::makeDamagedSave(dir_.filePath("databases").toStdString(), bundle,
+                                             dir_.filePath("damaged_cards.ini").toStdString());
     }
     // Copies the bundle's cards into the database, as the game's start does.
     void loadCards() { CardLoaderService(*database, cardVersions.get()).loadAllCards(); }

@@ -49,6 +49,7 @@ struct ModeDialogRig {
     QWidget* page;
     std::optional<QCoro::Task<GameModeDialog::Answer>> task;
     QPointer<GameModeDialog> dialog;
+    std::string damagedSave;
 
     explicit ModeDialogRig(QSize size = {1280, 720}, const std::vector<std::pair<std::string, int>>& decks = {},
                            bool isDemo = false, std::function<void(HostFixture&)> before = {}) {
@@ -57,6 +58,14 @@ struct ModeDialogRig {
         f.loadCards();
         for (const auto& [name, cards] : decks) modeDialogSaveDeck(f, name, cards);
         if (before) before(f);
+        open(size, isDemo);
+    }
+    // Over the person's saved data cut short, a deck saved in it.
+    struct OverDamagedSave {};
+    ModeDialogRig(OverDamagedSave, QSize size) : damagedSave(f.makeDamagedSave()) { open(size, false); }
+    ~ModeDialogRig() { HostFixture::settle(); }
+
+    void open(QSize size, bool isDemo) {
         window.resize(size);
         page = new QWidget(&window);
         page->setGeometry(window.rect());
@@ -65,7 +74,6 @@ struct ModeDialogRig {
         task.emplace(GameModeDialog::show(page, isDemo, f.settings));
         dialog = window.findChild<GameModeDialog*>();
     }
-    ~ModeDialogRig() { HostFixture::settle(); }
 
     void settle() { HostFixture::settle(); }
     template <class T = QWidget>
@@ -474,6 +482,23 @@ TEST(GameModeDialogTest, DeckRowsThatCannotBeListedAreLeftOutWithALine) {
     EXPECT_EQ(none.icon, IconId::warning);
 }
 
+// Over a save cut short, a deck saved in it: the deck tile says the saved
+// decks could not be read and from which file, not that there are none; the
+// random deck still starts, and the file is left as it is.
+TEST(GameModeDialogTest, ACutShortSaveSaysTheDecksCouldNotBeRead) {
+    ModeDialogRig t(ModeDialogRig::OverDamagedSave{}, {1280, 720});
+    const std::string bytes = test_support::fileBytes(t.damagedSave);
+    t.settle();
+    EXPECT_FALSE(t.dialog->isLoadingDecks());
+    EXPECT_TRUE(t.dialog->decks().empty());
+    EXPECT_FALSE(t.find("customDeckTile")->isEnabled());
+    EXPECT_EQ(t.subtitle("customDeckTile"), "Saved decks could not be read from veyra_quellum.db");
+    EXPECT_TRUE(t.console.contains("[GameModeDialog] Failed to load decks: Cannot open database " + t.damagedSave +
+                                   ": database disk image is malformed"));
+    EXPECT_TRUE(t.startEnabled());
+    EXPECT_EQ(test_support::fileBytes(t.damagedSave), bytes);
+}
+
 TEST(GameModeDialogTest, AFailedDeckReadStillListsTheOpponents) {
     ModeDialogRig t({1280, 720}, {{"Alpha", 60}}, false,
                     [](HostFixture& f) { f.database->database().exec("DROP TABLE local_decks"); });
@@ -483,7 +508,7 @@ TEST(GameModeDialogTest, AFailedDeckReadStillListsTheOpponents) {
     EXPECT_TRUE(t.dialog->decks().empty());
     EXPECT_EQ(t.find<QComboBox>("opponentCombo")->count(), 2);
     EXPECT_FALSE(t.find("customDeckTile")->isEnabled());
-    EXPECT_EQ(t.subtitle("customDeckTile"), "No saved decks found");
+    EXPECT_EQ(t.subtitle("customDeckTile"), "Saved decks could not be read");
     int failures = 0;
     for (const std::string& line : t.console.lines()) {
         if (line.rfind("[GameModeDialog] Failed to load decks: ", 0) == 0) {
