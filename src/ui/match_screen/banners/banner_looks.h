@@ -30,7 +30,7 @@ struct BannerScale {
 };
 BannerScale bannerScale(QSize screen);
 
-// ---- the targeting bar across the top ----
+// ---- the targeting bar ----
 
 enum class TargetingKind { spell, battleAbility };
 
@@ -119,8 +119,8 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
 // to 7 puts its bottom edge 8 px above the board's bottom, rows 8 to 14 its
 // top 8 px below the board's top; a unit in columns 8 to 14 puts it 8 px from
 // the board's left edge, columns 0 to 7 8 px from its right edge. A banner
-// that would meet `keepClear` (a targeting bar across the top of the board;
-// empty when none stands) moves down to stand 8 px below it. A banner wider
+// that would meet `keepClear` (the targeting bar that stands; empty when
+// none does) moves down to stand 8 px below it. A banner wider
 // than the board less its insets is narrowed to it.
 //
 // It also stays off `cells` (the acting unit's cell and the castles' cells,

@@ -186,10 +186,14 @@ std::int64_t UnifiedGameScreenBody::aimableCellCount() const {
     return count;
 }
 
-// The bar lies across the top of the board's frame: the detail panel and
-// the player cards beside it stay in sight.
+// The bar lies just below the board, over the top band of the hand strip and
+// within the board's width: the board fills its frame to the margin, so a bar
+// anywhere on it would hide squares the person is asked to tap, while the
+// hand is not what an aim taps. The detail panel, the player cards, the
+// hand's ends (its scroll arrows, the layout button, the pass control) and
+// the lower part of the cards stay in sight.
 QRect UnifiedGameScreenBody::targetingBarRect(int height) const {
-    return QRect(layout_.board.left(), layout_.board.top(), layout_.board.width(), height);
+    return QRect(layout_.board.left(), layout_.handArea.top(), layout_.board.width(), height);
 }
 
 QRect UnifiedGameScreenBody::standingTargetingBarRect() const {

@@ -79,9 +79,10 @@ TEST(ScreenBannersTest, TheSpellBarTurnsCompactBelow600Pixels) {
         EXPECT_EQ(bar->look().badge.has_value(), c.badge);
         if (c.badge) { EXPECT_EQ(*bar->look().badge, "1 valid"); }
         EXPECT_EQ(bar->cancelButton()->text(), QString(c.button));
-        // Across the top of the board's frame, beside the detail panel and the player column.
+        // Just below the board, over the top band of the hand strip, as wide as the board.
         const QRect board = rig.body->layout().board;
-        EXPECT_EQ(bar->geometry(), QRect(board.left(), board.top(), board.width(), bar->look().height));
+        EXPECT_EQ(bar->geometry(),
+                  QRect(board.left(), rig.body->layout().handArea.top(), board.width(), bar->look().height));
     }
 }
 
