@@ -246,6 +246,11 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
         SCOPED_TRACE(c.name);
         BannerRig rig;
         rig.f.setPhase(GamePhase::battlePhase);
+        // The acting unit alone on the board: the fixture's walls by the
+        // person's castle would rightly send the banner off its corner.
+        std::vector<UnitPtr> walls;
+        for (const auto& [cell, standing] : rig.f.game().units) walls.push_back(standing);
+        for (const UnitPtr& wall : walls) rig.f.game().removeUnit(wall);
         rig.f.setTile(c.cell, TileType::grass);
         auto unit = rig.f.placeUnit(fixturecards::kSwordsman, c.owner, c.cell);
         rig.f.setCurrentBattleUnit(unit);
