@@ -1,6 +1,7 @@
 #include "ui/match_screen/banners/banner_looks.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "base/numeric.h"
 #include "ui/kit/paint/palette.h"
@@ -66,7 +67,7 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
 }
 
 QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect keepClear,
-                            const std::vector<QRect>& cells) {
+                            const std::vector<QRect>& cells, const std::vector<QRect>& units) {
     constexpr int inset = 8;
     const QSize size(std::max(0, std::min(banner.width(), board.width() - 2 * inset)),
                      std::max(0, std::min(banner.height(), board.height() - 2 * inset)));
@@ -78,22 +79,33 @@ QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect 
     const int otherLeft = unitCell.col >= 8 ? board.right() + 1 - inset - size.width() : board.left() + inset;
     // The bar keeps the banner 8 px below it, as the first place does.
     const QRect barRoom = keepClear.isEmpty() ? QRect() : keepClear.adjusted(0, 0, 0, inset);
-    const auto clear = [&](const QRect& place) {
-        if (!barRoom.isEmpty() && place.intersects(barRoom)) return false;
-        return std::none_of(cells.begin(), cells.end(), [&place](const QRect& cell) { return place.intersects(cell); });
+    // What a place covers, the worst first: the bar, then the acting unit
+    // and the castles, then the other units. A lower score is better.
+    using Score = std::tuple<bool, std::ptrdiff_t, std::ptrdiff_t>;
+    const auto covered = [](const QRect& place, const std::vector<QRect>& rects) {
+        return std::count_if(rects.begin(), rects.end(), [&place](const QRect& rect) { return place.intersects(rect); });
+    };
+    const auto score = [&](const QRect& place) {
+        return Score{!barRoom.isEmpty() && place.intersects(barRoom), covered(place, cells), covered(place, units)};
     };
     const QRect placed(QPoint(left, first), size);
-    if (clear(placed)) return placed;
+    QRect best = placed;
+    Score bestScore = score(placed);
     const int step = fromBottom ? -1 : 1;
-    for (int top = first; fromBottom ? top >= topTop : top <= bottomTop; top += step) {
+    for (int top = first; bestScore != Score{} && (fromBottom ? top >= topTop : top <= bottomTop); top += step) {
         for (const int x : {left, otherLeft}) {
             const QRect place(QPoint(x, top), size);
-            if (clear(place)) return place;
+            const Score at = score(place);
+            if (at < bestScore) {
+                best = place;
+                bestScore = at;
+                if (at == Score{}) break;
+            }
         }
     }
-    if (!keepClear.isEmpty() && placed.intersects(keepClear))
+    if (std::get<0>(bestScore) && placed.intersects(keepClear))
         return QRect(QPoint(left, keepClear.bottom() + 1 + inset), size);
-    return placed;
+    return best;
 }
 
 MulliganBannerLook mulliganBannerLook(QSize screen, bool hasUsedMulligan, std::int64_t flow) {

@@ -30,7 +30,7 @@ struct BannerScale {
 };
 BannerScale bannerScale(QSize screen);
 
-// ---- the targeting bar across the top ----
+// ---- the targeting bar ----
 
 enum class TargetingKind { spell, battleAbility };
 
@@ -119,18 +119,21 @@ BattlePhaseBannerLook battlePhaseBannerLook(std::int64_t battleIndex, std::int64
 // to 7 puts its bottom edge 8 px above the board's bottom, rows 8 to 14 its
 // top 8 px below the board's top; a unit in columns 8 to 14 puts it 8 px from
 // the board's left edge, columns 0 to 7 8 px from its right edge. A banner
-// that would meet `keepClear` (a targeting bar across the top of the board;
-// empty when none stands) moves down to stand 8 px below it. A banner wider
+// that would meet `keepClear` (the targeting bar that stands; empty when
+// none does) moves down to stand 8 px below it. A banner wider
 // than the board less its insets is narrowed to it.
 //
 // It also stays off `cells` (the acting unit's cell and the castles' cells,
-// on screen): the back rows hold the castles, and a wide banner in a corner
-// covers half a row. From its corner it moves towards the board's middle a
-// pixel at a time, at each height trying its own side and then the other,
-// until it meets none of them and stands 8 px clear of the bar. When no
-// place on the board is clear it keeps its corner.
+// on screen) and off `units` (the cells of the units the board shows): the
+// back rows hold the castles, and a wide banner in a corner covers half a
+// row. From its corner it moves towards the board's middle a pixel at a
+// time, at each height trying its own side and then the other, until it
+// meets none of them and stands 8 px clear of the bar. Where no place is
+// clear it takes the first that covers least, judged by the bar first, then
+// by how many of `cells` it covers, then by how many of `units`; a banner
+// that cannot keep off the bar stands 8 px below it.
 QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect keepClear = {},
-                            const std::vector<QRect>& cells = {});
+                            const std::vector<QRect>& cells = {}, const std::vector<QRect>& units = {});
 
 // ---- the mulligan box ----
 

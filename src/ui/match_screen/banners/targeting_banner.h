@@ -9,10 +9,10 @@ namespace veyra {
 
 class PaintedButton;
 
-// The bar across the top of the match screen while a spell's or a battle
-// ability's target is being chosen: what is being aimed, how many targets
-// are valid, and a button that calls the aiming off. The host places it
-// from the left edge to the action panel, `look().height` high.
+// The bar on the match screen while a spell's or a battle ability's target
+// is being chosen: what is being aimed, how many targets are valid, and a
+// button that calls the aiming off. The host places it, `look().height`
+// high, where it covers none of the board's squares.
 class TargetingBanner : public QWidget {
     Q_OBJECT
 public:

@@ -28,8 +28,8 @@ namespace {
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 QString cardName(const CardPtr& card) { return card ? fromUtf8(card->name) : QString(); }
 
-// The cells the battle banner keeps off, in the body's coordinates: the
-// acting unit's and each castle the board shows.
+// The cells the battle banner keeps off first, in the body's coordinates:
+// the acting unit's and each castle the board shows.
 std::vector<QRect> battleBannerKeptCells(const GameBoardWidget& board, const QWidget& body, const GameState* game,
                                          const UnitOnBoard& acting) {
     const QPoint origin = board.mapTo(&body, QPoint(0, 0));
@@ -47,6 +47,19 @@ std::vector<QRect> battleBannerKeptCells(const GameBoardWidget& board, const QWi
         // under the fog would tell where it stands.
         if (onGrid && board.cellAtPosition(at).unit == castle) cells.push_back(onScreen(at));
     }
+    return cells;
+}
+
+// The cells of the units the board shows, which the banner keeps off next,
+// in the body's coordinates. Only what the board shows: a banner that
+// stepped aside for a unit under the fog would tell where it stands.
+std::vector<QRect> battleBannerUnitCells(const GameBoardWidget& board, const QWidget& body) {
+    const QPoint origin = board.mapTo(&body, QPoint(0, 0));
+    std::vector<QRect> cells;
+    for (int row = 0; row < kBoardCells; ++row)
+        for (int col = 0; col < kBoardCells; ++col)
+            if (const Position cell(row, col); board.cellAtPosition(cell).unit)
+                cells.push_back(board.cellRect(cell).translated(origin).toAlignedRect());
     return cells;
 }
 
@@ -114,7 +127,8 @@ HostedView UnifiedGameScreenBody::buildBattlePhaseBanner(QWidget* parent) {
         if (!guarded || !match || !match->currentBattleUnit()) return QRect();
         const UnitOnBoard& acting = *match->currentBattleUnit();
         return battlePhaseBannerRect(layout_.board, guarded->sizeHint(), acting.position, standingTargetingBarRect(),
-                                     battleBannerKeptCells(*board_, *this, match->view().game(), acting));
+                                     battleBannerKeptCells(*board_, *this, match->view().game(), acting),
+                                     battleBannerUnitCells(*board_, *this));
     };
     return bannerView<BattlePhaseBanner>(banner, update, place);
 }
@@ -186,10 +200,14 @@ std::int64_t UnifiedGameScreenBody::aimableCellCount() const {
     return count;
 }
 
-// The bar lies across the top of the board's frame: the detail panel and
-// the player cards beside it stay in sight.
+// The bar lies just below the board, over the top band of the hand strip and
+// within the board's width: the board fills its frame to the margin, so a bar
+// anywhere on it would hide squares the person is asked to tap, while the
+// hand is not what an aim taps. The detail panel, the player cards, the
+// hand's ends (its scroll arrows, the layout button, the pass control) and
+// the lower part of the cards stay in sight.
 QRect UnifiedGameScreenBody::targetingBarRect(int height) const {
-    return QRect(layout_.board.left(), layout_.board.top(), layout_.board.width(), height);
+    return QRect(layout_.board.left(), layout_.handArea.top(), layout_.board.width(), height);
 }
 
 QRect UnifiedGameScreenBody::standingTargetingBarRect() const {

@@ -79,9 +79,10 @@ TEST(ScreenBannersTest, TheSpellBarTurnsCompactBelow600Pixels) {
         EXPECT_EQ(bar->look().badge.has_value(), c.badge);
         if (c.badge) { EXPECT_EQ(*bar->look().badge, "1 valid"); }
         EXPECT_EQ(bar->cancelButton()->text(), QString(c.button));
-        // Across the top of the board's frame, beside the detail panel and the player column.
+        // Just below the board, over the top band of the hand strip, as wide as the board.
         const QRect board = rig.body->layout().board;
-        EXPECT_EQ(bar->geometry(), QRect(board.left(), board.top(), board.width(), bar->look().height));
+        EXPECT_EQ(bar->geometry(),
+                  QRect(board.left(), rig.body->layout().handArea.top(), board.width(), bar->look().height));
     }
 }
 
@@ -245,6 +246,11 @@ TEST(ScreenBannersTest, TheBattleBannerKeepsAwayFromItsUnitInItsOwnersColour) {
         SCOPED_TRACE(c.name);
         BannerRig rig;
         rig.f.setPhase(GamePhase::battlePhase);
+        // The acting unit alone on the board: the fixture's walls by the
+        // person's castle would rightly send the banner off its corner.
+        std::vector<UnitPtr> walls;
+        for (const auto& [cell, standing] : rig.f.game().units) walls.push_back(standing);
+        for (const UnitPtr& wall : walls) rig.f.game().removeUnit(wall);
         rig.f.setTile(c.cell, TileType::grass);
         auto unit = rig.f.placeUnit(fixturecards::kSwordsman, c.owner, c.cell);
         rig.f.setCurrentBattleUnit(unit);

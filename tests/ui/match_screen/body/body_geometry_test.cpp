@@ -13,6 +13,7 @@
 #include "screen_fixture/fixture_cards.h"
 #include "screen_fixture/screen_fixture.h"
 #include "ui/match_screen/banners/centered_phase_banner.h"
+#include "ui/match_screen/board/game_board_widget.h"
 #include "ui/match_screen/body/body_frames.h"
 #include "ui/match_screen/body/body_look.h"
 #include "ui/match_screen/body/unified_game_screen_body.h"
@@ -72,14 +73,30 @@ std::vector<Standing> standingControls(const UnifiedGameScreenBody& body) {
     return out;
 }
 
+bool isTargetingBar(const Standing& control) {
+    return control.name == "spell targeting bar" || control.name == "ability targeting bar";
+}
+
 // The regions no banner or button may cover: the detail panel, the player
-// column with both player cards, and the hand's cards.
-std::vector<Standing> keptClear(const UnifiedGameScreenBody& body) {
+// column with both player cards, and the hand's cards. A targeting bar asks
+// the person to tap the board's squares, never the hand: it keeps off every
+// square and may lie over the cards' top band, but leaves their lower half
+// to be seen and tapped.
+std::vector<Standing> keptClear(const UnifiedGameScreenBody& body, const Standing& control) {
     const FramedRegion* hand = body.region(BodyRegion::hand);
-    return {{"detail panel", body.region(BodyRegion::detailPanel)->geometry()},
-            {"player column", body.region(BodyRegion::playerColumn)->geometry()},
-            {"hand cards", hand->contentRect().translated(hand->pos())},
-            {"action panel", body.region(BodyRegion::actionPanel)->geometry()}};
+    const QRect cards = hand->contentRect().translated(hand->pos());
+    std::vector<Standing> kept = {{"detail panel", body.region(BodyRegion::detailPanel)->geometry()},
+                                  {"player column", body.region(BodyRegion::playerColumn)->geometry()},
+                                  {"action panel", body.region(BodyRegion::actionPanel)->geometry()}};
+    if (!isTargetingBar(control)) {
+        kept.push_back({"hand cards", cards});
+        return kept;
+    }
+    const GameBoardWidget* board = body.board();
+    const QRectF squares = board->cellRect(Position(0, 0)).united(board->cellRect(Position(14, 14)));
+    kept.push_back({"board's squares", squares.translated(board->mapTo(&body, QPoint())).toAlignedRect()});
+    kept.push_back({"lower half of the hand cards", cards.adjusted(0, cards.height() / 2, 0, 0)});
+    return kept;
 }
 
 struct GeometryCase {
@@ -153,7 +170,7 @@ TEST(BodyGeometry, NoBannerOrButtonCoversAnotherOrTheCardsAndPanelsAtBothScreenS
                 const Standing& a = controls[i];
                 EXPECT_FALSE(a.rect.isEmpty()) << a.name;
                 EXPECT_TRUE(rig.body->rect().contains(a.rect)) << a.name;
-                for (const Standing& region : keptClear(*rig.body))
+                for (const Standing& region : keptClear(*rig.body, a))
                     EXPECT_FALSE(a.rect.intersects(region.rect)) << a.name << " covers the " << region.name;
                 for (std::size_t j = i + 1; j < controls.size(); ++j)
                     EXPECT_FALSE(a.rect.intersects(controls[j].rect)) << a.name << " meets the " << controls[j].name;
