@@ -911,6 +911,7 @@ private:
         }
         if (controls.empty()) {
             record(after + "nothing to click");
+            ++report_.idleSteps;
             return;
         }
         QWidget* control = controls[dice_.below(controls.size())];

@@ -72,6 +72,9 @@ struct RunReport {
     std::string hostDetail;
     int matchesEnded = 0;
     int gameOverPages = 0;
+    // The steps that found nothing on screen to click: a run that stands
+    // idle for long has stopped testing anything.
+    int idleSteps = 0;
 };
 
 // Opens the host on a window of its own at 1280x720 and clicks for
