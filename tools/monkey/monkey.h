@@ -20,7 +20,8 @@ class StoryLoaderService;
 namespace veyra::monkey {
 
 // The hosts a run opens: the debug match through the game-mode dialog, one of
-// the library's scenarios (chosen by the seed), or a story episode's battle.
+// the library's scenarios (chosen by the seed), or the story: its episode
+// list, and the seed's episode opened from it straight at its battle.
 enum class HostKind { debug, scenario, story };
 const char* hostName(HostKind host);
 
