@@ -73,6 +73,7 @@
 #include "services/card_loader_service.h"
 #include "services/database_helper.h"
 #include "services/directory_asset_bundle.h"
+#include "services/localization.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
 #include "story/story_loader_service.h"
@@ -326,6 +327,9 @@ World::World() {
     auto loading = personalities->loadAll();
     auto effects = VfxDatabase::instance().initialize();
     stories = std::make_unique<StoryLoaderService>(*bundle);
+    // The game's texts, as the game loads them at start-up: the episode list
+    // shows some.
+    if (!Localization::instance().isInitialized()) Localization::instance().initialize(*bundle);
     // Every card once, so the story battles (which read the stored catalogue)
     // and each host's first start find them all.
     CardLoaderService(*database, cardVersions.get()).loadAllCards();

@@ -27,7 +27,8 @@ const char* hostName(HostKind host);
 
 // What outlives one run: the game's assets from the source tree (also the
 // game bundle the views read), a temporary database with every card loaded,
-// its card-version store, the personalities and the story episodes.
+// its card-version store, the personalities, the story episodes and the
+// game's texts.
 struct World {
     World();
     ~World();
