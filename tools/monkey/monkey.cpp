@@ -14,7 +14,9 @@
 // turn waits on the person) are drawn more often than the rest, and the ways
 // to start the match again ("New Game", "Restart") are left alone while a
 // match runs: a careless person still finishes matches, and a long run should
-// reach their ends.
+// reach their ends. In the story the ways back from an episode's page lead to
+// the episode list the host holds, so a long run goes on into other
+// episodes; its back arrow is taken only now and then.
 //
 // When a unit's battle turn newly waits on the person, the next step taps
 // that unit's cell (once it can be reached): the tap must leave the unit's
@@ -71,19 +73,24 @@
 #include "services/card_loader_service.h"
 #include "services/database_helper.h"
 #include "services/directory_asset_bundle.h"
+#include "services/localization.h"
 #include "services/preferences_store.h"
 #include "services/ui_settings.h"
 #include "story/story_loader_service.h"
 #include "story/story_progress_service.h"
+#include "story/story_state.h"
+#include "ui/kit/layers/go_back.h"
 #include "ui/match_screen/board/board_cells.h"
 #include "ui/match_screen/board/game_board_widget.h"
 #include "ui/screens/hosts/debug_gameplay_screen.h"
 #include "ui/screens/mode_dialog/game_mode_dialog.h"
 #include "ui/match_screen/host/match_host.h"
 #include "ui/match_screen/popups/selection_action_popup.h"
+#include "ui/navigator.h"
 #include "ui/screens/hosts/scenario_gameplay_screen.h"
 #include "ui/screen_services.h"
 #include "ui/screens/story/story_gameplay_screen.h"
+#include "ui/screens/story/story_mode_screen.h"
 #include "ui/screens/story/story_services.h"
 
 namespace veyra::monkey {
@@ -108,6 +115,12 @@ constexpr int kWindowHeight = 720;
 constexpr int kBoardSize = 15;
 constexpr std::size_t kReportConsoleLines = 25;
 const char* const kStoryEpisodes[] = {"ep_00_test", "ep_01_awakening"};
+// How often a step may take an episode page's back arrow while something
+// else is on offer: it stands beside every line of the dialogue, and taken
+// as often as the dialogue it would end nearly every episode before its
+// battle.
+constexpr int kBackArrowPercent = 5;
+const char* const kStoryEndContinue = "completionContinueButton";
 
 // ---- crash context: kept in a fixed buffer the signal handler can write ----
 char crashContext[160] = "CRASH before the first run\n";
@@ -163,9 +176,9 @@ std::string describeWidget(const QWidget* widget) {
 // the story): the host would close, and with it what the run is watching.
 // Also the story's aids that decide its battle by decree.
 bool leavesTheHost(QWidget* widget) {
-    if (widget->objectName() == "backButton" || widget->objectName() == "exitStoryButton") return true;
+    if (widget->objectName() == kBackButtonName || widget->objectName() == "exitStoryButton") return true;
     // The end of a story episode goes back to the story list.
-    if (widget->objectName() == "completionContinueButton") return true;
+    if (widget->objectName() == kStoryEndContinue) return true;
     // The story's debug aids that decide the battle at once: the run is
     // there for the battle itself.
     if (widget->objectName() == "debugWinButton" || widget->objectName() == "debugLoseButton") return true;
@@ -173,9 +186,19 @@ bool leavesTheHost(QWidget* widget) {
     return text == "back" || text.rfind("back to", 0) == 0;
 }
 
-bool isControl(QWidget* widget) {
+// The ways from an episode's page back to the episode list under it: its
+// back arrow (the error view's Back too) and the Continue at the episode's
+// end. The story host holds the list, so they stay inside it. "Exit Story"
+// in the battle's panel stays left alone: it would give up the battle the
+// run is there for.
+bool backToTheEpisodeList(QWidget* widget) {
+    return widget->objectName() == kBackButtonName || widget->objectName() == kStoryEndContinue;
+}
+
+// `onEpisodePage`: an episode's page is on show above the story host's list.
+bool isControl(QWidget* widget, bool onEpisodePage) {
     if (qobject_cast<GameBoardWidget*>(widget) || qobject_cast<QComboBox*>(widget)) return false;
-    if (leavesTheHost(widget)) return false;
+    if (leavesTheHost(widget) && !(onEpisodePage && backToTheEpisodeList(widget))) return false;
     if (qobject_cast<QAbstractButton*>(widget)) return true;
     return widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor;
 }
@@ -304,6 +327,9 @@ World::World() {
     auto loading = personalities->loadAll();
     auto effects = VfxDatabase::instance().initialize();
     stories = std::make_unique<StoryLoaderService>(*bundle);
+    // The game's texts, as the game loads them at start-up: the episode list
+    // shows some.
+    if (!Localization::instance().isInitialized()) Localization::instance().initialize(*bundle);
     // Every card once, so the story battles (which read the stored catalogue)
     // and each host's first start find them all.
     CardLoaderService(*database, cardVersions.get()).loadAllCards();
@@ -412,17 +438,51 @@ private:
                 place(new ScenarioGameplayScreen(scenario, services_));
                 return true;
             }
-            case HostKind::story: {
-                const char* episode = kStoryEpisodes[(options_.seed - 1) % std::size(kStoryEpisodes)];
-                report_.hostDetail = episode;
-                StoryServices story(*world_.stories, *progress_, StoryServices::storedCatalogue(hostServices_),
-                                    hostServices_);
-                // Straight to the episode's battle: the monkey is there for the match.
-                place(new StoryGameplayScreen(episode, true, services_, story));
-                return true;
-            }
+            case HostKind::story: return openStory();
         }
         return false;
+    }
+
+    // The episode list on a navigator of its own, as the game shows it, and
+    // the seed's episode opened from it straight at its battle: the monkey
+    // is there for the match first. The ways back from the episode's page
+    // lead to the list, and from there into any episode.
+    bool openStory() {
+        const std::string episodeId = kStoryEpisodes[(options_.seed - 1) % std::size(kStoryEpisodes)];
+        report_.hostDetail = episodeId;
+        // The list shows the progress stored by the runs before: each run
+        // starts as a new player, so a seed repeats its clicks.
+        progress_->initialize();
+        progress_->updateState(StoryState::initial(clock_));
+        progress_->flush();
+        StoryServices story(*world_.stories, *progress_, StoryServices::storedCatalogue(hostServices_),
+                            hostServices_);
+        // No route leads out of the host: the way back from the list (to the
+        // main menu) answers nothing.
+        auto* navigator = new Navigator([](const std::string&, const RouteArgument&) -> QWidget* { return nullptr; });
+        navigator->setTimeSources(clock_, pacer_);
+        auto* list = new StoryModeScreen(services_, story);
+        navigator->push(list, StoryModeScreen::kRoute);
+        place(navigator);
+        StoryEpisodePtr episode;
+        if (const auto& listed = list->episodes()) {
+            for (const StoryEpisodePtr& candidate : *listed) {
+                if (candidate->id == episodeId) episode = candidate;
+            }
+        }
+        if (!episode) {
+            fail(RunOutcome::broken, "the episode list does not offer " + episodeId);
+            return false;
+        }
+        list->playEpisode(*episode, true);
+        settle();
+        return true;
+    }
+
+    // The page the run watches: the host's own, or the story navigator's top.
+    QWidget* page() const {
+        if (auto* navigator = qobject_cast<Navigator*>(host_)) return navigator->currentWidget();
+        return host_;
     }
 
     void place(QWidget* page) {
@@ -485,10 +545,11 @@ private:
     }
 
     UnifiedGameController* controller() const {
-        if (!host_) return nullptr;
-        if (auto* debug = qobject_cast<DebugGameplayScreen*>(host_)) return debug->controller();
-        if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(host_)) return scenario->controller();
-        if (auto* story = qobject_cast<StoryGameplayScreen*>(host_)) {
+        QWidget* shown = page();
+        if (!shown) return nullptr;
+        if (auto* debug = qobject_cast<DebugGameplayScreen*>(shown)) return debug->controller();
+        if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(shown)) return scenario->controller();
+        if (auto* story = qobject_cast<StoryGameplayScreen*>(shown)) {
             UnifiedGameController* c = story->inBattle() ? story->gameController() : nullptr;
             return c && !c->isDisposed() ? c : nullptr;
         }
@@ -498,9 +559,10 @@ private:
     // The host shows a running match (not its loading, error or end page).
     bool matchOnShow(UnifiedGameController* c) const {
         if (!c || c->isLoading() || c->errorMessage() || !c->gameManagerForTesting().gameState()) return false;
-        if (auto* debug = qobject_cast<DebugGameplayScreen*>(host_)) return debug->page() == HostPage::match;
-        if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(host_)) return scenario->page() == HostPage::match;
-        if (auto* story = qobject_cast<StoryGameplayScreen*>(host_)) return story->inBattle() && !story->battleCompleted();
+        QWidget* shown = page();
+        if (auto* debug = qobject_cast<DebugGameplayScreen*>(shown)) return debug->page() == HostPage::match;
+        if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(shown)) return scenario->page() == HostPage::match;
+        if (auto* story = qobject_cast<StoryGameplayScreen*>(shown)) return story->inBattle() && !story->battleCompleted();
         return false;
     }
 
@@ -611,13 +673,16 @@ private:
             endCounted_ = over;
         }
         bool endPage = false;
-        if (auto* debug = qobject_cast<DebugGameplayScreen*>(host_)) {
+        QWidget* shown = page();
+        if (auto* debug = qobject_cast<DebugGameplayScreen*>(shown)) {
             endPage = debug->page() == HostPage::gameOver;
-        } else if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(host_)) {
+        } else if (auto* scenario = qobject_cast<ScenarioGameplayScreen*>(shown)) {
             endPage = scenario->page() == HostPage::gameOver;
-        } else if (auto* story = qobject_cast<StoryGameplayScreen*>(host_)) {
+        } else if (auto* story = qobject_cast<StoryGameplayScreen*>(shown)) {
             // The story takes the battle's result and goes on once the
-            // battle has wound down.
+            // battle has wound down. Each episode's page has its own battle.
+            if (story != storyPage_) storyBattleDone_ = false;
+            storyPage_ = story;
             if (story->inBattle()) storyBattleDone_ = story->battleCompleted();
             endPage = storyBattleDone_ && !story->inBattle();
         }
@@ -753,8 +818,10 @@ private:
         if (!root) root = window_;
         if (!root) return out;
         const bool matchRuns = matchOnShow(controller());
+        const bool onEpisodePage = qobject_cast<Navigator*>(host_) && qobject_cast<StoryGameplayScreen*>(page());
         for (QWidget* widget : root->findChildren<QWidget*>()) {
-            if (widget->isVisible() && widget->isEnabled() && !widget->rect().isEmpty() && isControl(widget) &&
+            if (widget->isVisible() && widget->isEnabled() && !widget->rect().isEmpty() &&
+                isControl(widget, onEpisodePage) &&
                 !(matchRuns && restartsTheMatch(widget))) {
                 out.push_back(widget);
             }
@@ -868,6 +935,14 @@ private:
         for (QWidget* control : visibleControls()) {
             if (reachable(control, control->rect().center())) controls.push_back(control);
         }
+        // An episode page's back arrow: taken now and then, or when nothing
+        // else is on offer (the dice are not asked where it is not shown).
+        const auto backArrow = std::find_if(controls.begin(), controls.end(), [](QWidget* w) {
+            return w->objectName() == kBackButtonName;
+        });
+        if (backArrow != controls.end() && controls.size() > 1 && !dice_.chance(kBackArrowPercent)) {
+            controls.erase(backArrow);
+        }
         GameBoardWidget* board = shownBoard();
         const std::string after = "+" + std::to_string(waited.count()) + " ms ";
         // The ways on: the controls that move the match on and, in a battle
@@ -911,6 +986,7 @@ private:
         }
         if (controls.empty()) {
             record(after + "nothing to click");
+            ++report_.idleSteps;
             return;
         }
         QWidget* control = controls[dice_.below(controls.size())];
@@ -946,6 +1022,8 @@ private:
     bool endCounted_ = false;
     bool onEndPage_ = false;
     bool storyBattleDone_ = false;
+    // The episode page storyBattleDone_ is about.
+    QPointer<StoryGameplayScreen> storyPage_;
     // The battle turn the tap check last took up (cycle, side, index, unit).
     std::string checkedBattleTurn_;
     std::optional<Ms> noWaySince_;

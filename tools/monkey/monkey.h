@@ -20,13 +20,15 @@ class StoryLoaderService;
 namespace veyra::monkey {
 
 // The hosts a run opens: the debug match through the game-mode dialog, one of
-// the library's scenarios (chosen by the seed), or a story episode's battle.
+// the library's scenarios (chosen by the seed), or the story: its episode
+// list, and the seed's episode opened from it straight at its battle.
 enum class HostKind { debug, scenario, story };
 const char* hostName(HostKind host);
 
 // What outlives one run: the game's assets from the source tree (also the
 // game bundle the views read), a temporary database with every card loaded,
-// its card-version store, the personalities and the story episodes.
+// its card-version store, the personalities, the story episodes and the
+// game's texts.
 struct World {
     World();
     ~World();
@@ -72,6 +74,9 @@ struct RunReport {
     std::string hostDetail;
     int matchesEnded = 0;
     int gameOverPages = 0;
+    // The steps that found nothing on screen to click: a run that stands
+    // idle for long has stopped testing anything.
+    int idleSteps = 0;
 };
 
 // Opens the host on a window of its own at 1280x720 and clicks for

@@ -3,11 +3,13 @@
 // controls and board cells for a number of steps, with the headless
 // invariants on; see monkey.cpp for what it watches.
 //   veyra_monkey [--host debug|scenario|story|all] [--seeds N] [--seed FIRST]
-//                [--steps N] [--trace] [--repeat]
+//                [--steps N] [--trace] [--repeat] [--max-idle-percent P]
 // --host all: every seed on each of the three hosts. A scenario seed plays the
 // library's scenario number (seed - 1) mod its size, so 59 seeds from 1 play
 // every one. --repeat: each run twice; a run whose clicks differ the second
-// time is a failure. --trace: every click as it is made.
+// time is a failure. --trace: every click as it is made. --max-idle-percent:
+// a run whose steps found nothing to click more than P in a hundred times is
+// a failure (it stood idle instead of testing).
 // Prints one line per run that did not end clean (with its report), then the
 // figures per host. Exit code 0 only when every run ended clean. A crash
 // ends the program with "CRASH seed S host H step K" on stderr.
@@ -39,8 +41,10 @@ struct Figures {
     int steps = 0;
     int matchesEnded = 0;
     int gameOverPages = 0;
+    int idleSteps = 0;
     std::map<RunOutcome, int> outcomes;
     int unrepeatable = 0;
+    int idle = 0;
     double seconds = 0;
 };
 
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     std::vector<HostKind> hosts{HostKind::debug};
-    long long seeds = 10, firstSeed = 1, steps = 300;
+    long long seeds = 10, firstSeed = 1, steps = 300, maxIdlePercent = -1;
     bool trace = false, repeat = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seeds")) seeds = argValue(i, argc, argv);
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--steps")) steps = argValue(i, argc, argv);
         else if (!std::strcmp(argv[i], "--trace")) trace = true;
         else if (!std::strcmp(argv[i], "--repeat")) repeat = true;
+        else if (!std::strcmp(argv[i], "--max-idle-percent")) maxIdlePercent = argValue(i, argc, argv);
         else if (!std::strcmp(argv[i], "--host") && i + 1 < argc) {
             const std::string host = argv[++i];
             if (host == "debug") hosts = {HostKind::debug};
@@ -99,11 +104,21 @@ int main(int argc, char** argv) {
             figure.steps += static_cast<int>(report.clicks.size());
             figure.matchesEnded += report.matchesEnded;
             figure.gameOverPages += report.gameOverPages;
+            figure.idleSteps += report.idleSteps;
             ++figure.outcomes[report.outcome];
             if (trace) {
-                std::fprintf(stderr, "  %s (%s), %d matches ended, %d game-over pages, digest %016llx\n",
+                std::fprintf(stderr, "  %s (%s), %d matches ended, %d game-over pages, %d idle steps, digest %016llx\n",
                              outcomeName(report.outcome), report.hostDetail.c_str(), report.matchesEnded,
-                             report.gameOverPages, static_cast<unsigned long long>(report.digest));
+                             report.gameOverPages, report.idleSteps, static_cast<unsigned long long>(report.digest));
+            }
+            const std::size_t taken = report.clicks.size();
+            if (maxIdlePercent >= 0 && taken > 0 &&
+                static_cast<long long>(report.idleSteps) * 100 > maxIdlePercent * static_cast<long long>(taken)) {
+                allClean = false;
+                ++figure.idle;
+                std::printf("IDLE: seed %llu host %s (%s): %d of %zu steps found nothing to click (more than %lld%%)\n\n",
+                            static_cast<unsigned long long>(options.seed), hostName(host), report.hostDetail.c_str(),
+                            report.idleSteps, taken, maxIdlePercent);
             }
             if (report.outcome != RunOutcome::clean) {
                 allClean = false;
@@ -137,11 +152,13 @@ int main(int argc, char** argv) {
             const auto found = figure.outcomes.find(outcome);
             return found == figure.outcomes.end() ? 0 : found->second;
         };
-        std::printf("%s: %d runs (seeds %lld-%lld), %d clicks, %d matches ended, %d game-over pages, %.1f s: "
-                    "clean %d, stuck %d, broken %d%s\n",
-                    hostName(host), figure.runs, firstSeed, firstSeed + seeds - 1, figure.steps, figure.matchesEnded,
-                    figure.gameOverPages, figure.seconds, count(RunOutcome::clean), count(RunOutcome::stuck), count(RunOutcome::broken),
-                    repeat ? (", unrepeatable " + std::to_string(figure.unrepeatable)).c_str() : "");
+        std::printf("%s: %d runs (seeds %lld-%lld), %d clicks, %d idle, %d matches ended, %d game-over pages, %.1f s: "
+                    "clean %d, stuck %d, broken %d%s%s\n",
+                    hostName(host), figure.runs, firstSeed, firstSeed + seeds - 1, figure.steps, figure.idleSteps,
+                    figure.matchesEnded, figure.gameOverPages, figure.seconds, count(RunOutcome::clean),
+                    count(RunOutcome::stuck), count(RunOutcome::broken),
+                    repeat ? (", unrepeatable " + std::to_string(figure.unrepeatable)).c_str() : "",
+                    maxIdlePercent >= 0 ? (", too idle " + std::to_string(figure.idle)).c_str() : "");
     }
     return allClean ? 0 : 1;
 }
