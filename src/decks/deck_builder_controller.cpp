@@ -268,8 +268,7 @@ bool DeckBuilderController::saveDeck() {
         // the builder: an id the catalogue does not know is stored with the
         // deck but counts as no card.
         database_->saveDeck(draft_->cardCounts(), draft_->selectedCastleId, draft_->deckName,
-                            draft_->selectedChampionId.value_or(""), {},
-                            draft_->totalCards());
+                            draft_->selectedChampionId.value_or(""), {}, draft_->totalCards());
     } catch (...) {
         reportFailure("saving deck", describeError(std::current_exception()), true);
         return false;

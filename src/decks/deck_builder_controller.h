@@ -99,8 +99,9 @@ public:
     // changed since (its name, champion, castle or copies), or a new deck that
     // holds cards.
     bool hasUnsavedChanges() const;
-    // Writes the draft under its name, with the total the builder shows; no without a draft, when it cannot be saved or when its
-    // name is too long (saveRefusal says so).
+    // Writes the draft under its name, with the total the builder shows; no
+    // without a draft, when it cannot be saved or when its name is too long
+    // (saveRefusal says so).
     bool saveDeck();
     // Replaces the draft by the stored deck of that name; on no the draft stays.
     bool loadDeck(const std::string& deckName);

@@ -83,7 +83,8 @@ QRect battlePhaseBannerRect(QRect board, QSize banner, Position unitCell, QRect 
     // and the castles, then the other units. A lower score is better.
     using Score = std::tuple<bool, std::ptrdiff_t, std::ptrdiff_t>;
     const auto covered = [](const QRect& place, const std::vector<QRect>& rects) {
-        return std::count_if(rects.begin(), rects.end(), [&place](const QRect& rect) { return place.intersects(rect); });
+        return std::count_if(rects.begin(), rects.end(),
+                             [&place](const QRect& rect) { return place.intersects(rect); });
     };
     const auto score = [&](const QRect& place) {
         return Score{!barRoom.isEmpty() && place.intersects(barRoom), covered(place, cells), covered(place, units)};

@@ -508,7 +508,8 @@ void GameModeDialog::refresh() {
     randomDeckTile_->setSubtitle(z.showSubtitles ? text(kRandomDeckSubtitle) : QString());
     customDeckTile_->setEnabled(!noDecks);
     customDeckTile_->setChosen(!useRandomDeck_);
-    customDeckTile_->setSubtitle(z.showSubtitles && noDecks ? decksUnreadable_.value_or(text(kNoSavedDecks)) : QString());
+    customDeckTile_->setSubtitle(z.showSubtitles && noDecks ? decksUnreadable_.value_or(text(kNoSavedDecks))
+                                                            : QString());
     deckCombo_->setVisible(!useRandomDeck_);
     if (!selectedDeckId_) deckCombo_->setCurrentIndex(-1);
     QStringList problems;

@@ -41,7 +41,6 @@ double clampTo(double v, double lo, double hi) { return std::max(lo, std::min(hi
 
 QString translated(const char* key) { return QString::fromStdString(Localization::instance().tr(key)); }
 
-
 bool isModifierAlone(int key) {
     switch (key) {
     case Qt::Key_Shift:
